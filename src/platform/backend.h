@@ -1,0 +1,63 @@
+// What a window-system binding provides to the platform layer. The logic of the platform layer
+// (latching keys, pumps, dirty rows, conversion) is the same for every backend; a backend only
+// creates the output, delivers events and offers the system services.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvra::platform {
+
+struct Event {
+    enum class Kind {
+        key_down,       // code: virtual-key code
+        key_up,         // code: virtual-key code
+        character,      // code: the printable character typed with the last key press
+        mouse_move,     // x, y in frame buffer pixels
+        button_down,    // code: 0 left, 1 right
+        button_up,
+        focus,          // code: 1 gained, 0 lost
+        close_request,  // the window's close box
+        quit,           // the system asks the program to end (signals)
+        drop_files,     // files: what was dropped
+        expose,         // the window must be redrawn
+        maximise,       // the window was maximised: toggles full screen
+    };
+    Event() = default;
+    Event(Kind k, int c = 0) : kind(k), code(c) {}
+    Kind kind = Kind::expose;
+    int code = 0;
+    int x = 0;
+    int y = 0;
+    std::vector<std::string> files;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Creates (or re-creates) the output for a frame buffer of width x height; full_screen asks for
+    // a desktop-sized window showing it scaled. Reports the surface depth. False on failure.
+    virtual bool open_output(int width, int height, bool full_screen, int& depth) = 0;
+    virtual void close_output() = 0;
+    // The desktop's size, which decides which screen modes are offered.
+    virtual void desktop_size(int& width, int& height) = 0;
+    // The surface the frame buffer is converted into, or null when it cannot be written now.
+    virtual std::uint8_t* lock_surface(int& pitch) = 0;
+    // Shows the surface; rows first_row .. first_row + rows - 1 changed since the last call.
+    virtual void unlock_and_show(int first_row, int rows) = 0;
+
+    // Takes the next pending event; false when none is waiting.
+    virtual bool next_event(Event& event) = 0;
+    virtual void sleep_ms(int ms) = 0;
+    virtual std::uint32_t ticks_ms() = 0;
+
+    virtual void set_title(const std::string& title) = 0;
+    virtual void message_box(const std::string& caption, const std::string& text) = 0;
+    virtual std::uint64_t free_memory();
+    virtual std::string executable_path();
+    virtual void raise_window() {}
+};
+
+}  // namespace kelvra::platform

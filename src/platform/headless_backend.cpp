@@ -1,0 +1,126 @@
+#include "platform/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kelvra::platform {
+
+HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::queue(const Event& event) { script_.push_back({Step::Kind::event, event, {}}); }
+
+void HeadlessBackend::end_batch() { script_.push_back({Step::Kind::batch_end, {}, {}}); }
+
+void HeadlessBackend::queue_call(std::function<void()> call) {
+    script_.push_back({Step::Kind::call, {}, std::move(call)});
+}
+
+void HeadlessBackend::move_mouse(int x, int y) {
+    Event e;
+    e.kind = Event::Kind::mouse_move;
+    e.x = x;
+    e.y = y;
+    queue(e);
+}
+
+void HeadlessBackend::press_button(int button) { queue({Event::Kind::button_down, button}); }
+void HeadlessBackend::release_button(int button) { queue({Event::Kind::button_up, button}); }
+void HeadlessBackend::press_key(int code) { queue({Event::Kind::key_down, code}); }
+void HeadlessBackend::release_key(int code) { queue({Event::Kind::key_up, code}); }
+
+void HeadlessBackend::type_key(int code, char character) {
+    press_key(code);
+    if (character) queue({Event::Kind::character, static_cast<unsigned char>(character)});
+    end_batch();
+    release_key(code);
+    end_batch();
+}
+
+std::uint32_t HeadlessBackend::surface_pixel(int x, int y) const {
+    std::uint32_t value = 0;
+    std::memcpy(&value, surface.data() + static_cast<std::size_t>(y) * surface_pitch + static_cast<std::size_t>(x) * 4, 4);
+    return value;
+}
+
+bool HeadlessBackend::open_output(int width, int height, bool full_screen, int& depth) {
+    if (fail_open) return false;
+    const int bytes = surface_depth == 8 ? 1 : surface_depth == 32 ? 4 : 2;
+    surface_pitch = width * bytes;
+    surface.assign(static_cast<std::size_t>(surface_pitch) * height, 0);
+    output_open = true;
+    output_full_screen = full_screen;
+    depth = surface_depth;
+    return true;
+}
+
+void HeadlessBackend::close_output() { output_open = false; }
+
+void HeadlessBackend::desktop_size(int& width, int& height) {
+    width = desktop_width;
+    height = desktop_height;
+}
+
+std::uint8_t* HeadlessBackend::lock_surface(int& pitch) {
+    if (!output_open) return nullptr;
+    pitch = surface_pitch;
+    return surface.data();
+}
+
+void HeadlessBackend::unlock_and_show(int first_row, int rows) {
+    ++shows;
+    last_show_first = first_row;
+    last_show_rows = rows;
+}
+
+bool HeadlessBackend::next_event(Event& event) {
+    while (!script_.empty()) {
+        Step step = std::move(script_.front());
+        script_.pop_front();
+        idle_sleeps_ = 0;
+        switch (step.kind) {
+        case Step::Kind::batch_end:
+            return false;
+        case Step::Kind::call:
+            step.call();
+            break;
+        case Step::Kind::event:
+            event = std::move(step.event);
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeadlessBackend::sleep_ms(int ms) {
+    clock += static_cast<std::uint32_t>(ms);
+    if (script_.empty() && ++idle_sleeps_ > idle_limit) {
+        std::fprintf(stderr, "headless backend: the script ran dry while the program waits for input\n");
+        std::abort();
+    }
+}
+
+std::uint32_t HeadlessBackend::ticks_ms() { return clock; }
+
+void HeadlessBackend::set_title(const std::string& title) { titles.push_back(title); }
+
+void HeadlessBackend::message_box(const std::string& caption, const std::string& text) {
+    message_boxes.push_back({caption, text});
+}
+
+std::uint64_t HeadlessBackend::free_memory() { return memory; }
+
+std::string HeadlessBackend::executable_path() { return exe_path.empty() ? Backend::executable_path() : exe_path; }
+
+HeadlessSession::HeadlessSession() {
+    reset_platform();
+    set_backend(&backend_);
+}
+
+HeadlessSession::~HeadlessSession() {
+    reset_platform();
+    set_backend(nullptr);
+}
+
+}  // namespace kelvra::platform

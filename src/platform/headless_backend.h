@@ -1,0 +1,91 @@
+// A backend without a window, for tests: events come from a script, time is virtual, the output
+// surface is memory the test can read, and message boxes and titles are recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace kelvra::platform {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    // Script: events are delivered in order; end_batch() makes the current pump stop there, so the
+    // next events arrive in a later pump (a later iteration of a loop).
+    void queue(const Event& event);
+    void end_batch();
+    // Runs a function inside a pump, at its place in the script.
+    void queue_call(std::function<void()> call);
+    void move_mouse(int x, int y);
+    void press_button(int button);    // 0 left, 1 right
+    void release_button(int button);
+    void press_key(int code);         // virtual-key code
+    void release_key(int code);
+    void type_key(int code, char character = 0);  // press, with its character; release in the next batch
+    bool script_empty() const { return script_.empty(); }
+
+    struct MessageBox {
+        std::string caption, text;
+    };
+    std::vector<MessageBox> message_boxes;
+    std::vector<std::string> titles;
+    std::uint64_t memory = 512ull * 1024 * 1024;
+    std::string exe_path;  // the program's own path; its folder holds the settings
+    int desktop_width = 1920, desktop_height = 1080;
+    int surface_depth = 32;
+    bool fail_open = false;
+    bool output_open = false;
+    bool output_full_screen = false;
+    int shows = 0;               // presents that reached the output
+    int last_show_first = 0, last_show_rows = 0;
+    std::uint32_t clock = 0;     // virtual milliseconds
+    int idle_limit = 100000;     // empty-script sleeps tolerated before the test is aborted
+
+    // The converted output, 32-bit pixels when surface_depth is 32.
+    std::vector<std::uint8_t> surface;
+    int surface_pitch = 0;
+    std::uint32_t surface_pixel(int x, int y) const;
+
+    bool open_output(int width, int height, bool full_screen, int& depth) override;
+    void close_output() override;
+    void desktop_size(int& width, int& height) override;
+    std::uint8_t* lock_surface(int& pitch) override;
+    void unlock_and_show(int first_row, int rows) override;
+    bool next_event(Event& event) override;
+    void sleep_ms(int ms) override;
+    std::uint32_t ticks_ms() override;
+    void set_title(const std::string& title) override;
+    void message_box(const std::string& caption, const std::string& text) override;
+    std::uint64_t free_memory() override;
+    std::string executable_path() override;
+
+private:
+    struct Step {
+        enum class Kind { event, batch_end, call } kind = Kind::event;
+        Event event;
+        std::function<void()> call;
+    };
+    std::deque<Step> script_;
+    int idle_sleeps_ = 0;
+};
+
+// Installs a fresh headless backend for the lifetime of the object and resets the platform state.
+class HeadlessSession {
+public:
+    HeadlessSession();
+    ~HeadlessSession();
+    HeadlessBackend& backend() { return backend_; }
+
+private:
+    HeadlessBackend backend_;
+};
+
+}  // namespace kelvra::platform

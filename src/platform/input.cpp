@@ -1,0 +1,213 @@
+// Turns backend events into the input state, and the pumps and polls that every loop runs.
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace kelvra::platform {
+
+namespace {
+
+void clamp_raw_mouse() {
+    Input& in = input();
+    const Display& d = display();
+    in.raw_mouse_x = std::clamp(in.raw_mouse_x, 0, std::max(d.screen_width - 1, 0));
+    in.raw_mouse_y = std::clamp(in.raw_mouse_y, 0, std::max(d.screen_height - 1, 0));
+}
+
+KeyCode modifier_bits() {
+    const Input& in = input();
+    return (in.alt ? key_alt : 0) | (in.ctrl ? key_ctrl : 0) | (in.shift ? key_shift : 0);
+}
+
+void set_modifier(int code, bool down) {
+    Input& in = input();
+    if (code == vk_shift) in.shift = down;
+    if (code == vk_control) in.ctrl = down;
+    if (code == vk_menu) in.alt = down;
+}
+
+bool is_modifier(int code) { return code == vk_shift || code == vk_control || code == vk_menu; }
+
+void latch(KeyCode code) {
+    input().key_latch = code;
+    input().latch_char = 0;
+}
+
+void key_down(int code) {
+    Input& in = input();
+    if (is_modifier(code)) {
+        set_modifier(code, true);
+        return;
+    }
+    // Alt held without Ctrl makes a system key: only Alt+Return and F10 mean anything then.
+    if (in.alt && !in.ctrl) {
+        if (code == vk_return) toggle_full_screen();
+        else if (code == vk_f10) latch(modifier_bits() | vk_f10);
+        return;
+    }
+    latch(modifier_bits() | static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code));
+}
+
+void key_up(int code) {
+    if (is_modifier(code)) {
+        set_modifier(code, false);
+        return;
+    }
+    latch(modifier_bits() | static_cast<KeyCode>(code) | key_released);
+}
+
+void handle(const Event& e) {
+    Input& in = input();
+    switch (e.kind) {
+    case Event::Kind::key_down:
+        key_down(e.code);
+        break;
+    case Event::Kind::key_up:
+        key_up(e.code);
+        break;
+    case Event::Kind::character:
+        // The character belongs to the key press it follows; a release in between leaves it out.
+        if (in.key_latch != 0 && !(in.key_latch & key_released) && e.code >= 32 && e.code < 127)
+            in.latch_char = static_cast<char>(e.code);
+        break;
+    case Event::Kind::mouse_move:
+        in.raw_mouse_x = e.x;
+        in.raw_mouse_y = e.y;
+        clamp_raw_mouse();
+        break;
+    case Event::Kind::button_down:
+        in.raw_buttons |= static_cast<std::uint8_t>(1 << (e.code & 1));
+        break;
+    case Event::Kind::button_up:
+        in.raw_buttons &= static_cast<std::uint8_t>(~(1 << (e.code & 1)));
+        break;
+    case Event::Kind::focus:
+        in.app_active = e.code != 0;
+        break;
+    case Event::Kind::close_request:
+        // The window never closes by itself: quitting goes through the program's own quit.
+        if (hooks().quit_key) {
+            const KeyCode key = hooks().quit_key();
+            if (key != 0) latch(key);
+        }
+        break;
+    case Event::Kind::quit:
+        end_process(0);
+    case Event::Kind::drop_files:
+        if (e.files.size() > 1) {
+            message_box("Error", "Error Only one file can be dropped");
+        } else if (e.files.size() == 1 && hooks().load_dropped_file) {
+            if (backend()) backend()->raise_window();
+            hooks().load_dropped_file(e.files.front());
+            present_and_pump();
+        }
+        break;
+    case Event::Kind::expose:
+        mark_rows_dirty(0, 0, display().screen_width, display().screen_height);
+        present_screen();
+        break;
+    case Event::Kind::maximise:
+        toggle_full_screen();
+        break;
+    }
+}
+
+bool matches(const KeyCode* keys, int index, KeyCode code) { return keys && keys[index] != 0 && keys[index] == code; }
+
+}  // namespace
+
+void pump_messages() {
+    Backend* b = backend();
+    if (!b) return;
+    bool processed = false;
+    for (;;) {
+        Event e;
+        while (b->next_event(e)) {
+            processed = true;
+            handle(e);
+            e = Event{};
+        }
+        if (!input().app_active || !processed) b->sleep_ms(20);
+        if (input().app_active) return;
+    }
+}
+
+void present_and_pump() {
+    present_screen();
+    pump_messages();
+}
+
+void poll_input() {
+    Input& in = input();
+    const Hooks& h = hooks();
+    in.key_event = 0;
+    in.typed_char = 0;
+    if (h.hide_cursor) h.hide_cursor();
+    pump_messages();
+    if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
+    if ((in.key_latch & 0xFF) != 0) {
+        const KeyCode* keys = h.movement_shortcuts;
+        const KeyCode k = in.key_latch;
+        if (matches(keys, 0, k)) --in.raw_mouse_y;
+        if (matches(keys, 1, k)) ++in.raw_mouse_y;
+        if (matches(keys, 2, k)) --in.raw_mouse_x;
+        if (matches(keys, 3, k)) ++in.raw_mouse_x;
+        if (matches(keys, 4, k)) in.raw_buttons |= 1;
+        if (matches(keys, 5, k)) in.raw_buttons |= 2;
+        clamp_raw_mouse();
+        if (k & key_released) {
+            const KeyCode pressed = k & ~key_released;
+            if (matches(keys, 4, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~1);
+            if (matches(keys, 5, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~2);
+            in.key_event = 0;
+        } else {
+            in.key_event = k;
+            in.typed_char = in.latch_char;
+        }
+        in.key_latch = 0;
+        in.latch_char = 0;
+    }
+    in.mouse_x = in.raw_mouse_x;
+    in.mouse_y = in.raw_mouse_y;
+    in.mouse_buttons = in.raw_buttons;
+    if (h.update_paintbrush_position) h.update_paintbrush_position();
+    if (h.show_cursor) h.show_cursor();
+    present_screen();
+}
+
+KeyCode read_key() {
+    Input& in = input();
+    pump_messages();
+    if ((in.key_latch & 0xFF) != 0 && !(in.key_latch & key_released)) {
+        in.key_event = in.key_latch;
+        in.typed_char = in.latch_char;
+        in.key_latch = 0;
+        in.latch_char = 0;
+        present_screen();
+        return in.key_event;
+    }
+    return 0;
+}
+
+void wait_button_change() {
+    Input& in = input();
+    const std::uint8_t at_entry = in.raw_buttons;
+    if (at_entry == 0) {
+        in.mouse_buttons = at_entry;
+        return;
+    }
+    while (in.raw_buttons == at_entry) pump_messages();
+    in.mouse_buttons = in.raw_buttons;
+}
+
+void set_mouse_position(int x, int y) {
+    Input& in = input();
+    in.raw_mouse_x = x;
+    in.raw_mouse_y = y;
+    clamp_raw_mouse();
+    in.mouse_x = in.raw_mouse_x;
+    in.mouse_y = in.raw_mouse_y;
+}
+
+}  // namespace kelvra::platform

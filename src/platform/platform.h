@@ -1,0 +1,147 @@
+// The program's only window onto the window system: the 8-bit frame buffer and its presentation,
+// the input state that the polls fill, the message pumps and a few system services.
+// Everything above this layer reads the public input values and writes frame buffer bytes; it never
+// sees a window-system type.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvra::platform {
+
+class Backend;
+
+// A key event word: virtual-key code in bits 0-7, modifier bits, and the release bit.
+using KeyCode = std::uint32_t;
+inline constexpr KeyCode key_shift = 256;
+inline constexpr KeyCode key_ctrl = 512;
+inline constexpr KeyCode key_alt = 1024;
+inline constexpr KeyCode key_released = 0x10000;
+
+// Virtual-key codes the platform layer itself looks at.
+inline constexpr int vk_return = 0x0D;
+inline constexpr int vk_shift = 0x10;
+inline constexpr int vk_control = 0x11;
+inline constexpr int vk_menu = 0x12;
+inline constexpr int vk_f10 = 0x79;
+inline constexpr int vk_oem_7 = 222;
+inline constexpr int quote_key_code = 253;
+
+inline constexpr const char* program_title = "Kelvra 2.00 a96.5%";
+
+struct RgbColour {
+    int r = 0, g = 0, b = 0;
+};
+using PaletteColours = std::array<RgbColour, 256>;
+
+struct DirtyRow {
+    int first_column = 0;
+    int width = 0;  // 0: the row is clean
+};
+
+inline constexpr int full_refresh_pending = 16000;
+inline constexpr int rows_only = -1;
+
+// The frame buffer and everything needed to show it.
+struct Display {
+    int screen_width = 0;
+    int screen_height = 0;
+    std::unique_ptr<std::uint8_t[]> frame_buffer_storage;
+    std::uint8_t* frame_buffer = nullptr;  // screen_width * screen_height palette indices
+
+    bool ready = false;        // the output exists; every output operation does nothing without it
+    bool full_screen = false;
+    int output_depth = 32;     // 8, 15, 16 or 32 bits per pixel of the output surface
+    int full_refresh = rows_only;
+    std::vector<DirtyRow> dirty_rows;
+
+    struct HardwareEntry {
+        std::uint8_t red = 0, green = 0, blue = 0, flags = 5;
+    };
+    std::array<HardwareEntry, 256> hardware_palette{};
+    std::array<std::uint32_t, 256> table15{};
+    std::array<std::uint32_t, 256> table16{};
+    std::array<std::uint32_t, 256> table32{};
+};
+
+// Raw values are written while messages are processed; the public ones only by the polls.
+struct Input {
+    int raw_mouse_x = 0;
+    int raw_mouse_y = 0;
+    std::uint8_t raw_buttons = 0;  // bit 0 left, bit 1 right
+    bool shift = false, ctrl = false, alt = false;
+    KeyCode key_latch = 0;         // one event: a newer one overwrites an untaken older one
+    char latch_char = 0;           // the character typed with the latched key press, 0 when none
+    bool app_active = true;        // some window managers send no first focus event
+
+    int mouse_x = 0;
+    int mouse_y = 0;
+    std::uint8_t mouse_buttons = 0;
+    KeyCode key_event = 0;
+    char typed_char = 0;           // the printable character that came with key_event, 0 when none
+};
+
+// Calls into the layers above, installed by them; each may be left empty.
+struct Hooks {
+    void (*hide_cursor)() = nullptr;                 // remove cursor and paintbrush preview
+    void (*show_cursor)() = nullptr;                 // draw them again
+    void (*update_paintbrush_position)() = nullptr;  // picture point under the mouse
+    void (*constrain_mouse)(int& x, int& y) = nullptr;  // keeps a running operation in its view
+    const KeyCode* movement_shortcuts = nullptr;     // six keys: up, down, left, right, left click, right click
+    KeyCode (*quit_key)() = nullptr;                 // key bound to quitting, 0 when none
+    void (*load_dropped_file)(const std::string& path) = nullptr;
+};
+
+struct Drive {
+    std::string path;  // mount point, ending in "/"
+    int type = 2;      // 0 floppy, 2 fixed, 3 CD-ROM, 4 network
+};
+
+Display& display();
+Input& input();
+Hooks& hooks();
+// Clears the display, input and hooks (the backend stays installed).
+void reset_platform();
+
+void set_backend(Backend* backend);
+Backend* backend();
+
+// Display output.
+bool init_display(bool full_screen_setting);  // false: no frame buffer could be allocated
+void release_display();
+void toggle_full_screen();
+void set_palette(const PaletteColours& palette);
+void set_palette_entry(int index, int r, int g, int b);
+void mark_rows_dirty(int x, int y, int width, int height);
+void present_screen();
+// Converts frame buffer rows to a surface of the given depth through the conversion tables.
+void convert_rows(int x, int y, int width, int rows, std::uint8_t* destination, int pitch);
+std::uint8_t* frame_buffer_row(int y);
+
+// Input and pumps.
+void poll_input();
+void pump_messages();
+void present_and_pump();
+KeyCode read_key();
+void wait_button_change();
+// Puts the mouse somewhere (a mode switch centres it), clamped to the screen.
+void set_mouse_position(int x, int y);
+
+// Services.
+void delay_ticks(int ticks);
+std::uint32_t time_ms();
+std::uint64_t free_memory();
+std::vector<Drive> list_drives();
+bool read_current_directory(std::string& directory);  // true on failure
+void set_window_title(const std::string& text);
+void signal_error();
+void message_box(const std::string& caption, const std::string& text);
+// The folder that holds the program, ending in "/".
+std::string program_directory();
+// Ends the process at once, as a quit message from the window system does.
+[[noreturn]] void end_process(int code);
+
+}  // namespace kelvra::platform

@@ -1,0 +1,184 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include "platform/platform.h"
+#include "platform/sdl_keys.h"
+
+namespace kelvra::platform {
+
+SdlBackend::SdlBackend() {
+    // The close box asks the program, which decides; only signals end the process directly.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    if (!started_) SDL_Log("Kelvra: cannot start SDL: %s", SDL_GetError());
+    title_ = program_title;
+}
+
+SdlBackend::~SdlBackend() {
+    close_output();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) SDL_Quit();
+}
+
+bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth) {
+    if (!started_ || width <= 0 || height <= 0) return false;
+    if (!window_) {
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_SHOWN);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) return false;
+        SDL_StartTextInput();
+    }
+    if (full_screen) {
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, width, height);
+    }
+    // The logical size maps mouse positions back to frame buffer pixels and keeps the picture
+    // centred at a whole scale in full-screen mode.
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return false;
+    width_ = width;
+    height_ = height;
+    shadow_.assign(static_cast<std::size_t>(width) * height, 0);
+    depth = 32;
+    return true;
+}
+
+void SdlBackend::close_output() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    shadow_.clear();
+}
+
+void SdlBackend::desktop_size(int& width, int& height) {
+    SDL_DisplayMode mode;
+    const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) == 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        width = 640;
+        height = 480;
+    }
+}
+
+std::uint8_t* SdlBackend::lock_surface(int& pitch) {
+    if (!texture_) return nullptr;
+    pitch = width_ * 4;
+    return reinterpret_cast<std::uint8_t*>(shadow_.data());
+}
+
+void SdlBackend::unlock_and_show(int first_row, int rows) {
+    if (!texture_) return;
+    if (rows > 0) {
+        SDL_Rect area{0, first_row, width_, rows};
+        SDL_UpdateTexture(texture_, &area, shadow_.data() + static_cast<std::size_t>(first_row) * width_, width_ * 4);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::next_event(Event& event) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        event = Event{};
+        switch (e.type) {
+        case SDL_QUIT:
+            event.kind = Event::Kind::quit;
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool num_lock = (e.key.keysym.mod & KMOD_NUM) != 0;
+            const int code = translate_sdl_key(e.key.keysym.scancode, e.key.keysym.sym, num_lock);
+            if (code == 0) continue;
+            // Held keys repeat as new presses, as the keyboard's own auto-repeat does.
+            event.kind = e.type == SDL_KEYDOWN ? Event::Kind::key_down : Event::Kind::key_up;
+            event.code = code;
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            const unsigned char c = static_cast<unsigned char>(e.text.text[0]);
+            if (c < 32 || c >= 127 || e.text.text[1] != '\0') continue;  // printable ASCII only
+            event.kind = Event::Kind::character;
+            event.code = c;
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            event.kind = Event::Kind::mouse_move;
+            event.x = e.motion.x;
+            event.y = e.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) continue;
+            event.kind = e.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::button_down : Event::Kind::button_up;
+            event.code = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+            return true;
+        case SDL_DROPBEGIN:
+            dropping_.clear();
+            continue;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                dropping_.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            continue;
+        case SDL_DROPCOMPLETE:
+            event.kind = Event::Kind::drop_files;
+            event.files.swap(dropping_);
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                event.kind = Event::Kind::close_request;
+                return true;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                event.kind = Event::Kind::focus;
+                event.code = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+                event.kind = Event::Kind::expose;
+                return true;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                event.kind = Event::Kind::maximise;
+                return true;
+            default:
+                continue;
+            }
+        default:
+            continue;
+        }
+    }
+    return false;
+}
+
+void SdlBackend::sleep_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
+std::uint32_t SdlBackend::ticks_ms() { return SDL_GetTicks(); }
+
+void SdlBackend::set_title(const std::string& title) {
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlBackend::message_box(const std::string& caption, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) != 0)
+        SDL_Log("%s: %s", caption.c_str(), text.c_str());
+}
+
+void SdlBackend::raise_window() {
+    if (window_) SDL_RaiseWindow(window_);
+}
+
+}  // namespace kelvra::platform

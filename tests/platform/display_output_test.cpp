@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+
+namespace kelvra::platform {
+namespace {
+
+class DisplayOutputTest : public ::testing::Test {
+protected:
+    void open(int width, int height, int depth = 32) {
+        session.backend().surface_depth = depth;
+        display().screen_width = width;
+        display().screen_height = height;
+        ASSERT_TRUE(init_display(false));
+        present_screen();  // the first present shows everything
+    }
+    bool any_row_pending() const {
+        for (const DirtyRow& row : display().dirty_rows)
+            if (row.width != 0) return true;
+        return display().full_refresh == full_refresh_pending;
+    }
+    HeadlessSession session;
+};
+
+TEST_F(DisplayOutputTest, WholeScreenChangeSetsTheFullRefreshMarkerInsteadOfRows) {
+    open(64, 32);
+    mark_rows_dirty(0, 0, 64, 32);
+    EXPECT_EQ(display().full_refresh, full_refresh_pending);
+    for (const DirtyRow& row : display().dirty_rows) EXPECT_EQ(row.width, 0);
+}
+
+TEST_F(DisplayOutputTest, RowsOutsideTheScreenAreIgnoredAndPartialChangesMarkWholeRows) {
+    open(64, 32);
+    mark_rows_dirty(10, -5, 3, 7);   // rows -5..1
+    mark_rows_dirty(0, 30, 64, 10);  // rows 30..39
+    EXPECT_EQ(display().full_refresh, rows_only);
+    for (int y = 0; y < 32; ++y) {
+        const bool expected = y <= 1 || y >= 30;
+        EXPECT_EQ(display().dirty_rows[y].width, expected ? 64 : 0) << "row " << y;
+        if (expected) {
+            EXPECT_EQ(display().dirty_rows[y].first_column, 0);
+        }
+    }
+}
+
+TEST_F(DisplayOutputTest, PresentConvertsOnlyDirtyRowsAndLeavesNothingPending) {
+    open(16, 8);
+    PaletteColours palette{};
+    palette[5] = {10, 20, 30};
+    palette[6] = {255, 128, 1};
+    set_palette(palette);
+    present_screen();
+    frame_buffer_row(3)[2] = 5;
+    frame_buffer_row(4)[2] = 6;
+    frame_buffer_row(7)[0] = 6;  // changed without being reported: must not reach the output
+    mark_rows_dirty(2, 3, 1, 2);
+    present_screen();
+    const HeadlessBackend& out = session.backend();
+    EXPECT_EQ(out.surface_pixel(2, 3), 0x0A141Eu);
+    EXPECT_EQ(out.surface_pixel(2, 4), 0xFF8001u);
+    EXPECT_EQ(out.surface_pixel(0, 7), 0u);
+    EXPECT_EQ(out.last_show_first, 3);
+    EXPECT_EQ(out.last_show_rows, 2);
+    EXPECT_FALSE(any_row_pending());
+    const int shows = out.shows;
+    present_screen();  // nothing changed: nothing is shown
+    EXPECT_EQ(out.shows, shows);
+}
+
+TEST_F(DisplayOutputTest, ChangingOnePaletteEntryRedrawsTheWholeScreen) {
+    open(8, 4);
+    frame_buffer_row(2)[3] = 9;
+    set_palette_entry(9, 1, 2, 3);
+    EXPECT_EQ(display().full_refresh, full_refresh_pending);
+    present_screen();
+    EXPECT_EQ(session.backend().surface_pixel(3, 2), 0x010203u);
+    EXPECT_EQ(session.backend().last_show_rows, 4);
+}
+
+TEST_F(DisplayOutputTest, ConversionTablesFollowTheDepthFormats) {
+    PaletteColours palette{};
+    palette[1] = {0xFF, 0x84, 0x21};
+    set_palette(palette);
+    EXPECT_EQ(display().table15[1], ((0xF8u) << 7) | ((0x80u) << 2) | (0x21u >> 3));
+    EXPECT_EQ(display().table16[1], ((0xF8u) << 8) | ((0x84u) << 3) | (0x21u >> 3));
+    EXPECT_EQ(display().table32[1], 0xFF8421u);
+    EXPECT_EQ(display().hardware_palette[1].flags, 5);
+}
+
+TEST_F(DisplayOutputTest, SixteenBitOutputGetsTheLowHalfOfTheTableWord) {
+    open(4, 2, 16);
+    PaletteColours palette{};
+    palette[7] = {0x10, 0x20, 0x30};
+    set_palette(palette);
+    frame_buffer_row(1)[3] = 7;
+    present_screen();
+    std::uint16_t pixel = 0;
+    std::memcpy(&pixel, session.backend().surface.data() + 1 * session.backend().surface_pitch + 3 * 2, 2);
+    EXPECT_EQ(pixel, static_cast<std::uint16_t>(display().table16[7]));
+}
+
+TEST_F(DisplayOutputTest, AFailedOutputLeavesTheDisplayNotReadyAndOutputDoesNothing) {
+    session.backend().fail_open = true;
+    display().screen_width = 8;
+    display().screen_height = 8;
+    ASSERT_TRUE(init_display(true));  // the frame buffer exists even without an output
+    EXPECT_FALSE(display().ready);
+    EXPECT_FALSE(display().full_screen);  // the full-screen failure fell back to a window once
+    mark_rows_dirty(0, 1, 8, 1);
+    present_screen();
+    EXPECT_EQ(session.backend().shows, 0);
+}
+
+}  // namespace
+}  // namespace kelvra::platform

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+
+namespace kelvra::platform {
+namespace {
+
+constexpr int key_a = 0x41;
+constexpr int key_up = 0x26;
+constexpr int key_f2 = 0x71;
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display().screen_width = 320;
+        display().screen_height = 200;
+        ASSERT_TRUE(init_display(false));
+        hooks().movement_shortcuts = shortcuts.data();
+    }
+    HeadlessBackend& script() { return session.backend(); }
+    HeadlessSession session;
+    std::array<KeyCode, 6> shortcuts{};
+};
+
+TEST_F(InputTest, AKeyPressIsReportedOnceWithItsModifiers) {
+    script().press_key(vk_shift);
+    script().press_key(vk_control);
+    script().press_key(key_a);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, key_shift | key_ctrl | key_a);
+    poll_input();
+    EXPECT_EQ(input().key_event, 0u);
+}
+
+TEST_F(InputTest, APressAndItsReleaseInOnePumpLeaveNoKey) {
+    script().press_key(key_a);
+    script().release_key(key_a);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, 0u);
+}
+
+TEST_F(InputTest, TheQuoteKeyIsLatchedAsItsOwnCode) {
+    script().press_key(vk_oem_7);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, static_cast<KeyCode>(quote_key_code));
+}
+
+TEST_F(InputTest, AltWithoutCtrlLatchesOnlyF10) {
+    script().press_key(vk_menu);
+    script().press_key(key_a);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, 0u);
+    script().press_key(vk_f10);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, key_alt | 0x79u);
+    // With Ctrl held too, the combination is an ordinary key.
+    script().press_key(vk_control);
+    script().press_key(key_a);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, key_alt | key_ctrl | key_a);
+}
+
+TEST_F(InputTest, AltReturnTogglesFullScreenAndLatchesNothing) {
+    script().press_key(vk_menu);
+    script().press_key(vk_return);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, 0u);
+    EXPECT_TRUE(display().full_screen);
+    EXPECT_TRUE(script().output_full_screen);
+}
+
+TEST_F(InputTest, TheTypedCharacterTravelsWithItsKeyPress) {
+    script().type_key(key_a, 'a');
+    poll_input();
+    EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_a));
+    EXPECT_EQ(input().typed_char, 'a');
+    poll_input();  // the release
+    EXPECT_EQ(input().typed_char, 0);
+}
+
+TEST_F(InputTest, SimulatedLeftClickHoldsTheButtonUntilItsKeyIsReleased) {
+    shortcuts[4] = key_f2;
+    script().press_key(key_f2);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 1);
+    EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_f2));  // the press is reported too
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 1);
+    script().release_key(key_f2);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().key_event, 0u);
+}
+
+TEST_F(InputTest, MovementKeysMoveTheMouseButNeverOffTheScreen) {
+    shortcuts[0] = key_up;
+    script().move_mouse(5, 0);
+    script().press_key(key_up);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_y, 0);
+    script().move_mouse(5000, 70000);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_x, 319);
+    EXPECT_EQ(input().mouse_y, 199);
+}
+
+TEST_F(InputTest, ARunningOperationKeepsTheMouseInsideItsView) {
+    hooks().constrain_mouse = [](int& x, int& y) {
+        x = std::min(x, 99);
+        y = std::min(y, 155);
+    };
+    script().move_mouse(150, 190);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_x, 99);
+    EXPECT_EQ(input().mouse_y, 155);
+}
+
+TEST_F(InputTest, TheCloseBoxDeliversTheQuitKeyOnlyWhenOneIsBound) {
+    script().queue({Event::Kind::close_request});
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, 0u);
+    hooks().quit_key = [] { return static_cast<KeyCode>(0x1B); };
+    script().queue({Event::Kind::close_request});
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, 0x1Bu);
+}
+
+TEST_F(InputTest, DroppingSeveralFilesIsRefusedWithAMessage) {
+    static std::string dropped;
+    hooks().load_dropped_file = [](const std::string& path) { dropped = path; };
+    Event drop{Event::Kind::drop_files};
+    drop.files = {"/tmp/a.png", "/tmp/b.png"};
+    script().queue(drop);
+    script().end_batch();
+    poll_input();
+    ASSERT_EQ(script().message_boxes.size(), 1u);
+    EXPECT_EQ(script().message_boxes[0].text, "Error Only one file can be dropped");
+    EXPECT_TRUE(dropped.empty());
+    drop.files = {"/tmp/a.png"};
+    script().queue(drop);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(dropped, "/tmp/a.png");
+}
+
+TEST_F(InputTest, ReadKeyTakesPressesAndLeavesAPendingReleaseLatched) {
+    script().press_key(key_a);
+    script().end_batch();
+    EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a));
+    script().release_key(key_a);
+    script().end_batch();
+    EXPECT_EQ(read_key(), 0u);
+    EXPECT_EQ(input().key_latch, key_a | key_released);
+}
+
+TEST_F(InputTest, WaitButtonChangeWaitsForTheRelease) {
+    script().press_button(0);
+    script().end_batch();
+    poll_input();
+    ASSERT_EQ(input().mouse_buttons, 1);
+    script().end_batch();
+    script().end_batch();
+    script().release_button(0);
+    wait_button_change();
+    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_TRUE(script().script_empty());
+}
+
+TEST_F(InputTest, AnInactiveProgramStandsStillUntilItIsActiveAgain) {
+    script().queue({Event::Kind::focus, 0});
+    script().end_batch();
+    script().end_batch();
+    script().queue({Event::Kind::focus, 1});
+    script().press_key(key_a);
+    script().end_batch();
+    poll_input();  // one poll: the pump waits through the inactive time
+    EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_a));
+    EXPECT_GE(script().clock, 40u);
+}
+
+TEST_F(InputTest, DelaysWaitAtLeastAHundredMillisecondsOfVirtualTime) {
+    const std::uint32_t start = time_ms();
+    delay_ticks(0);
+    EXPECT_EQ(time_ms(), start);
+    delay_ticks(1);
+    EXPECT_GE(time_ms() - start, 100u);
+    const std::uint32_t second = time_ms();
+    delay_ticks(1000);  // 182 ms
+    EXPECT_GE(time_ms() - second, 182u);
+}
+
+TEST_F(InputTest, TheWindowTitleNamesThePicture) {
+    set_window_title("");
+    set_window_title("cat.png");
+    ASSERT_EQ(script().titles.size(), 2u);
+    EXPECT_EQ(script().titles[0], "Kelvra 2.00 a96.5%");
+    EXPECT_EQ(script().titles[1], "cat.png - Kelvra 2.00 a96.5%");
+}
+
+}  // namespace
+}  // namespace kelvra::platform
