@@ -1,0 +1,292 @@
+#include "settings/ini_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace kelvra::settings {
+
+namespace {
+
+struct SettingCache {
+    std::string read_path;
+    std::string read_text;
+    bool read_loaded = false;
+    std::string write_path;
+    std::string write_text;
+    bool write_pending = false;
+};
+
+SettingCache cache;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+bool ends_value(char c) { return c == '\t' || is_line_end(c) || c == '#' || c == ';'; }
+
+bool same_letters(std::string_view text, std::size_t at, std::string_view name) {
+    if (at + name.size() > text.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    return true;
+}
+
+std::size_t skip_blanks(std::string_view text, std::size_t i, std::size_t end) {
+    while (i < end && is_blank(text[i])) ++i;
+    return i;
+}
+
+std::size_t skip_to_line_end(std::string_view text, std::size_t i) {
+    while (i < text.size() && !is_line_end(text[i])) ++i;
+    return i;
+}
+
+// Where the text of a section begins: after its "]" and any blanks.
+std::optional<std::size_t> section_start(std::string_view text, std::string_view section) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '#' || c == ';') {
+            i = skip_to_line_end(text, i);
+            continue;
+        }
+        if (c == '[') {
+            std::size_t j = skip_blanks(text, i + 1, text.size());
+            if (same_letters(text, j, section)) {
+                j = skip_blanks(text, j + section.size(), text.size());
+                if (j < text.size() && text[j] == ']') return skip_blanks(text, j + 1, text.size());
+            }
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// A section ends at the next "[" that is not followed by a quote (a quoted "[" is a key name).
+std::size_t section_end(std::string_view text, std::size_t start) {
+    std::size_t i = start;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '#' || c == ';') {
+            i = skip_to_line_end(text, i);
+            continue;
+        }
+        if (c == '[' && !(i + 1 < text.size() && text[i + 1] == '\'')) return i;
+        ++i;
+    }
+    return text.size();
+}
+
+// The start of the key's value inside [start, end); the value never reaches past the "=" line.
+std::optional<std::size_t> value_start(std::string_view text, std::size_t start, std::size_t end, std::string_view key) {
+    std::size_t i = start;
+    while (i < end) {
+        const char c = text[i];
+        if (c == '#' || c == ';') {
+            i = skip_to_line_end(text, i);
+            continue;
+        }
+        if (same_letters(text.substr(0, end), i, key)) {
+            const std::size_t j = skip_blanks(text, i + key.size(), end);
+            if (j < end && text[j] == '=') return skip_blanks(text, j + 1, end);
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+std::size_t value_end(std::string_view text, std::size_t from, std::size_t end) {
+    while (from < end && !ends_value(text[from])) ++from;
+    return from;
+}
+
+// Reads an optionally signed decimal number at `i`, clamped to the int range, and moves past it.
+std::optional<int> read_number(std::string_view text, std::size_t& i) {
+    std::size_t j = i;
+    bool negative = false;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) negative = text[j++] == '-';
+    if (j >= text.size() || !std::isdigit(static_cast<unsigned char>(text[j]))) return std::nullopt;
+    long long value = 0;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+        if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[j] - '0');
+        ++j;
+    }
+    i = j;
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+bool read_file(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    text = contents.str();
+    return true;
+}
+
+const std::string& text_for_reading(const std::string& path, bool& exists) {
+    if (!cache.read_loaded || cache.read_path != path) {
+        cache.read_path = path;
+        cache.read_text.clear();
+        cache.read_loaded = read_file(path, cache.read_text);
+    }
+    exists = cache.read_loaded;
+    return cache.read_text;
+}
+
+bool begin_writing(const std::string& path) {
+    bool ok = true;
+    if (cache.write_pending && cache.write_path != path) ok = flush_setting_file();
+    if (!cache.write_pending) {
+        cache.write_path = path;
+        cache.write_text.clear();
+        read_file(path, cache.write_text);
+        cache.write_pending = true;
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> find_ini_value(std::string_view text, std::string_view section, std::string_view key) {
+    const auto start = section_start(text, section);
+    if (!start) return std::nullopt;
+    const std::size_t end = section_end(text, *start);
+    const auto value = value_start(text, *start, end, key);
+    if (!value) return std::nullopt;
+    return std::string(text.substr(*value, value_end(text, *value, end) - *value));
+}
+
+void store_ini_value(std::string& text, std::string_view section, std::string_view key, std::string_view value) {
+    auto start = section_start(text, section);
+    if (!start) {
+        if (!text.empty()) text += "\n";
+        text += "[";
+        text += section;
+        text += "]\n";
+        start = section_start(text, section);
+    }
+    const std::size_t end = section_end(text, *start);
+    if (const auto old = value_start(text, *start, end, key)) {
+        text.replace(*old, value_end(text, *old, end) - *old, value);
+        return;
+    }
+    // A new key goes after the section's last non-empty line.
+    std::size_t last = end;
+    while (last > *start && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+    std::size_t insert = skip_to_line_end(text, last);
+    if (insert == text.size()) text += '\n';
+    if (text[insert] == '\r' && insert + 1 < text.size() && text[insert + 1] == '\n') ++insert;
+    ++insert;
+    std::string line(key);
+    line += '=';
+    line += value;
+    line += '\n';
+    text.insert(insert, line);
+}
+
+int parse_ini_int(std::string_view value) {
+    std::size_t i = 0;
+    return read_number(value, i).value_or(0);
+}
+
+bool parse_ini_bool(std::string_view value) {
+    for (const char* word : {"yes", "true", "1"}) {
+        const std::string_view w(word);
+        if (value.size() == w.size() && same_letters(value, 0, w)) return true;
+    }
+    return false;
+}
+
+int parse_ini_rgb(std::string_view value) {
+    int components[3] = {0, 0, 0};
+    std::size_t i = 0;
+    for (int k = 0; k < 3; ++k) {
+        components[k] = std::clamp(read_number(value, i).value_or(0), 0, 255);
+        while (i < value.size() && value[i] != ',') ++i;
+        if (i >= value.size()) break;
+        ++i;
+    }
+    return components[0] * 65536 + components[1] * 256 + components[2];
+}
+
+bool read_setting_text(std::string_view section, std::string_view key, std::string& value, std::size_t size,
+                       const std::string& path, const char* fallback) {
+    bool exists = false;
+    const std::string& text = text_for_reading(path, exists);
+    const auto found = exists ? find_ini_value(text, section, key) : std::nullopt;
+    if (!found) {
+        if (fallback) value = fallback;
+        return false;
+    }
+    value = found->substr(0, size > 0 ? size - 1 : 0);
+    return true;
+}
+
+bool read_setting_bool(std::string_view section, std::string_view key, const std::string& path, bool fallback) {
+    std::string value;
+    return read_setting_text(section, key, value, 32, path) ? parse_ini_bool(value) : fallback;
+}
+
+int read_setting_int(std::string_view section, std::string_view key, const std::string& path, int fallback) {
+    std::string value;
+    return read_setting_text(section, key, value, 32, path) ? parse_ini_int(value) : fallback;
+}
+
+int read_setting_rgb(std::string_view section, std::string_view key, const std::string& path, int fallback) {
+    std::string value;
+    return read_setting_text(section, key, value, 32, path) ? parse_ini_rgb(value) : fallback;
+}
+
+bool write_setting_text(std::string_view section, std::string_view key, const std::string& path, std::string_view text) {
+    const bool ok = begin_writing(path);
+    store_ini_value(cache.write_text, section, key, text);
+    return ok;
+}
+
+bool write_setting_bool(std::string_view section, std::string_view key, const std::string& path, bool value) {
+    return write_setting_text(section, key, path, value ? "yes" : "no");
+}
+
+bool write_setting_int(std::string_view section, std::string_view key, const std::string& path, int value) {
+    return write_setting_text(section, key, path, std::to_string(value));
+}
+
+bool write_setting_rgb(std::string_view section, std::string_view key, const std::string& path, int rgb) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%d,%d,%d", (rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+    return write_setting_text(section, key, path, text);
+}
+
+bool flush_setting_file() {
+    if (!cache.write_pending) return true;
+    cache.write_pending = false;
+    const bool ok = write_file_atomically(cache.write_path, cache.write_text);
+    if (cache.read_path == cache.write_path) cache.read_loaded = false;
+    return ok;
+}
+
+void reset_setting_cache() { cache = SettingCache{}; }
+
+bool write_file_atomically(const std::string& path, std::string_view text) {
+    const std::string temporary = path + ".new";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+}  // namespace kelvra::settings

@@ -1,0 +1,179 @@
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "settings/ini_file.h"
+
+namespace kelvra::settings {
+
+namespace {
+
+Settings current;
+
+enum class Form { boolean, integer, rgb, cursor_aspect, coordinates };
+
+struct Key {
+    const char* section;
+    const char* name;
+    Form form;
+    int Settings::*field;
+    int Settings::*green = nullptr;  // rgb keys: the three components
+    int Settings::*blue = nullptr;
+};
+
+// The order in which the keys are read and written.
+constexpr Key keys[] = {
+    {"MOUSE", "X_sensitivity", Form::integer, &Settings::x_sensitivity},
+    {"MOUSE", "Y_sensitivity", Form::integer, &Settings::y_sensitivity},
+    {"MOUSE", "X_correction_factor", Form::integer, &Settings::x_correction_factor},
+    {"MOUSE", "Y_correction_factor", Form::integer, &Settings::y_correction_factor},
+    {"MOUSE", "Cursor_aspect", Form::cursor_aspect, &Settings::cursor_aspect},
+    {"MENU", "Light_color", Form::rgb, &Settings::light_r, &Settings::light_g, &Settings::light_b},
+    {"MENU", "Dark_color", Form::rgb, &Settings::dark_r, &Settings::dark_g, &Settings::dark_b},
+    {"MENU", "Menu_ratio", Form::integer, &Settings::menu_ratio},
+    {"FILE_SELECTOR", "OS_OpenFile", Form::boolean, &Settings::os_open_file},
+    {"FILE_SELECTOR", "Preview_delay", Form::integer, &Settings::preview_delay},
+    {"FILE_SELECTOR", "Maximize_preview", Form::boolean, &Settings::maximize_preview},
+    {"FILE_SELECTOR", "Find_file_fast", Form::integer, &Settings::find_file_fast},
+    {"LOADING", "Auto_set_resolution", Form::boolean, &Settings::auto_set_resolution},
+    {"LOADING", "Set_resolution_according_to", Form::integer, &Settings::set_resolution_according_to},
+    {"LOADING", "Clear_palette", Form::boolean, &Settings::clear_palette},
+    {"MISCELLANEOUS", "FullScreen", Form::boolean, &Settings::full_screen},
+    {"MISCELLANEOUS", "Draw_limits", Form::boolean, &Settings::draw_limits},
+    {"MISCELLANEOUS", "Adjust_brush_pick", Form::boolean, &Settings::adjust_brush_pick},
+    {"MISCELLANEOUS", "Coordinates", Form::coordinates, &Settings::coordinates},
+    {"MISCELLANEOUS", "Backup", Form::boolean, &Settings::backup},
+    {"MISCELLANEOUS", "Undo_pages", Form::integer, &Settings::undo_pages},
+    {"MISCELLANEOUS", "Gauges_scrolling_speed_Left", Form::integer, &Settings::gauges_speed_left},
+    {"MISCELLANEOUS", "Gauges_scrolling_speed_Right", Form::integer, &Settings::gauges_speed_right},
+    {"MISCELLANEOUS", "Auto_save", Form::boolean, &Settings::auto_save},
+    {"MISCELLANEOUS", "Vertices_per_polygon", Form::integer, &Settings::vertices_per_polygon},
+    {"MISCELLANEOUS", "Fast_zoom", Form::boolean, &Settings::fast_zoom},
+    {"MISCELLANEOUS", "Separate_colors", Form::boolean, &Settings::separate_colors},
+    {"MISCELLANEOUS", "FX_feedback", Form::boolean, &Settings::fx_feedback},
+    {"MISCELLANEOUS", "Safety_colors", Form::boolean, &Settings::safety_colors},
+    {"MISCELLANEOUS", "Opening_message", Form::boolean, &Settings::opening_message},
+    {"MISCELLANEOUS", "Clear_with_stencil", Form::boolean, &Settings::clear_with_stencil},
+    {"MISCELLANEOUS", "Auto_discontinuous", Form::boolean, &Settings::auto_discontinuous},
+    {"MISCELLANEOUS", "Save_screen_size_in_GIF", Form::boolean, &Settings::save_screen_size_in_gif},
+    {"MISCELLANEOUS", "Auto_nb_colors_used", Form::boolean, &Settings::auto_nb_colors_used},
+    {"MISCELLANEOUS", "Default_video_mode", Form::integer, &Settings::default_video_mode},
+};
+
+bool writable_directory(const std::string& directory) { return access(directory.c_str(), W_OK | X_OK) == 0; }
+
+std::string config_directory() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.config";
+    }
+    if (base.back() != '/') base += '/';
+    mkdir(base.c_str(), 0700);
+    const std::string directory = base + "kelvra/";
+    mkdir(directory.c_str(), 0700);
+    return directory;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Values that would break the program are brought back into range; the rest are taken as read.
+void limit_values(Settings& s) {
+    const Settings defaults;
+    s.undo_pages = std::clamp(s.undo_pages, 1, 256);
+    s.x_sensitivity = std::clamp(s.x_sensitivity, 1, 255);
+    s.y_sensitivity = std::clamp(s.y_sensitivity, 1, 255);
+    if (s.cursor_aspect < 0 || s.cursor_aspect > 2) s.cursor_aspect = defaults.cursor_aspect;
+    if (s.coordinates != 0 && s.coordinates != 1) s.coordinates = defaults.coordinates;
+    s.vertices_per_polygon = std::max(s.vertices_per_polygon, 3);
+}
+
+}  // namespace
+
+Settings& settings() { return current; }
+void reset_settings() { current = Settings{}; }
+
+std::string settings_directory() {
+    const std::string program = platform::program_directory();
+    return writable_directory(program) ? program : config_directory();
+}
+
+std::string settings_path() { return settings_directory() + settings_file_name; }
+
+int load_settings(Settings& into) {
+    std::string path = settings_path();
+    // A folder of our own is used only once the program's folder cannot be written; until it holds
+    // a file, the one shipped beside the program is read.
+    const std::string shipped = platform::program_directory() + settings_file_name;
+    if (!file_exists(path) && file_exists(shipped)) path = shipped;
+    into.black_r = into.black_g = into.black_b = 0;
+    into.white_r = into.white_g = into.white_b = 255;
+    for (const Key& key : keys) {
+        int& field = into.*key.field;
+        switch (key.form) {
+        case Form::boolean:
+            field = read_setting_bool(key.section, key.name, path, field != 0) ? 1 : 0;
+            break;
+        case Form::integer:
+            field = read_setting_int(key.section, key.name, path, field);
+            break;
+        case Form::cursor_aspect:
+            field = read_setting_int(key.section, key.name, path, field + 1) - 1;
+            break;
+        case Form::coordinates:
+            field = 2 - read_setting_int(key.section, key.name, path, 2 - field);
+            break;
+        case Form::rgb: {
+            const int rgb = read_setting_rgb(key.section, key.name, path,
+                                             (field << 16) | (into.*key.green << 8) | into.*key.blue);
+            field = (rgb >> 16) & 255;
+            into.*key.green = (rgb >> 8) & 255;
+            into.*key.blue = rgb & 255;
+            break;
+        }
+        }
+    }
+    limit_values(into);
+    return 0;
+}
+
+int save_settings(const Settings& from) {
+    const std::string path = settings_path();
+    bool ok = true;
+    for (const Key& key : keys) {
+        const int field = from.*key.field;
+        switch (key.form) {
+        case Form::boolean:
+            ok = write_setting_bool(key.section, key.name, path, field != 0) && ok;
+            break;
+        case Form::integer:
+            ok = write_setting_int(key.section, key.name, path, field) && ok;
+            break;
+        case Form::cursor_aspect:
+            ok = write_setting_int(key.section, key.name, path, field + 1) && ok;
+            break;
+        case Form::coordinates:
+            ok = write_setting_int(key.section, key.name, path, 2 - field) && ok;
+            break;
+        case Form::rgb:
+            ok = write_setting_rgb(key.section, key.name, path,
+                                   ((field & 255) << 16) | ((from.*key.green & 255) << 8) | (from.*key.blue & 255)) &&
+                 ok;
+            break;
+        }
+    }
+    ok = flush_setting_file() && ok;
+    return ok ? 0 : 1;
+}
+
+}  // namespace kelvra::settings

@@ -1,0 +1,63 @@
+// The user's preferences, read from "KELVRA.INI" at start-up and written at every exit.
+#pragma once
+
+#include <string>
+
+namespace kelvra::settings {
+
+inline constexpr const char* settings_file_name = "KELVRA.INI";
+
+struct Settings {
+    int full_screen = 1;
+    int os_open_file = 0;
+    int draw_limits = 1;
+    int cursor_aspect = 1;  // 0 solid, 1 transparent, 2 thin (the file holds 1..3)
+    int maximize_preview = 0;
+    int auto_set_resolution = 0;
+    int coordinates = 1;    // 1 relative, 0 absolute (the file holds 2 minus this)
+    int backup = 0;
+    int adjust_brush_pick = 1;
+    int auto_save = 1;
+    int undo_pages = 64;
+    int x_sensitivity = 3;
+    int y_sensitivity = 3;
+    int x_correction_factor = 3;
+    int y_correction_factor = 3;
+    int gauges_speed_left = 10;
+    int gauges_speed_right = 3;
+    int preview_delay = 8;
+    int black_r = 0, black_g = 0, black_b = 0;
+    int dark_r = 108, dark_g = 108, dark_b = 108;
+    int light_r = 168, light_g = 168, light_b = 168;
+    int white_r = 255, white_g = 255, white_b = 255;
+    int vertices_per_polygon = 1024;
+    int clear_palette = 1;
+    int set_resolution_according_to = 1;
+    int menu_ratio = 1;
+    int fast_zoom = 1;
+    int find_file_fast = 0;
+    int separate_colors = 1;
+    int fx_feedback = 1;
+    int safety_colors = 1;
+    int opening_message = 1;
+    int clear_with_stencil = 1;
+    int auto_discontinuous = 0;
+    int save_screen_size_in_gif = 0;
+    int auto_nb_colors_used = 1;
+    int default_video_mode = 0;
+};
+
+Settings& settings();
+void reset_settings();
+
+// The folder of the settings and keyboard files: the program's folder when it can be written,
+// otherwise $XDG_CONFIG_HOME/kelvra/ (by default ~/.config/kelvra/). Ends in "/".
+std::string settings_directory();
+std::string settings_path();
+
+// Reads every key (a missing file or key keeps its default); always 0.
+int load_settings(Settings& into);
+// Writes every key; 0 on success, non-zero when the file could not be written.
+int save_settings(const Settings& from);
+
+}  // namespace kelvra::settings

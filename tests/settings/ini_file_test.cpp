@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings/ini_file.h"
+#include "support/temp_directory.h"
+
+namespace kelvra::settings {
+namespace {
+
+TEST(IniReading, NamesMatchWithoutRegardToCaseAndBlanksAroundTheEqualsSignAreSkipped) {
+    EXPECT_EQ(find_ini_value("[mouse]\nx_sensitivity = 5\n", "Mouse", "X_sensitivity"), "5");
+    EXPECT_EQ(find_ini_value("[ MOUSE ]\r\nX_sensitivity=7\r\n", "MOUSE", "X_sensitivity"), "7");
+}
+
+TEST(IniReading, AValueEndsAtATabALineEndOrAComment) {
+    EXPECT_EQ(find_ini_value("[A]\nk=yes ;comment\n", "A", "k"), "yes ");
+    EXPECT_EQ(find_ini_value("[A]\nk=a\tb\n", "A", "k"), "a");
+    EXPECT_EQ(find_ini_value("[A]\nk=a#b\n", "A", "k"), "a");
+    EXPECT_EQ(find_ini_value("[A]\nk=a\rb\n", "A", "k"), "a");
+}
+
+TEST(IniReading, AnEmptyValueNeverReachesIntoTheNextLine) {
+    EXPECT_EQ(find_ini_value("[A]\nk=\nother=5\n", "A", "k"), "");
+    EXPECT_EQ(find_ini_value("[A]\nk= ; nothing here\nother=5\n", "A", "k"), "");
+}
+
+TEST(IniReading, KeysAreLookedUpInTheirOwnSectionOutsideComments) {
+    const char* text = "; k=commented\n[A]\nk=1\n[B]\n# k=2\nk=3\n";
+    EXPECT_EQ(find_ini_value(text, "A", "k"), "1");
+    EXPECT_EQ(find_ini_value(text, "B", "k"), "3");
+    EXPECT_EQ(find_ini_value(text, "C", "k"), std::nullopt);
+    EXPECT_EQ(find_ini_value("[A]\nother=1\n[B]\nk=2\n", "A", "k"), std::nullopt);
+    // A "[" followed by a quote is a key name, not a new section.
+    EXPECT_EQ(find_ini_value("[A]\nShortCut='['\nk=4\n", "A", "k"), "4");
+}
+
+TEST(IniForms, BooleansIntegersAndColours) {
+    EXPECT_TRUE(parse_ini_bool("YES"));
+    EXPECT_TRUE(parse_ini_bool("True"));
+    EXPECT_TRUE(parse_ini_bool("1"));
+    EXPECT_FALSE(parse_ini_bool("no"));
+    EXPECT_FALSE(parse_ini_bool("2"));
+    EXPECT_FALSE(parse_ini_bool("yes "));
+    EXPECT_EQ(parse_ini_int("-12abc"), -12);
+    EXPECT_EQ(parse_ini_int("+7"), 7);
+    EXPECT_EQ(parse_ini_int("abc"), 0);
+    EXPECT_EQ(parse_ini_int("99999999999999999999"), 2147483647);
+    EXPECT_EQ(parse_ini_int("-99999999999999999999"), -2147483647 - 1);
+    EXPECT_EQ(parse_ini_rgb("300,-5"), 255 * 65536);
+    EXPECT_EQ(parse_ini_rgb("1,2,3"), 0x010203);
+    EXPECT_EQ(parse_ini_rgb(""), 0);
+}
+
+TEST(IniWriting, AnExistingKeyKeepsItsPlaceAndTheRestOfItsLine) {
+    std::string text = "; my settings\n[Mouse]\nX_sensitivity=5 ; fast\nY_sensitivity=3\n\n[MENU]\nMenu_ratio=1\n";
+    store_ini_value(text, "MOUSE", "X_sensitivity", "9");
+    store_ini_value(text, "MOUSE", "Y_sensitivity", "4");
+    EXPECT_EQ(text, "; my settings\n[Mouse]\nX_sensitivity=9; fast\nY_sensitivity=4\n\n[MENU]\nMenu_ratio=1\n");
+}
+
+TEST(IniWriting, AMissingKeyGoesAfterTheLastLineOfItsSection) {
+    std::string text = "[A]\nk=1\n\n[B]\nm=2\n";
+    store_ini_value(text, "A", "n", "3");
+    EXPECT_EQ(text, "[A]\nk=1\nn=3\n\n[B]\nm=2\n");
+    store_ini_value(text, "B", "o", "4");
+    EXPECT_EQ(text, "[A]\nk=1\nn=3\n\n[B]\nm=2\no=4\n");
+}
+
+TEST(IniWriting, MissingSectionsAreAppendedInTheOrderWritten) {
+    std::string text;
+    store_ini_value(text, "MOUSE", "X", "1");
+    store_ini_value(text, "MENU", "Y", "2");
+    store_ini_value(text, "MOUSE", "Z", "3");
+    EXPECT_EQ(text, "[MOUSE]\nX=1\nZ=3\n\n[MENU]\nY=2\n");
+    EXPECT_EQ(find_ini_value(text, "MOUSE", "Z"), "3");
+}
+
+TEST(IniFiles, WritesReachTheFileOnlyAtTheFlush) {
+    testing::TempDirectory folder;
+    const std::string path = folder.file("test.ini");
+    reset_setting_cache();
+    EXPECT_TRUE(write_setting_int("S", "a", path, 12));
+    EXPECT_TRUE(write_setting_rgb("S", "c", path, 0x0A0B0C));
+    EXPECT_TRUE(testing::read_text_file(path).empty());
+    ASSERT_TRUE(flush_setting_file());
+    EXPECT_EQ(testing::read_text_file(path), "[S]\na=12\nc=10,11,12\n");
+    EXPECT_EQ(read_setting_int("S", "a", path, 0), 12);
+    EXPECT_EQ(read_setting_int("S", "missing", path, 77), 77);
+    std::string text;
+    EXPECT_FALSE(read_setting_text("S", "missing", text, 8, folder.file("absent.ini"), "fallback"));
+    EXPECT_EQ(text, "fallback");
+    EXPECT_TRUE(read_setting_text("S", "c", text, 4, path));
+    EXPECT_EQ(text, "10,");  // at most size - 1 characters
+}
+
+TEST(IniFiles, AFileThatCannotBeReplacedIsReported) {
+    testing::TempDirectory folder;
+    reset_setting_cache();
+    write_setting_int("S", "a", folder.file("missing/test.ini"), 2);
+    EXPECT_FALSE(flush_setting_file());
+    // A folder in the file's place cannot be replaced; the temporary file does not stay behind.
+    std::filesystem::create_directory(folder.path() / "taken.ini");
+    write_setting_int("S", "a", folder.file("taken.ini"), 2);
+    EXPECT_FALSE(flush_setting_file());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "taken.ini.new"));
+}
+
+TEST(IniFiles, AFileInAReadOnlyFolderIsReportedAndKeptWhole) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    testing::TempDirectory folder;
+    const std::string path = folder.file("test.ini");
+    testing::write_text_file(path, "[S]\na=1\n");
+    reset_setting_cache();
+    chmod(folder.path().c_str(), 0500);
+    write_setting_int("S", "a", path, 2);
+    EXPECT_FALSE(flush_setting_file());
+    chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(testing::read_text_file(path), "[S]\na=1\n");
+}
+
+}  // namespace
+}  // namespace kelvra::settings

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless_backend.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+#include "support/temp_directory.h"
+
+namespace kelvra::settings {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.backend().exe_path = folder.file("kelvra");
+        reset_setting_cache();
+    }
+    Settings load(const std::string& text) {
+        testing::write_text_file(settings_path(), text);
+        reset_setting_cache();
+        Settings s;
+        EXPECT_EQ(load_settings(s), 0);
+        return s;
+    }
+    testing::TempDirectory folder;
+    platform::HeadlessSession session;
+};
+
+TEST_F(SettingsFileTest, LivesInTheProgramFolderWhenItCanBeWritten) {
+    EXPECT_EQ(settings_path(), folder.file("KELVRA.INI"));
+}
+
+TEST_F(SettingsFileTest, AMissingFileOrKeyKeepsTheDefaults) {
+    Settings s;
+    s.undo_pages = 12;
+    EXPECT_EQ(load_settings(s), 0);
+    EXPECT_EQ(s.undo_pages, 12);
+    const Settings read = load("[MISCELLANEOUS]\nBackup=yes\n");
+    EXPECT_EQ(read.backup, 1);
+    EXPECT_EQ(read.full_screen, 1);
+    EXPECT_EQ(read.dark_r, 108);
+    EXPECT_EQ(read.cursor_aspect, 1);
+    EXPECT_EQ(read.coordinates, 1);
+}
+
+TEST_F(SettingsFileTest, ReadsEveryForm) {
+    const Settings s = load(
+        "[mouse]\nx_sensitivity = 5\nCursor_aspect=3\n[Menu]\nLight_color=300,-5\nDark_color=1,2,3\n"
+        "[MISCELLANEOUS]\nFullScreen=yes ;comment\nDraw_limits=NO\nCoordinates=2\nUndo_pages=10\n");
+    EXPECT_EQ(s.x_sensitivity, 5);
+    EXPECT_EQ(s.cursor_aspect, 2);
+    EXPECT_EQ(s.light_r, 255);
+    EXPECT_EQ(s.light_g, 0);
+    EXPECT_EQ(s.light_b, 0);
+    EXPECT_EQ(s.dark_g, 2);
+    EXPECT_EQ(s.full_screen, 0);  // the value ends with a blank, so it is not "yes"
+    EXPECT_EQ(s.draw_limits, 0);
+    EXPECT_EQ(s.coordinates, 0);
+    EXPECT_EQ(s.undo_pages, 10);
+}
+
+TEST_F(SettingsFileTest, ValuesThatWouldBreakTheProgramAreBroughtIntoRange) {
+    const Settings s = load(
+        "[MOUSE]\nX_sensitivity=0\nY_sensitivity=9999\nCursor_aspect=7\n[MISCELLANEOUS]\nUndo_pages=-3\n"
+        "Coordinates=5\nVertices_per_polygon=1\n");
+    EXPECT_EQ(s.x_sensitivity, 1);
+    EXPECT_EQ(s.y_sensitivity, 255);
+    EXPECT_EQ(s.cursor_aspect, 1);
+    EXPECT_EQ(s.undo_pages, 1);
+    EXPECT_EQ(s.coordinates, 1);
+    EXPECT_EQ(s.vertices_per_polygon, 3);
+    EXPECT_EQ(load("[MISCELLANEOUS]\nUndo_pages=100000\n").undo_pages, 256);
+}
+
+TEST_F(SettingsFileTest, AFreshFileHasTheSectionsInOrderAndReadsBackTheSame) {
+    Settings s;
+    s.undo_pages = 7;
+    s.cursor_aspect = 2;
+    s.coordinates = 0;
+    s.light_r = 200;
+    ASSERT_EQ(save_settings(s), 0);
+    const std::string text = testing::read_text_file(settings_path());
+    std::size_t position = 0;
+    for (const char* section : {"[MOUSE]", "[MENU]", "[FILE_SELECTOR]", "[LOADING]", "[MISCELLANEOUS]"}) {
+        const std::size_t found = text.find(section);
+        ASSERT_NE(found, std::string::npos) << section;
+        EXPECT_GT(found + 1, position) << section << " out of order";
+        position = found;
+    }
+    EXPECT_NE(text.find("\nUndo_pages=7\n"), std::string::npos);
+    EXPECT_NE(text.find("\nCursor_aspect=3\n"), std::string::npos);
+    EXPECT_NE(text.find("\nCoordinates=2\n"), std::string::npos);
+    EXPECT_NE(text.find("\nLight_color=200,168,168\n"), std::string::npos);
+    EXPECT_NE(text.find("\nFullScreen=yes\n"), std::string::npos);
+    reset_setting_cache();
+    Settings read;
+    read.undo_pages = 1;
+    load_settings(read);
+    EXPECT_EQ(read.undo_pages, 7);
+    EXPECT_EQ(read.cursor_aspect, 2);
+    EXPECT_EQ(read.coordinates, 0);
+    EXPECT_EQ(read.light_r, 200);
+}
+
+TEST_F(SettingsFileTest, SavingKeepsTheUsersCommentsAndKeyOrder) {
+    testing::write_text_file(settings_path(), "; mine\n[Mouse]\nY_sensitivity=4 ; slow\nX_sensitivity=2\n");
+    Settings s;
+    s.x_sensitivity = 6;
+    s.y_sensitivity = 8;
+    ASSERT_EQ(save_settings(s), 0);
+    const std::string text = testing::read_text_file(settings_path());
+    EXPECT_EQ(text.rfind("; mine\n[Mouse]\nY_sensitivity=8; slow\nX_sensitivity=6\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("[MOUSE]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvra::settings
