@@ -1,0 +1,91 @@
+#include "colour/menu_colours.h"
+
+#include "colour/colour_matching.h"
+#include "display/skin.h"
+#include "settings/settings.h"
+
+namespace kelvra::colour {
+
+namespace {
+
+MenuColours state;
+
+int luminance(const platform::RgbColour& c) { return 120 * c.r + 236 * c.g + 44 * c.b; }
+
+std::array<int, 4> nearest(const platform::PaletteColours& palette, const platform::RgbColour& target) {
+    return find_four_nearest(target.r, target.g, target.b, palette);
+}
+
+template <std::size_t N>
+void remap(std::array<std::uint8_t, N>& pixels, const std::array<std::uint8_t, 256>& table) {
+    for (std::uint8_t& p : pixels) p = table[p];
+}
+
+}  // namespace
+
+MenuColours& menu_colours() { return state; }
+void reset_menu_colours() { state = MenuColours{}; }
+
+void copy_menu_colour_targets() {
+    const settings::Settings& s = settings::settings();
+    state.black_target = {s.black_r, s.black_g, s.black_b};
+    state.dark_target = {s.dark_r, s.dark_g, s.dark_b};
+    state.light_target = {s.light_r, s.light_g, s.light_b};
+    state.white_target = {s.white_r, s.white_g, s.white_b};
+}
+
+std::array<std::uint8_t, 5> choose_menu_colours(const platform::PaletteColours& palette) {
+    const int black = nearest(palette, state.black_target)[0];
+    const auto white_choices = nearest(palette, state.white_target);
+    const int white = white_choices[0] != black ? white_choices[0] : white_choices[1];
+    const auto light_choices = nearest(palette, state.light_target);
+    int light = light_choices[2];
+    for (int k = 0; k < 2; ++k) {
+        if (light_choices[k] != black && light_choices[k] != white) {
+            light = light_choices[k];
+            break;
+        }
+    }
+    const auto dark_choices = nearest(palette, state.dark_target);
+    int dark = dark_choices[3];
+    for (int k = 0; k < 3; ++k) {
+        if (dark_choices[k] != black && dark_choices[k] != white && dark_choices[k] != light) {
+            dark = dark_choices[k];
+            break;
+        }
+    }
+    if (luminance(palette[light]) < luminance(palette[dark])) std::swap(light, dark);
+    int fifth = 0;
+    while (fifth == black || fifth == dark || fifth == light || fifth == white) ++fifth;
+    return {static_cast<std::uint8_t>(black), static_cast<std::uint8_t>(dark), static_cast<std::uint8_t>(light),
+            static_cast<std::uint8_t>(white), static_cast<std::uint8_t>(fifth)};
+}
+
+bool select_menu_colours(const platform::PaletteColours& palette) {
+    const std::array<std::uint8_t, 5> old{state.menu_black, state.menu_dark, state.menu_light, state.menu_white,
+                                          state.menu_transparent};
+    const std::array<std::uint8_t, 5> chosen = choose_menu_colours(palette);
+    state.previous = old;
+    if (chosen == old) return false;
+    state.menu_black = chosen[0];
+    state.menu_dark = chosen[1];
+    state.menu_light = chosen[2];
+    state.menu_white = chosen[3];
+    state.menu_transparent = chosen[4];
+    remap_interface_graphics(old, chosen);
+    return true;
+}
+
+void remap_interface_graphics(const std::array<std::uint8_t, 5>& from, const std::array<std::uint8_t, 5>& to) {
+    std::array<std::uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t k = 0; k < from.size(); ++k) table[from[k]] = to[k];
+    display::Skin& s = display::skin();
+    remap(s.menu_bitmap, table);
+    remap(s.cursors, table);
+    remap(s.effect_icons, table);
+    remap(s.button_sprites, table);
+    remap(s.drive_icons, table);
+}
+
+}  // namespace kelvra::colour

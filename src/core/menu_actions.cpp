@@ -1,0 +1,157 @@
+#include "core/menu_actions.h"
+
+#include <algorithm>
+
+#include "colour/menu_colours.h"
+#include "core/editing_state.h"
+#include "core/operation_engine.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "display/video_modes.h"
+#include "display/view.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace kelvra::core {
+
+namespace {
+
+constexpr int pipette_button = 22;
+constexpr int screen_size_button = 23;
+constexpr int scroll_left_button = 34;
+constexpr int scroll_right_button = 35;
+constexpr int hide_button = 37;
+
+void scroll_palette(int step, int button) {
+    display::MenuBar& bar = display::menu_bar();
+    const int highest = std::max(0, 256 - bar.palette_cells);
+    const int offset = std::clamp(bar.palette_offset + step, 0, highest);
+    if (offset != bar.palette_offset) {
+        display::hide_cursor_and_preview();
+        bar.palette_offset = offset;
+        display::draw_palette();
+        display::show_cursor();
+    }
+    release_button(button);
+}
+
+// The colour under the mouse in the palette strip, or -1 on a gap or beyond the cells.
+int clicked_colour() {
+    const platform::Input& in = platform::input();
+    const display::MenuBar& bar = display::menu_bar();
+    const int a = in.mouse_x - display::palette_strip_x;
+    const int b = in.mouse_y - bar.menu_top - 2;
+    if (settings::settings().separate_colors && (a % 8 == 7 || b % 4 == 3)) return -1;
+    return display::palette_colour_at(in.mouse_x, in.mouse_y);
+}
+
+void safety_resolution() {
+    display::hide_cursor_and_preview();
+    release_button(magnifier_button);
+    display::switch_video_mode(0);
+    display::draw_menu();
+    display::redraw_views();
+    release_button(screen_size_button);
+    display::show_cursor();
+}
+
+}  // namespace
+
+void select_freehand() {
+    display::hide_cursor_and_preview();
+    start_operation(editing().freehand_kind);
+    display::show_cursor();
+}
+
+void toggle_freehand_kind() {
+    EditingState& s = editing();
+    s.freehand_kind = static_cast<std::uint8_t>((s.freehand_kind + 1) % 3);
+    display::hide_cursor_and_preview();
+    display::draw_button_sprite(freehand_button, s.freehand_kind);
+    start_operation(s.freehand_kind);
+    display::show_cursor();
+}
+
+void swap_fore_and_back_colours() {
+    EditingState& s = editing();
+    display::hide_cursor_and_preview();
+    display::draw_palette_marker(colour::menu_colours().menu_black);
+    std::swap(s.fore_colour, s.back_colour);
+    display::draw_palette_marker(colour::menu_colours().menu_white);
+    display::draw_colour_box();
+    display::show_cursor();
+    release_button(pipette_button);
+}
+
+void scroll_palette_left() { scroll_palette(-8, scroll_left_button); }
+void scroll_palette_left_fast() { scroll_palette(-display::menu_bar().palette_cells, scroll_left_button); }
+void scroll_palette_right() { scroll_palette(8, scroll_right_button); }
+void scroll_palette_right_fast() { scroll_palette(display::menu_bar().palette_cells, scroll_right_button); }
+
+void pick_fore_colour() {
+    const int colour = clicked_colour();
+    if (colour < 0) return;
+    display::hide_cursor_and_preview();
+    display::draw_palette_marker(colour::menu_colours().menu_black);
+    editing().fore_colour = static_cast<std::uint8_t>(colour);
+    display::draw_palette_marker(colour::menu_colours().menu_white);
+    display::draw_colour_box();
+    display::show_cursor();
+}
+
+void pick_back_colour() {
+    const int colour = clicked_colour();
+    if (colour < 0) return;
+    display::hide_cursor_and_preview();
+    editing().back_colour = static_cast<std::uint8_t>(colour);
+    display::draw_colour_box();
+    display::show_cursor();
+}
+
+void toggle_menu_bar() {
+    display::MenuBar& bar = display::menu_bar();
+    display::View& v = display::view();
+    const int screen_height = platform::display().screen_height;
+    display::hide_cursor_and_preview();
+    if (bar.menu_visible) {
+        bar.menu_visible = false;
+        bar.menu_top = screen_height;
+        // The taller views stay inside the picture.
+        const int picture_height = editing().main_height;
+        v.scroll_y = std::clamp(v.scroll_y, 0, std::max(picture_height - screen_height, 0));
+        if (v.magnifier_on) {
+            const int rows = (screen_height + v.zoom - 1) / v.zoom;
+            v.magnifier_scroll_y = std::clamp(v.magnifier_scroll_y, 0, std::max(picture_height - rows, 0));
+        }
+        display::layout_views();
+        display::compute_limits();
+        display::redraw_views();
+    } else {
+        bar.menu_visible = true;
+        bar.menu_top = screen_height - display::menu_height;
+        display::layout_views();
+        display::compute_limits();
+        display::draw_menu();
+        if (v.magnifier_on) display::redraw_views();
+    }
+    display::update_paintbrush_position();
+    display::show_cursor();
+    release_button(hide_button);
+}
+
+void install_button_actions(ButtonTable& buttons) {
+    buttons[freehand_button].left_action = select_freehand;
+    buttons[freehand_button].right_action = toggle_freehand_kind;
+    buttons[pipette_button].right_action = swap_fore_and_back_colours;
+    buttons[screen_size_button].right_action = safety_resolution;
+    buttons[scroll_left_button].left_action = scroll_palette_left;
+    buttons[scroll_left_button].right_action = scroll_palette_left_fast;
+    buttons[scroll_right_button].left_action = scroll_palette_right;
+    buttons[scroll_right_button].right_action = scroll_palette_right_fast;
+    buttons[palette_button].left_action = pick_fore_colour;
+    buttons[palette_button].right_action = pick_back_colour;
+    buttons[hide_button].left_action = toggle_menu_bar;
+    buttons[hide_button].right_action = toggle_menu_bar;
+}
+
+}  // namespace kelvra::core

@@ -1,0 +1,22 @@
+// What the menu buttons do: each part of the program installs the actions it provides.
+#pragma once
+
+#include "core/menu_buttons.h"
+
+namespace kelvra::core {
+
+void install_button_actions(ButtonTable& buttons);
+
+// The actions themselves, for the shortcuts and tests.
+void select_freehand();
+void toggle_freehand_kind();
+void swap_fore_and_back_colours();
+void scroll_palette_left();
+void scroll_palette_left_fast();
+void scroll_palette_right();
+void scroll_palette_right_fast();
+void pick_fore_colour();
+void pick_back_colour();
+void toggle_menu_bar();
+
+}  // namespace kelvra::core

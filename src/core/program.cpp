@@ -1,0 +1,317 @@
+#include "core/program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "colour/colour_matching.h"
+#include "colour/menu_colours.h"
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/operation_engine.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "display/screen_driver.h"
+#include "display/skin.h"
+#include "display/text_output.h"
+#include "display/video_modes.h"
+#include "display/view.h"
+#include "files/selector_state.h"
+#include "pages/page_list.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/keyboard_shortcuts.h"
+
+namespace kelvra::core {
+
+namespace {
+
+struct MainLoopState {
+    int last_button = 0;
+    bool was_in_menu = false;
+    int status_mouse_x = -1;  // where the mouse was when the status text was last written
+    int status_mouse_y = -1;
+};
+
+MainLoopState loop_state;
+
+constexpr int special_action_count = ui::special_shortcut_count;
+constexpr int no_special_action = special_action_count;
+
+void toggle_cursor_visibility() {
+    display::hide_cursor_and_preview();
+    editing().hide_cursor = !editing().hide_cursor;
+    display::show_cursor();
+}
+
+// The special actions that the main loop runs itself, by shortcut index; each part of the
+// program adds its own.
+Action special_action(int index) {
+    switch (index) {
+    case 28: return toggle_cursor_visibility;
+    default: return nullptr;
+    }
+}
+
+// Keeps a running operation's mouse in the view where it started and out of the menu bar.
+void constrain_mouse(int& x, int& y) {
+    const EditingState& s = editing();
+    if (s.operation_stack.size == 0) return;
+    const display::View& v = display::view();
+    y = std::min(y, display::menu_bar().menu_top - 1);
+    if (v.magnifier_on) {
+        if (s.stroke_in_magnifier) x = std::max(x, v.magnifier_x);
+        else x = std::min(x, v.separator_x - 1);
+    }
+}
+
+void install_platform_hooks() {
+    platform::Hooks& h = platform::hooks();
+    h.update_paintbrush_position = display::update_paintbrush_position;
+    h.constrain_mouse = constrain_mouse;
+    h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
+    h.quit_key = ui::quit_program_key;
+}
+
+bool allocate_brush_buffers() {
+    EditingState& s = editing();
+    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[1]());
+    s.brush.width = s.brush.height = 1;
+    s.smear_buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(paintbrush_capacity) * paintbrush_capacity]());
+    s.smear_width = s.smear_height = paintbrush_capacity;
+    s.paintbrush.mask.fill(0);
+    s.paintbrush.mask[0] = 1;
+    s.paintbrush.width = s.paintbrush.height = 1;
+    s.paintbrush.offset_x = s.paintbrush.offset_y = 0;
+    s.paintbrush_allocated = true;
+    return s.brush.pixels && s.smear_buffer;
+}
+
+void free_buffers() {
+    EditingState& s = editing();
+    s.brush.pixels.reset();
+    s.smear_buffer.reset();
+    pages::release_page_lists();
+    display::skin().logo.reset();
+}
+
+// Cuts a text to `width` pixels of 8-pixel characters.
+std::string fit(std::string text, int width) {
+    const std::size_t characters = static_cast<std::size_t>(std::max(width, 0) / 8);
+    if (text.size() > characters) text.resize(characters);
+    return text;
+}
+
+void clear_status_area() {
+    display::fill_block(18, display::menu_bar().status_row, display::status_area_width(), 8,
+                        colour::menu_colours().menu_light);
+}
+
+void show_hover_text(int hovered) {
+    const platform::Input& in = platform::input();
+    const EditingState& s = editing();
+    if (hovered != -1 && hovered != palette_button) {
+        display::hide_cursor_and_preview();
+        clear_status_area();
+        const bool wide = platform::display().screen_width >= 640;
+        display::status_text(0, fit(button_hover_text(hovered, wide), display::status_area_width()));
+        display::show_cursor();
+    } else if (hovered == palette_button &&
+               (in.mouse_x != loop_state.status_mouse_x || in.mouse_y != loop_state.status_mouse_y)) {
+        display::hide_cursor_and_preview();
+        clear_status_area();
+        const int c = display::palette_colour_at(in.mouse_x, in.mouse_y);
+        if (c >= 0 && c <= 255) {
+            char text[64];
+            const platform::RgbColour& rgb = s.main_palette[static_cast<std::size_t>(c)];
+            std::snprintf(text, sizeof text, "Color #%d (%d,%d,%d)", c, rgb.r, rgb.g, rgb.b);
+            std::string line(text);
+            line.resize(24, ' ');
+            display::status_text(0, line);
+        }
+        display::show_cursor();
+    }
+    loop_state.status_mouse_x = in.mouse_x;
+    loop_state.status_mouse_y = in.mouse_y;
+    if (hovered == -1 && display::menu_bar().menu_visible) {
+        display::hide_cursor_and_preview();
+        clear_status_area();
+        display::show_cursor();
+    }
+}
+
+void handle_key(platform::KeyCode key) {
+    const auto& special = ui::keyboard_shortcuts().special_shortcuts;
+    int index = no_special_action;
+    for (int i = 0; i < special_action_count; ++i) {
+        if (special[static_cast<std::size_t>(i)] == key) {
+            index = i;
+            break;
+        }
+    }
+    if (index <= 5) return;  // cursor movement and click simulation were applied by the poll
+    if (index == no_special_action) {
+        ButtonTable& buttons = menu_buttons();
+        for (int n = 0; n < button_count; ++n) {
+            const int click = key == buttons[n].left_shortcut ? 1 : key == buttons[n].right_shortcut ? 2 : 0;
+            if (click != 0) {
+                press_button(n, click);
+                loop_state.last_button = -1;
+                return;
+            }
+        }
+        return;
+    }
+    if (const Action action = special_action(index)) action();
+}
+
+void handle_menu_mouse() {
+    const platform::Input& in = platform::input();
+    const int hovered = button_at(in.mouse_x, in.mouse_y);
+    if (hovered != loop_state.last_button || !loop_state.was_in_menu || loop_state.last_button == palette_button)
+        show_hover_text(hovered);
+    loop_state.last_button = hovered;
+    if (in.mouse_buttons != 0) {
+        if (in.mouse_y < display::menu_bar().menu_top) {
+            if (display::view().magnifier_on) display::drag_separator();
+        } else if (hovered >= 0) {
+            press_button(hovered, in.mouse_buttons);
+            loop_state.last_button = -1;
+        }
+    }
+}
+
+void handle_picture_mouse() {
+    if (loop_state.was_in_menu && display::menu_bar().menu_visible) {
+        display::hide_cursor_and_preview();
+        display::draw_status_template();
+        display::show_coordinates();
+        display::show_cursor();
+    }
+    run_current_step();
+}
+
+}  // namespace
+
+std::string button_hover_text(int button, bool wide_screen) {
+    if (button < 0 || button >= button_count) return {};
+    std::string text = menu_buttons()[static_cast<std::size_t>(button)].name;
+    if (!wide_screen) return text;
+    const auto& shortcuts = ui::keyboard_shortcuts();
+    const std::string& left = shortcuts.left_texts[static_cast<std::size_t>(button)];
+    const std::string& right = shortcuts.right_texts[static_cast<std::size_t>(button)];
+    if (!left.empty() && !right.empty()) return text + " (" + left + "/" + right + ")";
+    if (!left.empty()) return text + " (" + left + ")";
+    if (!right.empty()) return text + " (" + right + ")";
+    return text;
+}
+
+void reset_program_state() {
+    platform::Backend* backend = platform::backend();
+    reset_editing();
+    platform::reset_platform();
+    platform::set_backend(backend);
+    display::reset_view();
+    display::reset_menu_bar();
+    display::reset_screen_driver();
+    display::reset_skin();
+    display::reset_video_modes();
+    colour::reset_menu_colours();
+    colour::reset_colour_matching();
+    settings::reset_settings();
+    files::reset_selector_state();
+    ui::reset_keyboard_shortcuts();
+    loop_state = MainLoopState{};
+}
+
+bool start_up() {
+    EditingState& s = editing();
+    files::SelectorState& selector = files::selector_state();
+    selector.drives = platform::list_drives();
+    if (platform::read_current_directory(selector.current_directory)) selector.current_directory = "/";
+    s.main_directory = s.spare_directory = s.brush.directory = selector.current_directory;
+    selector.load_directory = selector.save_directory = selector.current_directory;
+    s.main_file_name = s.spare_file_name = s.brush.file_name = "Untitled.png";
+    s.main_file_format = s.spare_file_format = s.brush.file_format = png_format;
+    s.main_comment.clear();
+    s.spare_comment.clear();
+
+    display::build_video_modes();
+    build_button_table();
+    build_operation_table();
+    install_platform_hooks();
+
+    display::load_skin();
+
+    settings::Settings& prefs = settings::settings();
+    if (settings::load_settings(prefs) != 0) platform::signal_error();
+
+    colour::copy_menu_colour_targets();
+    s.main_palette = s.default_palette;
+    colour::select_menu_colours(s.main_palette);
+
+    if (!allocate_brush_buffers() || !display::switch_video_mode(display::default_video_mode)) {
+        platform::signal_error();
+        free_buffers();
+        platform::release_display();
+        return false;
+    }
+    const platform::Display& screen = platform::display();
+    s.main_width = s.spare_width = screen.screen_width;
+    s.main_height = s.spare_height = screen.screen_height;
+    if (!pages::allocate_page_lists(prefs.undo_pages + 1, screen.screen_width, screen.screen_height)) {
+        platform::signal_error();
+        free_buffers();
+        platform::release_display();
+        return false;
+    }
+
+    display::layout_views();
+    display::compute_limits();
+    display::update_paintbrush_position();
+    display::redraw_views();
+    display::draw_menu();
+    display::draw_paintbrush_icon();
+    display::show_cursor();
+
+    s.main_modified = s.spare_modified = false;
+    press_button(freehand_button, 1);
+
+    s.brush.width = s.brush.height = 1;
+    s.brush.pixels[0] = colour::menu_colours().menu_white;
+    s.brush.handle_x = s.brush.handle_y = 0;
+    return true;
+}
+
+void main_loop() {
+    EditingState& s = editing();
+    do {
+        platform::poll_input();
+        const platform::Input& in = platform::input();
+        if (in.key_event != 0) handle_key(in.key_event);
+        const display::View& v = display::view();
+        const bool in_menu = in.mouse_y >= display::menu_bar().menu_top ||
+                             (v.magnifier_on && v.separator_x <= in.mouse_x && in.mouse_x < v.magnifier_x);
+        if (in_menu) handle_menu_mouse();
+        else handle_picture_mouse();
+        loop_state.was_in_menu = in_menu;
+    } while (!s.quit_requested);
+}
+
+bool shut_down() {
+    free_buffers();
+    platform::release_display();
+    const bool saved = settings::save_settings(settings::settings()) == 0;
+    if (!saved) platform::signal_error();
+    return saved;
+}
+
+int program_main() {
+    if (!start_up()) return 1;
+    display::skin().logo.reset();
+    main_loop();
+    shut_down();
+    return 0;
+}
+
+}  // namespace kelvra::core

@@ -1,0 +1,21 @@
+// The program's spine: start-up in a fixed order, the main loop, and shut-down.
+#pragma once
+
+#include <string>
+
+namespace kelvra::core {
+
+// Start-up, the main loop and shut-down; the process result.
+int program_main();
+// False when something the program cannot run without could not be had; what was made is freed.
+bool start_up();
+void main_loop();
+// Frees everything, releases the display and writes the settings; false when they could not be written.
+bool shut_down();
+
+// The hover text of a menu button: its name, followed on wide screens by its shortcuts.
+std::string button_hover_text(int button, bool wide_screen);
+// Resets every state group of the program, as at the start of a run (tests).
+void reset_program_state();
+
+}  // namespace kelvra::core

@@ -1,0 +1,54 @@
+// The menu bar at the bottom of the screen: the menu bitmap with its buttons, the palette strip,
+// the fore/back colour box and the status line with the coordinates and the file name.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvra::display {
+
+inline constexpr int menu_height = 44;
+inline constexpr int palette_strip_x = 255;
+
+struct MenuBar {
+    bool menu_visible = true;
+    int menu_top = 0;        // first screen row of the menu bar; screen_height while hidden
+    int status_row = 0;      // screen row of the status text
+    int palette_offset = 0;  // first colour shown in the palette strip: a multiple of 8 in [0, 256 - palette_cells]
+    int palette_cells = 0;   // colours the strip shows, 8 per column
+    bool dialog_active = false;  // a window is open or the separator is dragged
+};
+
+MenuBar& menu_bar();
+void reset_menu_bar();
+
+// Recomputes the geometry for the screen size: menu_top, status_row, palette_cells, and brings
+// palette_offset back into range.
+void set_menu_geometry();
+// The colour of the palette strip cell under a screen point (gaps included), or -1.
+int palette_colour_at(int mx, int my);
+// Width of the status text area (hover texts), from x = 18.
+int status_area_width();
+
+// Writes at screen (x, menu_top + y) while the menu is visible.
+void put_menu_pixel(int x, int y, std::uint8_t colour);
+// Writes into the menu bitmap and on screen, so that later redraws show it.
+void set_menu_pixel(int x, int y, std::uint8_t colour);
+void draw_menu();
+void draw_colour_box();
+void draw_palette();
+void draw_palette_marker(std::uint8_t colour);
+void scroll_palette_to_fore();
+void draw_separator();
+void draw_button_sprite(int button, int sprite);
+void draw_paintbrush_icon();
+void show_file_name();
+// The status line's coordinates template for the current operation ("X:       Y: ...").
+void draw_status_template();
+// The picture point under the paintbrush in the status line (and, for the pipette and replace
+// colour, the colour there); the default step of every operation.
+void show_coordinates();
+// Writes `value` right-aligned in `width` characters: spaces on the left, and a value wider than
+// its field keeps only its lowest digits.
+void format_number(char* out, int value, int width);
+
+}  // namespace kelvra::display

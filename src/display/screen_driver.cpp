@@ -1,0 +1,287 @@
+#include "display/screen_driver.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/editing_state.h"
+#include "display/menu_bar.h"
+#include "display/view.h"
+#include "platform/platform.h"
+
+namespace kelvra::display {
+
+namespace {
+
+ScreenDriver state;
+
+int screen_width() { return platform::display().screen_width; }
+int screen_height() { return platform::display().screen_height; }
+
+std::uint8_t* screen_at(int x, int y) { return platform::frame_buffer_row(y) + x; }
+
+// Cuts a rectangle to the screen; false when nothing is left.
+bool clip_to_screen(int& x, int& y, int& width, int& height) {
+    if (!platform::display().frame_buffer) return false;
+    if (x < 0) {
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        height += y;
+        y = 0;
+    }
+    width = std::min(width, screen_width() - x);
+    height = std::min(height, screen_height() - y);
+    return width > 0 && height > 0;
+}
+
+// Cuts a run of a row to the screen; `skip` tells how many leading source bytes were cut.
+bool clip_run(int& x, int y, int& length, int& skip) {
+    skip = 0;
+    if (!platform::display().frame_buffer || y < 0 || y >= screen_height()) return false;
+    if (x < 0) {
+        skip = -x;
+        length += x;
+        x = 0;
+    }
+    length = std::min(length, screen_width() - x);
+    return length > 0;
+}
+
+const std::uint8_t* brush_pixels() { return core::editing().brush.pixels.get(); }
+
+template <typename Write>
+void zoomed_rows(int x, int first_row, const std::uint8_t* source, int width, int end_row, int stride,
+                 std::uint8_t* line, Write write) {
+    const int zoom = view().zoom;
+    if (!source || width <= 0 || zoom <= 0) return;
+    end_row = std::min(end_row, screen_height());
+    int repeat = 0;
+    for (int row = first_row; row < end_row; ++row) {
+        if (repeat == 0) zoom_line(source, line, zoom, width);
+        write(x, row, width * zoom, line);
+        if (++repeat == zoom) {
+            repeat = 0;
+            source += stride;
+        }
+    }
+}
+
+}  // namespace
+
+ScreenDriver& screen_driver() { return state; }
+void reset_screen_driver() { state = ScreenDriver{}; }
+
+void install_screen_driver(int line_buffer_size) {
+    state.line_buffer.assign(static_cast<std::size_t>(std::max(line_buffer_size, 1)), 0);
+    state.preview_pixel = preview_pixel_main;
+}
+
+void preview_pixel(int x, int y, std::uint8_t colour) {
+    if (state.preview_pixel) state.preview_pixel(x, y, colour);
+}
+
+void put_screen_pixel(int x, int y, std::uint8_t colour) {
+    if (!platform::display().frame_buffer || x < 0 || y < 0 || x >= screen_width() || y >= screen_height()) return;
+    *screen_at(x, y) = colour;
+    platform::mark_rows_dirty(x, y, 1, 1);
+}
+
+std::uint8_t read_screen_pixel(int x, int y) {
+    if (!platform::display().frame_buffer || x < 0 || y < 0 || x >= screen_width() || y >= screen_height()) return 0;
+    return *screen_at(x, y);
+}
+
+void show_picture_main(int width, int height, int picture_width) {
+    const core::EditingState& s = core::editing();
+    const View& v = view();
+    if (height <= 0 || width <= 0 || !s.main_pixels) return;
+    width = std::min(width, screen_width());
+    height = std::min(height, screen_height());
+    const std::uint8_t* source =
+        s.main_pixels + static_cast<std::size_t>(v.scroll_y) * picture_width + static_cast<std::size_t>(v.scroll_x);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(screen_at(0, row), source + static_cast<std::size_t>(row) * picture_width, static_cast<std::size_t>(width));
+    platform::mark_rows_dirty(0, 0, width, height);
+}
+
+void fill_block(int x, int y, int width, int height, std::uint8_t colour) {
+    if (!clip_to_screen(x, y, width, height)) return;
+    for (int row = 0; row < height; ++row) std::memset(screen_at(x, y + row), colour, static_cast<std::size_t>(width));
+    platform::mark_rows_dirty(x, y, width, height);
+}
+
+void preview_pixel_main(int x, int y, std::uint8_t colour) {
+    const View& v = view();
+    put_screen_pixel(x - v.scroll_x, y - v.scroll_y, colour);
+}
+
+void preview_pixel_magnified(int x, int y, std::uint8_t colour) {
+    const View& v = view();
+    preview_pixel_main(x, y, colour);
+    if (y < v.magnifier_scroll_y || y > v.magnifier_bottom || x < v.magnifier_scroll_x || x > v.magnifier_right) return;
+    const int column = v.magnifier_x + (x - v.magnifier_scroll_x) * v.zoom;
+    const int row = (y - v.magnifier_scroll_y) * v.zoom;
+    const int height = std::min(v.zoom, menu_bar().menu_top - row);
+    fill_block(column, row, v.zoom, height, colour);
+}
+
+void invert_hline(int x, int y, int length) {
+    int height = 1;
+    if (!clip_to_screen(x, y, length, height)) return;
+    std::uint8_t* p = screen_at(x, y);
+    for (int i = 0; i < length; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
+    platform::mark_rows_dirty(x, y, length, 1);
+}
+
+void invert_vline(int x, int y, int length) {
+    int width = 1;
+    if (!clip_to_screen(x, y, width, length)) return;
+    for (int i = 0; i < length; ++i) {
+        std::uint8_t* p = screen_at(x, y + i);
+        *p = static_cast<std::uint8_t>(~*p);
+    }
+    platform::mark_rows_dirty(x, y, 1, length);
+}
+
+void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
+                int brush_stride) {
+    const std::uint8_t* brush = brush_pixels();
+    const int x0 = x, y0 = y;
+    if (!brush || !clip_to_screen(x, y, width, height)) return;
+    brush_x += x - x0;
+    brush_y += y - y0;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = brush + static_cast<std::size_t>(brush_y + row) * brush_stride + brush_x;
+        std::uint8_t* target = screen_at(x, y + row);
+        for (int i = 0; i < width; ++i)
+            if (source[i] != transparent) target[i] = source[i];
+    }
+    platform::mark_rows_dirty(x, y, width, height);
+}
+
+void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
+                     std::uint8_t colour, int brush_stride) {
+    const std::uint8_t* brush = brush_pixels();
+    const int x0 = x, y0 = y;
+    if (!brush || !clip_to_screen(x, y, width, height)) return;
+    brush_x += x - x0;
+    brush_y += y - y0;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = brush + static_cast<std::size_t>(brush_y + row) * brush_stride + brush_x;
+        std::uint8_t* target = screen_at(x, y + row);
+        for (int i = 0; i < width; ++i)
+            if (source[i] != transparent) target[i] = colour;
+    }
+    platform::mark_rows_dirty(x, y, width, height);
+}
+
+void restore_picture_block(int x, int y, int width, int height, int picture_width) {
+    const core::EditingState& s = core::editing();
+    const View& v = view();
+    if (!s.main_pixels || !clip_to_screen(x, y, width, height)) return;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = s.main_pixels + static_cast<std::size_t>(y + row + v.scroll_y) * picture_width +
+                                     static_cast<std::size_t>(x + v.scroll_x);
+        std::memcpy(screen_at(x, y + row), source, static_cast<std::size_t>(width));
+    }
+    platform::mark_rows_dirty(x, y, width, height);
+}
+
+void remap_block(int x, int y, int width, int height, const std::uint8_t* table) {
+    if (!clip_to_screen(x, y, width, height)) return;
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* p = screen_at(x, y + row);
+        for (int i = 0; i < width; ++i) p[i] = table[p[i]];
+    }
+    platform::mark_rows_dirty(x, y, width, height);
+}
+
+void write_screen_line(int x, int y, int length, const std::uint8_t* buffer) {
+    int skip = 0;
+    if (!clip_run(x, y, length, skip)) return;
+    std::memcpy(screen_at(x, y), buffer + skip, static_cast<std::size_t>(length));
+    platform::mark_rows_dirty(x, y, length, 1);
+}
+
+void read_screen_line(int x, int y, int length, std::uint8_t* buffer) {
+    int skip = 0;
+    if (!clip_run(x, y, length, skip)) return;
+    std::memcpy(buffer + skip, screen_at(x, y), static_cast<std::size_t>(length));
+}
+
+void write_screen_line_transparent(int x, int y, int length, const std::uint8_t* buffer, std::uint8_t transparent) {
+    int skip = 0;
+    if (!clip_run(x, y, length, skip)) return;
+    std::uint8_t* target = screen_at(x, y);
+    buffer += skip;
+    for (int i = 0; i < length; ++i)
+        if (buffer[i] != transparent) target[i] = buffer[i];
+    platform::mark_rows_dirty(x, y, length, 1);
+}
+
+void write_screen_line_mono(int x, int y, int length, const std::uint8_t* buffer, std::uint8_t transparent,
+                            std::uint8_t colour) {
+    int skip = 0;
+    if (!clip_run(x, y, length, skip)) return;
+    std::uint8_t* target = screen_at(x, y);
+    buffer += skip;
+    for (int i = 0; i < length; ++i)
+        if (buffer[i] != transparent) target[i] = colour;
+    platform::mark_rows_dirty(x, y, length, 1);
+}
+
+void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::memset(destination, source[i], static_cast<std::size_t>(zoom));
+        destination += zoom;
+    }
+}
+
+void show_picture_magnified(int width, int height, int picture_width, std::uint8_t* line_buffer) {
+    const core::EditingState& s = core::editing();
+    const View& v = view();
+    if (!s.main_pixels || width <= 0 || height <= 0) return;
+    height = std::min(height, screen_height());
+    const std::uint8_t* source = s.main_pixels + static_cast<std::size_t>(v.magnifier_scroll_y) * picture_width +
+                                 static_cast<std::size_t>(v.magnifier_scroll_x);
+    zoomed_rows(v.magnifier_x, 0, source, width, height, picture_width, line_buffer,
+                [](int x, int y, int length, const std::uint8_t* line) {
+                    int skip = 0;
+                    if (!clip_run(x, y, length, skip)) return;
+                    std::memcpy(screen_at(x, y), line + skip, static_cast<std::size_t>(length));
+                });
+    platform::mark_rows_dirty(0, 0, screen_width(), height);
+}
+
+void show_brush_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
+                       std::uint8_t transparent, int brush_stride, std::uint8_t* line_buffer) {
+    const std::uint8_t* brush = brush_pixels();
+    if (!brush) return;
+    zoomed_rows(x, first_row, brush + static_cast<std::size_t>(brush_y) * brush_stride + brush_x, width, end_row,
+                brush_stride, line_buffer, [transparent](int px, int py, int length, const std::uint8_t* line) {
+                    write_screen_line_transparent(px, py, length, line, transparent);
+                });
+}
+
+void show_brush_mono_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
+                            std::uint8_t transparent, std::uint8_t colour, int brush_stride,
+                            std::uint8_t* line_buffer) {
+    const std::uint8_t* brush = brush_pixels();
+    if (!brush) return;
+    zoomed_rows(x, first_row, brush + static_cast<std::size_t>(brush_y) * brush_stride + brush_x, width, end_row,
+                brush_stride, line_buffer, [transparent, colour](int px, int py, int length, const std::uint8_t* line) {
+                    write_screen_line_mono(px, py, length, line, transparent, colour);
+                });
+}
+
+void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, int width, int end_row,
+                            int picture_width, std::uint8_t* line_buffer) {
+    const core::EditingState& s = core::editing();
+    if (!s.main_pixels) return;
+    zoomed_rows(x, first_row, s.main_pixels + static_cast<std::size_t>(picture_y) * picture_width + picture_x, width,
+                end_row, picture_width, line_buffer,
+                [](int px, int py, int length, const std::uint8_t* line) { write_screen_line(px, py, length, line); });
+}
+
+}  // namespace kelvra::display

@@ -1,0 +1,57 @@
+// The screen drawing primitives: every pixel that reaches the frame buffer is written by one of
+// these, and each reports what it changed with mark_rows_dirty. Callers pass coordinates inside
+// the screen (or, for the preview pixels, inside the drawing limits); the primitives clip only
+// where noted.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kelvra::display {
+
+struct ScreenDriver {
+    std::vector<std::uint8_t> line_buffer;  // one row of work space, at least max(screen, picture) wide
+    void (*preview_pixel)(int x, int y, std::uint8_t colour) = nullptr;  // main or magnified preview
+};
+
+ScreenDriver& screen_driver();
+void reset_screen_driver();
+// Allocates the line buffer and installs the main-view preview.
+void install_screen_driver(int line_buffer_size);
+
+void put_screen_pixel(int x, int y, std::uint8_t colour);
+std::uint8_t read_screen_pixel(int x, int y);
+// Rows 0..height-1 of the main view from the picture at the scroll position.
+void show_picture_main(int width, int height, int picture_width);
+void fill_block(int x, int y, int width, int height, std::uint8_t colour);
+void preview_pixel_main(int x, int y, std::uint8_t colour);
+void preview_pixel_magnified(int x, int y, std::uint8_t colour);
+void invert_hline(int x, int y, int length);
+void invert_vline(int x, int y, int length);
+void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
+                int brush_stride);
+void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
+                     std::uint8_t colour, int brush_stride);
+void restore_picture_block(int x, int y, int width, int height, int picture_width);
+void remap_block(int x, int y, int width, int height, const std::uint8_t* table);
+void write_screen_line(int x, int y, int length, const std::uint8_t* buffer);
+void read_screen_line(int x, int y, int length, std::uint8_t* buffer);
+void show_picture_magnified(int width, int height, int picture_width, std::uint8_t* line_buffer);
+void show_brush_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
+                       std::uint8_t transparent, int brush_stride, std::uint8_t* line_buffer);
+void show_brush_mono_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
+                            std::uint8_t transparent, std::uint8_t colour, int brush_stride,
+                            std::uint8_t* line_buffer);
+void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, int width, int end_row,
+                            int picture_width, std::uint8_t* line_buffer);
+
+// Writes each of `count` source bytes `zoom` times in a row.
+void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, int count);
+void write_screen_line_transparent(int x, int y, int length, const std::uint8_t* buffer, std::uint8_t transparent);
+void write_screen_line_mono(int x, int y, int length, const std::uint8_t* buffer, std::uint8_t transparent,
+                            std::uint8_t colour);
+
+// The preview entry the tools call: magnified while the magnifier is on.
+void preview_pixel(int x, int y, std::uint8_t colour);
+
+}  // namespace kelvra::display

@@ -1,0 +1,325 @@
+#include "files/file_io.h"
+
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "colour/menu_colours.h"
+#include "core/editing_state.h"
+#include "files/png_format.h"
+#include "pages/page_list.h"
+#include "platform/platform.h"
+
+namespace kelvra::files {
+
+namespace {
+
+FileIo state;
+constexpr std::size_t buffer_size = 64000;
+
+// Formats whose code does not exist yet have no test, so they are never taken for a file.
+constexpr std::array<FileFormat, format_count> registry{{
+    {"PKM", "pkm", true, true, nullptr, nullptr, nullptr},
+    {"LBM", "lbm", true, false, nullptr, nullptr, nullptr},
+    {"GIF", "gif", true, false, nullptr, nullptr, nullptr},
+    {"BMP", "bmp", true, false, nullptr, nullptr, nullptr},
+    {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
+    {"IMG", "img", true, false, nullptr, nullptr, nullptr},
+    {"SCx", "sc?", true, false, nullptr, nullptr, nullptr},
+    {"PI1", "pi1", true, false, nullptr, nullptr, nullptr},
+    {"PC1", "pc1", true, false, nullptr, nullptr, nullptr},
+    {"CEL", "cel", true, false, nullptr, nullptr, nullptr},
+    {"KCF", "kcf", false, false, nullptr, nullptr, nullptr},
+    {"PAL", "pal", false, false, nullptr, nullptr, nullptr},
+    {"PNG", "png", true, true, test_png, read_png, write_png},
+}};
+
+bool matches(int format_number, const std::string& path) {
+    if (format_number < 1 || format_number > format_count) return false;
+    const FileFormat& format = registry[static_cast<std::size_t>(format_number - 1)];
+    if (!format.test) return false;
+    return format.test(path);
+}
+
+// The SCx extension names the screen width by its last letter.
+char scx_letter(int width) {
+    if (width <= 320) return 'I';
+    if (width <= 360) return 'Q';
+    if (width <= 640) return 'F';
+    if (width <= 800) return 'N';
+    return 'O';
+}
+
+mode_t new_file_mode(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool allocate_brush(int width, int height) {
+    core::EditingState& s = core::editing();
+    s.brush.pixels.reset();
+    s.smear_buffer.reset();
+    const std::size_t smear_width = static_cast<std::size_t>(std::max(width, core::paintbrush_capacity));
+    const std::size_t smear_height = static_cast<std::size_t>(std::max(height, core::paintbrush_capacity));
+    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]());
+    s.smear_buffer.reset(new (std::nothrow) std::uint8_t[smear_width * smear_height]());
+    if (!s.brush.pixels || !s.smear_buffer) return false;
+    s.brush.width = width;
+    s.brush.height = height;
+    s.smear_width = static_cast<int>(smear_width);
+    s.smear_height = static_cast<int>(smear_height);
+    return true;
+}
+
+}  // namespace
+
+const std::array<FileFormat, format_count>& file_formats() { return registry; }
+
+FileIo& file_io() { return state; }
+void reset_file_io() { state = FileIo{}; }
+
+void pixel_sink(int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
+    core::EditingState& s = core::editing();
+    switch (state.target) {
+    case LoadTarget::picture:
+        if (s.main_pixels && x < s.main_width && y < s.main_height)
+            s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x] = colour;
+        break;
+    case LoadTarget::brush:
+        if (s.brush.pixels && x < s.brush.width && y < s.brush.height)
+            s.brush.pixels[static_cast<std::size_t>(y) * s.brush.width + x] = colour;
+        break;
+    case LoadTarget::custom:
+        if (state.custom_sink) state.custom_sink(x, y, colour);
+        break;
+    }
+}
+
+std::uint8_t picture_source(int x, int y) {
+    const core::EditingState& s = core::editing();
+    if (!s.main_pixels || x < 0 || y < 0 || x >= s.main_width || y >= s.main_height) return 0;
+    return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
+}
+
+std::uint8_t brush_source(int x, int y) {
+    const core::Brush& b = core::editing().brush;
+    if (!b.pixels || x < 0 || y < 0 || x >= b.width || y >= b.height) return 0;
+    return b.pixels[static_cast<std::size_t>(y) * b.width + x];
+}
+
+void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour) {
+    (void)format_number;
+    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
+        state.file_error = file_unusable;
+        return;
+    }
+    core::EditingState& s = core::editing();
+    switch (state.target) {
+    case LoadTarget::picture:
+        if (!pages::new_main_page(true, width, height)) {
+            colour::select_menu_colours(s.main_palette);
+            platform::message_box("Error", "Not enough memory!");
+            state.file_error = file_unusable;
+            return;
+        }
+        break;
+    case LoadTarget::brush:
+        if (!allocate_brush(width, height)) {
+            state.file_error = file_no_memory;
+            return;
+        }
+        s.main_width = width;
+        s.main_height = height;
+        break;
+    case LoadTarget::custom:
+        s.main_width = width;
+        s.main_height = height;
+        break;
+    }
+    state.picture_width = width;
+    state.picture_height = height;
+    state.picture_file_size = file_size;
+    // True-colour pictures need the colour reduction, which does not exist yet.
+    if (true_colour) state.file_error = file_unusable;
+}
+
+std::string full_path() {
+    const core::EditingState& s = core::editing();
+    std::string path = s.main_directory;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + s.main_file_name;
+}
+
+int load_file(const std::string& given_path, bool update_page) {
+    const std::string path = given_path.empty() ? full_path() : given_path;
+    const bool to_page = update_page && state.target == LoadTarget::picture;
+    if (to_page) core::store_working_set(core::PageKind::main);
+    state.file_error = file_unusable;
+    int format = 0;
+    if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
+    for (int n = 1; format == 0 && n <= format_count; ++n)
+        if (matches(n, path)) format = n;
+    if (format == 0) {
+        state.file_error = file_unusable;
+        if (state.target != LoadTarget::custom) platform::signal_error();
+        return state.file_error;
+    }
+    state.file_error = file_ok;
+    state.picture_width = state.picture_height = 0;
+    registry[static_cast<std::size_t>(format - 1)].reader(path);
+    if (state.file_error == file_unusable) {
+        if (to_page) pages::load_main_page();
+        return state.file_error;
+    }
+    if (state.file_error == file_no_memory) return state.file_error;
+    // A picture read in part is kept, and takes the file's format, so that a later save never
+    // writes one format's bytes under another's name.
+    if (update_page) {
+        core::EditingState& s = core::editing();
+        s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
+        s.main_file_format = static_cast<std::uint8_t>(format);
+        s.main_width = std::max(s.main_width, 1);
+        s.main_height = std::max(s.main_height, 1);
+    }
+    return state.file_error;
+}
+
+int save_file(const std::string& given_path, bool picture) {
+    core::EditingState& s = core::editing();
+    std::string path = given_path.empty() ? full_path() : given_path;
+    if (!path.empty() && path.back() == '?') {
+        const char letter = scx_letter(s.main_width);
+        path.back() = letter;
+        if (!s.main_file_name.empty() && s.main_file_name.back() == '?') s.main_file_name.back() = letter;
+    }
+    state.file_error = file_unusable;
+    state.pixel_source = picture ? picture_source : brush_source;
+    const int format = s.main_file_format;
+    const FileFormat* writer_format =
+        format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
+    if (!writer_format || !writer_format->writer) {
+        platform::signal_error();
+        return state.file_error;
+    }
+    // The new file is written beside the old one and takes its place only once it is complete.
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        platform::signal_error();
+        return state.file_error;
+    }
+    fchmod(descriptor, new_file_mode(path));
+    close(descriptor);
+    writer_format->writer(temporary);
+    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0)
+        state.file_error = file_unusable;
+    if (state.file_error != file_ok) {
+        std::remove(temporary.c_str());
+        platform::signal_error();
+    } else if (picture && writer_format->is_picture) {
+        s.main_modified = false;
+    }
+    return state.file_error;
+}
+
+BufferedReader::BufferedReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
+    if (!buffer_ && file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+BufferedReader::~BufferedReader() {
+    if (file_) std::fclose(file_);
+}
+
+std::uint8_t BufferedReader::read_byte() {
+    if (position_ == count_) {
+        count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
+        position_ = 0;
+        if (count_ == 0) {
+            state.file_error = file_damaged;
+            return 0;
+        }
+    }
+    return buffer_[position_++];
+}
+
+bool BufferedReader::read_bytes(std::uint8_t* out, std::size_t count) {
+    while (count > 0) {
+        if (position_ == count_) {
+            count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
+            position_ = 0;
+            if (count_ == 0) {
+                state.file_error = file_damaged;
+                return false;
+            }
+        }
+        const std::size_t part = std::min(count, count_ - position_);
+        std::memcpy(out, buffer_.get() + position_, part);
+        position_ += part;
+        out += part;
+        count -= part;
+    }
+    return true;
+}
+
+long long BufferedReader::file_size() {
+    if (!file_) return 0;
+    const long here = std::ftell(file_);
+    std::fseek(file_, 0, SEEK_END);
+    const long size = std::ftell(file_);
+    std::fseek(file_, here, SEEK_SET);
+    return size;
+}
+
+BufferedWriter::BufferedWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
+    if (!buffer_ && file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!file_) failed_ = true;
+}
+
+BufferedWriter::~BufferedWriter() {
+    if (file_) close();
+}
+
+void BufferedWriter::flush_buffer() {
+    if (count_ == 0 || !file_) return;
+    if (std::fwrite(buffer_.get(), 1, count_, file_) != count_) {
+        failed_ = true;
+        state.file_error = file_unusable;
+    }
+    count_ = 0;
+}
+
+void BufferedWriter::write_byte(std::uint8_t byte) {
+    if (!file_) return;
+    buffer_[count_++] = byte;
+    if (count_ == buffer_size) flush_buffer();
+}
+
+void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) write_byte(data[i]);
+}
+
+bool BufferedWriter::close() {
+    if (!file_) return false;
+    flush_buffer();
+    if (std::fflush(file_) != 0) failed_ = true;
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    buffer_.reset();
+    if (failed_) state.file_error = file_unusable;
+    return !failed_;
+}
+
+}  // namespace kelvra::files

@@ -1,0 +1,129 @@
+// The glue between the file formats and the program: the registry of formats, the shared error
+// state, the pixel sinks and sources, buffered byte access, begin_picture, load_file and save_file.
+// Readers never write into the picture themselves: they call begin_picture once they know the size
+// and hand every pixel to the installed sink, so one reader serves the page, the brush and the
+// previews; writers read pixels through a source, so one writer saves the page or the brush.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvra::files {
+
+enum FileError : int {
+    file_ok = 0,
+    file_unusable = 1,    // cannot be opened or created, not this format, or cannot be written
+    file_damaged = 2,     // ended early or inconsistent; part of the picture was delivered
+    file_no_memory = 3,   // no memory for a brush of the file's size
+};
+
+// The largest picture taken from a file, in pixels (width and height are checked in 64 bits).
+inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 26;
+
+enum class LoadTarget { picture, brush, custom };
+
+using PixelSink = void (*)(int x, int y, std::uint8_t colour);
+using PixelSource = std::uint8_t (*)(int x, int y);
+
+struct FileFormat {
+    const char* name;
+    const char* extension;  // three lower-case characters; "?" matches any last letter
+    bool is_picture;
+    bool has_comment;
+    bool (*test)(const std::string& path);   // null until the format's code exists
+    void (*reader)(const std::string& path);
+    void (*writer)(const std::string& path);
+};
+
+inline constexpr int format_count = 13;
+inline constexpr int png_format_number = 13;
+
+// The registry in its fixed order; format number = index + 1.
+const std::array<FileFormat, format_count>& file_formats();
+
+struct FileIo {
+    int file_error = file_ok;
+    LoadTarget target = LoadTarget::picture;
+    PixelSink custom_sink = nullptr;  // the sink of the custom target
+    PixelSource pixel_source = nullptr;
+    int stored_screen_width = 0;   // the screen size recorded in the last file read
+    int stored_screen_height = 0;
+    int selector_format = 0;       // the format chosen in the file selector; 0 = all
+    // What begin_picture recorded of the file being read.
+    int picture_width = 0;
+    int picture_height = 0;
+    long long picture_file_size = 0;
+};
+
+FileIo& file_io();
+void reset_file_io();
+
+// Hands one pixel to the installed target; coordinates outside the size given to begin_picture
+// are ignored.
+void pixel_sink(int x, int y, std::uint8_t colour);
+// The pixel to save; 0 outside the picture.
+std::uint8_t picture_source(int x, int y);
+std::uint8_t brush_source(int x, int y);
+
+// Makes room for a picture of width x height in the installed target. Refuses, before anything
+// is allocated, a size below 1 or above max_picture_pixels with file_unusable.
+void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour);
+
+// Reads a file through the formats' tests (the selector's format first, then all in registry
+// order) into the installed target. With update_page set and the picture target, a failure
+// before any pixel changes gives back the page as it was.
+int load_file(const std::string& path, bool update_page);
+// Writes the picture (or the brush) in main_file_format; the file being replaced is kept until
+// the new one is complete.
+int save_file(const std::string& path, bool picture);
+// main_directory, a "/" unless it ends with one, then main_file_name.
+std::string full_path();
+
+// Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
+// file_damaged; stale buffer bytes are never handed out.
+class BufferedReader {
+public:
+    explicit BufferedReader(const std::string& path);
+    ~BufferedReader();
+    BufferedReader(const BufferedReader&) = delete;
+    BufferedReader& operator=(const BufferedReader&) = delete;
+    bool is_open() const { return file_ != nullptr; }
+    std::uint8_t read_byte();
+    // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
+    bool read_bytes(std::uint8_t* out, std::size_t count);
+    long long file_size();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t position_ = 0;
+    std::size_t count_ = 0;
+};
+
+// Byte-by-byte writing through a 64000-byte buffer; a short write sets file_unusable, and the
+// writer goes on and reports the error at the end.
+class BufferedWriter {
+public:
+    explicit BufferedWriter(const std::string& path);
+    ~BufferedWriter();
+    BufferedWriter(const BufferedWriter&) = delete;
+    BufferedWriter& operator=(const BufferedWriter&) = delete;
+    bool is_open() const { return file_ != nullptr; }
+    void write_byte(std::uint8_t byte);
+    void write_bytes(const std::uint8_t* data, std::size_t count);
+    // Writes what is buffered and closes the file; false when anything failed.
+    bool close();
+
+private:
+    void flush_buffer();
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t count_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace kelvra::files

@@ -1,0 +1,210 @@
+#include "files/png_format.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+#include "core/editing_state.h"
+#include "files/file_io.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace kelvra::files {
+
+namespace {
+
+const char* const comment_key = "comments";
+
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    bool has_palette = false;
+    std::vector<png_color> palette;
+    std::vector<std::uint8_t> pixels;  // one index per pixel
+    std::vector<png_bytep> rows;
+    bool has_comment = false;
+    std::string comment;
+};
+
+void ignore_warning(png_structp, png_const_charp) {}
+void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Decodes the whole image before anything is delivered, so that a damaged file changes nothing.
+// Only plain data lives in this frame, since libpng leaves it by a long jump on any error.
+bool decode(std::FILE* file, DecodedPng& out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 0);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour_type = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour_type, &interlace, nullptr, nullptr);
+    const bool refused = static_cast<std::int64_t>(width) * height > max_picture_pixels ||
+                         colour_type == PNG_COLOR_TYPE_RGB || colour_type == PNG_COLOR_TYPE_RGB_ALPHA;
+    if (refused) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // Palette pictures are only unpacked; grey ones only widened to 8 bits: either way each byte
+    // is the pixel's index.
+    if (depth == 16) png_set_strip_16(png);
+    if (colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
+    if (depth < 8) {
+        if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_packing(png);
+        else png_set_expand_gray_1_2_4_to_8(png);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != width) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.pixels.resize(static_cast<std::size_t>(width) * height);
+    out.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.data() + static_cast<std::size_t>(y) * width;
+    png_read_image(png, out.rows.data());
+    png_read_end(png, info);
+
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (colour_type == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &colours, &count) != 0) {
+        out.has_palette = true;
+        out.palette.assign(colours, colours + count);
+    }
+    png_textp texts = nullptr;
+    int text_count = 0;
+    png_get_text(png, info, &texts, &text_count);
+    for (int i = 0; i < text_count; ++i) {
+        if (std::strcmp(texts[i].key, comment_key) == 0 && texts[i].text) {
+            out.has_comment = true;
+            out.comment.assign(texts[i].text, std::min(std::strlen(texts[i].text), core::comment_capacity));
+            break;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width, int height,
+            const png_color* palette, const char* comment) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, 256);
+    png_text text{};
+    if (comment && *comment) {
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = const_cast<char*>(comment_key);
+        text.text = const_cast<char*>(comment);
+        text.text_length = std::strlen(comment);
+        png_set_text(png, info, &text, 1);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * width);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool test_png(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char signature[4] = {};
+    const bool is_png = std::fread(signature, 1, 4, file) == 4 && signature[0] == 137 && signature[1] == 'P' &&
+                        signature[2] == 'N' && signature[3] == 'G';
+    std::fclose(file);
+    return is_png;
+}
+
+void read_png(const std::string& path) {
+    FileIo& io = file_io();
+    io.file_error = file_unusable;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    DecodedPng image;
+    const bool decoded = decode(file, image);
+    std::fseek(file, 0, SEEK_END);
+    const long long size = std::ftell(file);
+    std::fclose(file);
+    if (!decoded) return;
+
+    io.file_error = file_ok;
+    begin_picture(image.width, image.height, size, png_format_number, false);
+    if (io.file_error != file_ok) return;
+    io.stored_screen_width = image.width;
+    io.stored_screen_height = image.height;
+    core::EditingState& s = core::editing();
+    if (image.has_palette) {
+        for (int i = 0; i < 256; ++i) {
+            const bool present = i < static_cast<int>(image.palette.size());
+            s.main_palette[static_cast<std::size_t>(i)] =
+                present ? platform::RgbColour{image.palette[static_cast<std::size_t>(i)].red,
+                                              image.palette[static_cast<std::size_t>(i)].green,
+                                              image.palette[static_cast<std::size_t>(i)].blue}
+                        : platform::RgbColour{0, 0, 0};
+        }
+        platform::set_palette(s.main_palette);
+    }
+    if (image.has_comment) s.main_comment = image.comment;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < image.width; ++x) pixel_sink(x, y, row[x]);
+    }
+    io.file_error = file_ok;
+}
+
+void write_png(const std::string& path) {
+    FileIo& io = file_io();
+    const core::EditingState& s = core::editing();
+    io.file_error = file_unusable;
+    const int width = s.main_width, height = s.main_height;
+    if (width < 1 || height < 1 || !io.pixel_source) return;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = io.pixel_source(x, y);
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i) {
+        const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
+        palette[i] = {static_cast<png_byte>(c.r), static_cast<png_byte>(c.g), static_cast<png_byte>(c.b)};
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return;
+    const std::string comment = s.main_comment.substr(0, core::comment_capacity);
+    bool ok = encode(file, pixels, width, height, palette, comment.c_str());
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    io.file_error = ok ? file_ok : file_unusable;
+}
+
+}  // namespace kelvra::files

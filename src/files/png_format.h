@@ -1,0 +1,13 @@
+// Portable Network Graphics: every palette and grey picture is read as one index per pixel;
+// pictures are written as 8-bit palette images with the 256-entry palette and the comment.
+#pragma once
+
+#include <string>
+
+namespace kelvra::files {
+
+bool test_png(const std::string& path);
+void read_png(const std::string& path);
+void write_png(const std::string& path);
+
+}  // namespace kelvra::files

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/operation_engine.h"
+#include "core/program.h"
+#include "display/menu_bar.h"
+#include "display/video_modes.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "support/program_fixture.h"
+#include "ui/keyboard_shortcuts.h"
+
+namespace kelvra::core {
+namespace {
+
+using testing::ProgramTest;
+
+TEST_F(ProgramTest, StartsInA640By480WindowWithAClearedPageAndFreehandSelected) {
+    start();
+    const platform::Display& d = platform::display();
+    EXPECT_EQ(d.screen_width, 640);
+    EXPECT_EQ(d.screen_height, 480);
+    EXPECT_TRUE(backend().output_open);
+    EXPECT_FALSE(backend().output_full_screen);
+    EXPECT_EQ(display::video_modes().current_video_mode, display::default_video_mode);
+    const EditingState& s = editing();
+    EXPECT_EQ(s.main_width, 640);
+    EXPECT_EQ(s.main_height, 480);
+    EXPECT_EQ(s.main_pages.capacity, settings::settings().undo_pages + 1);
+    EXPECT_EQ(s.main_pages.count, 1);
+    EXPECT_EQ(s.spare_pages.count, 1);
+    EXPECT_NE(s.main_pixels, s.spare_pixels);
+    EXPECT_EQ(s.main_pixels[640 * 480 - 1], 0);
+    EXPECT_EQ(s.main_file_name, "Untitled.png");
+    EXPECT_EQ(s.main_file_format, png_format);
+    EXPECT_EQ(s.current_operation, 0);
+    EXPECT_EQ(menu_buttons()[freehand_button].pressed, 1);
+    EXPECT_EQ(s.brush.width, 1);
+    EXPECT_EQ(display::menu_bar().menu_top, 436);
+    EXPECT_EQ(platform::input().mouse_x, 320);
+    EXPECT_EQ(platform::input().mouse_y, 240);
+}
+
+TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
+    settings::settings();
+    start();
+    backend().move_mouse(10, 10);
+    backend().end_batch();
+    backend().press_button(0);
+    backend().end_batch();
+    backend().release_button(0);
+    backend().end_batch();
+    run_until_script_ends();
+    EXPECT_EQ(editing().paintbrush_x, 10);
+    EXPECT_TRUE(shut_down());
+    const std::string text = testing::read_text_file(program_folder().file("KELVRA.INI"));
+    EXPECT_NE(text.find("[MISCELLANEOUS]"), std::string::npos);
+    EXPECT_NE(text.find("Opening_message=no"), std::string::npos);
+    EXPECT_NE(text.find("Undo_pages=64"), std::string::npos);
+    core::reset_program_state();
+}
+
+TEST_F(ProgramTest, ProgramMainReturnsZeroAfterTheLoopEnds) {
+    backend().queue_call([] { editing().quit_requested = true; });
+    EXPECT_EQ(program_main(), 0);
+    EXPECT_FALSE(platform::display().ready);
+    EXPECT_TRUE(std::filesystem::exists(program_folder().file("KELVRA.INI")));
+}
+
+TEST_F(ProgramTest, WithoutMemoryForThePagesStartUpFailsCleanly) {
+    backend().memory = 1000;
+    EXPECT_FALSE(start_up());
+    ASSERT_FALSE(backend().message_boxes.empty());
+    EXPECT_EQ(backend().message_boxes.back().text, "Error");
+    EXPECT_EQ(platform::display().frame_buffer, nullptr);
+    EXPECT_EQ(editing().main_pixels, nullptr);
+    EXPECT_EQ(program_main(), 1);
+}
+
+TEST_F(ProgramTest, ASpecialShortcutWinsOverAButtonShortcut) {
+    start();
+    ui::keyboard_shortcuts().special_shortcuts[28] = 'H';  // "Show/hide cursor"
+    menu_buttons()[37].left_shortcut = 'H';                 // "Hide tool bar"
+    backend().type_key('H');
+    run_until_script_ends();
+    EXPECT_TRUE(editing().hide_cursor);
+    EXPECT_TRUE(display::menu_bar().menu_visible);
+}
+
+TEST_F(ProgramTest, TheLowerButtonNumberWinsBeforeLeftOrRight) {
+    start();
+    editing().fore_colour = 3;
+    editing().back_colour = 9;
+    menu_buttons()[22].right_shortcut = 'K';  // swap the colours
+    menu_buttons()[37].left_shortcut = 'K';   // hide the tool bar
+    backend().type_key('K');
+    run_until_script_ends();
+    EXPECT_EQ(editing().fore_colour, 9);
+    EXPECT_EQ(editing().back_colour, 3);
+    EXPECT_TRUE(display::menu_bar().menu_visible);
+}
+
+TEST_F(ProgramTest, BothMouseButtonsOverThePictureAreTakenAsTheRightOne) {
+    start();
+    static int runs = 0;
+    runs = 0;
+    operation_table()[0][2][0] = {false, [] { ++runs; }};
+    backend().move_mouse(50, 50);
+    backend().press_button(0);
+    backend().press_button(1);
+    backend().end_batch();
+    run_until_script_ends();
+    EXPECT_GT(runs, 0);
+}
+
+TEST(ButtonHoverText, NamesTheShortcutsOnWideScreensOnly) {
+    reset_program_state();
+    build_button_table();
+    auto& texts = ui::keyboard_shortcuts();
+    texts.left_texts[2] = "Escape";
+    texts.right_texts[2] = "Tab";
+    texts.left_texts[27] = "F5";
+    EXPECT_EQ(button_hover_text(2, true), "Freehand draw. / Toggle (Escape/Tab)");
+    EXPECT_EQ(button_hover_text(27, true), "Settings / Keyboard (F5)");
+    EXPECT_EQ(button_hover_text(2, false), "Freehand draw. / Toggle");
+    EXPECT_EQ(button_hover_text(9, true), "Empty rectangles");
+    reset_program_state();
+}
+
+}  // namespace
+}  // namespace kelvra::core

@@ -1,0 +1,41 @@
+#include "support/program_fixture.h"
+
+#include <filesystem>
+
+#include "core/editing_state.h"
+#include "core/program.h"
+#include "platform/platform.h"
+
+namespace kelvra::testing {
+
+void ProgramTest::SetUp() {
+    core::reset_program_state();
+    backend().exe_path = folder_.file("kelvra");
+    std::filesystem::create_directories(folder_.path() / "Skin");
+    std::error_code missing;
+    std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_.path() / "Skin" / "Default.png", missing);
+    write_settings(folder_, "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n");
+}
+
+void ProgramTest::TearDown() {
+    if (started_) core::shut_down();
+    core::reset_program_state();
+}
+
+void ProgramTest::start() {
+    ASSERT_TRUE(core::start_up());
+    started_ = true;
+}
+
+void ProgramTest::run_until_script_ends() {
+    backend().queue_call([] { core::editing().quit_requested = true; });
+    core::main_loop();
+}
+
+std::uint8_t ProgramTest::screen(int x, int y) const { return platform::frame_buffer_row(y)[x]; }
+
+void write_settings(const TempDirectory& folder, const std::string& text) {
+    write_text_file(folder.file("KELVRA.INI"), text);
+}
+
+}  // namespace kelvra::testing

@@ -1,0 +1,38 @@
+// Runs the real program against the headless backend, from a program folder of its own that
+// holds the built skin.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless_backend.h"
+#include "support/temp_directory.h"
+
+namespace kelvra::testing {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    platform::HeadlessBackend& backend() { return session_.backend(); }
+    const TempDirectory& program_folder() const { return folder_; }
+    // Starts the program as the entry does (up to the main loop).
+    void start();
+    // Runs the main loop until the queued script is used up, then ends it.
+    void run_until_script_ends();
+    // One frame buffer pixel.
+    std::uint8_t screen(int x, int y) const;
+
+private:
+    TempDirectory folder_;
+    platform::HeadlessSession session_;
+    bool started_ = false;
+};
+
+// Writes the settings file of the program folder.
+void write_settings(const TempDirectory& folder, const std::string& text);
+
+}  // namespace kelvra::testing
