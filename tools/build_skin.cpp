@@ -535,7 +535,6 @@ std::vector<uint8_t> compose_menu(const GridFile& f, const GridFile& button_spri
     // sprite, since the program copies the sprite over them when the tool's
     // mode changes.
     for (const auto& [button, sprite] : kButtonSpriteFaces) {
-        const ButtonGeometry& b = kButtons[static_cast<size_t>(button)];
         const Grid& s = button_sprites.grids.at(sprite);
         const Grid& g = f.grids.at(button);
         for (int y = 0; y < s.h; ++y)
@@ -545,7 +544,6 @@ std::vector<uint8_t> compose_menu(const GridFile& f, const GridFile& button_spri
                          "button " + std::to_string(button) + " face differs from button sprite " +
                              std::to_string(sprite) + " of " + button_sprites.name + " at (" + std::to_string(x) +
                              ", " + std::to_string(y) + "); keep them equal");
-        (void)b;
     }
     // The status line background is light from column 16 on.
     for (int y = 35; y < kMenuHeight; ++y)
