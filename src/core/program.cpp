@@ -16,11 +16,13 @@
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "files/file_io.h"
 #include "files/selector_state.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/window.h"
 
 namespace kelvra::core {
 
@@ -220,7 +222,9 @@ void reset_program_state() {
     colour::reset_colour_matching();
     settings::reset_settings();
     files::reset_selector_state();
+    files::reset_file_io();
     ui::reset_keyboard_shortcuts();
+    ui::reset_windows();
     loop_state = MainLoopState{};
 }
 

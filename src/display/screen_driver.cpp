@@ -200,7 +200,10 @@ void remap_block(int x, int y, int width, int height, const std::uint8_t* table)
 void write_screen_line(int x, int y, int length, const std::uint8_t* buffer) {
     int skip = 0;
     if (!clip_run(x, y, length, skip)) return;
-    std::memcpy(screen_at(x, y), buffer + skip, static_cast<std::size_t>(length));
+    // Text rewritten unchanged on every poll (the coordinates) must not cost a present.
+    std::uint8_t* target = screen_at(x, y);
+    if (std::memcmp(target, buffer + skip, static_cast<std::size_t>(length)) == 0) return;
+    std::memcpy(target, buffer + skip, static_cast<std::size_t>(length));
     platform::mark_rows_dirty(x, y, length, 1);
 }
 

@@ -1,13 +1,29 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <csignal>
 
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
 
 namespace kelvra::platform {
 
+namespace {
+
+volatile std::sig_atomic_t quit_signal = 0;
+
+void on_quit_signal(int) { quit_signal = 1; }
+
+}  // namespace
+
 SdlBackend::SdlBackend() {
+    // SIGINT and SIGTERM end the program as the system's quit message does.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     // The close box asks the program, which decides; only signals end the process directly.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -89,6 +105,10 @@ void SdlBackend::unlock_and_show(int first_row, int rows) {
 }
 
 bool SdlBackend::next_event(Event& event) {
+    if (quit_signal) {
+        event = Event{Event::Kind::quit};
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         event = Event{};

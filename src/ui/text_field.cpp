@@ -1,0 +1,171 @@
+#include "ui/text_field.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "colour/menu_colours.h"
+#include "display/screen_driver.h"
+#include "display/text_output.h"
+#include "platform/platform.h"
+#include "settings/ini_file.h"
+#include "ui/window.h"
+
+namespace kelvra::ui {
+
+namespace {
+
+constexpr int key_backspace = 8;
+constexpr int key_return = 13;
+constexpr int key_escape = 27;
+constexpr int key_end = 35;
+constexpr int key_home = 36;
+constexpr int key_left = 37;
+constexpr int key_right = 39;
+constexpr int key_delete = 46;
+
+struct Field {
+    int x, y;  // window-relative
+    std::string& text;
+    std::size_t max_length;
+    int visible;
+    std::size_t cursor = 0;
+
+    std::size_t end_position() const { return text.size() >= max_length ? max_length - 1 : text.size(); }
+
+    void clear() const {
+        display::fill_block(windows().window_x + x, windows().window_y + y, 8 * visible, 8,
+                            colour::menu_colours().menu_light);
+    }
+
+    void show() const {
+        const auto& colours = colour::menu_colours();
+        const std::size_t shown = static_cast<std::size_t>(std::max(visible - 1, 0));
+        std::size_t first = 0, column = cursor;
+        if (cursor >= shown) {
+            first = cursor - shown;
+            column = shown;
+        }
+        window_text(x, y, std::string_view(text).substr(std::min(first, text.size()), shown), colours.menu_black,
+                    colours.menu_light);
+        const unsigned char under = cursor < text.size() ? static_cast<unsigned char>(text[cursor]) : 0;
+        print_char_opaque(x + 8 * static_cast<int>(column), y, under, colours.menu_black, colours.menu_dark);
+    }
+};
+
+bool accepts(FieldMode mode, char& c) {
+    const auto code = static_cast<unsigned char>(c);
+    switch (mode) {
+    case FieldMode::text:
+        return code >= 32 && code <= 127;
+    case FieldMode::number:
+        return c >= '0' && c <= '9';
+    case FieldMode::file_name:
+        if (code < 32) return false;
+        if (std::strchr("+\\><*?:|/\"=,;[]", c)) return false;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void window_text(int x, int y, std::string_view text, std::uint8_t foreground, std::uint8_t background) {
+    display::print_text(windows().window_x + x, windows().window_y + y, text, foreground, background);
+}
+
+void print_char_opaque(int x, int y, unsigned char character, std::uint8_t foreground, std::uint8_t background) {
+    display::print_char_opaque_at(windows().window_x + x, windows().window_y + y, character, foreground, background);
+}
+
+void print_char_transparent(int x, int y, unsigned char character, std::uint8_t colour) {
+    display::print_char_transparent_at(windows().window_x + x, windows().window_y + y, character, colour);
+}
+
+bool is_short_file_name(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return !name.empty() && name.size() <= 8;
+    if (name.find('.', dot + 1) != std::string_view::npos) return false;
+    return dot >= 1 && dot <= 8 && name.size() - dot - 1 <= 3;
+}
+
+bool read_line(int x, int y, std::string& text, std::size_t max_length, int visible, FieldMode mode) {
+    if (max_length == 0 || visible < 1) return false;
+    Field field{x, y, text, max_length, visible};
+    field.clear();
+    const std::string saved = text;
+    if (mode == FieldMode::number) text = std::to_string(settings::parse_ini_int(text));
+    field.cursor = field.end_position();
+    field.show();
+
+    bool confirmed = false;
+    for (;;) {
+        platform::present_and_pump();
+        const platform::KeyCode key = platform::read_key();
+        const int code = static_cast<int>(key & 0xFF);
+        if (code == key_escape) {
+            text = saved;
+            break;
+        }
+        if (code == key_return) {
+            if (mode == FieldMode::file_name && !is_short_file_name(text)) {
+                platform::signal_error();
+                text = saved;
+                break;
+            }
+            confirmed = true;
+            break;
+        }
+        switch (code) {
+        case 0:
+            continue;
+        case key_backspace:
+            if (field.cursor > 0) text.erase(--field.cursor, 1);
+            field.clear();
+            break;
+        case key_delete:
+            if (field.cursor < text.size()) text.erase(field.cursor, 1);
+            field.clear();
+            break;
+        case key_left:
+            if (field.cursor > 0) --field.cursor;
+            field.clear();
+            break;
+        case key_home:
+            field.cursor = 0;
+            field.clear();
+            break;
+        case key_right:
+            if (field.cursor < text.size() && field.cursor + 1 < max_length) ++field.cursor;
+            break;
+        case key_end:
+            if (field.cursor < text.size() && field.cursor + 1 < max_length) field.cursor = field.end_position();
+            break;
+        default: {
+            char c = platform::input().typed_char;
+            if (c == 0 || text.size() >= max_length || !accepts(mode, c)) continue;
+            text.insert(field.cursor, 1, c);
+            if (text.size() < max_length) ++field.cursor;
+            break;
+        }
+        }
+        field.show();
+    }
+
+    field.clear();
+    const auto& colours = colour::menu_colours();
+    if (mode == FieldMode::number) {
+        if (text.empty()) text = "0";
+        const std::size_t shown = std::min(text.size(), static_cast<std::size_t>(visible));
+        window_text(x + 8 * (visible - static_cast<int>(shown)), y, std::string_view(text).substr(text.size() - shown),
+                    colours.menu_black, colours.menu_light);
+    } else {
+        window_text(x, y, std::string_view(text).substr(0, static_cast<std::size_t>(std::max(visible - 1, 0))),
+                    colours.menu_black, colours.menu_light);
+        if (!text.empty())
+            print_char_opaque(x, y, static_cast<unsigned char>(text[0]), colours.menu_black, colours.menu_dark);
+    }
+    return confirmed;
+}
+
+}  // namespace kelvra::ui
