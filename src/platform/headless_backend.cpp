@@ -34,6 +34,7 @@ void HeadlessBackend::type_key(int code, char character) {
     press_key(code);
     if (character) queue({Event::Kind::character, static_cast<unsigned char>(character)});
     end_batch();
+    end_batch();  // the key stays down for a moment, as a real key press does
     release_key(code);
     end_batch();
 }

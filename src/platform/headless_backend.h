@@ -29,7 +29,7 @@ public:
     void release_button(int button);
     void press_key(int code);         // virtual-key code
     void release_key(int code);
-    void type_key(int code, char character = 0);  // press, with its character; release in the next batch
+    void type_key(int code, char character = 0);  // press with its character, held over one pump, release
     bool script_empty() const { return script_.empty(); }
 
     struct MessageBox {

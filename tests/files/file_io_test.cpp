@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/editing_state.h"
+#include "files/file_io.h"
+#include "support/program_fixture.h"
+#include "support/temp_directory.h"
+
+namespace kelvra::files {
+namespace {
+
+TEST(BufferedReader, NeverHandsOutStaleBytesAfterTheEnd) {
+    testing::TempDirectory folder;
+    testing::write_text_file(folder.file("three"), "abc");
+    reset_file_io();
+    BufferedReader reader(folder.file("three"));
+    ASSERT_TRUE(reader.is_open());
+    EXPECT_EQ(reader.file_size(), 3);
+    EXPECT_EQ(reader.read_byte(), 'a');
+    std::uint8_t rest[2];
+    EXPECT_TRUE(reader.read_bytes(rest, 2));
+    EXPECT_EQ(rest[1], 'c');
+    EXPECT_EQ(file_io().file_error, file_ok);
+    EXPECT_EQ(reader.read_byte(), 0);
+    EXPECT_EQ(file_io().file_error, file_damaged);
+    EXPECT_EQ(reader.read_byte(), 0);
+    std::uint8_t more[4] = {1, 1, 1, 1};
+    EXPECT_FALSE(reader.read_bytes(more, 4));
+}
+
+TEST(BufferedReader, ReadsAcrossItsBufferBoundary) {
+    testing::TempDirectory folder;
+    std::string text(64000 * 2 + 5, 'x');
+    text[64000] = 'y';
+    testing::write_text_file(folder.file("long"), text);
+    reset_file_io();
+    BufferedReader reader(folder.file("long"));
+    std::vector<std::uint8_t> first(63999);
+    ASSERT_TRUE(reader.read_bytes(first.data(), first.size()));
+    EXPECT_EQ(reader.read_byte(), 'x');
+    EXPECT_EQ(reader.read_byte(), 'y');
+    EXPECT_EQ(file_io().file_error, file_ok);
+}
+
+TEST(BufferedWriter, ReportsAFileThatCannotBeCreated) {
+    testing::TempDirectory folder;
+    reset_file_io();
+    BufferedWriter writer(folder.file("missing/out"));
+    EXPECT_FALSE(writer.is_open());
+    EXPECT_FALSE(writer.close());
+    BufferedWriter good(folder.file("out"));
+    for (int i = 0; i < 70000; ++i) good.write_byte(static_cast<std::uint8_t>(i));
+    EXPECT_TRUE(good.close());
+    EXPECT_EQ(std::filesystem::file_size(folder.file("out")), 70000u);
+}
+
+class PictureIoTest : public testing::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        start();
+    }
+};
+
+TEST_F(PictureIoTest, BeginPictureRefusesImpossibleSizesBeforeAllocatingAnything) {
+    for (auto [w, h] : {std::pair{0, 5}, std::pair{5, -1}, std::pair{65535, 65535}}) {
+        file_io().file_error = file_ok;
+        begin_picture(w, h, 0, png_format_number, false);
+        EXPECT_EQ(file_io().file_error, file_unusable) << w << "x" << h;
+        EXPECT_EQ(core::editing().main_pages.count, 1);
+    }
+}
+
+TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
+    file_io().file_error = file_ok;
+    begin_picture(4, 3, 0, png_format_number, false);
+    ASSERT_EQ(file_io().file_error, file_ok);
+    EXPECT_EQ(core::editing().main_width, 4);
+    EXPECT_EQ(core::editing().main_pages.count, 2) << "the old picture stays behind for undo";
+    pixel_sink(3, 2, 7);
+    pixel_sink(4, 0, 9);
+    pixel_sink(-1, 0, 9);
+    pixel_sink(0, 3, 9);
+    EXPECT_EQ(picture_source(3, 2), 7);
+    EXPECT_EQ(picture_source(4, 0), 0);
+    EXPECT_EQ(picture_source(0, -1), 0);
+    int set = 0;
+    for (int i = 0; i < 12; ++i) set += core::editing().main_pixels[i] != 0;
+    EXPECT_EQ(set, 1);
+}
+
+TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
+    const std::string target = program_folder().file("keep.png");
+    testing::write_text_file(target, "old contents");
+    core::EditingState& s = core::editing();
+    s.main_file_format = 1;  // a format that cannot be written yet
+    EXPECT_EQ(save_file(target, true), file_unusable);
+    s.main_file_format = png_format_number;
+    s.main_width = 0;  // the writer refuses an empty picture
+    EXPECT_EQ(save_file(target, true), file_unusable);
+    s.main_width = 640;
+    EXPECT_EQ(testing::read_text_file(target), "old contents");
+    EXPECT_EQ(backend().message_boxes.size(), 2u);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(program_folder().path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2) << "only the settings and the kept file; no temporary file stays behind";
+    ASSERT_EQ(save_file(target, true), file_ok);
+    EXPECT_NE(testing::read_text_file(target), "old contents");
+}
+
+TEST_F(PictureIoTest, SavingUnderAnScxNameTakesTheLetterOfTheWidth) {
+    core::EditingState& s = core::editing();
+    s.main_directory = program_folder().path().string();
+    s.main_file_name = "picture.sc?";
+    save_file("", true);
+    EXPECT_EQ(s.main_file_name, "picture.scF");
+}
+
+}  // namespace
+}  // namespace kelvra::files

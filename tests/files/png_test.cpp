@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "core/editing_state.h"
+#include "files/file_io.h"
+#include "support/png_fixture.h"
+#include "support/program_fixture.h"
+
+namespace kelvra::files {
+namespace {
+
+class PngTest : public testing::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        start();
+    }
+    std::string path(const std::string& name) const { return program_folder().file(name); }
+    std::uint8_t pixel(int x, int y) const {
+        const core::EditingState& s = core::editing();
+        return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
+    }
+    // A 3 x 2 picture with a comment, saved as the program saves.
+    void make_picture(const std::string& comment) {
+        core::EditingState& s = core::editing();
+        ASSERT_EQ(load_file(path("seed.png"), true), file_ok);
+        s.main_comment = comment;
+        for (int i = 0; i < 6; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(250 + i);
+        s.main_palette[251] = {1, 2, 3};
+        s.main_palette[255] = {255, 254, 253};
+    }
+    void SetUpSeed() {
+        testing::PngSpec seed;
+        seed.width = 3;
+        seed.height = 2;
+        seed.samples = {0, 0, 0, 0, 0, 0};
+        seed.palette = {0, 0, 0};
+        testing::write_png_file(path("seed.png"), seed);
+    }
+};
+
+std::vector<int> ramp(int count, int modulo) {
+    std::vector<int> samples;
+    for (int i = 0; i < count; ++i) samples.push_back(i % modulo);
+    return samples;
+}
+
+TEST_F(PngTest, PaletteFilesOfEveryDepthLoadTheirIndicesAndPalette) {
+    for (int depth : {1, 2, 4, 8}) {
+        const int colours = 1 << depth;
+        testing::PngSpec spec;
+        spec.width = 19;  // not a whole number of bytes at the small depths
+        spec.height = 3;
+        spec.bit_depth = depth;
+        spec.samples = ramp(19 * 3, colours);
+        for (int i = 0; i < colours; ++i) spec.palette.insert(spec.palette.end(), {std::uint8_t(i), 7, std::uint8_t(255 - i)});
+        const std::string file = path("palette" + std::to_string(depth) + ".png");
+        testing::write_png_file(file, spec);
+        ASSERT_EQ(load_file(file, true), file_ok) << depth;
+        const core::EditingState& s = core::editing();
+        ASSERT_EQ(s.main_width, 19);
+        ASSERT_EQ(s.main_height, 3);
+        for (int i = 0; i < 19 * 3; ++i) ASSERT_EQ(pixel(i % 19, i / 19), i % colours) << "depth " << depth;
+        EXPECT_EQ(s.main_palette[static_cast<std::size_t>(colours - 1)].b, 255 - (colours - 1));
+        if (colours < 256) {
+            EXPECT_EQ(s.main_palette[static_cast<std::size_t>(colours)].g, 0) << "entries past the file's are black";
+        }
+        EXPECT_EQ(s.main_file_format, png_format_number);
+        EXPECT_FALSE(s.main_modified);
+    }
+}
+
+TEST_F(PngTest, GreyFilesGiveOneIndexPerPixelAndLeaveThePalette) {
+    core::EditingState& s = core::editing();
+    s.main_palette[3] = {9, 9, 9};
+    struct Case {
+        int depth;
+        int sample;
+        int index;
+    };
+    // Grey below 8 bits is widened to the 8-bit scale; 16 bits keep their high byte.
+    for (const Case c : {Case{1, 1, 255}, Case{2, 1, 85}, Case{4, 3, 51}, Case{8, 77, 77}, Case{16, 0x1234, 0x12}}) {
+        testing::PngSpec spec;
+        spec.width = 5;
+        spec.height = 1;
+        spec.bit_depth = c.depth;
+        spec.colour_type = 0;
+        spec.samples = {c.sample, 0, c.sample, 0, c.sample};
+        const std::string file = path("grey.png");
+        testing::write_png_file(file, spec);
+        ASSERT_EQ(load_file(file, true), file_ok) << c.depth;
+        EXPECT_EQ(pixel(0, 0), c.index) << c.depth;
+        EXPECT_EQ(pixel(1, 0), 0);
+        EXPECT_EQ(pixel(4, 0), c.index);
+        EXPECT_EQ(s.main_palette[3].r, 9);
+    }
+}
+
+TEST_F(PngTest, APaletteFileWithTransparencyStillLoadsItsIndices) {
+    testing::PngSpec spec;
+    spec.width = 4;
+    spec.bit_depth = 4;
+    spec.samples = {0, 1, 2, 3};
+    spec.palette = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    spec.transparency = true;
+    testing::write_png_file(path("transparent.png"), spec);
+    ASSERT_EQ(load_file(path("transparent.png"), true), file_ok);
+    EXPECT_EQ(pixel(3, 0), 3);
+    EXPECT_EQ(core::editing().main_palette[2].r, 3);
+}
+
+TEST_F(PngTest, TrueColourFilesAreRefusedAndChangeNothing) {
+    core::EditingState& s = core::editing();
+    s.main_pixels[0] = 42;
+    for (int type : {2, 6}) {
+        testing::PngSpec spec;
+        spec.width = 2;
+        spec.colour_type = type;
+        spec.samples.assign(static_cast<std::size_t>(2 * (type == 2 ? 3 : 4)), 200);
+        testing::write_png_file(path("rgb.png"), spec);
+        EXPECT_EQ(load_file(path("rgb.png"), true), file_unusable) << type;
+        EXPECT_EQ(s.main_width, 640);
+        EXPECT_EQ(s.main_pixels[0], 42);
+    }
+}
+
+TEST_F(PngTest, ASavedPictureReloadsIdenticallyWithItsComment) {
+    SetUpSeed();
+    make_picture("A comment of exactly 32 letters!");
+    core::EditingState& s = core::editing();
+    const core::Palette palette = s.main_palette;
+    ASSERT_EQ(save_file(path("saved.png"), true), file_ok);
+    EXPECT_FALSE(s.main_modified);
+    s.main_comment.clear();
+    s.main_palette = {};
+    ASSERT_EQ(load_file(path("saved.png"), true), file_ok);
+    EXPECT_EQ(s.main_comment, "A comment of exactly 32 letters!");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.main_pixels[i], 250 + i);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(s.main_palette[static_cast<std::size_t>(i)].b, palette[static_cast<std::size_t>(i)].b);
+    const testing::DecodedImage written = testing::read_png_file(path("saved.png"));
+    EXPECT_EQ(written.palette.size(), 768u);  // always the whole palette
+}
+
+TEST_F(PngTest, AnEmptyCommentWritesNoTextChunk) {
+    SetUpSeed();
+    make_picture("");
+    ASSERT_EQ(save_file(path("plain.png"), true), file_ok);
+    std::ifstream file(path("plain.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("tEXt"), std::string::npos);
+    make_picture("hello");
+    ASSERT_EQ(save_file(path("commented.png"), true), file_ok);
+    std::ifstream second(path("commented.png"), std::ios::binary);
+    const std::string more((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>());
+    const std::size_t chunk = more.find("tEXtcomments");
+    ASSERT_NE(chunk, std::string::npos);
+    EXPECT_EQ(more.find("tEXt", chunk + 4), std::string::npos);
+}
+
+TEST_F(PngTest, DamagedAndTruncatedFilesReportTheirErrorAndChangeNothing) {
+    SetUpSeed();
+    std::ifstream in(path("seed.png"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string damaged = good;
+    damaged[damaged.find("IDAT") + 6] ^= 0x55;  // inside the compressed data: the checksum fails
+    const std::string truncated = good.substr(0, good.size() - 20);
+    core::EditingState& s = core::editing();
+    s.main_pixels[5] = 9;
+    s.main_palette[4] = {4, 4, 4};
+    s.main_file_name = "mine.png";
+    for (const std::string* bytes : std::initializer_list<const std::string*>{&damaged, &truncated}) {
+        std::ofstream(path("bad.png"), std::ios::binary) << *bytes;
+        EXPECT_EQ(load_file(path("bad.png"), true), file_unusable);
+        EXPECT_EQ(s.main_width, 640);
+        EXPECT_EQ(s.main_pixels[5], 9);
+        EXPECT_EQ(s.main_palette[4].g, 4);
+        EXPECT_EQ(s.main_pages.count, 1) << "no page was added";
+    }
+}
+
+TEST_F(PngTest, AFileNoFormatAcceptsIsReportedAsAnError) {
+    std::ofstream(path("text.png")) << "not a picture";
+    backend().message_boxes.clear();
+    EXPECT_EQ(load_file(path("text.png"), true), file_unusable);
+    ASSERT_EQ(backend().message_boxes.size(), 1u);
+    EXPECT_EQ(load_file(path("absent.png"), true), file_unusable);
+}
+
+}  // namespace
+}  // namespace kelvra::files

@@ -1,0 +1,32 @@
+// Small PNG files built in the tests with libpng itself, in any of its pixel forms.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvra::testing {
+
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int bit_depth = 8;
+    int colour_type = 3;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+    // Samples row by row, one value per sample (not packed); 16-bit samples use the full value.
+    std::vector<int> samples;
+    std::vector<std::uint8_t> palette;  // R, G, B triples
+    bool transparency = false;           // a tRNS chunk
+    std::string comment;                 // a "comments" text chunk when not empty
+};
+
+void write_png_file(const std::string& path, const PngSpec& spec);
+
+// Decodes any PNG to one byte per sample, as the file holds it (no palette lookup).
+struct DecodedImage {
+    int width = 0, height = 0, channels = 0;
+    std::vector<std::uint8_t> samples;
+    std::vector<std::uint8_t> palette;
+};
+DecodedImage read_png_file(const std::string& path);
+
+}  // namespace kelvra::testing

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "colour/menu_colours.h"
+#include "support/program_fixture.h"
+#include "ui/text_field.h"
+
+namespace kelvra::ui {
+namespace {
+
+constexpr int backspace = 8, enter = 13, escape = 27, end = 35, home = 36, left = 37, right = 39, del = 46;
+
+class ReadLineTest : public testing::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        start();
+    }
+    // Types keys with their characters; 0 as the character means an editing key.
+    void keys(std::initializer_list<std::pair<int, char>> presses) {
+        for (auto [code, character] : presses) backend().type_key(code, character);
+    }
+    // Each character with the key that types it on a US keyboard.
+    void text_keys(const std::string& text) {
+        for (char c : text) {
+            int code = c;
+            if (c >= 'a' && c <= 'z') code = c - 'a' + 'A';
+            else if (c == '.') code = 0xBE;
+            else if (c == '-') code = 0xBD;
+            else if (c == '!') code = '1';
+            else if (c == '*') code = '8';
+            backend().type_key(code, c);
+        }
+    }
+};
+
+TEST_F(ReadLineTest, FreeTextIsEditedAtTheCursorAndConfirmedWithReturn) {
+    std::string text = "cat";
+    keys({{left, 0}, {left, 0}, {backspace, 0}});  // "at", cursor on "a"
+    text_keys("h");
+    keys({{end, 0}, {right, 0}});
+    text_keys("s!");
+    keys({{home, 0}, {del, 0}, {enter, 0}});
+    EXPECT_TRUE(read_line(10, 10, text, 20, 10, FieldMode::text));
+    EXPECT_EQ(text, "ats!");
+}
+
+TEST_F(ReadLineTest, EscapeGivesBackTheTextAsItWas) {
+    std::string text = "keep";
+    text_keys("xyz");
+    keys({{backspace, 0}, {backspace, 0}, {backspace, 0}, {backspace, 0}, {escape, 0}});
+    EXPECT_FALSE(read_line(10, 10, text, 20, 10, FieldMode::text));
+    EXPECT_EQ(text, "keep");
+}
+
+TEST_F(ReadLineTest, AFullFieldStartsOnItsLastCharacterAndRefusesMore) {
+    std::string text = "abcd";
+    text_keys("z");
+    keys({{backspace, 0}});
+    text_keys("q");
+    keys({{enter, 0}});
+    EXPECT_TRUE(read_line(0, 0, text, 4, 4, FieldMode::text));
+    EXPECT_EQ(text, "abqd");
+}
+
+TEST_F(ReadLineTest, NumbersAcceptDigitsOnlyAndAnEmptyFieldIsZero) {
+    std::string text = "12x";
+    text_keys("-4a5");
+    keys({{enter, 0}});
+    EXPECT_TRUE(read_line(0, 0, text, 6, 6, FieldMode::number));
+    EXPECT_EQ(text, "1245");
+    std::string empty = "7";
+    keys({{backspace, 0}, {enter, 0}});
+    EXPECT_TRUE(read_line(0, 0, empty, 6, 6, FieldMode::number));
+    EXPECT_EQ(empty, "0");
+    std::string invalid = "abc";
+    keys({{enter, 0}});
+    EXPECT_TRUE(read_line(0, 0, invalid, 6, 6, FieldMode::number));
+    EXPECT_EQ(invalid, "0");
+}
+
+TEST_F(ReadLineTest, FileNamesAreUpperCaseAndMustBeShort) {
+    std::string name;
+    text_keys("pic*.png");
+    keys({{enter, 0}});
+    EXPECT_TRUE(read_line(0, 0, name, 12, 12, FieldMode::file_name));
+    EXPECT_EQ(name, "PIC.PNG");
+    std::string old_name = "OLD.PNG";
+    keys({{end, 0}});
+    text_keys("long");
+    keys({{enter, 0}});
+    backend().message_boxes.clear();
+    EXPECT_FALSE(read_line(0, 0, old_name, 12, 12, FieldMode::file_name));
+    EXPECT_EQ(old_name, "OLD.PNG");
+    EXPECT_EQ(backend().message_boxes.size(), 1u);
+}
+
+TEST_F(ReadLineTest, TheFieldIsDrawnInTheMenuColours) {
+    std::string text = "ab";
+    keys({{enter, 0}});
+    read_line(100, 50, text, 8, 5, FieldMode::text);
+    const auto& colours = colour::menu_colours();
+    EXPECT_EQ(screen(100 + 8 * 5 - 1, 57), colours.menu_light);  // the field's last cell, cleared
+    EXPECT_EQ(screen(100 + 8 * 5, 57), 0);                      // nothing beyond it
+}
+
+TEST(ShortFileNames, FollowTheEightDotThreeForm) {
+    EXPECT_TRUE(is_short_file_name("ABCDEFGH.PNG"));
+    EXPECT_TRUE(is_short_file_name("A"));
+    EXPECT_TRUE(is_short_file_name("A."));
+    EXPECT_FALSE(is_short_file_name("ABCDEFGHI.PNG"));
+    EXPECT_FALSE(is_short_file_name(".PNG"));
+    EXPECT_FALSE(is_short_file_name("A.B.C"));
+    EXPECT_FALSE(is_short_file_name("A.JPEG"));
+    EXPECT_FALSE(is_short_file_name(""));
+}
+
+}  // namespace
+}  // namespace kelvra::ui
