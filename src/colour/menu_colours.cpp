@@ -1,7 +1,12 @@
 #include "colour/menu_colours.h"
 
+#include <algorithm>
+
 #include "colour/colour_matching.h"
+#include "display/menu_bar.h"
+#include "display/screen_driver.h"
 #include "display/skin.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 
 namespace kelvra::colour {
@@ -74,6 +79,21 @@ bool select_menu_colours(const platform::PaletteColours& palette) {
     state.menu_transparent = chosen[4];
     remap_interface_graphics(old, chosen);
     return true;
+}
+
+void refresh_menu_colours_on_screen(int x, int y, int width, int height, int menu_top, bool menu_visible) {
+    const std::array<std::uint8_t, 5> now{state.menu_black, state.menu_dark, state.menu_light, state.menu_white,
+                                          state.menu_transparent};
+    if (now == state.previous) return;
+    std::array<std::uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    for (std::size_t k = 0; k < 4; ++k) table[state.previous[k]] = now[k];
+    const int screen_width = platform::display().screen_width;
+    const int screen_height = platform::display().screen_height;
+    display::remap_block(x, y, width, std::min(height, menu_top - y), table.data());
+    if (menu_visible) display::remap_block(0, menu_top, screen_width, screen_height - menu_top, table.data());
+    for (int i = 0; i < 256; ++i)
+        if (table[static_cast<std::size_t>(i)] != i) display::draw_palette_cell(i);
 }
 
 void remap_interface_graphics(const std::array<std::uint8_t, 5>& from, const std::array<std::uint8_t, 5>& to) {

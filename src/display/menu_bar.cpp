@@ -147,16 +147,26 @@ void draw_colour_box() {
     fill_block(241, state.menu_top + 2, 8, 5, s.fore_colour);
 }
 
+namespace {
+
+void fill_cell(int i) {
+    const bool gaps = settings::settings().separate_colors != 0;
+    fill_block(palette_strip_x + 8 * (i / 8), state.menu_top + 2 + 4 * (i % 8), gaps ? 7 : 8, gaps ? 3 : 4,
+               static_cast<std::uint8_t>((state.palette_offset + i) % 256));
+}
+
+}  // namespace
+
 void draw_palette() {
     if (!state.menu_visible) return;
     fill_block(menu_bitmap_width, state.menu_top, screen_width() - menu_bitmap_width, 35, colours().menu_black);
-    const bool gaps = settings::settings().separate_colors != 0;
-    for (int i = 0; i < state.palette_cells; ++i) {
-        const int colour = (state.palette_offset + i) % 256;
-        fill_block(palette_strip_x + 8 * (i / 8), state.menu_top + 2 + 4 * (i % 8), gaps ? 7 : 8, gaps ? 3 : 4,
-                   static_cast<std::uint8_t>(colour));
-    }
+    for (int i = 0; i < state.palette_cells; ++i) fill_cell(i);
     draw_palette_marker(colours().menu_white);
+}
+
+void draw_palette_cell(int colour) {
+    const int cell = colour - state.palette_offset;
+    if (state.menu_visible && cell >= 0 && cell < state.palette_cells) fill_cell(cell);
 }
 
 void draw_palette_marker(std::uint8_t colour) {

@@ -37,6 +37,8 @@ void draw_menu();
 void draw_colour_box();
 void draw_palette();
 void draw_palette_marker(std::uint8_t colour);
+// Redraws the strip cell of one colour, when the strip shows it.
+void draw_palette_cell(int colour);
 void scroll_palette_to_fore();
 void draw_separator();
 void draw_button_sprite(int button, int sprite);

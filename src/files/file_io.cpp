@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include "colour/menu_colours.h"
+#include "display/screen_driver.h"
 #include "core/editing_state.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/text_field.h"
+#include "ui/window.h"
 
 namespace kelvra::files {
 
@@ -86,6 +90,16 @@ void pixel_sink(int x, int y, std::uint8_t colour) {
     if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
     core::EditingState& s = core::editing();
     switch (state.target) {
+    case LoadTarget::selector_preview:
+        if (x % state.step_x == 0 && y % state.step_y == 0)
+            display::put_screen_pixel(x / state.step_x + state.preview_x, y / state.step_y + state.preview_y, colour);
+        break;
+    case LoadTarget::dialog_preview:
+        if (x % state.step_x == 0 && y % state.step_y == 0 && x / state.step_x < dialog_preview_width &&
+            y / state.step_y < dialog_preview_height)
+            state.dialog_preview[static_cast<std::size_t>(y / state.step_y) * dialog_preview_width + x / state.step_x] =
+                colour;
+        break;
     case LoadTarget::picture:
         if (s.main_pixels && x < s.main_width && y < s.main_height)
             s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x] = colour;
@@ -112,14 +126,68 @@ std::uint8_t brush_source(int x, int y) {
     return b.pixels[static_cast<std::size_t>(y) * b.width + x];
 }
 
+void preview_colour_step() {
+    if (state.target != LoadTarget::selector_preview) return;
+    const ui::Windows& w = ui::windows();
+    colour::select_menu_colours(core::editing().main_palette);
+    colour::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
+                                           w.menu_visible_at_open);
+}
+
+namespace {
+
+int ceiling_ratio(int value, int divisor) { return (value + divisor - 1) / divisor; }
+
+// The facts about the file beside the selector's preview, and the preview's black area.
+void begin_selector_preview(int width, int height, long long file_size, int format_number) {
+    const auto& colours = colour::menu_colours();
+    char text[32];
+    if (width >= 10000 || height >= 10000) std::snprintf(text, sizeof text, "VERY BIG!");
+    else std::snprintf(text, sizeof text, "%4dx%4d", width, height);
+    ui::window_text(226, 55, text, colours.menu_black, colours.menu_light);
+    if (file_size < 1048576) std::snprintf(text, sizeof text, "%9lld", file_size);
+    else if (file_size / 1024 >= 10000000) std::snprintf(text, sizeof text, "TOO BIG!!");
+    else std::snprintf(text, sizeof text, "%7lldKb", file_size / 1024);
+    ui::window_text(226, 63, text, colours.menu_black, colours.menu_light);
+    if (format_number != state.selector_format && format_number >= 1 && format_number <= format_count) {
+        ui::window_text(27, 74, "but is:", colours.menu_dark, colours.menu_light);
+        ui::window_text(83, 74, registry[static_cast<std::size_t>(format_number - 1)].extension, colours.menu_dark,
+                        colours.menu_light);
+    }
+    const ui::Windows& w = ui::windows();
+    display::fill_block(w.window_x + 46, w.window_y + 176, 256, 8, colours.menu_light);
+    if (format_number >= 1 && format_number <= format_count &&
+        registry[static_cast<std::size_t>(format_number - 1)].has_comment)
+        ui::window_text(46, 176, core::editing().main_comment, colours.menu_black, colours.menu_light);
+    state.step_x = ceiling_ratio(width, 122);
+    state.step_y = ceiling_ratio(height, 82);
+    if (!settings::settings().maximize_preview) state.step_x = state.step_y = std::max(state.step_x, state.step_y);
+    state.preview_x = w.window_x + 180;
+    state.preview_y = w.window_y + 89;
+    display::fill_block(state.preview_x, state.preview_y, ceiling_ratio(width, state.step_x),
+                        ceiling_ratio(height, state.step_y), colours.menu_black);
+}
+
+}  // namespace
+
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour) {
-    (void)format_number;
     if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
         state.file_error = file_unusable;
         return;
     }
     core::EditingState& s = core::editing();
     switch (state.target) {
+    case LoadTarget::selector_preview:
+        s.main_width = width;
+        s.main_height = height;
+        begin_selector_preview(width, height, file_size, format_number);
+        break;
+    case LoadTarget::dialog_preview:
+        s.main_width = width;
+        s.main_height = height;
+        state.step_x = ceiling_ratio(width, dialog_preview_width);
+        state.step_y = ceiling_ratio(height, dialog_preview_height);
+        break;
     case LoadTarget::picture:
         if (!pages::new_main_page(true, width, height)) {
             colour::select_menu_colours(s.main_palette);
@@ -166,7 +234,8 @@ int load_file(const std::string& given_path, bool update_page) {
         if (matches(n, path)) format = n;
     if (format == 0) {
         state.file_error = file_unusable;
-        if (state.target != LoadTarget::custom) platform::signal_error();
+        // Previews stay silent; so does a caller with a sink of its own, which reports for itself.
+        if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
         return state.file_error;
     }
     state.file_error = file_ok;

@@ -24,7 +24,13 @@ enum FileError : int {
 // The largest picture taken from a file, in pixels (width and height are checked in 64 bits).
 inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 26;
 
-enum class LoadTarget { picture, brush, custom };
+// Where a reader's pixels go: the main page, the brush, the preview in the program's own file
+// selector (drawn on screen, reduced), the preview bitmap of the system file dialog, or a sink of
+// the caller's own (the skin).
+enum class LoadTarget { picture, brush, selector_preview, dialog_preview, custom };
+
+inline constexpr int dialog_preview_width = 176;
+inline constexpr int dialog_preview_height = 128;
 
 using PixelSink = void (*)(int x, int y, std::uint8_t colour);
 using PixelSource = std::uint8_t (*)(int x, int y);
@@ -53,6 +59,12 @@ struct FileIo {
     int stored_screen_width = 0;   // the screen size recorded in the last file read
     int stored_screen_height = 0;
     int selector_format = 0;       // the format chosen in the file selector; 0 = all
+    // Previews: every step_x-th column of every step_y-th row is shown, from the preview origin.
+    int step_x = 1;
+    int step_y = 1;
+    int preview_x = 0;
+    int preview_y = 0;
+    std::array<std::uint8_t, dialog_preview_width * dialog_preview_height> dialog_preview{};
     // What begin_picture recorded of the file being read.
     int picture_width = 0;
     int picture_height = 0;
@@ -68,6 +80,10 @@ void pixel_sink(int x, int y, std::uint8_t colour);
 // The pixel to save; 0 outside the picture.
 std::uint8_t picture_source(int x, int y);
 std::uint8_t brush_source(int x, int y);
+
+// After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
+// it and translates the open window to them.
+void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
 // is allocated, a size below 1 or above max_picture_pixels with file_unusable.

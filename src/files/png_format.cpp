@@ -175,6 +175,7 @@ void read_png(const std::string& path) {
                         : platform::RgbColour{0, 0, 0};
         }
         platform::set_palette(s.main_palette);
+        preview_colour_step();
     }
     if (image.has_comment) s.main_comment = image.comment;
     for (int y = 0; y < image.height; ++y) {
