@@ -155,7 +155,7 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
     field.clear();
     const auto& colours = colour::menu_colours();
     if (mode == FieldMode::number) {
-        if (text.empty()) text = "0";
+        if (text.empty()) text.assign(1, '0');
         const std::size_t shown = std::min(text.size(), static_cast<std::size_t>(visible));
         window_text(x + 8 * (visible - static_cast<int>(shown)), y, std::string_view(text).substr(text.size() - shown),
                     colours.menu_black, colours.menu_light);
