@@ -114,6 +114,20 @@ TEST_F(ProgramTest, BothMouseButtonsOverThePictureAreTakenAsTheRightOne) {
     EXPECT_GT(runs, 0);
 }
 
+TEST_F(ProgramTest, TheQuitButtonEndsTheLoopWhenNothingIsModified) {
+    start();
+    // The Quit button's face, at menu (213, 22), 19 x 12.
+    backend().move_mouse(220, 436 + 27);
+    backend().end_batch();
+    backend().press_button(0);
+    backend().end_batch();
+    backend().release_button(0);
+    backend().end_batch();
+    core::main_loop();  // ends by itself
+    EXPECT_TRUE(editing().quit_requested);
+    EXPECT_EQ(menu_buttons()[32].pressed, 0);
+}
+
 TEST(ButtonHoverText, NamesTheShortcutsOnWideScreensOnly) {
     reset_program_state();
     build_button_table();
