@@ -119,7 +119,11 @@ void preview_pixel_main(int x, int y, std::uint8_t colour) {
 void preview_pixel_magnified(int x, int y, std::uint8_t colour) {
     const View& v = view();
     preview_pixel_main(x, y, colour);
-    if (y < v.magnifier_scroll_y || y > v.magnifier_bottom || x < v.magnifier_scroll_x || x > v.magnifier_right) return;
+    // The whole area the magnifier covers, not only its part inside the picture: the picture-limit
+    // dots lie just outside the picture and show in both views.
+    if (y < v.magnifier_scroll_y || y >= v.magnifier_scroll_y + v.magnifier_height || x < v.magnifier_scroll_x ||
+        x >= v.magnifier_scroll_x + v.magnifier_width)
+        return;
     const int column = v.magnifier_x + (x - v.magnifier_scroll_x) * v.zoom;
     const int row = (y - v.magnifier_scroll_y) * v.zoom;
     const int height = std::min(v.zoom, menu_bar().menu_top - row);
