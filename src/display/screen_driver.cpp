@@ -238,7 +238,26 @@ void write_screen_line_mono(int x, int y, int length, const std::uint8_t* buffer
     platform::mark_rows_dirty(x, y, length, 1);
 }
 
+namespace {
+
+// With the factor known at compile time each pixel's run is a few stores, not a library call.
+template <int Zoom>
+void zoom_line_by(const std::uint8_t* source, std::uint8_t* destination, int count) {
+    for (int i = 0; i < count; ++i, destination += Zoom) std::memset(destination, source[i], Zoom);
+}
+
+}  // namespace
+
 void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, int count) {
+    switch (zoom) {
+    case 2: return zoom_line_by<2>(source, destination, count);
+    case 3: return zoom_line_by<3>(source, destination, count);
+    case 4: return zoom_line_by<4>(source, destination, count);
+    case 5: return zoom_line_by<5>(source, destination, count);
+    case 6: return zoom_line_by<6>(source, destination, count);
+    case 8: return zoom_line_by<8>(source, destination, count);
+    default: break;
+    }
     for (int i = 0; i < count; ++i) {
         std::memset(destination, source[i], static_cast<std::size_t>(zoom));
         destination += zoom;

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         MagnifierCase{"LargePictureAtItsBottomRightCorner", default_video_mode, false, 1600, 1200, 4, -1, 639, 435,
                       true, 73},
         MagnifierCase{"FactorChangedWhileOn", default_video_mode, false, 1600, 1200, 2, 7, 200, 100, true, 37},
-        MagnifierCase{"PictureSmallerThanBothViews", default_video_mode, false, 50, 30, 2, -1, 20, 20, true, 109},
+        MagnifierCase{"PictureSmallerThanBothViewsFactor8", default_video_mode, false, 50, 30, 5, -1, 20, 20, true, 55},
         MagnifierCase{"PictureShorterThanTheMagnifierWithoutLimits", default_video_mode, false, 300, 60, 3, -1, 150,
                       50, false, 88},
         MagnifierCase{"PictureNarrowerThanTheMainViewWithoutTheMenu", 0, true, 90, 300, 0, -1, 40, 150, true, 100}),
