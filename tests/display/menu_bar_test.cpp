@@ -107,7 +107,8 @@ TEST_F(ProgramTest, NewMenuColoursAreTranslatedInTheMenuBitmapWithoutMergingAny)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         colour::MenuColours& m = colour::menu_colours();
-        const std::array<std::uint8_t, 5> old{m.menu_black, m.menu_dark, m.menu_light, m.menu_white, m.menu_transparent};
+        const std::array<std::uint8_t, 5> old{m.menu_black, m.menu_dark, m.menu_light, m.menu_white,
+                                              m.menu_transparent};
         std::array<std::uint8_t, 256> translate{};
         for (int i = 0; i < 256; ++i) translate[i] = static_cast<std::uint8_t>(i);
         for (std::size_t k = 0; k < 5; ++k) translate[old[k]] = step.colours[k];
@@ -202,7 +203,8 @@ TEST(StatusNumbers, AreRightAlignedAndKeepTheirLowestDigits) {
         int value, width;
         const char* text;
     };
-    const Case cases[] = {{5, 4, "   5"}, {1234, 4, "1234"}, {0, 4, "   0"}, {12345, 4, "2345"}, {7, 3, "  7"}, {100, 3, "100"}};
+    const Case cases[] = {{5, 4, "   5"},     {1234, 4, "1234"}, {0, 4, "   0"},
+                          {12345, 4, "2345"}, {7, 3, "  7"},     {100, 3, "100"}};
     for (const Case& c : cases) {
         char text[8];
         format_number(text, c.value, c.width);
