@@ -84,6 +84,7 @@ TEST_F(MenuMouseTest, HoveringThePaletteShowsTheColourUnderTheMouse) {
     palette[17] = {1, 2, 3};
     palette[200] = {255, 255, 255};
     palette[0] = {0, 0, 0};
+    platform::set_palette(palette);
     struct Case {
         int x, y;
         const char* text;
@@ -99,6 +100,7 @@ TEST_F(MenuMouseTest, HoveringThePaletteShowsTheColourUnderTheMouse) {
         SCOPED_TRACE(c.text);
         move_and_run(c.x, c.y);
         EXPECT_TRUE(status_area_shows(c.text));
+        EXPECT_TRUE(testing::output_shows_frame_buffer(backend()));
     }
 }
 
@@ -145,6 +147,8 @@ TEST_F(MenuMouseTest, ClickingAPaletteCellSetsTheColourAndRedrawsTheBoxAndTheMar
     EXPECT_EQ(box(237, 1), 9);
     EXPECT_EQ(box(252, 7), 9);
     EXPECT_EQ(box(241, 2), 40);
+
+    EXPECT_TRUE(testing::output_shows_frame_buffer(backend()));
 
     // A click on the black gap between two cells picks nothing.
     click(255 + 8 * 2 + 7, cell_y(17), 0);

@@ -9,6 +9,7 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/menu_buttons.h"
 #include "core/menu_actions.h"
 #include "core/operation_engine.h"
 #include "display/menu_bar.h"
@@ -126,6 +127,26 @@ TEST_F(ProgramTest, NewMenuColoursAreTranslatedInTheMenuBitmapWithoutMergingAny)
         EXPECT_EQ(screen(254, menu_bar().menu_top), m.menu_black);
     }
     EXPECT_TRUE(skin().menu_bitmap == at_start) << "a round trip of the menu colours changed the bitmap";
+}
+
+TEST_F(ProgramTest, WhileTheMenuBarIsHiddenItsDrawingChangesNothingOnScreen) {
+    start();
+    core::toggle_menu_bar();
+    ASSERT_FALSE(menu_bar().menu_visible);
+    ASSERT_EQ(menu_bar().menu_top, 480);
+    const std::vector<std::uint8_t> before = screen_rect(0, 0, 640, 480);
+    draw_menu();
+    draw_palette();
+    draw_colour_box();
+    draw_palette_marker(colour::menu_colours().menu_black);
+    show_file_name();
+    show_coordinates();
+    draw_button_sprite(core::freehand_button, 1);
+    draw_paintbrush_icon();
+    put_menu_pixel(3, -5, 99);
+    EXPECT_TRUE(screen_rect(0, 0, 640, 480) == before);
+    // The picture fills the whole screen now.
+    EXPECT_EQ(view().limit_bottom, 479);
 }
 
 struct StripCase {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "colour/menu_colours.h"
+#include "core/editing_state.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "platform/platform.h"
@@ -45,6 +46,21 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
     std::string line(text);
     line.resize(static_cast<std::size_t>(display::status_area_width() / 8), ' ');
     return shows_text(18, display::menu_bar().status_row, line);
+}
+
+::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend) {
+    const platform::Display& d = platform::display();
+    const core::Palette& palette = core::editing().main_palette;
+    for (int y = 0; y < d.screen_height; ++y) {
+        for (int x = 0; x < d.screen_width; ++x) {
+            const platform::RgbColour& c = palette[platform::frame_buffer_row(y)[x]];
+            const auto wanted = static_cast<std::uint32_t>((c.r << 16) | (c.g << 8) | c.b);
+            if (backend.surface_pixel(x, y) != wanted)
+                return ::testing::AssertionFailure() << "the output at " << x << ", " << y << " is "
+                                                     << backend.surface_pixel(x, y) << " instead of " << wanted;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace kelvra::testing

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless_backend.h"
+
 namespace kelvra::testing {
 
 // The frame buffer bytes of a rectangle, row by row.
@@ -17,5 +19,7 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height);
 // Whether the status text area (from x = 18, as wide as the screen allows) shows exactly `text`,
 // followed by light up to the area's end.
 ::testing::AssertionResult status_area_shows(std::string_view text);
+// Whether the 32-bit output shows the whole frame buffer in the colours of the palette on screen.
+::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend);
 
 }  // namespace kelvra::testing
