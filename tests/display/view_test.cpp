@@ -178,6 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
         MagnifierCase{"PictureNarrowerThanTheMainViewWithoutTheMenu", 0, true, 90, 300, 0, -1, 40, 150, true, 100}),
     [](const ::testing::TestParamInfo<MagnifierCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ViewTest, HidingAndShowingTheMenuBarRedrawsBothViews) {
+    start();
+    new_picture(640, 480);
+    set_zoom(1);
+    magnifier_on_at(400, 430);
+    core::toggle_menu_bar();
+    ASSERT_EQ(menu_bar().menu_top, 480);
+    EXPECT_EQ(view().magnifier_height, 160);
+    EXPECT_TRUE(views_are_right());
+    core::toggle_menu_bar();
+    ASSERT_EQ(menu_bar().menu_top, 436);
+    EXPECT_EQ(view().magnifier_height, 146);
+    EXPECT_TRUE(views_are_right());
+}
+
 TEST_F(ViewTest, APreviewPixelShowsInBothViewsAndItsBlockStopsAtTheMenuBar) {
     start();
     set_zoom(1);  // factor 3: 436 rows leave the last magnified row one pixel high
