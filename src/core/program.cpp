@@ -189,6 +189,10 @@ void handle_picture_mouse() {
         display::draw_status_template();
         display::show_coordinates();
         display::show_cursor();
+        // The coordinates replaced the last status text: back on the palette strip, even at the
+        // same point, the colour text is written again.
+        loop_state.status_mouse_x = platform::input().mouse_x;
+        loop_state.status_mouse_y = platform::input().mouse_y;
     }
     run_current_step();
 }

@@ -119,7 +119,11 @@ void preview_pixel_main(int x, int y, std::uint8_t colour) {
 void preview_pixel_magnified(int x, int y, std::uint8_t colour) {
     const View& v = view();
     preview_pixel_main(x, y, colour);
-    if (y < v.magnifier_scroll_y || y > v.magnifier_bottom || x < v.magnifier_scroll_x || x > v.magnifier_right) return;
+    // The whole area the magnifier covers, not only its part inside the picture: the picture-limit
+    // dots lie just outside the picture and show in both views.
+    if (y < v.magnifier_scroll_y || y >= v.magnifier_scroll_y + v.magnifier_height || x < v.magnifier_scroll_x ||
+        x >= v.magnifier_scroll_x + v.magnifier_width)
+        return;
     const int column = v.magnifier_x + (x - v.magnifier_scroll_x) * v.zoom;
     const int row = (y - v.magnifier_scroll_y) * v.zoom;
     const int height = std::min(v.zoom, menu_bar().menu_top - row);
@@ -234,7 +238,26 @@ void write_screen_line_mono(int x, int y, int length, const std::uint8_t* buffer
     platform::mark_rows_dirty(x, y, length, 1);
 }
 
+namespace {
+
+// With the factor known at compile time each pixel's run is a few stores, not a library call.
+template <int Zoom>
+void zoom_line_by(const std::uint8_t* source, std::uint8_t* destination, int count) {
+    for (int i = 0; i < count; ++i, destination += Zoom) std::memset(destination, source[i], Zoom);
+}
+
+}  // namespace
+
 void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, int count) {
+    switch (zoom) {
+    case 2: return zoom_line_by<2>(source, destination, count);
+    case 3: return zoom_line_by<3>(source, destination, count);
+    case 4: return zoom_line_by<4>(source, destination, count);
+    case 5: return zoom_line_by<5>(source, destination, count);
+    case 6: return zoom_line_by<6>(source, destination, count);
+    case 8: return zoom_line_by<8>(source, destination, count);
+    default: break;
+    }
     for (int i = 0; i < count; ++i) {
         std::memset(destination, source[i], static_cast<std::size_t>(zoom));
         destination += zoom;

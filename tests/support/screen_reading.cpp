@@ -1,0 +1,66 @@
+#include "support/screen_reading.h"
+
+#include <algorithm>
+#include <string>
+
+#include "colour/menu_colours.h"
+#include "core/editing_state.h"
+#include "display/menu_bar.h"
+#include "display/text_output.h"
+#include "platform/platform.h"
+
+namespace kelvra::testing {
+
+std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
+    std::vector<std::uint8_t> bytes;
+    for (int row = y; row < y + height; ++row) {
+        const std::uint8_t* line = platform::frame_buffer_row(row);
+        bytes.insert(bytes.end(), line + x, line + x + width);
+    }
+    return bytes;
+}
+
+::testing::AssertionResult shows_text(int x, int y, std::string_view text) {
+    const int width = 8 * static_cast<int>(text.size());
+    const std::vector<std::uint8_t> before = screen_rect(x, y, width, 8);
+    const auto& colours = colour::menu_colours();
+    display::print_text(x, y, text, colours.menu_black, colours.menu_light);
+    const std::vector<std::uint8_t> after = screen_rect(x, y, width, 8);
+    if (std::string(text).find_first_not_of(' ') != std::string::npos &&
+        (std::count(after.begin(), after.end(), colours.menu_black) == 0 ||
+         std::count(after.begin(), after.end(), colours.menu_light) == 0))
+        return ::testing::AssertionFailure() << "the font draws nothing for \"" << text << "\"";
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (before[i] != after[i]) {
+            const int column = static_cast<int>(i) % width;
+            return ::testing::AssertionFailure()
+                   << "the screen differs from \"" << text << "\" in character " << column / 8 << " ('"
+                   << text[static_cast<std::size_t>(column / 8)] << "'), pixel " << x + column << ", "
+                   << y + static_cast<int>(i) / width << ": " << int{before[i]} << " instead of " << int{after[i]};
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult status_area_shows(std::string_view text) {
+    std::string line(text);
+    line.resize(static_cast<std::size_t>(display::status_area_width() / 8), ' ');
+    return shows_text(18, display::menu_bar().status_row, line);
+}
+
+::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend) {
+    const platform::Display& d = platform::display();
+    const core::Palette& palette = core::editing().main_palette;
+    for (int y = 0; y < d.screen_height; ++y) {
+        for (int x = 0; x < d.screen_width; ++x) {
+            const platform::RgbColour& c = palette[platform::frame_buffer_row(y)[x]];
+            const auto wanted = static_cast<std::uint32_t>((c.r << 16) | (c.g << 8) | c.b);
+            if (backend.surface_pixel(x, y) != wanted)
+                return ::testing::AssertionFailure() << "the output at " << x << ", " << y << " is "
+                                                     << backend.surface_pixel(x, y) << " instead of " << wanted;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace kelvra::testing

@@ -1,0 +1,25 @@
+// Reading the frame buffer in tests: rectangles of it, and text as the program's font draws it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless_backend.h"
+
+namespace kelvra::testing {
+
+// The frame buffer bytes of a rectangle, row by row.
+std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height);
+// Whether the screen shows `text` black on light at (x, y): drawing it there again changes
+// nothing, and the glyphs left pixels of both colours.
+::testing::AssertionResult shows_text(int x, int y, std::string_view text);
+// Whether the status text area (from x = 18, as wide as the screen allows) shows exactly `text`,
+// followed by light up to the area's end.
+::testing::AssertionResult status_area_shows(std::string_view text);
+// Whether the 32-bit output shows the whole frame buffer in the colours of the palette on screen.
+::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend);
+
+}  // namespace kelvra::testing
