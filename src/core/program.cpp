@@ -236,7 +236,7 @@ bool start_up() {
     EditingState& s = editing();
     files::SelectorState& selector = files::selector_state();
     selector.drives = platform::list_drives();
-    if (platform::read_current_directory(selector.current_directory)) selector.current_directory = "/";
+    if (platform::read_current_directory(selector.current_directory)) selector.current_directory.assign(1, '/');
     s.main_directory = s.spare_directory = s.brush.directory = selector.current_directory;
     selector.load_directory = selector.save_directory = selector.current_directory;
     s.main_file_name = s.spare_file_name = s.brush.file_name = "Untitled.png";

@@ -148,8 +148,13 @@ void invert_vline(int x, int y, int length) {
     platform::mark_rows_dirty(x, y, 1, length);
 }
 
-void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
-                int brush_stride) {
+namespace {
+
+// Copies a part of the brush, leaving out its transparent pixels; `paint` gives the colour each
+// other pixel is drawn in.
+template <typename Paint>
+void copy_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
+                int brush_stride, Paint paint) {
     const std::uint8_t* brush = brush_pixels();
     const int x0 = x, y0 = y;
     if (!brush || !clip_to_screen(x, y, width, height)) return;
@@ -159,25 +164,22 @@ void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, s
         const std::uint8_t* source = brush + static_cast<std::size_t>(brush_y + row) * brush_stride + brush_x;
         std::uint8_t* target = screen_at(x, y + row);
         for (int i = 0; i < width; ++i)
-            if (source[i] != transparent) target[i] = source[i];
+            if (source[i] != transparent) target[i] = paint(source[i]);
     }
     platform::mark_rows_dirty(x, y, width, height);
 }
 
+}  // namespace
+
+void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
+                int brush_stride) {
+    copy_brush(x, y, brush_x, brush_y, width, height, transparent, brush_stride, [](std::uint8_t c) { return c; });
+}
+
 void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
                      std::uint8_t colour, int brush_stride) {
-    const std::uint8_t* brush = brush_pixels();
-    const int x0 = x, y0 = y;
-    if (!brush || !clip_to_screen(x, y, width, height)) return;
-    brush_x += x - x0;
-    brush_y += y - y0;
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* source = brush + static_cast<std::size_t>(brush_y + row) * brush_stride + brush_x;
-        std::uint8_t* target = screen_at(x, y + row);
-        for (int i = 0; i < width; ++i)
-            if (source[i] != transparent) target[i] = colour;
-    }
-    platform::mark_rows_dirty(x, y, width, height);
+    copy_brush(x, y, brush_x, brush_y, width, height, transparent, brush_stride,
+               [colour](std::uint8_t) { return colour; });
 }
 
 void restore_picture_block(int x, int y, int width, int height, int picture_width) {
