@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/headless_backend.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
@@ -27,6 +30,19 @@ protected:
 
 TEST_F(SettingsFileTest, LivesInTheProgramFolderWhenItCanBeWritten) {
     EXPECT_EQ(settings_path(), folder.file("KELVRA.INI"));
+}
+
+TEST_F(SettingsFileTest, MovesToTheUsersConfigFolderWhenTheProgramFolderCannotBeWritten) {
+    session.backend().exe_path = folder.file("gone/kelvra");  // a folder that is not there
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    EXPECT_EQ(settings_path(), folder.file("kelvra/KELVRA.INI"));
+    Settings s;
+    EXPECT_EQ(save_settings(s), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("kelvra/KELVRA.INI")));
+    if (previous) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(SettingsFileTest, AMissingFileOrKeyKeepsTheDefaults) {
