@@ -139,12 +139,12 @@ TEST_F(SkinTest, AMissingSkinShowsTheErrorAndLeavesAnEmptyInterface) {
 
 TEST_F(SkinTest, ASkinOfTheOldHeightLoadsWithTheLastGlyphsBlank) {
     const auto& full = built_skin();
-    testing::PngSpec spec;
-    spec.width = full.width;
-    spec.height = 290;
-    spec.palette = full.palette;
-    spec.samples.assign(full.samples.begin(), full.samples.begin() + static_cast<long>(full.width) * 290);
-    testing::write_png_file(folder.file("short.png"), spec);
+    testing::PngLayout layout;
+    layout.width = full.width;
+    layout.height = 290;
+    layout.palette = full.palette;
+    layout.samples.assign(full.samples.begin(), full.samples.begin() + static_cast<long>(full.width) * 290);
+    testing::write_png_file(folder.file("short.png"), layout);
     install(folder.file("short.png"));
     ASSERT_TRUE(load_skin());
     EXPECT_NE(skin().font['A' * 64 + 2 * 8 + 3] | skin().font['A' * 64 + 3 * 8 + 3], 0);

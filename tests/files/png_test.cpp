@@ -32,7 +32,7 @@ protected:
         s.main_palette[255] = {255, 254, 253};
     }
     void SetUpSeed() {
-        testing::PngSpec seed;
+        testing::PngLayout seed;
         seed.width = 3;
         seed.height = 2;
         seed.samples = {0, 0, 0, 0, 0, 0};
@@ -50,14 +50,14 @@ std::vector<int> ramp(int count, int modulo) {
 TEST_F(PngTest, PaletteFilesOfEveryDepthLoadTheirIndicesAndPalette) {
     for (int depth : {1, 2, 4, 8}) {
         const int colours = 1 << depth;
-        testing::PngSpec spec;
-        spec.width = 19;  // not a whole number of bytes at the small depths
-        spec.height = 3;
-        spec.bit_depth = depth;
-        spec.samples = ramp(19 * 3, colours);
-        for (int i = 0; i < colours; ++i) spec.palette.insert(spec.palette.end(), {std::uint8_t(i), 7, std::uint8_t(255 - i)});
+        testing::PngLayout layout;
+        layout.width = 19;  // not a whole number of bytes at the small depths
+        layout.height = 3;
+        layout.bit_depth = depth;
+        layout.samples = ramp(19 * 3, colours);
+        for (int i = 0; i < colours; ++i) layout.palette.insert(layout.palette.end(), {std::uint8_t(i), 7, std::uint8_t(255 - i)});
         const std::string file = path("palette" + std::to_string(depth) + ".png");
-        testing::write_png_file(file, spec);
+        testing::write_png_file(file, layout);
         ASSERT_EQ(load_file(file, true), file_ok) << depth;
         const core::EditingState& s = core::editing();
         ASSERT_EQ(s.main_width, 19);
@@ -82,14 +82,14 @@ TEST_F(PngTest, GreyFilesGiveOneIndexPerPixelAndLeaveThePalette) {
     };
     // Grey below 8 bits is widened to the 8-bit scale; 16 bits keep their high byte.
     for (const Case c : {Case{1, 1, 255}, Case{2, 1, 85}, Case{4, 3, 51}, Case{8, 77, 77}, Case{16, 0x1234, 0x12}}) {
-        testing::PngSpec spec;
-        spec.width = 5;
-        spec.height = 1;
-        spec.bit_depth = c.depth;
-        spec.colour_type = 0;
-        spec.samples = {c.sample, 0, c.sample, 0, c.sample};
+        testing::PngLayout layout;
+        layout.width = 5;
+        layout.height = 1;
+        layout.bit_depth = c.depth;
+        layout.colour_type = 0;
+        layout.samples = {c.sample, 0, c.sample, 0, c.sample};
         const std::string file = path("grey.png");
-        testing::write_png_file(file, spec);
+        testing::write_png_file(file, layout);
         ASSERT_EQ(load_file(file, true), file_ok) << c.depth;
         EXPECT_EQ(pixel(0, 0), c.index) << c.depth;
         EXPECT_EQ(pixel(1, 0), 0);
@@ -99,13 +99,13 @@ TEST_F(PngTest, GreyFilesGiveOneIndexPerPixelAndLeaveThePalette) {
 }
 
 TEST_F(PngTest, APaletteFileWithTransparencyStillLoadsItsIndices) {
-    testing::PngSpec spec;
-    spec.width = 4;
-    spec.bit_depth = 4;
-    spec.samples = {0, 1, 2, 3};
-    spec.palette = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
-    spec.transparency = true;
-    testing::write_png_file(path("transparent.png"), spec);
+    testing::PngLayout layout;
+    layout.width = 4;
+    layout.bit_depth = 4;
+    layout.samples = {0, 1, 2, 3};
+    layout.palette = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    layout.transparency = true;
+    testing::write_png_file(path("transparent.png"), layout);
     ASSERT_EQ(load_file(path("transparent.png"), true), file_ok);
     EXPECT_EQ(pixel(3, 0), 3);
     EXPECT_EQ(core::editing().main_palette[2].r, 3);
@@ -115,11 +115,11 @@ TEST_F(PngTest, TrueColourFilesAreRefusedAndChangeNothing) {
     core::EditingState& s = core::editing();
     s.main_pixels[0] = 42;
     for (int type : {2, 6}) {
-        testing::PngSpec spec;
-        spec.width = 2;
-        spec.colour_type = type;
-        spec.samples.assign(static_cast<std::size_t>(2 * (type == 2 ? 3 : 4)), 200);
-        testing::write_png_file(path("rgb.png"), spec);
+        testing::PngLayout layout;
+        layout.width = 2;
+        layout.colour_type = type;
+        layout.samples.assign(static_cast<std::size_t>(2 * (type == 2 ? 3 : 4)), 200);
+        testing::write_png_file(path("rgb.png"), layout);
         EXPECT_EQ(load_file(path("rgb.png"), true), file_unusable) << type;
         EXPECT_EQ(s.main_width, 640);
         EXPECT_EQ(s.main_pixels[0], 42);

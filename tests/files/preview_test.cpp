@@ -69,13 +69,13 @@ TEST_F(PreviewTest, LargeSizesAreNamedInsteadOfShown) {
 }
 
 TEST_F(PreviewTest, APreviewedFileIsDrawnInsideTheWindowAndNotIntoThePicture) {
-    testing::PngSpec spec;
-    spec.width = 244;  // step 2
-    spec.height = 2;
-    spec.samples.assign(488, 5);
-    spec.samples[2] = 9;
-    spec.palette.assign(30, 100);
-    testing::write_png_file(program_folder().file("p.png"), spec);
+    testing::PngLayout layout;
+    layout.width = 244;  // step 2
+    layout.height = 2;
+    layout.samples.assign(488, 5);
+    layout.samples[2] = 9;
+    layout.palette.assign(30, 100);
+    testing::write_png_file(program_folder().file("p.png"), layout);
     core::editing().main_pixels[0] = 77;
     backend().message_boxes.clear();
     ASSERT_EQ(load_file(program_folder().file("p.png"), false), file_ok);

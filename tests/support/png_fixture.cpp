@@ -7,7 +7,7 @@
 
 namespace kelvra::testing {
 
-void write_png_file(const std::string& path, const PngSpec& spec) {
+void write_png_file(const std::string& path, const PngLayout& layout) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot create " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,41 +18,41 @@ void write_png_file(const std::string& path, const PngSpec& spec) {
         throw std::runtime_error("libpng failed");
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.colour_type, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth, layout.colour_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
-    for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        colours.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (std::size_t i = 0; i + 2 < layout.palette.size(); i += 3)
+        colours.push_back({layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_byte alpha[1] = {0};
     png_color_16 grey_key{};
-    if (spec.transparency) {
-        if (spec.colour_type == 3) png_set_tRNS(png, info, alpha, 1, nullptr);
+    if (layout.transparency) {
+        if (layout.colour_type == 3) png_set_tRNS(png, info, alpha, 1, nullptr);
         else png_set_tRNS(png, info, nullptr, 0, &grey_key);
     }
     png_text text{};
-    if (!spec.comment.empty()) {
+    if (!layout.comment.empty()) {
         text.compression = PNG_TEXT_COMPRESSION_NONE;
         text.key = const_cast<char*>("comments");
-        text.text = const_cast<char*>(spec.comment.c_str());
+        text.text = const_cast<char*>(layout.comment.c_str());
         png_set_text(png, info, &text, 1);
     }
     png_write_info(png, info);
-    const int channels = spec.colour_type == 2 ? 3 : spec.colour_type == 4 ? 2 : spec.colour_type == 6 ? 4 : 1;
-    const int per_row = spec.width * channels;
-    std::vector<png_byte> row(static_cast<std::size_t>((per_row * spec.bit_depth + 7) / 8));
-    for (int y = 0; y < spec.height; ++y) {
+    const int channels = layout.colour_type == 2 ? 3 : layout.colour_type == 4 ? 2 : layout.colour_type == 6 ? 4 : 1;
+    const int per_row = layout.width * channels;
+    std::vector<png_byte> row(static_cast<std::size_t>((per_row * layout.bit_depth + 7) / 8));
+    for (int y = 0; y < layout.height; ++y) {
         std::fill(row.begin(), row.end(), 0);
         for (int i = 0; i < per_row; ++i) {
-            const int value = spec.samples[static_cast<std::size_t>(y * per_row + i)];
-            if (spec.bit_depth == 16) {
+            const int value = layout.samples[static_cast<std::size_t>(y * per_row + i)];
+            if (layout.bit_depth == 16) {
                 row[static_cast<std::size_t>(2 * i)] = static_cast<png_byte>(value >> 8);
                 row[static_cast<std::size_t>(2 * i + 1)] = static_cast<png_byte>(value & 255);
-            } else if (spec.bit_depth == 8) {
+            } else if (layout.bit_depth == 8) {
                 row[static_cast<std::size_t>(i)] = static_cast<png_byte>(value);
             } else {
-                const int per_byte = 8 / spec.bit_depth;
-                const int shift = 8 - spec.bit_depth * (i % per_byte + 1);
+                const int per_byte = 8 / layout.bit_depth;
+                const int shift = 8 - layout.bit_depth * (i % per_byte + 1);
                 row[static_cast<std::size_t>(i / per_byte)] |= static_cast<png_byte>(value << shift);
             }
         }

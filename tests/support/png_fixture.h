@@ -7,7 +7,7 @@
 
 namespace kelvra::testing {
 
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int bit_depth = 8;
@@ -19,7 +19,7 @@ struct PngSpec {
     std::string comment;                 // a "comments" text chunk when not empty
 };
 
-void write_png_file(const std::string& path, const PngSpec& spec);
+void write_png_file(const std::string& path, const PngLayout& layout);
 
 // Decodes any PNG to one byte per sample, as the file holds it (no palette lookup).
 struct DecodedImage {
