@@ -54,11 +54,8 @@ WorkingSet working_set(PageKind kind) {
 
 PageList& page_list(PageKind kind) { return kind == PageKind::main ? state.main_pages : state.spare_pages; }
 
-void store_working_set(PageKind kind) {
-    PageList& list = page_list(kind);
-    if (list.count == 0) return;
+void copy_working_set_into(PageKind kind, Page& page) {
     const WorkingSet set = working_set(kind);
-    Page& page = list.pages[0];
     page.width = set.width;
     page.height = set.height;
     page.palette = set.palette;
@@ -66,6 +63,11 @@ void store_working_set(PageKind kind) {
     page.directory = set.directory;
     page.file_name = set.file_name;
     page.file_format = set.file_format;
+}
+
+void store_working_set(PageKind kind) {
+    PageList& list = page_list(kind);
+    if (list.count > 0) copy_working_set_into(kind, list.pages[0]);
 }
 
 bool load_working_set(PageKind kind) {

@@ -127,7 +127,6 @@ struct EditingState {
     int smear_width = paintbrush_capacity;
     int smear_height = paintbrush_capacity;
     Paintbrush paintbrush;
-    bool paintbrush_allocated = false;
 
     std::uint8_t fore_colour = 15;
     std::uint8_t back_colour = 0;
@@ -161,6 +160,8 @@ void reset_editing();
 WorkingSet working_set(PageKind kind);
 PageList& page_list(PageKind kind);
 
+// Copies everything the working set holds but the pixels into a page record.
+void copy_working_set_into(PageKind kind, Page& page);
 // Copies the working set into pages[0] of its list.
 void store_working_set(PageKind kind);
 // Copies pages[0] of its list into the working set; true when the width or height changed.

@@ -25,8 +25,7 @@ constexpr int hide_button = 37;
 
 void scroll_palette(int step, int button) {
     display::MenuBar& bar = display::menu_bar();
-    const int highest = std::max(0, 256 - bar.palette_cells);
-    const int offset = std::clamp(bar.palette_offset + step, 0, highest);
+    const int offset = std::clamp(bar.palette_offset + step, 0, display::highest_palette_offset());
     if (offset != bar.palette_offset) {
         display::hide_cursor_and_preview();
         bar.palette_offset = offset;

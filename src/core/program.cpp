@@ -85,7 +85,6 @@ bool allocate_brush_buffers() {
     s.paintbrush.mask[0] = 1;
     s.paintbrush.width = s.paintbrush.height = 1;
     s.paintbrush.offset_x = s.paintbrush.offset_y = 0;
-    s.paintbrush_allocated = true;
     return s.brush.pixels && s.smear_buffer;
 }
 

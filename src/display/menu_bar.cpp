@@ -31,8 +31,6 @@ bool shows_colour_under_cursor() {
     return op == pipette_operation || op == replace_colour_operation;
 }
 
-int highest_offset() { return std::max(0, 256 - state.palette_cells); }
-
 // Where the file name's box begins: right of the longest status text.
 int file_name_box_left() { return screen_width() >= 640 ? 18 + 440 : 224; }
 
@@ -46,7 +44,7 @@ void set_menu_geometry() {
     state.menu_top = state.menu_visible ? d.screen_height - menu_height : d.screen_height;
     state.status_row = d.screen_height - 8;
     state.palette_cells = std::clamp(8 * ((d.screen_width - palette_strip_x) / 8), 0, 256);
-    state.palette_offset = std::clamp(state.palette_offset / 8 * 8, 0, highest_offset());
+    state.palette_offset = std::clamp(state.palette_offset / 8 * 8, 0, highest_palette_offset());
 }
 
 int palette_colour_at(int mx, int my) {
@@ -57,6 +55,8 @@ int palette_colour_at(int mx, int my) {
     if (cell >= state.palette_cells) return -1;
     return state.palette_offset + cell;
 }
+
+int highest_palette_offset() { return std::max(0, 256 - state.palette_cells); }
 
 int status_area_width() { return screen_width() >= 640 ? 440 : 192; }
 
@@ -206,7 +206,7 @@ void scroll_palette_to_fore() {
     } else if (fore >= state.palette_offset + state.palette_cells) {
         state.palette_offset = (fore / 8 + 1) * 8 - state.palette_cells;
     }
-    state.palette_offset = std::clamp(state.palette_offset, 0, highest_offset());
+    state.palette_offset = std::clamp(state.palette_offset, 0, highest_palette_offset());
     if (state.palette_offset != before) draw_palette();
 }
 

@@ -24,6 +24,8 @@ void reset_menu_bar();
 // Recomputes the geometry for the screen size: menu_top, status_row, palette_cells, and brings
 // palette_offset back into range.
 void set_menu_geometry();
+// The largest first colour of the strip that still fills it.
+int highest_palette_offset();
 // The colour of the palette strip cell under a screen point (gaps included), or -1.
 int palette_colour_at(int mx, int my);
 // Width of the status text area (hover texts), from x = 18.

@@ -35,15 +35,10 @@ bool fresh_slots(PageList& list, int capacity) {
 
 // Makes the current page of a kind from its working set, at a new size.
 Page page_from_working_set(PageKind kind, int width, int height) {
-    const core::WorkingSet set = core::working_set(kind);
     Page page;
+    core::copy_working_set_into(kind, page);
     page.width = width;
     page.height = height;
-    page.palette = set.palette;
-    page.comment = set.comment;
-    page.directory = set.directory;
-    page.file_name = set.file_name;
-    page.file_format = set.file_format;
     return page;
 }
 
