@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
+#include "ui/message_boxes.h"
 
 namespace kelvra::ui {
 namespace {
@@ -257,6 +258,24 @@ TEST_F(WindowTest, TheTitleBandDragsTheWindowAndTheScreenEdgesStopIt) {
         close_window();
         EXPECT_EQ(picture_area(), picture);
     }
+}
+
+TEST_F(WindowTest, AWindowOpenedInsideAnotherGivesItBackWhenItCloses) {
+    open_window(300, 160, "Outer");
+    const int outer_button = add_button(20, 120, 60, 14, "Outer", 0, true, 'U');
+    const std::vector<std::uint8_t> outer = whole_screen();
+    backend().type_key(platform::vk_return);
+    warn("Inner warning");
+    EXPECT_TRUE(windows().open);
+    EXPECT_EQ(windows().window_width, 300);
+    EXPECT_EQ(whole_screen(), outer);
+    EXPECT_TRUE(display::menu_bar().dialog_active);
+    EXPECT_EQ(display::menu_bar().menu_top, 480);
+    click(170 + 30, 160 + 125);
+    EXPECT_EQ(next_event(), outer_button);
+    close_window();
+    EXPECT_FALSE(windows().open);
+    EXPECT_EQ(display::menu_bar().menu_top, 436);
 }
 
 // A stand-in for the cursor: a pixel of colour 99 at the mouse while it is shown.
