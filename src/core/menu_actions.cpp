@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/message_boxes.h"
+#include "ui/zoom_factors_window.h"
 
 namespace kelvra::core {
 
@@ -158,6 +159,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[grad_rectangles_button].right_action = ui::not_available_window;
     buttons[text_button].left_action = ui::not_available_window;
     buttons[text_button].right_action = ui::not_available_window;
+    buttons[magnifier_button].right_action = ui::zoom_factors_window;
     buttons[help_button].left_action = ui::about_window;
     buttons[help_button].right_action = ui::statistics_window;
     buttons[quit_button].left_action = ui::quit_action;
