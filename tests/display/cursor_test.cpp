@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 
 namespace kelvra::display {
 namespace {
@@ -449,6 +450,81 @@ TEST_F(CursorTest, TheMagnifierFrameStaysInsideTheVisiblePicture) {
         EXPECT_EQ(v.magnifier_scroll_y, b.top + c.scroll_y);
         magnifier_off();
     }
+}
+
+// The view area against the picture: what the user sees with nothing left over it.
+::testing::AssertionResult view_shows_picture() {
+    const core::EditingState& s = core::editing();
+    for (int y = 0; y < top(); ++y)
+        for (int x = 0; x < screen_width(); ++x)
+            if (platform::frame_buffer_row(y)[x] != s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x])
+                return ::testing::AssertionFailure() << "screen " << x << ", " << y << " differs from the picture";
+    return ::testing::AssertionSuccess();
+}
+
+// The checks run inside the next poll's pump: the output still shows what the last poll
+// presented, and the frame buffer has the cursor taken away.
+TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndLeavesNothingBehind) {
+    start_with_picture();
+    settings::settings().cursor_aspect = 1;
+    use_paintbrush(core::paintbrush_disc, 3, 3);
+    const core::EditingState& s = core::editing();
+    auto picture_at = [&s](int x, int y) { return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x]; };
+    auto shows = [this, &s](int x, int y, std::uint8_t index) {
+        const platform::RgbColour& c = s.main_palette[index];
+        return backend().surface_pixel(x, y) == static_cast<std::uint32_t>((c.r << 16) | (c.g << 8) | c.b);
+    };
+    // What the user sees at the mouse: the paintbrush in the fore colour and an inverted cross.
+    auto check_cursor_at = [&](int x, int y) {
+        SCOPED_TRACE("mouse at " + std::to_string(x) + ", " + std::to_string(y));
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i)
+                if (i == 0 || j == 0) {
+                    EXPECT_TRUE(shows(x + i, y + j, s.fore_colour)) << i << ", " << j;
+                }
+        for (int d = 3; d <= 6; ++d) {
+            EXPECT_TRUE(shows(x + d, y, static_cast<std::uint8_t>(~picture_at(x + d, y)))) << d;
+            EXPECT_TRUE(shows(x, y - d, static_cast<std::uint8_t>(~picture_at(x, y - d)))) << d;
+        }
+        EXPECT_TRUE(shows(x + 2, y, picture_at(x + 2, y)));
+        EXPECT_TRUE(view_shows_picture());
+    };
+    backend().move_mouse(100, 100);
+    backend().end_batch();
+    backend().queue_call([&] { check_cursor_at(100, 100); });
+    backend().move_mouse(300, 200);
+    backend().end_batch();
+    backend().queue_call([&] {
+        check_cursor_at(300, 200);
+        EXPECT_TRUE(shows(100, 100, picture_at(100, 100)));
+        EXPECT_TRUE(shows(100, 97, picture_at(100, 97)));
+    });
+    // While the button is held the screen under the paintbrush shows the picture itself.
+    backend().press_button(0);
+    backend().end_batch();
+    backend().move_mouse(310, 205);
+    backend().end_batch();
+    backend().queue_call([&] {
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) EXPECT_TRUE(shows(310 + i, 205 + j, picture_at(310 + i, 205 + j)));
+    });
+    backend().release_button(0);
+    backend().end_batch();
+    backend().move_mouse(400, 300);
+    backend().end_batch();
+    backend().queue_call([&] { check_cursor_at(400, 300); });
+    run_until_script_ends();
+}
+
+TEST_F(CursorTest, TheSystemPointerIsHiddenWhileTheProgramIsActive) {
+    start();
+    EXPECT_FALSE(backend().system_pointer_shown);
+    backend().queue({platform::Event::Kind::focus, 0});
+    backend().queue_call([this] { EXPECT_TRUE(backend().system_pointer_shown); });
+    backend().queue({platform::Event::Kind::focus, 1});
+    backend().end_batch();
+    run_until_script_ends();
+    EXPECT_FALSE(backend().system_pointer_shown);
 }
 
 }  // namespace
