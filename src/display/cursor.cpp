@@ -4,6 +4,7 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "display/brush_outline.h"
 #include "display/menu_bar.h"
 #include "display/paintbrush_preview.h"
 #include "display/screen_driver.h"
@@ -150,9 +151,9 @@ void invert_look() {
     case CursorLook::target: return invert_target(state.mouse_x, state.mouse_y);
     case CursorLook::view_lines: return invert_view_lines(state.paintbrush_x, state.paintbrush_y);
     case CursorLook::magnifier_frame: return invert_magnifier_frame(state.mouse_x, state.mouse_y);
+    case CursorLook::brush_outline: return invert_brush_outline(state.paintbrush_x, state.paintbrush_y);
     case CursorLook::nothing:
-    case CursorLook::sprite:
-    case CursorLook::brush_outline: return;
+    case CursorLook::sprite: return;
     }
 }
 

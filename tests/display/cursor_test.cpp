@@ -10,6 +10,7 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/operation_engine.h"
 #include "display/menu_bar.h"
 #include "display/paintbrush_preview.h"
 #include "display/skin.h"
@@ -112,12 +113,15 @@ struct Look {
     int shape;
     int aspect;
     const char* name;
+    bool rotating = false;
 };
 
 constexpr Look looks[] = {
-    {0, 1, "arrow"},         {1, 0, "solid cross"},   {1, 1, "inverted cross"}, {1, 2, "thin cross"},
-    {2, 0, "solid target"},  {2, 1, "inverted target"}, {2, 2, "thin target"},  {3, 1, "busy"},
-    {4, 1, "adjust picture"}, {5, 1, "separator"},    {8, 1, "view lines"},     {9, 1, "magnifier frame"},
+    {0, 1, "arrow"},          {1, 0, "solid cross"},     {1, 1, "inverted cross"},
+    {1, 2, "thin cross"},     {2, 0, "solid target"},    {2, 1, "inverted target"},
+    {2, 2, "thin target"},    {3, 1, "busy"},            {4, 1, "adjust picture"},
+    {5, 1, "separator"},      {8, 1, "view lines"},      {9, 1, "magnifier frame"},
+    {10, 1, "brush outline"}, {6, 1, "brush outline 6"}, {10, 1, "turned brush outline", true},
 };
 
 struct Kind {
@@ -158,11 +162,16 @@ TEST_F(CursorTest, ShowingThenHidingLeavesTheScreenAsItWasForEveryShapeAndPlace)
                                  (magnified ? ", magnifier on" : ""));
                     core::editing().cursor_shape = static_cast<std::uint8_t>(look.shape);
                     settings::settings().cursor_aspect = look.aspect;
+                    core::editing().rotation_in_progress = look.rotating;
+                    core::editing().rotation_centre_x = 300;
+                    core::editing().rotation_centre_y = 200;
                     use_paintbrush(kind.kind, 7, 7);
                     put_mouse(spot.x, spot.y == -1 ? top() - 1 : spot.y == -2 ? top() + 20 : spot.y);
                     const std::vector<std::uint8_t> before = frame();
                     show_cursor();
-                    EXPECT_NE(frame(), before) << "nothing was drawn";
+                    // An outline hanging off the picture at a corner may leave nothing visible.
+                    const bool outline = look.shape == 6 || look.shape == 10;
+                    EXPECT_TRUE(outline || frame() != before) << "nothing was drawn";
                     hide_cursor_and_preview();
                     EXPECT_FRAME(frame(), before);
                 }
@@ -269,6 +278,53 @@ TEST_F(CursorTest, TheInvertedCrossAndTargetChangeOnlyTheirArmPixelsOnTheScreen)
         hide_cursor_and_preview();
         EXPECT_FRAME(frame(), before);
     }
+}
+
+TEST_F(CursorTest, TheBrushOutlineIsInvertedAroundThePaintbrushAndTurnedDuringARotation) {
+    start_with_picture();
+    core::EditingState& s = core::editing();
+    s.brush.width = 5;
+    s.brush.height = 4;
+    s.cursor_shape = 10;
+    struct Case {
+        bool rotating;
+        int x, y;
+        std::vector<std::pair<int, int>> pixels;
+        const char* name;
+    };
+    const Case cases[] = {
+        // Columns 96 to 100 and rows 99 to 102, and the line from the brush's centre (97, 100),
+        // which meets the right side at the paintbrush.
+        {false, 100, 100, {{97, 100}, {98, 100}, {99, 100}, {97, 99}, {98, 99}, {99, 99}, {100, 99}, {100, 101},
+                           {100, 102}, {96, 102}, {97, 102}, {98, 102}, {99, 102}, {96, 99}, {96, 100}, {96, 101}},
+         "still"},
+        // Turned by 45 degrees about (200, 200): the corners (199, 200), (201, 197), (204, 199) and
+        // (201, 202); the line to the paintbrush crosses a side at (202, 198).
+        {true, 210, 190, {{200, 200}, {201, 199}, {203, 197}, {204, 196}, {205, 195}, {206, 194}, {207, 193},
+                          {208, 192}, {209, 191}, {210, 190}, {200, 199}, {200, 198}, {201, 197}, {203, 198},
+                          {204, 199}, {203, 200}, {202, 201}, {201, 202}, {200, 201}, {199, 200}},
+         "turned"},
+    };
+    s.rotation_centre_x = 200;
+    s.rotation_centre_y = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.rotation_in_progress = c.rotating;
+        put_mouse(c.x, c.y);
+        const std::vector<std::uint8_t> before = frame();
+        std::vector<std::uint8_t> wanted = before;
+        for (const auto& [x, y] : c.pixels) {
+            const std::size_t at = static_cast<std::size_t>(y) * screen_width() + x;
+            wanted[at] = static_cast<std::uint8_t>(~wanted[at]);
+        }
+        show_cursor();
+        EXPECT_FRAME(frame(), wanted);
+        hide_cursor_and_preview();
+        EXPECT_FRAME(frame(), before);
+    }
+    // Starting another operation ends the rotation.
+    core::start_operation(0);
+    EXPECT_FALSE(s.rotation_in_progress);
 }
 
 // What a click would paint, as the preview must show it: every picture point the paintbrush
