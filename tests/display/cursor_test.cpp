@@ -366,6 +366,85 @@ std::vector<std::uint8_t> with_paintbrush(std::vector<std::uint8_t> screen, int 
     return screen;
 }
 
+TEST_F(CursorTest, TheViewLinesCrossThePaintbrushInBothViewsOnlyInsideTheLimits) {
+    start_with_picture(300, 200);
+    core::editing().cursor_shape = 8;
+    auto inverted = [](const std::vector<std::uint8_t>& before, int x, int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * screen_width() + x;
+        return frame()[at] == static_cast<std::uint8_t>(~before[at]);
+    };
+    struct Probe {
+        int x, y;
+        bool inverted;
+    };
+    struct Case {
+        int x, y;
+        std::vector<Probe> probes;
+        const char* name;
+    };
+    const Case plain[] = {
+        {100, 150, {{0, 150, true}, {639, 150, true}, {100, 0, true}, {100, 435, true}, {100, 150, false}},
+         "inside the picture"},
+        {100, 300, {{0, 300, false}, {100, 0, true}, {100, 435, true}}, "below the picture"},
+        {400, 100, {{0, 100, true}, {400, 0, false}, {400, 300, false}}, "right of the picture"},
+    };
+    for (const Case& c : plain) {
+        SCOPED_TRACE(c.name);
+        put_mouse(c.x, c.y);
+        const std::vector<std::uint8_t> before = frame();
+        show_cursor();
+        for (const Probe& p : c.probes) EXPECT_EQ(inverted(before, p.x, p.y), p.inverted) << p.x << ", " << p.y;
+        hide_cursor_and_preview();
+    }
+    // In the magnifier the lines are bands of zoom pixels, and the block where they cross keeps
+    // its colour.
+    use_picture(640, 480);
+    magnify_at(300, 200);
+    const View& v = view();
+    const int z = v.zoom;
+    put_mouse(v.magnifier_x + 10 * z + 1, 20 * z + 1);
+    const int px = v.magnifier_scroll_x + 10, py = v.magnifier_scroll_y + 20;
+    const std::vector<std::uint8_t> before = frame();
+    show_cursor();
+    EXPECT_TRUE(inverted(before, px - v.scroll_x, 0));
+    EXPECT_TRUE(inverted(before, 0, py - v.scroll_y));
+    for (int i = 0; i < z; ++i) {
+        EXPECT_TRUE(inverted(before, v.magnifier_x, 20 * z + i));
+        EXPECT_TRUE(inverted(before, 639, 20 * z + i));
+        EXPECT_TRUE(inverted(before, v.magnifier_x + 10 * z + i, 0));
+        EXPECT_TRUE(inverted(before, v.magnifier_x + 10 * z + i, top() - 1));
+        EXPECT_FALSE(inverted(before, v.magnifier_x + 10 * z + i, 20 * z + i));
+    }
+    EXPECT_FALSE(inverted(before, v.magnifier_x + 10 * z - 1, 0));
+    EXPECT_FALSE(inverted(before, v.magnifier_x, 20 * z + z));
+    hide_cursor_and_preview();
+    EXPECT_FRAME(frame(), before);
+}
+
+TEST_F(CursorTest, HidingTheCursorLeavesTheArrowTheBusyCursorAndThePreview) {
+    start_with_picture();
+    core::EditingState& s = core::editing();
+    s.hide_cursor = true;
+    settings::settings().cursor_aspect = 0;
+    use_paintbrush(core::paintbrush_disc, 5, 5);
+    struct Case {
+        int shape;
+        bool sprite;
+    };
+    const Case cases[] = {{0, true}, {3, true}, {1, false}, {2, false}, {4, false}, {5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("shape " + std::to_string(c.shape));
+        s.cursor_shape = static_cast<std::uint8_t>(c.shape);
+        put_mouse(200, 200);
+        const std::vector<std::uint8_t> before = frame();
+        std::vector<std::uint8_t> wanted = c.shape == 1 || c.shape == 2 ? with_paintbrush(before, 200, 200) : before;
+        if (c.sprite) wanted = with_sprite(wanted, c.shape, 200, 200);
+        show_cursor();
+        EXPECT_FRAME(frame(), wanted);
+        hide_cursor_and_preview();
+    }
+}
+
 TEST_F(CursorTest, ThePreviewShowsWhatAClickWouldPaintInBothViewsInsideTheLimits) {
     // The main view shows columns 27 to 212 of the picture, the magnifier columns 64 to 175 and
     // rows 46 to 154.
