@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <string_view>
 #include <vector>
 
 #include "core/editing_state.h"
+#include "files/code_page_437.h"
 #include "files/file_io.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -93,8 +95,12 @@ bool decode(std::FILE* file, DecodedPng& out) {
     png_get_text(png, info, &texts, &text_count);
     for (int i = 0; i < text_count; ++i) {
         if (std::strcmp(texts[i].key, comment_key) == 0 && texts[i].text) {
+            // tEXt and zTXt hold Latin-1, iTXt UTF-8; the program's texts are code page 437.
+            const std::string_view text(texts[i].text);
+            const bool utf8 = texts[i].compression >= PNG_ITXT_COMPRESSION_NONE;
             out.has_comment = true;
-            out.comment.assign(texts[i].text, std::min(std::strlen(texts[i].text), core::comment_capacity));
+            out.comment = utf8 ? utf8_to_cp437(text) : latin1_to_cp437(text);
+            if (out.comment.size() > core::comment_capacity) out.comment.resize(core::comment_capacity);
             break;
         }
     }
@@ -201,7 +207,7 @@ void write_png(const std::string& path) {
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
-    const std::string comment = s.main_comment.substr(0, core::comment_capacity);
+    const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
     bool ok = encode(file, pixels, width, height, palette, comment.c_str());
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
