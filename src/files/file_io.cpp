@@ -171,7 +171,9 @@ void begin_selector_preview(int width, int height, long long file_size, int form
 }  // namespace
 
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour) {
-    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
+    // True-colour pictures need the colour reduction, which does not exist yet: they are refused
+    // before any page or brush is made for them.
+    if (true_colour || width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
         state.file_error = file_unusable;
         return;
     }
@@ -212,8 +214,6 @@ void begin_picture(int width, int height, long long file_size, int format_number
     state.picture_width = width;
     state.picture_height = height;
     state.picture_file_size = file_size;
-    // True-colour pictures need the colour reduction, which does not exist yet.
-    if (true_colour) state.file_error = file_unusable;
 }
 
 std::string full_path() {
@@ -276,7 +276,9 @@ int save_file(const std::string& given_path, bool picture) {
         return state.file_error;
     }
     // The new file is written beside the old one and takes its place only once it is complete.
-    std::string temporary = path + ".XXXXXX";
+    // Its name is short, so that a file name as long as the system allows can still be saved.
+    const std::size_t slash = path.rfind('/');
+    std::string temporary = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/.kelvra-XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         platform::signal_error();

@@ -86,7 +86,8 @@ std::uint8_t brush_source(int x, int y);
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels with file_unusable.
+// is allocated, a size below 1 or above max_picture_pixels, and a true-colour picture, with
+// file_unusable.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour);
 
 // Reads a file through the formats' tests (the selector's format first, then all in registry

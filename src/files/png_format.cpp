@@ -121,6 +121,8 @@ bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width,
         png_destroy_write_struct(&png, &info);
         return false;
     }
+    // The reader's limits, so that every picture it accepts can be saved again.
+    png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -143,6 +143,19 @@ TEST_F(PngTest, ASavedPictureReloadsIdenticallyWithItsComment) {
     EXPECT_EQ(written.palette.size(), 768u);  // always the whole palette
 }
 
+TEST_F(PngTest, EveryPictureTheReaderAcceptsCanBeSaved) {
+    core::EditingState& s = core::editing();
+    file_io().file_error = file_ok;
+    begin_picture(8000000, 1, 0, png_format_number, false);  // wider than libpng's own limit
+    ASSERT_EQ(file_io().file_error, file_ok);
+    s.main_pixels[7999999] = 77;
+    ASSERT_EQ(save_file(path("wide.png"), true), file_ok);
+    s.main_pixels[7999999] = 0;
+    ASSERT_EQ(load_file(path("wide.png"), true), file_ok);
+    EXPECT_EQ(s.main_width, 8000000);
+    EXPECT_EQ(pixel(7999999, 0), 77);
+}
+
 TEST_F(PngTest, AnEmptyCommentWritesNoTextChunk) {
     SetUpSeed();
     make_picture("");
