@@ -4,6 +4,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <png.h>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,7 @@ struct DecodedPng {
     int height = 0;
     bool has_palette = false;
     std::vector<png_color> palette;
-    std::vector<std::uint8_t> pixels;  // one index per pixel
+    std::unique_ptr<std::uint8_t[]> pixels;  // one index per pixel, every one written by the decoder
     std::vector<png_bytep> rows;
     bool has_comment = false;
     std::string comment;
@@ -78,9 +80,13 @@ bool decode(std::FILE* file, DecodedPng& out) {
     }
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.pixels.resize(static_cast<std::size_t>(width) * height);
+    out.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]);
+    if (!out.pixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     out.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.data() + static_cast<std::size_t>(y) * width;
+    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.get() + static_cast<std::size_t>(y) * width;
     png_read_image(png, out.rows.data());
     png_read_end(png, info);
 
@@ -168,7 +174,7 @@ void read_png(const std::string& path) {
     if (!decoded) return;
 
     io.file_error = file_ok;
-    begin_picture(image.width, image.height, size, png_format_number, false);
+    begin_picture(image.width, image.height, size, png_format_number, false, true);
     if (io.file_error != file_ok) return;
     io.stored_screen_width = image.width;
     io.stored_screen_height = image.height;
@@ -186,10 +192,7 @@ void read_png(const std::string& path) {
         preview_colour_step();
     }
     if (image.has_comment) s.main_comment = image.comment;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.rows[static_cast<std::size_t>(y)];
-        for (int x = 0; x < image.width; ++x) pixel_sink(x, y, row[x]);
-    }
+    for (int y = 0; y < image.height; ++y) row_sink(y, image.rows[static_cast<std::size_t>(y)], image.width);
     io.file_error = file_ok;
 }
 

@@ -95,6 +95,24 @@ TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
     EXPECT_EQ(set, 1);
 }
 
+TEST_F(PictureIoTest, RowsReachThePageAndTheBrushCutToThePicture) {
+    const std::uint8_t row[6] = {1, 2, 3, 4, 5, 6};
+    core::EditingState& s = core::editing();
+    for (LoadTarget target : {LoadTarget::picture, LoadTarget::brush}) {
+        file_io().target = target;
+        file_io().file_error = file_ok;
+        begin_picture(4, 3, 0, png_format_number, false);
+        ASSERT_EQ(file_io().file_error, file_ok);
+        row_sink(1, row, 6);  // wider than the picture
+        row_sink(3, row, 6);  // below it
+        row_sink(-1, row, 6);
+        const std::uint8_t* pixels = target == LoadTarget::picture ? s.main_pixels : s.brush.pixels.get();
+        const std::vector<std::uint8_t> got(pixels, pixels + 12);
+        EXPECT_EQ(got, (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0}));
+    }
+    file_io().target = LoadTarget::picture;
+}
+
 TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     const std::string target = program_folder().file("keep.png");
     testing::write_text_file(target, "old contents");
