@@ -185,6 +185,14 @@ void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int heig
 void restore_picture_block(int x, int y, int width, int height, int picture_width) {
     const core::EditingState& s = core::editing();
     const View& v = view();
+    // Only the part over the visible picture has pixels to give back: a preview that reaches past
+    // a small picture's edge must not read past the page.
+    const int left = std::max(x, v.limit_left - v.scroll_x);
+    const int top = std::max(y, v.limit_top - v.scroll_y);
+    width = std::min(x + width, v.limit_right - v.scroll_x + 1) - left;
+    height = std::min(y + height, v.limit_bottom - v.scroll_y + 1) - top;
+    x = left;
+    y = top;
     if (!s.main_pixels || !clip_to_screen(x, y, width, height)) return;
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* source = s.main_pixels + static_cast<std::size_t>(y + row + v.scroll_y) * picture_width +

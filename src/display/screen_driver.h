@@ -32,6 +32,7 @@ void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, s
                 int brush_stride);
 void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
                      std::uint8_t colour, int brush_stride);
+// Gives back the picture under a screen rectangle of the main view, cut to the drawing limits.
 void restore_picture_block(int x, int y, int width, int height, int picture_width);
 void remap_block(int x, int y, int width, int height, const std::uint8_t* table);
 void write_screen_line(int x, int y, int length, const std::uint8_t* buffer);
