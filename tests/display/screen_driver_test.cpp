@@ -165,6 +165,36 @@ TEST_F(ScreenPrimitivesTest, RestoringThePictureStopsAtTheDrawingLimits) {
     core::editing().main_pixels = picture.data();
 }
 
+TEST_F(ScreenPrimitivesTest, MagnifiedRowsNeverOverrunTheLineBuffer) {
+    // The driver's line buffer holds 32 bytes: at factor 20 only one source pixel fits.
+    view().zoom = 20;
+    std::uint8_t* line = screen_driver().line_buffer.data();
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        int colour;  // of the one magnified pixel, which covers columns 0-19
+    };
+    const Case cases[] = {
+        {"brush", [line] { show_brush_zoomed(0, 0, 0, 0, 4, height, 0, 4, line); }, brush_at(0, 0)},
+        {"mono brush", [line] { show_brush_mono_zoomed(0, 0, 0, 0, 4, height, 0, 66, 4, line); }, 66},
+        {"picture under a brush", [line] { restore_picture_zoomed(0, 0, 0, 0, 4, height, width, line); }, 150},
+        {"magnifier", [line] { show_picture_magnified(4, height, width, line); }, 150},
+    };
+    for (const Case& c : cases) {
+        paint_background();
+        c.draw();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(int{platform::frame_buffer_row(y)[x]}, x < 20 ? c.colour : int{background(x, y)})
+                    << c.name << " at " << x << ", " << y;
+    }
+    std::array<std::uint8_t, 12> buffer;
+    buffer.fill(0);
+    const std::uint8_t source[5] = {1, 2, 3, 4, 5};
+    zoom_line(source, buffer.data(), 5, 5, 11);  // room for two pixels
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 12>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 0}));
+}
+
 TEST_F(ScreenPrimitivesTest, ReadingALinePartlyOutsideFillsOnlyWhatIsOnTheScreen) {
     std::array<std::uint8_t, 8> buffer;
     buffer.fill(222);
