@@ -187,6 +187,8 @@ void handle_menu_mouse() {
 void handle_picture_mouse() {
     if (loop_state.was_in_menu && display::menu_bar().menu_visible) {
         display::hide_cursor_and_preview();
+        // A hover text may be longer than the template.
+        clear_status_area();
         display::draw_status_template();
         display::show_coordinates();
         display::show_cursor();

@@ -68,7 +68,8 @@ TEST_F(MenuMouseTest, HoveringAButtonShowsItsNameAndItsShortcutsInTheStatusLine)
         move_and_run(c.x, top() + c.menu_y);
         EXPECT_TRUE(status_area_shows(c.text));
     }
-    // Back over the picture the coordinates return.
+    // Back over the picture the coordinates return, and nothing of a longer hover text stays.
+    move_and_run(40, top() + 8);
     move_and_run(12, 34);
     EXPECT_TRUE(status_area_shows("X:  12   Y:  34"));
 }
