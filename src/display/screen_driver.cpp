@@ -312,4 +312,26 @@ void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, 
                 [](int px, int py, int length, const std::uint8_t* line) { write_screen_line(px, py, length, line); });
 }
 
+void show_painted_run(int x, int y, int length, const std::uint8_t* painted) {
+    const core::EditingState& s = core::editing();
+    const View& v = view();
+    if (!s.main_pixels || length <= 0) return;
+    const std::uint8_t* source = s.main_pixels + static_cast<std::size_t>(y) * s.main_width + x;
+    int sx = x - v.scroll_x, skip = 0, count = length;
+    if (clip_run(sx, y - v.scroll_y, count, skip)) {
+        std::uint8_t* target = screen_at(sx, y - v.scroll_y);
+        // Written as a select over the whole run so that it compiles to a vector blend.
+        for (int i = 0; i < count; ++i) target[i] = painted[skip + i] != 0 ? source[skip + i] : target[i];
+        platform::mark_rows_dirty(sx, y - v.scroll_y, count, 1);
+    }
+    if (!v.magnifier_on || y < v.magnifier_scroll_y || y >= v.magnifier_scroll_y + v.magnifier_height) return;
+    const int row = (y - v.magnifier_scroll_y) * v.zoom;
+    const int height = std::min(v.zoom, menu_bar().menu_top - row);
+    const int first = std::max(x, v.magnifier_scroll_x);
+    const int end = std::min(x + length, v.magnifier_scroll_x + v.magnifier_width);
+    for (int px = first; px < end; ++px)
+        if (painted[px - x] != 0)
+            fill_block(v.magnifier_x + (px - v.magnifier_scroll_x) * v.zoom, row, v.zoom, height, source[px - x]);
+}
+
 }  // namespace kelvra::display
