@@ -38,7 +38,8 @@ std::uint8_t quick_shade(const EffectContext& c, int x, int y) {
     const int size = high - low + 1;
     const int step = m.quick_shade_step % size;
     // The left button moves towards the fore colour, the right one towards the back colour.
-    const bool down = (c.left_button && c.back_colour >= c.fore_colour) || (c.right_button && c.back_colour < c.fore_colour);
+    const bool down =
+        (c.left_button && c.back_colour >= c.fore_colour) || (c.right_button && c.back_colour < c.fore_colour);
     const int moved = down ? pixel - step : pixel + step;
     if (moved >= low && moved <= high) return static_cast<std::uint8_t>(moved);
     switch (m.quick_shade_mode) {

@@ -14,7 +14,11 @@ inline constexpr int shade_table_count = 8;
 inline constexpr std::int32_t shade_blank_cell = 256;  // any cell of 256 or more is a break
 
 enum ShadeMode : std::uint8_t { shade_normal = 0, shade_loop = 1, shade_no_saturation = 2 };
-enum TransparencyKind : std::uint8_t { transparency_interpolate = 0, transparency_additive = 1, transparency_subtractive = 2 };
+enum TransparencyKind : std::uint8_t {
+    transparency_interpolate = 0,
+    transparency_additive = 1,
+    transparency_subtractive = 2,
+};
 
 struct ShadeTable {
     std::array<std::int32_t, shade_cell_count> cells{};  // 0..255 colour, 256 and more a break

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/editing_state.h"
+#include "display/masked_blend.h"
 #include "display/screen_driver.h"
 #include "effects/drawing_modes.h"
 #include "effects/plot_with_effects.h"
@@ -57,7 +58,8 @@ bool cell_set(const Tip& tip, int px, int py, std::uint8_t back_colour) {
 }
 
 std::uint8_t& page_pixel(const PixelRule& rule, int px, int py) {
-    return rule.page[static_cast<std::size_t>(py) * static_cast<std::size_t>(rule.width) + static_cast<std::size_t>(px)];
+    return rule.page[static_cast<std::size_t>(py) * static_cast<std::size_t>(rule.width) +
+                     static_cast<std::size_t>(px)];
 }
 
 // Runs `paint(px, py)`, which returns whether it wrote the pixel, over the area row by row from the
@@ -75,7 +77,7 @@ void paint_area(const Area& area, Paint paint) {
                 painted[static_cast<std::size_t>(i)] = written ? 1 : 0;
                 any = any || written;
             }
-            if (any) display::show_painted_run(x0, py, count, painted.data());
+            if (any) display::show_painted_pixels(x0, py, count, 1, painted.data(), chunk);
         }
     }
 }
@@ -86,10 +88,12 @@ void paint_mask_plainly(const Tip& tip, const Area& area, const PixelRule& rule,
     for (int py = area.top; py < area.bottom; ++py) {
         const std::uint8_t* mask = &tip.cells[static_cast<std::size_t>(py - tip.origin_y) * paintbrush_capacity +
                                               static_cast<std::size_t>(area.left - tip.origin_x)];
-        std::uint8_t* row = &page_pixel(rule, area.left, py);
-        for (int i = 0; i < count; ++i) row[i] = mask[i] != 0 ? colour : row[i];
-        display::show_painted_run(area.left, py, count, mask);
+        display::fill_where_set(&page_pixel(rule, area.left, py), colour, mask, count);
     }
+    display::show_painted_pixels(area.left, area.top, count, area.bottom - area.top,
+                                 &tip.cells[static_cast<std::size_t>(area.top - tip.origin_y) * paintbrush_capacity +
+                                            static_cast<std::size_t>(area.left - tip.origin_x)],
+                                 paintbrush_capacity);
 }
 
 void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uint8_t colour) {

@@ -33,7 +33,8 @@ TEST(ShadeRemaps, FollowTheRangesOfTheTableByMode) {
          {{10, 10}, {20, 10}, {30, 20}, {40, 40}, {50, 40}, {255, 255}}},
         // 4 mod 3 = 1, and backwards the remainder is taken non-negative.
         {"loop", {10, 20, 30}, 4, shade_loop, {{10, 20}, {20, 30}, {30, 10}}, {{10, 30}, {20, 10}, {30, 20}}},
-        {"no sat", {10, 20, 30}, 2, shade_no_saturation, {{10, 30}, {20, 20}, {30, 30}}, {{30, 10}, {10, 10}, {20, 20}}},
+        {"no sat", {10, 20, 30}, 2, shade_no_saturation, {{10, 30}, {20, 20}, {30, 30}},
+         {{30, 10}, {10, 10}, {20, 20}}},
         // A colour in two ranges takes the value written last.
         {"repeated colour", {10, 20, -1, 10, 30}, 1, shade_normal, {{10, 30}, {20, 20}}, {{20, 10}, {30, 10}}},
         // A range that runs up to the last cell of the table.

@@ -1,14 +1,11 @@
-// The drawing-mode shortcuts through the main loop, and painted pixels showing in both views.
+// The drawing-mode shortcuts through the main loop.
 #include <gtest/gtest.h>
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
-#include "display/cursor.h"
 #include "display/menu_bar.h"
-#include "display/view.h"
 #include "effects/drawing_modes.h"
-#include "effects/stamp_paintbrush.h"
 #include "support/program_fixture.h"
 #include "ui/keyboard_shortcuts.h"
 
@@ -17,7 +14,9 @@ namespace {
 
 class ModeShortcutsTest : public testing::ProgramTest {
 protected:
-    void bind(int action, char key) { ui::keyboard_shortcuts().special_shortcuts[static_cast<std::size_t>(action)] = key; }
+    void bind(int action, char key) {
+        ui::keyboard_shortcuts().special_shortcuts[static_cast<std::size_t>(action)] = static_cast<std::uint8_t>(key);
+    }
     void type(char key) {
         backend().type_key(key);
         run();
@@ -65,27 +64,6 @@ TEST_F(ModeShortcutsTest, GridModeMovesThePaintbrushToTheGridAtOnce) {
     type('G');
     EXPECT_EQ(core::editing().paintbrush_x, 13);
     EXPECT_EQ(core::editing().paintbrush_y, 21);
-}
-
-TEST_F(ModeShortcutsTest, AStampShowsInTheMainViewAndTheMagnifier) {
-    start();
-    display::View& v = display::view();
-    display::magnifier_on_at(100, 100);
-    display::hide_cursor_and_preview();
-    const int px = v.magnifier_scroll_x + 2, py = v.magnifier_scroll_y + 3;
-    core::editing().paintbrush.kind = core::paintbrush_square;
-    core::set_paintbrush_size(3, 3);
-    begin_stroke(1);
-    stamp_paintbrush(px, py, 9);
-    EXPECT_EQ(core::editing().main_pixels[py * core::editing().main_width + px + 1], 9);
-    EXPECT_EQ(screen(px + 1 - v.scroll_x, py - v.scroll_y), 9);
-    EXPECT_EQ(screen(px + 2 - v.scroll_x, py - v.scroll_y), 0);
-    const int column = v.magnifier_x + (px + 1 - v.magnifier_scroll_x) * v.zoom;
-    const int row = (py + 1 - v.magnifier_scroll_y) * v.zoom;
-    EXPECT_EQ(screen(column, row), 9);
-    EXPECT_EQ(screen(column + v.zoom - 1, row + v.zoom - 1), 9);
-    EXPECT_EQ(screen(column + v.zoom, row + v.zoom), 0);
-    display::show_cursor();
 }
 
 }  // namespace

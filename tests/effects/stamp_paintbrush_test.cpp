@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "core/editing_state.h"
+#include "display/cursor.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/plot_with_effects.h"
 #include "effects/small_picture.h"
 #include "effects/stamp_paintbrush.h"
+#include "support/program_fixture.h"
 
 namespace kelvra::effects {
 namespace {
@@ -126,6 +128,53 @@ TEST(Smear, BlendsTheSmearedColourWithTransparencyOn) {
     stamp_paintbrush(0, 0, 9);
     stamp_paintbrush(1, 0, 9);
     EXPECT_EQ(picture.text(), "200 150");
+}
+
+class StampOnScreenTest : public testing::ProgramTest {};
+
+TEST_F(StampOnScreenTest, ShowsWhatItPaintsInTheMainViewAndTheMagnifier) {
+    start();
+    const core::EditingState& s = core::editing();
+    display::View& v = display::view();
+    display::magnifier_on_at(100, 100);
+    display::hide_cursor_and_preview();
+    const int px = v.magnifier_scroll_x + 2, py = v.magnifier_scroll_y + 3;
+    use_paintbrush(core::paintbrush_square, 3, 3);
+    begin_stroke(1);
+    stamp_paintbrush(px, py, 9);
+    EXPECT_EQ(s.main_pixels[py * s.main_width + px + 1], 9);
+    EXPECT_EQ(screen(px + 1 - v.scroll_x, py - v.scroll_y), 9);
+    EXPECT_EQ(screen(px + 2 - v.scroll_x, py - v.scroll_y), 0);
+    const int column = v.magnifier_x + (px + 1 - v.magnifier_scroll_x) * v.zoom;
+    const int row = (py + 1 - v.magnifier_scroll_y) * v.zoom;
+    EXPECT_EQ(screen(column, row), 9);
+    EXPECT_EQ(screen(column + v.zoom - 1, row + v.zoom - 1), 9);
+    EXPECT_EQ(screen(column + v.zoom, row + v.zoom), 0);
+    display::show_cursor();
+}
+
+TEST_F(StampOnScreenTest, ALargeDiscAtTheEdgeOfTheViewShowsExactlyThePage) {
+    start();
+    core::EditingState& s = core::editing();
+    for (int i = 0; i < s.main_width * s.main_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 7);
+    display::redraw_views();
+    display::hide_cursor_and_preview();
+    use_paintbrush(core::paintbrush_sieved_disc, 127, 127);
+    begin_stroke(1);
+    stamp_paintbrush(30, 40, 9);
+    const display::View& v = display::view();
+    int painted = 0;
+    for (int y = 0; y <= v.limit_bottom; ++y)
+        for (int x = 0; x <= v.limit_right; ++x) {
+            const std::uint8_t pixel = s.main_pixels[y * s.main_width + x];
+            painted += pixel == 9;
+            ASSERT_EQ(screen(x, y), pixel) << x << ", " << y;
+        }
+    // Every other cell of the disc's part inside the picture.
+    EXPECT_GT(painted, 3000);
+    EXPECT_EQ(s.main_pixels[40 * s.main_width + 30], 9);
+    EXPECT_NE(s.main_pixels[40 * s.main_width + 31], 9);
+    display::show_cursor();
 }
 
 }  // namespace
