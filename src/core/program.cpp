@@ -73,6 +73,8 @@ void constrain_mouse(int& x, int& y) {
 
 void install_platform_hooks() {
     platform::Hooks& h = platform::hooks();
+    h.hide_cursor = display::hide_cursor_and_preview;
+    h.show_cursor = display::show_cursor;
     h.update_paintbrush_position = display::update_paintbrush_position;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
@@ -230,6 +232,7 @@ void reset_program_state() {
     effects::reset_drawing_modes();
     display::reset_menu_bar();
     display::reset_screen_driver();
+    display::reset_cursor();
     display::reset_skin();
     display::reset_video_modes();
     colour::reset_menu_colours();

@@ -151,12 +151,11 @@ void invert_vline(int x, int y, int length) {
 
 namespace {
 
-// Copies a part of the brush, leaving out its transparent pixels; `paint` gives the colour each
-// other pixel is drawn in.
+// Copies a part of a bitmap (the brush or a paintbrush shape), leaving out its transparent
+// pixels; `paint` gives the colour each other pixel is drawn in.
 template <typename Paint>
-void copy_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
-                int brush_stride, Paint paint) {
-    const std::uint8_t* brush = brush_pixels();
+void copy_brush(const std::uint8_t* brush, int x, int y, int brush_x, int brush_y, int width, int height,
+                std::uint8_t transparent, int brush_stride, Paint paint) {
     const int x0 = x, y0 = y;
     if (!brush || !clip_to_screen(x, y, width, height)) return;
     brush_x += x - x0;
@@ -174,12 +173,18 @@ void copy_brush(int x, int y, int brush_x, int brush_y, int width, int height, s
 
 void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
                 int brush_stride) {
-    copy_brush(x, y, brush_x, brush_y, width, height, transparent, brush_stride, [](std::uint8_t c) { return c; });
+    copy_brush(brush_pixels(), x, y, brush_x, brush_y, width, height, transparent, brush_stride,
+               [](std::uint8_t c) { return c; });
 }
 
 void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
                      std::uint8_t colour, int brush_stride) {
-    copy_brush(x, y, brush_x, brush_y, width, height, transparent, brush_stride,
+    show_bitmap_mono(brush_pixels(), x, y, brush_x, brush_y, width, height, transparent, colour, brush_stride);
+}
+
+void show_bitmap_mono(const std::uint8_t* bitmap, int x, int y, int bitmap_x, int bitmap_y, int width, int height,
+                      std::uint8_t transparent, std::uint8_t colour, int stride) {
+    copy_brush(bitmap, x, y, bitmap_x, bitmap_y, width, height, transparent, stride,
                [colour](std::uint8_t) { return colour; });
 }
 
@@ -296,10 +301,16 @@ void show_brush_zoomed(int x, int first_row, int brush_x, int brush_y, int width
 void show_brush_mono_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
                             std::uint8_t transparent, std::uint8_t colour, int brush_stride,
                             std::uint8_t* line_buffer) {
-    const std::uint8_t* brush = brush_pixels();
-    if (!brush) return;
-    zoomed_rows(x, first_row, brush + static_cast<std::size_t>(brush_y) * brush_stride + brush_x, width, end_row,
-                brush_stride, line_buffer, [transparent, colour](int px, int py, int length, const std::uint8_t* line) {
+    show_bitmap_mono_zoomed(brush_pixels(), x, first_row, brush_x, brush_y, width, end_row, transparent, colour,
+                            brush_stride, line_buffer);
+}
+
+void show_bitmap_mono_zoomed(const std::uint8_t* bitmap, int x, int first_row, int bitmap_x, int bitmap_y,
+                             int width, int end_row, std::uint8_t transparent, std::uint8_t colour, int stride,
+                             std::uint8_t* line_buffer) {
+    if (!bitmap) return;
+    zoomed_rows(x, first_row, bitmap + static_cast<std::size_t>(bitmap_y) * stride + bitmap_x, width, end_row,
+                stride, line_buffer, [transparent, colour](int px, int py, int length, const std::uint8_t* line) {
                     write_screen_line_mono(px, py, length, line, transparent, colour);
                 });
 }

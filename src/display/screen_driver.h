@@ -32,6 +32,9 @@ void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, s
                 int brush_stride);
 void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
                      std::uint8_t colour, int brush_stride);
+// show_brush_mono for any bitmap, such as the paintbrush shape.
+void show_bitmap_mono(const std::uint8_t* bitmap, int x, int y, int bitmap_x, int bitmap_y, int width, int height,
+                      std::uint8_t transparent, std::uint8_t colour, int stride);
 void restore_picture_block(int x, int y, int width, int height, int picture_width);
 void remap_block(int x, int y, int width, int height, const std::uint8_t* table);
 void write_screen_line(int x, int y, int length, const std::uint8_t* buffer);
@@ -42,6 +45,9 @@ void show_brush_zoomed(int x, int first_row, int brush_x, int brush_y, int width
 void show_brush_mono_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
                             std::uint8_t transparent, std::uint8_t colour, int brush_stride,
                             std::uint8_t* line_buffer);
+void show_bitmap_mono_zoomed(const std::uint8_t* bitmap, int x, int first_row, int bitmap_x, int bitmap_y,
+                             int width, int end_row, std::uint8_t transparent, std::uint8_t colour, int stride,
+                             std::uint8_t* line_buffer);
 void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, int width, int end_row,
                             int picture_width, std::uint8_t* line_buffer);
 

@@ -84,6 +84,7 @@ void handle(const Event& e) {
         break;
     case Event::Kind::focus:
         in.app_active = e.code != 0;
+        if (backend()) backend()->show_system_pointer(!in.app_active);
         break;
     case Event::Kind::close_request:
         // The window never closes by itself: quitting goes through the program's own quit.
