@@ -136,8 +136,8 @@ TEST_F(StampOnScreenTest, ShowsWhatItPaintsInTheMainViewAndTheMagnifier) {
     start();
     const core::EditingState& s = core::editing();
     display::View& v = display::view();
-    display::magnifier_on_at(100, 100);
     display::hide_cursor_and_preview();
+    display::magnifier_on_at(100, 100);
     const int px = v.magnifier_scroll_x + 2, py = v.magnifier_scroll_y + 3;
     use_paintbrush(core::paintbrush_square, 3, 3);
     begin_stroke(1);
@@ -156,9 +156,9 @@ TEST_F(StampOnScreenTest, ShowsWhatItPaintsInTheMainViewAndTheMagnifier) {
 TEST_F(StampOnScreenTest, ALargeDiscAtTheEdgeOfTheViewShowsExactlyThePage) {
     start();
     core::EditingState& s = core::editing();
+    display::hide_cursor_and_preview();
     for (int i = 0; i < s.main_width * s.main_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 7);
     display::redraw_views();
-    display::hide_cursor_and_preview();
     use_paintbrush(core::paintbrush_sieved_disc, 127, 127);
     begin_stroke(1);
     stamp_paintbrush(30, 40, 9);
