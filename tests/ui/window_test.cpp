@@ -236,6 +236,16 @@ TEST_F(WindowTest, ClickingTheTrackMovesTheScrollerThereUnlessEverythingFits) {
     EXPECT_EQ(std::count(track.begin(), track.end(), c().menu_light), 11 * 56) << "an all-fitting list fills its track";
 }
 
+TEST_F(WindowTest, AScrollerCursorNeverLeavesItsTrack) {
+    open_window(200, 100, "Scroller");
+    // Five steps of travel: the last position rounds one pixel past the track's end.
+    const int list = add_scroller(100, 14, 80, 9, 4, 5);
+    ASSERT_EQ(find_scroller(list)->cursor_height, 24);
+    EXPECT_EQ(screen(wx + 105, wy + 14 + 67), c().menu_light) << "the cursor ends with the track";
+    EXPECT_EQ(screen(wx + 105, wy + 14 + 68), c().menu_black) << "the frame below the track stays";
+    EXPECT_EQ(screen(wx + 105, wy + 14 + 43), c().menu_black);
+}
+
 TEST_F(WindowTest, TheTitleBandDragsTheWindowAndTheScreenEdgesStopIt) {
     struct Case {
         int to_x, to_y;  // where the mouse is let go, having grabbed the window at (30, 5)
