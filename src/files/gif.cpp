@@ -255,36 +255,36 @@ void encode(BufferedWriter& out, int width, int height, PixelSource source) {
     };
     restart();
     codes.write(clear, code_width);
-    int string = source(0, 0);
+    int prefix = source(0, 0);
     for (int y = 0; y < height; ++y)
         for (int x = y == 0 ? 1 : 0; x < width; ++x) {
             const std::uint8_t pixel = source(x, y);
             std::uint16_t last = no_entry;
-            std::uint16_t child = tables->first_child[static_cast<std::size_t>(string)];
+            std::uint16_t child = tables->first_child[static_cast<std::size_t>(prefix)];
             while (child != no_entry && tables->suffix[child] != pixel) {
                 last = child;
                 child = tables->next_sibling[child];
             }
             if (child != no_entry) {
-                string = child;
+                prefix = child;
                 continue;
             }
             const auto entry = static_cast<std::uint16_t>(next);
-            if (last == no_entry) tables->first_child[static_cast<std::size_t>(string)] = entry;
+            if (last == no_entry) tables->first_child[static_cast<std::size_t>(prefix)] = entry;
             else tables->next_sibling[last] = entry;
             tables->suffix[entry] = pixel;
             tables->first_child[entry] = no_entry;
             tables->next_sibling[entry] = no_entry;
-            codes.write(string, code_width);
+            codes.write(prefix, code_width);
             if (++next > table_size - 1) {
                 codes.write(clear, code_width);
                 restart();
             } else if (next > 1 << code_width) {
                 ++code_width;
             }
-            string = pixel;
+            prefix = pixel;
         }
-    codes.write(string, code_width);
+    codes.write(prefix, code_width);
     // The decoder adds one more string for the last code and may widen its codes with it, so the
     // end code goes out at the width it will read.
     if (next > (1 << code_width) - 1 && code_width < widest_code) ++code_width;

@@ -112,6 +112,14 @@ TEST_F(GifTest, TheCodeSizeIsTakenFromTheFile) {
     EXPECT_EQ(file_io().stored_screen_height, 40);
 }
 
+TEST_F(GifTest, AGifChosenUnderAnotherFormatIsStillReadAsAGif) {
+    testing::write_file_bytes(path("picture.pkm"), gif_file(2, 1, 0, 2, pack_codes(literal_codes({2, 3}, 2))));
+    file_io().selector_format = 1;
+    ASSERT_EQ(load(path("picture.pkm")), file_ok);
+    EXPECT_EQ(core::editing().main_file_format, gif_format_number);
+    EXPECT_EQ(page(), (Bytes{2, 3}));
+}
+
 TEST_F(GifTest, ExtensionsBeforeTheImageAreSkipped) {
     const Bytes extensions = {0x21, 0xF9, 4, 1, 0, 0, 2, 0, 0x21, 0xFE, 3, 'a', 'b', 'c', 2, 'd', 'e', 0};
     const Bytes pixels = {3, 2, 1, 0};
