@@ -69,6 +69,8 @@ void constrain_mouse(int& x, int& y) {
 
 void install_platform_hooks() {
     platform::Hooks& h = platform::hooks();
+    h.hide_cursor = display::hide_cursor_and_preview;
+    h.show_cursor = display::show_cursor;
     h.update_paintbrush_position = display::update_paintbrush_position;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
@@ -185,6 +187,8 @@ void handle_menu_mouse() {
 void handle_picture_mouse() {
     if (loop_state.was_in_menu && display::menu_bar().menu_visible) {
         display::hide_cursor_and_preview();
+        // A hover text may be longer than the template.
+        clear_status_area();
         display::draw_status_template();
         display::show_coordinates();
         display::show_cursor();
@@ -219,6 +223,7 @@ void reset_program_state() {
     display::reset_view();
     display::reset_menu_bar();
     display::reset_screen_driver();
+    display::reset_cursor();
     display::reset_skin();
     display::reset_video_modes();
     colour::reset_menu_colours();
