@@ -164,10 +164,6 @@ constexpr std::array<std::uint64_t, 256> make_spread() {
 }
 constexpr std::array<std::uint64_t, 256> spread = make_spread();
 
-void deliver_row(int y, const std::uint8_t* row, int width) {
-    for (int x = 0; x < width; ++x) pixel_sink(x, y, row[x]);
-}
-
 void read_ilbm_body(BufferedReader& in, const Header& header, HoldAndModify* ham) {
     const FileIo& io = file_io();
     const int width = header.width(), height = header.height(), planes = header.planes();
@@ -189,7 +185,7 @@ void read_ilbm_body(BufferedReader& in, const Header& header, HoldAndModify* ham
         for (std::size_t i = 0; i < plane_bytes; ++i)
             for (std::size_t k = 0; k < 8; ++k) indices[i * 8 + k] = static_cast<std::uint8_t>(pixels[i] >> (8 * k));
         if (ham) ham->convert(indices.data(), width);
-        deliver_row(y, indices.data(), width);
+        row_sink(y, indices.data(), width);
         if (!fits) {
             file_io().file_error = file_damaged;
             return;
@@ -206,7 +202,7 @@ void read_pbm_body(BufferedReader& in, const Header& header) {
         if (header.compression() == byte_run_packing) unpack_byte_run(in, row.data(), row.size());
         else in.read_bytes(row.data(), row.size());
         if (io.file_error != file_ok) return;
-        deliver_row(y, row.data(), width);
+        row_sink(y, row.data(), width);
     }
 }
 
