@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/editing_state.h"
+#include "display/masked_blend.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "platform/platform.h"
@@ -337,6 +338,44 @@ void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, 
     zoomed_rows(x, first_row, s.main_pixels + static_cast<std::size_t>(picture_y) * picture_width + picture_x, width,
                 end_row, picture_width, line_buffer, line_buffer_size,
                 [](int px, int py, int length, const std::uint8_t* line) { write_screen_line(px, py, length, line); });
+}
+
+void show_painted_pixels(int x, int y, int width, int height, const std::uint8_t* painted, int stride) {
+    const core::EditingState& s = core::editing();
+    const View& v = view();
+    if (!s.main_pixels || width <= 0 || height <= 0) return;
+    const auto source_row = [&](int row) {
+        return s.main_pixels + static_cast<std::size_t>(y + row) * s.main_width + x;
+    };
+    const auto flags_row = [&](int row) { return painted + static_cast<std::size_t>(row) * stride; };
+    int sx = x - v.scroll_x, skip = 0, count = width;
+    int first_row = 0, end_row = height;
+    if (platform::display().frame_buffer) {
+        first_row = std::max(0, v.scroll_y - y);
+        end_row = std::min(height, screen_height() - (y - v.scroll_y));
+    }
+    if (first_row < end_row && clip_run(sx, y + first_row - v.scroll_y, count, skip)) {
+        for (int row = first_row; row < end_row; ++row) {
+            std::uint8_t* target = screen_at(sx, y + row - v.scroll_y);
+            copy_where_set(target, source_row(row) + skip, flags_row(row) + skip, count);
+        }
+        platform::mark_rows_dirty(sx, y + first_row - v.scroll_y, count, end_row - first_row);
+    }
+    if (!v.magnifier_on) return;
+    const int first_x = std::max(x, v.magnifier_scroll_x);
+    const int end_x = std::min(x + width, v.magnifier_scroll_x + v.magnifier_width);
+    const int first_y = std::max(y, v.magnifier_scroll_y);
+    const int end_y = std::min(y + height, v.magnifier_scroll_y + v.magnifier_height);
+    for (int py = first_y; py < end_y; ++py) {
+        const int row = (py - v.magnifier_scroll_y) * v.zoom;
+        const int block_height = std::min(v.zoom, menu_bar().menu_top - row);
+        const std::uint8_t* flags = flags_row(py - y);
+        const std::uint8_t* pixels = source_row(py - y);
+        for (int px = first_x; px < end_x; ++px)
+            if (flags[px - x] != 0)
+                fill_block(v.magnifier_x + (px - v.magnifier_scroll_x) * v.zoom, row, v.zoom, block_height,
+                           pixels[px - x]);
+    }
 }
 
 }  // namespace kelvra::display

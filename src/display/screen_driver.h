@@ -72,4 +72,9 @@ void write_screen_line_mono(int x, int y, int length, const std::uint8_t* buffer
 // The preview entry the tools call: magnified while the magnifier is on.
 void preview_pixel(int x, int y, std::uint8_t colour);
 
+// Shows the picture's own pixels of the rectangle (x, y, width, height) whose `painted` flag is
+// non-zero (rows `stride` apart) in the main view and in the magnifier: freshly painted pixels,
+// a whole stamp at once. The rectangle lies inside the drawing limits.
+void show_painted_pixels(int x, int y, int width, int height, const std::uint8_t* painted, int stride);
+
 }  // namespace kelvra::display
