@@ -9,6 +9,9 @@
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
+#include "files/gif.h"
+#include "files/lbm.h"
+#include "files/pkm.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
@@ -26,9 +29,9 @@ constexpr std::size_t buffer_size = 64000;
 
 // Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, nullptr, nullptr, nullptr},
-    {"LBM", "lbm", true, false, nullptr, nullptr, nullptr},
-    {"GIF", "gif", true, false, nullptr, nullptr, nullptr},
+    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
+    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
+    {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
     {"BMP", "bmp", true, false, nullptr, nullptr, nullptr},
     {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
     {"IMG", "img", true, false, nullptr, nullptr, nullptr},

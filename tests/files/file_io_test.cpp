@@ -149,7 +149,7 @@ TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     const std::string target = program_folder().file("keep.png");
     testing::write_text_file(target, "old contents");
     core::EditingState& s = core::editing();
-    s.main_file_format = 1;  // a format that cannot be written yet
+    s.main_file_format = 0;  // no format: nothing can write it
     EXPECT_EQ(save_file(target, true), file_unusable);
     s.main_file_format = png_format_number;
     s.main_width = 0;  // the writer refuses an empty picture
