@@ -16,6 +16,8 @@
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/gradation.h"
+#include "drawing/spray.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
 #include "pages/page_list.h"
@@ -228,6 +230,8 @@ void reset_program_state() {
     files::reset_file_io();
     ui::reset_keyboard_shortcuts();
     ui::reset_windows();
+    drawing::reset_spray_settings();
+    drawing::reset_gradation_settings();
     loop_state = MainLoopState{};
 }
 
