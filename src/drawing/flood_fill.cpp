@@ -1,7 +1,6 @@
 #include "drawing/flood_fill.h"
 
 #include <algorithm>
-#include <bit>
 #include <new>
 
 namespace kelvra::drawing {
@@ -13,18 +12,16 @@ namespace {
 constexpr std::uint8_t candidate = 1;
 constexpr std::uint64_t ones = 0x0101010101010101ull;
 
-static_assert(std::endian::native == std::endian::little, "the run scans read rows as little-endian words");
-
-std::uint64_t load_word(const std::uint8_t* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
 // The first column from x on (x < width) that is not a candidate, or width.
 int run_end(const std::uint8_t* row, int x, int width) {
+    // Long runs are skipped 32 bytes at a time.
+    for (; x + 32 <= width; x += 32) {
+        const std::uint64_t others = (detail::load_marks(row + x) ^ ones) | (detail::load_marks(row + x + 8) ^ ones) |
+                                     (detail::load_marks(row + x + 16) ^ ones) | (detail::load_marks(row + x + 24) ^ ones);
+        if (others) break;
+    }
     for (; x + 8 <= width; x += 8) {
-        const std::uint64_t other = load_word(row + x) ^ ones;  // non-zero bytes: not candidates
+        const std::uint64_t other = detail::load_marks(row + x) ^ ones;  // non-zero bytes: not candidates
         if (other) return x + std::countr_zero(other) / 8;
     }
     while (x < width && row[x] == candidate) ++x;
@@ -34,7 +31,7 @@ int run_end(const std::uint8_t* row, int x, int width) {
 // The first column of the run of candidates that ends at x (row[x] is a candidate).
 int run_begin(const std::uint8_t* row, int x) {
     while (x >= 8) {
-        const std::uint64_t other = load_word(row + x - 8) ^ ones;
+        const std::uint64_t other = detail::load_marks(row + x - 8) ^ ones;
         if (other) return x - std::countl_zero(other) / 8;
         x -= 8;
     }
@@ -60,12 +57,12 @@ public:
         box_left_ = box_top_ = std::max(width_, height_);
         box_right_ = box_bottom_ = -1;
         const auto [begin, end] = fill_run(seed_x, seed_y);
-        spans_.push_back({seed_y + 1, begin, end, 1});
-        spans_.push_back({seed_y - 1, begin, end, -1});
+        follow(seed_y, begin, end, 1);
+        follow(seed_y, begin, end, -1);
         while (!spans_.empty()) {
             const Span span = spans_.back();
             spans_.pop_back();
-            if (span.y >= 0 && span.y < height_) search(span);
+            search(span);
         }
         const DrawingLimits& area = region_.area;
         region_.left = area.left + box_left_;
@@ -75,6 +72,10 @@ public:
     }
 
 private:
+    void push(const Span& span) {
+        if (span.y >= 0 && span.y < height_) spans_.push_back(span);
+    }
+
     std::uint8_t* row(int y) { return region_.marks.data() + static_cast<std::size_t>(y) * width_; }
 
     // Marks the whole run of candidates through (x, y); returns its first and last column.
@@ -91,6 +92,36 @@ private:
         return {begin, end};
     }
 
+    // Goes on from the run begin..end of row y to the rows in direction dy. A narrow run that the
+    // next row continues over exactly the same columns is marked there straight away, row after
+    // row, which is what the span search would do, without a span per row: a winding corridor
+    // then costs little more per row than a straight one. The first row that differs is left to
+    // the span search.
+    void follow(int y, int begin, int end, int dy) {
+        const int run_width = end - begin + 1;
+        // The run and the pixel on either side fit in one word that lies inside the row.
+        if (run_width <= 6 && begin >= 1 && begin + 7 <= width_) {
+            const std::uint64_t run = ((std::uint64_t{1} << (8 * run_width)) - 1) << 8;
+            const std::uint64_t before = 0xFF;
+            const std::uint64_t after = std::uint64_t{0xFF} << (8 * (run_width + 1));
+            const std::uint64_t marked = run & 0x0202020202020202ull;
+            for (y += dy; y >= 0 && y < height_; y += dy) {
+                std::uint8_t* at = row(y) + begin - 1;
+                const std::uint64_t word = detail::load_marks(at);
+                const std::uint64_t other = word ^ ones;  // zero bytes: candidates
+                if ((other & run) || !(other & before) || !(other & after)) break;
+                const std::uint64_t filled = (word & ~run) | marked;
+                std::memcpy(at, &filled, sizeof filled);
+                ++region_.runs;
+                box_top_ = std::min(box_top_, y);
+                box_bottom_ = std::max(box_bottom_, y);
+            }
+            push({y, begin, end, dy});
+            return;
+        }
+        push({y + dy, begin, end, dy});
+    }
+
     // Fills every run of candidates that touches the span's columns and goes on from each: further
     // in the span's direction, and back where the run reaches past the row it came from.
     void search(const Span& span) {
@@ -103,9 +134,9 @@ private:
                 x = static_cast<int>(static_cast<const std::uint8_t*>(found) - r);
             }
             const auto [begin, end] = fill_run(x, span.y);
-            spans_.push_back({span.y + span.dy, begin, end, span.dy});
-            if (begin < span.begin - 1) spans_.push_back({span.y - span.dy, begin, span.begin - 2, -span.dy});
-            if (end > span.end + 1) spans_.push_back({span.y - span.dy, span.end + 2, end, -span.dy});
+            follow(span.y, begin, end, span.dy);
+            if (begin < span.begin - 1) push({span.y - span.dy, begin, span.begin - 2, -span.dy});
+            if (end > span.end + 1) push({span.y - span.dy, span.end + 2, end, -span.dy});
             x = end + 2;
         }
     }

@@ -3,6 +3,7 @@
 // rows top to bottom and each row left to right, each pixel of the region once.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -54,20 +55,40 @@ template <typename BeforePainting, typename Pixel>
 FillSearch flood_fill(const std::uint8_t* pixels, int width, int height, const DrawingLimits& limits, int x, int y,
                       std::uint8_t colour, FillRegion& region, BeforePainting&& before_painting, Pixel&& pixel);
 
+namespace detail {
+
+static_assert(std::endian::native == std::endian::little, "the row scans read marks as little-endian words");
+
+inline std::uint64_t load_marks(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+}  // namespace detail
+
 template <typename Pixel>
 void paint_fill_region(const FillRegion& region, std::uint8_t colour, Pixel&& pixel) {
+    // The marks are 0, 1 or region_mark (2): bit 1 of each byte of a word tells a region pixel,
+    // so a word of eight marks is painted from its set bits, lowest column first.
+    constexpr std::uint64_t region_bits = 0x0202020202020202ull;
     const int stride = region.area.right - region.area.left + 1;
-    const int first = region.left - region.area.left;
-    const int last = region.right - region.area.left;
+    const int left = region.area.left;
+    const int first = region.left - left;
+    const int end = region.right - left + 1;
     for (int y = region.top; y <= region.bottom; ++y) {
         const std::uint8_t* row = region.marks.data() + static_cast<std::size_t>(y - region.area.top) * stride;
         int x = first;
-        while (x <= last) {
-            const void* found = std::memchr(row + x, FillRegion::region_mark, static_cast<std::size_t>(last - x + 1));
-            if (!found) break;
-            x = static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
-            for (; x <= last && row[x] == FillRegion::region_mark; ++x) pixel(region.area.left + x, y, colour);
+        for (; x + 8 <= end; x += 8) {
+            std::uint64_t marks = detail::load_marks(row + x) & region_bits;
+            if (marks == region_bits) {
+                for (int i = 0; i < 8; ++i) pixel(left + x + i, y, colour);
+                continue;
+            }
+            for (; marks; marks &= marks - 1) pixel(left + x + std::countr_zero(marks) / 8, y, colour);
         }
+        for (; x < end; ++x)
+            if (row[x] == FillRegion::region_mark) pixel(left + x, y, colour);
     }
 }
 
