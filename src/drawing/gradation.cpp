@@ -1,6 +1,7 @@
 #include "drawing/gradation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "drawing/geometry.h"
@@ -17,26 +18,31 @@ GradationSettings make_settings() {
 
 GradationSettings state = make_settings();
 
-bool even(int value) { return (value & 1) == 0; }
+// The step of the colour index towards the previous (-1) or next (+1) colour that the dither
+// pattern gives, by the quarter of the band the point lies in (technique 1) or its eighth
+// (technique 2), then by the parity of (x, y): even and even, odd and even, even and odd, both odd.
+constexpr std::array<std::array<int, 4>, 4> quarter_steps{{
+    {-1, 0, 0, -1},  // x + y even
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 1, 1, 0},  // x + y odd
+}};
+constexpr std::array<std::array<int, 4>, 8> eighth_steps{{
+    {-1, 0, 0, -1},  // x + y even
+    {-1, 0, 0, 0},   // x and y even
+    {-1, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 1, 0},  // x even and y odd
+    {0, 0, 1, 0},
+    {0, 1, 1, 0},  // x + y odd
+}};
 
-// The index's step towards the next or previous colour that the dither pattern gives at (x, y),
-// for the quarter (technique 1) or eighth (technique 2) of the band the point lies in.
+// Looked up rather than branched on: with a random mix the band's part changes from pixel to pixel.
 int dither_step(int technique, std::int64_t h, std::int64_t range, int x, int y) {
-    if (technique == 1) {
-        const std::int64_t q = (4 * h / range) % 4;
-        if (q == 0 && even(x + y)) return -1;
-        if (q == 3 && !even(x + y)) return 1;
-        return 0;
-    }
-    switch ((8 * h / range) % 8) {
-    case 0: return even(x + y) ? -1 : 0;
-    case 1:
-    case 2: return even(x) && even(y) ? -1 : 0;
-    case 5:
-    case 6: return even(x) && !even(y) ? 1 : 0;
-    case 7: return even(x + y) ? 0 : 1;
-    default: return 0;
-    }
+    const int parity = (x & 1) + 2 * (y & 1);
+    if (technique == 1) return quarter_steps[static_cast<std::size_t>(4 * h / range % 4)][parity];
+    return eighth_steps[static_cast<std::size_t>(8 * h / range % 8)][parity];
 }
 
 }  // namespace
