@@ -1,0 +1,159 @@
+#include "pages/history.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/editing_state.h"
+#include "pages/page_fixture.h"
+#include "pages/page_list.h"
+#include "pages/page_memory.h"
+
+namespace kelvra::pages {
+namespace {
+
+using core::editing;
+
+// The colours of the pictures met by pressing Undo `times` times.
+class HistoryTest : public PageTest {
+protected:
+    std::vector<int> undo_walk(int times) {
+        std::vector<int> colours;
+        for (int i = 0; i < times; ++i) {
+            click(undo_button, left_click);
+            colours.push_back(picture_colour());
+        }
+        return colours;
+    }
+    void limit_undo_pages(int n) {
+        testing::write_settings(program_folder(),
+                                "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\nUndo_pages=" + std::to_string(n) + "\n");
+    }
+};
+
+TEST_F(HistoryTest, UndoTwiceAndRedoOnceShowThePictureAfterTheSecondChange) {
+    start();
+    for (int colour : {1, 2, 3}) paint_all(static_cast<std::uint8_t>(colour));
+    click(undo_button, left_click);
+    click(undo_button, left_click);
+    click(undo_button, right_click);
+    EXPECT_EQ(picture_colour(), 2);
+    EXPECT_EQ(screen(100, 100), 2);
+    EXPECT_EQ(screen(639, 435), 2);
+    EXPECT_EQ(editing().main_pages.count, 4);
+    EXPECT_FALSE(core::menu_buttons()[undo_button].pressed);
+}
+
+TEST_F(HistoryTest, UndoWithASinglePageChangesNothing) {
+    start();
+    editing().main_pixels[0] = 9;
+    click(undo_button, left_click);
+    click(undo_button, right_click);
+    EXPECT_EQ(picture_colour(), 9);
+    EXPECT_EQ(editing().main_pages.count, 1);
+}
+
+TEST_F(HistoryTest, ARingOfThreePagesForgetsTheFirstOfFourChanges) {
+    limit_undo_pages(2);
+    start();
+    for (int colour : {1, 2, 3, 4}) paint_all(static_cast<std::uint8_t>(colour));
+    EXPECT_EQ(editing().main_pages.count, 3);
+    EXPECT_EQ(undo_walk(3), (std::vector<int>{3, 2, 4}));
+}
+
+TEST_F(HistoryTest, AChangeAfterUndoGivesUpTheUndoneState) {
+    limit_undo_pages(2);
+    start();
+    paint_all(1);
+    paint_all(2);
+    click(undo_button, left_click);
+    paint_all(3);
+    EXPECT_EQ(undo_walk(3), (std::vector<int>{1, 0, 3}));
+}
+
+TEST_F(HistoryTest, KillingTheCurrentPageReturnsToTheOneBeforeForGood) {
+    start();
+    paint_all(1);
+    paint_all(2);
+    ASSERT_TRUE(kill_page());
+    EXPECT_EQ(picture_colour(), 1);
+    EXPECT_EQ(undo_walk(2), (std::vector<int>{0, 1}));
+}
+
+TEST_F(HistoryTest, TheOnlyPageCannotBeKilled) {
+    start();
+    editing().main_pixels[0] = 9;
+    EXPECT_FALSE(kill_page());
+    EXPECT_EQ(picture_colour(), 9);
+    EXPECT_EQ(editing().main_pages.count, 1);
+}
+
+TEST_F(HistoryTest, TheBackupIsAlwaysAPictureOfTheCurrentSize) {
+    start();
+    core::EditingState& s = editing();
+    EXPECT_EQ(s.backup_pixels, s.main_pixels);  // one page: no picture behind it
+    paint_all(1);
+    EXPECT_EQ(s.backup_pixels, s.main_pages.pages[1].pixels.get());
+    ASSERT_TRUE(new_main_page(true, 100, 50));
+    EXPECT_EQ(s.backup_pixels, s.main_pixels);  // the page behind is 640 x 480
+    click(undo_button, left_click);
+    EXPECT_EQ(s.main_width, 640);
+    EXPECT_EQ(s.backup_pixels, s.main_pages.pages[1].pixels.get());
+    click(undo_button, right_click);
+    EXPECT_EQ(s.main_width, 100);
+    EXPECT_EQ(s.backup_pixels, s.main_pixels);
+}
+
+TEST_F(HistoryTest, UndoToAPictureOfAnotherSizeResetsTheView) {
+    start();
+    ASSERT_TRUE(new_main_page(true, 100, 50));
+    editing().main_pixels[0] = 5;
+    click(undo_button, left_click);
+    EXPECT_EQ(editing().main_width, 640);
+    click(undo_button, right_click);
+    EXPECT_EQ(editing().main_width, 100);
+    EXPECT_EQ(screen(0, 0), 5);
+    EXPECT_EQ(screen(100, 10), 0);  // beyond the picture
+}
+
+TEST_F(HistoryTest, WithOneSlotTheChangeIsMadeWithoutHistory) {
+    start();
+    paint_all(1);
+    ASSERT_TRUE(resize_page_lists(0));
+    EXPECT_EQ(editing().main_pages.capacity, 1);
+    paint_all(4);
+    EXPECT_EQ(picture_colour(), 4);
+    EXPECT_EQ(editing().main_pages.count, 1);
+    EXPECT_EQ(editing().backup_pixels, editing().main_pixels);
+    EXPECT_TRUE(editing().main_modified);
+}
+
+TEST_F(HistoryTest, ShortOfMemoryTheChangeIsRefusedAndThePictureKept) {
+    start();
+    editing().main_pixels[0] = 9;
+    backend().memory = memory_reserve + 1000;
+    paint_all(5);
+    ASSERT_FALSE(backend().message_boxes.empty());
+    EXPECT_EQ(backend().message_boxes.back().text, "Not enough memory!");
+    EXPECT_EQ(picture_colour(), 9);
+    EXPECT_EQ(screen(100, 100), 0);
+    EXPECT_EQ(editing().main_pages.count, 1);
+    EXPECT_FALSE(editing().main_modified);
+    EXPECT_FALSE(core::menu_buttons()[clear_button].pressed);
+}
+
+TEST_F(HistoryTest, ShortOfMemoryTheOldestPageMakesRoomForTheNext) {
+    start();
+    paint_all(1);
+    paint_all(2);
+    const std::uint8_t* oldest = editing().main_pages.pages[2].pixels.get();
+    backend().memory = memory_reserve + 1000;
+    paint_all(3);
+    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_EQ(picture_colour(), 3);
+    EXPECT_EQ(editing().main_pixels, oldest);
+    EXPECT_EQ(undo_walk(2), (std::vector<int>{2, 1}));
+}
+
+}  // namespace
+}  // namespace kelvra::pages
