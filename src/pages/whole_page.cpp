@@ -39,10 +39,10 @@ void copy_block(const std::uint8_t* source, int source_stride, std::uint8_t* des
                 const Block& block) {
     if (block.width <= 0) return;
     for (int row = 0; row < block.height; ++row) {
-        const std::uint8_t* from = source + static_cast<std::ptrdiff_t>(block.source_y + row) * source_stride + block.source_x;
-        std::uint8_t* to =
-            destination + static_cast<std::ptrdiff_t>(block.destination_y + row) * destination_stride + block.destination_x;
-        std::memmove(to, from, static_cast<std::size_t>(block.width));
+        const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(block.source_y + row) * source_stride + block.source_x;
+        const std::ptrdiff_t to =
+            static_cast<std::ptrdiff_t>(block.destination_y + row) * destination_stride + block.destination_x;
+        std::memmove(destination + to, source + from, static_cast<std::size_t>(block.width));
     }
 }
 
