@@ -18,6 +18,7 @@
 #include "display/view.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
+#include "pages/copy_to_spare.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -228,6 +229,7 @@ void reset_program_state() {
     files::reset_file_io();
     ui::reset_keyboard_shortcuts();
     ui::reset_windows();
+    pages::reset_copy_to_spare();
     loop_state = MainLoopState{};
 }
 

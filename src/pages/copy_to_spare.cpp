@@ -1,0 +1,70 @@
+#include "pages/copy_to_spare.h"
+
+#include <cstring>
+
+#include "colour/colour_matching.h"
+#include "core/editing_state.h"
+#include "display/view.h"
+#include "pages/page_list.h"
+#include "pages/page_memory.h"
+
+namespace kelvra::pages {
+
+namespace {
+
+CopyToSpare state;
+
+void copy_pixels_to_new_spare_page() {
+    core::EditingState& s = core::editing();
+    std::memcpy(s.spare_pixels, s.main_pixels, main_page_pixels().size());
+    display::spare_view() = display::view();
+}
+
+// Every colour of the spare page becomes its best match in the main palette, through one map, so
+// that no pixel is translated twice.
+void remap_spare_to_main_palette() {
+    core::EditingState& s = core::editing();
+    std::array<std::uint8_t, 256> map{};
+    for (std::size_t c = 0; c < map.size(); ++c) {
+        const platform::RgbColour& rgb = s.spare_palette[c];
+        map[c] = static_cast<std::uint8_t>(colour::find_best_match(rgb.r, rgb.g, rgb.b));
+    }
+    remap_pixels({s.spare_pixels, static_cast<std::size_t>(pixel_count(s.spare_width, s.spare_height))}, map);
+}
+
+}  // namespace
+
+CopyToSpare& copy_to_spare_state() { return state; }
+void reset_copy_to_spare() { state = CopyToSpare{}; }
+
+bool copy_to_spare(SpareCopy what) {
+    core::EditingState& s = core::editing();
+    switch (what) {
+    case SpareCopy::some_colours:
+        for (std::size_t c = 0; c < state.colours_to_copy.size(); ++c)
+            if (state.colours_to_copy[c] != 0) s.spare_palette[c] = s.main_palette[c];
+        s.spare_modified = true;
+        return true;
+    case SpareCopy::pixels_and_palette:
+    case SpareCopy::pixels_only:
+        if (!new_spare_page(s.main_width, s.main_height)) return false;
+        copy_pixels_to_new_spare_page();
+        if (what == SpareCopy::pixels_only) {
+            s.spare_modified = true;
+            return true;
+        }
+        break;
+    case SpareCopy::palette_and_remap:
+        remap_spare_to_main_palette();
+        break;
+    case SpareCopy::palette_only:
+        break;
+    case SpareCopy::cancel:
+        return true;
+    }
+    s.spare_palette = s.main_palette;
+    s.spare_modified = true;
+    return true;
+}
+
+}  // namespace kelvra::pages
