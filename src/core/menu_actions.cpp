@@ -9,6 +9,7 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
 #include "platform/platform.h"
@@ -159,6 +160,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].right_action = safety_resolution;
     buttons[spare_page_button].left_action = pages::exchange_pages;
+    buttons[spare_page_button].right_action = pages::copy_to_spare_window;
     buttons[clear_button].left_action = pages::clear_page;
     buttons[clear_button].right_action = pages::clear_page_with_back_colour;
     buttons[undo_button].left_action = pages::undo_command;

@@ -10,6 +10,7 @@
 #include "pages/page_memory.h"
 #include "pages/whole_page.h"
 #include "platform/platform.h"
+#include "ui/message_boxes.h"
 
 namespace kelvra::pages {
 
@@ -20,8 +21,9 @@ constexpr int undo_button = 30;
 constexpr int kill_button = 31;
 
 void clear_with(std::uint8_t colour) {
+    const bool changed = backup_page_or_warn();
     display::hide_cursor_and_preview();
-    if (backup_page_or_warn()) {
+    if (changed) {
         fill_page(main_page_pixels(), colour);
         display::redraw_views();
     }
@@ -39,7 +41,7 @@ void after_history_step() {
 
 bool backup_page_or_warn() {
     if (backup_page()) return true;
-    platform::message_box("Error", "Not enough memory!");
+    ui::not_enough_memory_window();
     return false;
 }
 
@@ -70,9 +72,17 @@ void redo_command() {
 }
 
 void kill_page_command() {
+    if (core::editing().main_pages.count <= 1) {
+        ui::warn("You can't delete the last page.");
+    } else if (ui::confirm("Delete the current page?")) {
+        display::hide_cursor_and_preview();
+        kill_page();
+        show_new_current_page(kill_button);
+        display::show_cursor();
+        return;
+    }
     display::hide_cursor_and_preview();
-    if (kill_page()) show_new_current_page(kill_button);
-    else core::release_button(kill_button);
+    core::release_button(kill_button);
     display::show_cursor();
 }
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/editing_state.h"
+#include "display/view.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
 #include "pages/page_memory.h"
+#include "platform/platform.h"
+#include "support/screen_reading.h"
+#include "ui/window.h"
 
 namespace kelvra::pages {
 namespace {
@@ -130,13 +135,20 @@ TEST_F(HistoryTest, WithOneSlotTheChangeIsMadeWithoutHistory) {
 
 TEST_F(HistoryTest, ShortOfMemoryTheChangeIsRefusedAndThePictureKept) {
     start();
-    editing().main_pixels[0] = 9;
+    std::fill_n(editing().main_pixels, 640 * 480, 9);
+    display::redraw_views();
     backend().memory = memory_reserve + 1000;
-    paint_all(5);
-    ASSERT_FALSE(backend().message_boxes.empty());
-    EXPECT_EQ(backend().message_boxes.back().text, "Not enough memory!");
+    editing().back_colour = 5;
+    queue_click(clear_button, right_click);
+    bool told = false;
+    queue_check([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    queue_key(platform::vk_return);
+    run();
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(ui::windows().open);
     EXPECT_EQ(picture_colour(), 9);
-    EXPECT_EQ(screen(100, 100), 0);
+    EXPECT_EQ(editing().main_pixels[640 * 480 - 1], 9);
+    EXPECT_EQ(screen(300, 230), 9);  // where the window was
     EXPECT_EQ(editing().main_pages.count, 1);
     EXPECT_FALSE(editing().main_modified);
     EXPECT_FALSE(core::menu_buttons()[clear_button].pressed);
@@ -149,7 +161,7 @@ TEST_F(HistoryTest, ShortOfMemoryTheOldestPageMakesRoomForTheNext) {
     const std::uint8_t* oldest = editing().main_pages.pages[2].pixels.get();
     backend().memory = memory_reserve + 1000;
     paint_all(3);
-    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_FALSE(ui::windows().open);
     EXPECT_EQ(picture_colour(), 3);
     EXPECT_EQ(editing().main_pixels, oldest);
     EXPECT_EQ(undo_walk(2), (std::vector<int>{2, 1}));

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
@@ -28,6 +30,15 @@ protected:
         backend().press_button(mouse_button);
         backend().end_batch();
         backend().release_button(mouse_button);
+        backend().end_batch();
+    }
+    // Runs `check` at its place in the script, inside whatever window is open by then.
+    void queue_check(std::function<void()> check) {
+        backend().queue_call(std::move(check));
+        backend().end_batch();
+    }
+    void queue_key(int code) {
+        backend().type_key(code);
         backend().end_batch();
     }
     void run() {
