@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "core/editing_state.h"
 #include "display/view.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
 #include "pages/page_memory.h"
+#include "platform/platform.h"
+#include "support/screen_reading.h"
+#include "ui/window.h"
 
 namespace kelvra::pages {
 namespace {
@@ -110,6 +115,130 @@ TEST_F(CopyToSpareTest, ARefusedSparePageLeavesTheSparePageAsItWas) {
         EXPECT_FALSE(editing().spare_modified);
         EXPECT_EQ(display::spare_view().zoom, 4);
     }
+}
+
+// The window, 168 x 137, sits at (236, 171) on the 640 x 480 screen; the colour tag window,
+// 176 x 150, at (232, 165).
+class CopyToSpareWindowTest : public CopyToSpareTest {
+protected:
+    void click_at(int x, int y, int button = left_click) {
+        backend().move_mouse(x, y);
+        backend().end_batch();
+        backend().press_button(button);
+        backend().end_batch();
+        backend().release_button(button);
+        backend().end_batch();
+    }
+    // Opens the window with a right click on button 24, then answers with `script`.
+    void copy_with(const std::function<void()>& script) {
+        queue_click(spare_page_button, right_click);
+        script();
+        run();
+        EXPECT_FALSE(ui::windows().open);
+        EXPECT_FALSE(core::menu_buttons()[spare_page_button].pressed);
+    }
+    // Colour 4's square in the tag window's grid.
+    void click_colour_4(int button) { click_at(232 + 6 + 6 + 2, 165 + 38 + 3 + 5 * 4 + 2, button); }
+};
+
+struct ChoiceCase {
+    const char* name;
+    int key;   // the key that answers, or 0 for a click at (x, y)
+    int x, y;
+    int spare_width;
+    std::uint8_t spare_pixel;
+    int spare_red_0;  // red of the spare palette's colour 0
+};
+
+class CopyChoiceTest : public CopyToSpareWindowTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(CopyChoiceTest, CopiesWhatTheChoiceSays) {
+    const ChoiceCase& c = GetParam();
+    bool shown = false;
+    copy_with([&] {
+        queue_check([&] { shown = testing::shows_text(236 + 12, 171 + 3, "Copy to spare page"); });
+        if (c.key != 0) queue_key(c.key);
+        else click_at(c.x, c.y);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(editing().spare_width, c.spare_width);
+    EXPECT_EQ(editing().spare_pixels[0], c.spare_pixel);
+    EXPECT_EQ(editing().spare_palette[0].r, c.spare_red_0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, CopyChoiceTest,
+                         ::testing::Values(ChoiceCase{"ReturnPixelsAndPalette", platform::vk_return, 0, 0, 100, 3, 0},
+                                           ChoiceCase{"XPixelsOnly", 'X', 0, 0, 100, 3, 255},
+                                           ChoiceCase{"PaletteOnlyClicked", 0, 236 + 20, 171 + 60, 640, 9, 0},
+                                           ChoiceCase{"Escape", static_cast<int>(ui::vk_escape), 0, 0, 640, 9, 255},
+                                           ChoiceCase{"CancelClicked", 0, 236 + 20, 171 + 118, 640, 9, 255}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CopyToSpareWindowTest, AModifiedSparePageIsReplacedOnlyWhenTheUserAgrees) {
+    editing().spare_modified = true;
+    bool asked = false;
+    copy_with([&] {
+        queue_key('X');
+        // "Spare page was modified. Proceed?": 33 characters, a box 284 wide at (178, 210).
+        queue_check([&] { asked = testing::shows_text(178 + 10, 210 + 20, "Spare page was modified. Proceed?"); });
+        queue_key('N');
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(editing().spare_width, 640);
+    EXPECT_EQ(editing().spare_pixels[0], 9);
+    copy_with([&] {
+        queue_key('X');
+        queue_key('Y');
+    });
+    EXPECT_EQ(editing().spare_width, 100);
+    EXPECT_EQ(editing().spare_pixels[0], 3);
+}
+
+TEST_F(CopyToSpareWindowTest, SomeColoursCopyTheColoursTaggedInItsWindowOnlyWhenConfirmed) {
+    bool shown = false;
+    copy_with([&] {
+        queue_key('C');
+        queue_check([&] { shown = testing::shows_text(232 + 16, 165 + 3, "Tag colors to copy"); });
+        queue_key('C');  // untag all
+        click_colour_4(left_click);
+        queue_key(ui::vk_escape);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(editing().spare_palette[4].r, 251);  // nothing copied
+    EXPECT_EQ(copy_to_spare_state().colours_to_copy[0], 1);  // the tags as they were
+    copy_with([&] {
+        queue_key('C');
+        queue_key('C');
+        click_colour_4(left_click);
+        queue_key(platform::vk_return);
+    });
+    EXPECT_EQ(editing().spare_palette[4].r, 4);
+    EXPECT_EQ(editing().spare_palette[5].r, 250);
+    EXPECT_EQ(copy_to_spare_state().colours_to_copy[4], 1);
+    EXPECT_EQ(copy_to_spare_state().colours_to_copy[5], 0);
+    // The right button untags; the spare page now holds a change, so the copy asks first.
+    copy_with([&] {
+        queue_key('C');
+        click_colour_4(right_click);
+        queue_key(platform::vk_return);
+        queue_key('Y');
+    });
+    EXPECT_EQ(copy_to_spare_state().colours_to_copy[4], 0);
+}
+
+TEST_F(CopyToSpareWindowTest, WithoutMemoryForTheSparePageTheUserIsToldAndNothingChanges) {
+    backend().memory = memory_reserve + 1000;
+    bool told = false;
+    copy_with([&] {
+        queue_key(platform::vk_return);
+        queue_check([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+        queue_key(platform::vk_return);
+    });
+    EXPECT_TRUE(told);
+    EXPECT_EQ(editing().spare_width, 640);
+    EXPECT_EQ(editing().spare_pixels[0], 9);
+    EXPECT_EQ(editing().spare_palette[0].r, 255);
+    EXPECT_FALSE(editing().spare_modified);
 }
 
 }  // namespace

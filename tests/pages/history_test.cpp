@@ -80,17 +80,40 @@ TEST_F(HistoryTest, KillingTheCurrentPageReturnsToTheOneBeforeForGood) {
     start();
     paint_all(1);
     paint_all(2);
-    ASSERT_TRUE(kill_page());
+    // "Delete the current page?": a box 212 wide at (214, 210), its text at (224, 230).
+    bool asked = false;
+    queue_click(kill_button, left_click);
+    queue_check([&] { asked = testing::shows_text(224, 230, "Delete the current page?"); });
+    queue_key('N');
+    run();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(picture_colour(), 2);
+    EXPECT_EQ(editing().main_pages.count, 3);
+    queue_click(kill_button, left_click);
+    queue_key('Y');
+    run();
     EXPECT_EQ(picture_colour(), 1);
+    EXPECT_EQ(screen(300, 230), 1);
+    EXPECT_EQ(editing().main_pages.count, 2);
+    EXPECT_FALSE(core::menu_buttons()[kill_button].pressed);
     EXPECT_EQ(undo_walk(2), (std::vector<int>{0, 1}));
 }
 
 TEST_F(HistoryTest, TheOnlyPageCannotBeKilled) {
     start();
-    editing().main_pixels[0] = 9;
+    std::fill_n(editing().main_pixels, 640 * 480, 9);
+    // "You can't delete the last page.": a box 268 wide at (186, 210), its text at (196, 230).
+    bool warned = false;
+    queue_click(kill_button, right_click);
+    queue_check([&] { warned = testing::shows_text(196, 230, "You can't delete the last page."); });
+    queue_key(platform::vk_return);
+    run();
+    EXPECT_TRUE(warned);
     EXPECT_FALSE(kill_page());
     EXPECT_EQ(picture_colour(), 9);
+    EXPECT_EQ(screen(300, 230), 9);
     EXPECT_EQ(editing().main_pages.count, 1);
+    EXPECT_FALSE(core::menu_buttons()[kill_button].pressed);
 }
 
 TEST_F(HistoryTest, TheBackupIsAlwaysAPictureOfTheCurrentSize) {
