@@ -105,7 +105,7 @@ void repoint_backup() {
     s.backup_pixels = has_backup ? list.pages[1].pixels.get() : s.main_pixels;
 }
 
-bool new_main_page(bool store, int width, int height) {
+bool new_main_page(bool store, int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     if (store) core::store_working_set(PageKind::main);
     if (!page_fits(width, height, s.main_pages, s.spare_pages)) return false;
@@ -114,7 +114,7 @@ bool new_main_page(bool store, int width, int height) {
         return false;
     }
     load_main_page();
-    clear_pixels(s.main_pixels, width, height);
+    if (clear) clear_pixels(s.main_pixels, width, height);
     return true;
 }
 

@@ -19,7 +19,8 @@ bool resize_page_lists(int undo_pages);
 
 // A new, cleared current main page of width x height; the old one stays behind for undo. With
 // `store` the working set is stored first. False when it does not fit (nothing else changes).
-bool new_main_page(bool store, int width, int height);
+// Without `clear` the pixels are left as they come, for a caller that writes every one of them.
+bool new_main_page(bool store, int width, int height, bool clear = true);
 
 // A new current spare page of width x height whose pixels the caller fills. False when it does not
 // fit (nothing else changes).
