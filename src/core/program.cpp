@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/message_boxes.h"
 #include "ui/window.h"
 
 namespace kelvra::core {
@@ -55,6 +56,7 @@ void toggle_cursor_visibility() {
 // program adds its own.
 Action special_action(int index) {
     switch (index) {
+    case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
     case 28: return toggle_cursor_visibility;
     default: return effects::mode_shortcut_action(index);
     }
@@ -337,6 +339,7 @@ bool shut_down() {
 
 int program_main() {
     if (!start_up()) return 1;
+    if (settings::settings().opening_message) ui::title_window();
     display::skin().logo.reset();
     main_loop();
     shut_down();
