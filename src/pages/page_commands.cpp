@@ -6,10 +6,12 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
+#include "effects/drawing_modes.h"
 #include "pages/history.h"
 #include "pages/page_memory.h"
 #include "pages/whole_page.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/message_boxes.h"
 
 namespace kelvra::pages {
@@ -20,11 +22,19 @@ constexpr int clear_button = 28;
 constexpr int undo_button = 30;
 constexpr int kill_button = 31;
 
+// With the stencil on (and the setting that lets it take part), the colours it protects stay.
 void clear_with(std::uint8_t colour) {
     const bool changed = backup_page_or_warn();
     display::hide_cursor_and_preview();
     if (changed) {
-        fill_page(main_page_pixels(), colour);
+        const effects::DrawingModes& modes = effects::drawing_modes();
+        if (modes.stencil_on && settings::settings().clear_with_stencil != 0) {
+            TagTable unprotected{};
+            for (std::size_t c = 0; c < unprotected.size(); ++c) unprotected[c] = modes.stencil_table[c] != 0 ? 0 : 1;
+            replace_tagged_colours(main_page_pixels(), colour, unprotected);
+        } else {
+            fill_page(main_page_pixels(), colour);
+        }
         display::redraw_views();
     }
     core::release_button(clear_button);
