@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/editing_state.h"
 #include "pages/page_list.h"
@@ -14,19 +15,6 @@ using core::PageKind;
 using core::PageList;
 
 namespace {
-
-// The record of a page without its pixels.
-Page copy_of_record(const Page& page) {
-    Page copy;
-    copy.width = page.width;
-    copy.height = page.height;
-    copy.palette = page.palette;
-    copy.comment = page.comment;
-    copy.directory = page.directory;
-    copy.file_name = page.file_name;
-    copy.file_format = page.file_format;
-    return copy;
-}
 
 void rotate_used(bool towards_older) {
     PageList& list = core::editing().main_pages;
@@ -48,8 +36,9 @@ bool backup_page() {
     if (list.count == 0) return false;
     core::store_working_set(PageKind::main);
     if (list.capacity >= 2) {
-        const bool added = add_page(copy_of_record(list.pages[0]), list, s.spare_pages);
-        if (!added) {
+        Page copy;
+        core::copy_working_set_into(PageKind::main, copy);
+        if (!add_page(std::move(copy), list, s.spare_pages)) {
             repoint_backup();  // older pages may have been given up on the way
             return false;
         }
