@@ -24,7 +24,8 @@ void show_exchanged_view() {
     const auto width = static_cast<std::size_t>(std::max(core::editing().main_width, 1));
     if (line.size() < width) line.resize(width);
     display::layout_views();
-    display::screen_driver().preview_pixel = v.magnifier_on ? display::preview_pixel_magnified : display::preview_pixel_main;
+    display::screen_driver().preview_pixel =
+        v.magnifier_on ? display::preview_pixel_magnified : display::preview_pixel_main;
     display::compute_limits();
     display::update_paintbrush_position();
 }

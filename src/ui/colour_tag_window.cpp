@@ -41,7 +41,8 @@ void draw_tags(const std::array<std::uint8_t, 256>& table) {
 void tag_under_mouse(std::array<std::uint8_t, 256>& table) {
     const platform::Input& in = platform::input();
     const Windows& w = windows();
-    const int colour = palette_block_colour(*find_palette_block(grid), in.mouse_x - w.window_x, in.mouse_y - w.window_y);
+    const int colour =
+        palette_block_colour(*find_palette_block(grid), in.mouse_x - w.window_x, in.mouse_y - w.window_y);
     if (colour < 0 || in.mouse_buttons == 0) return;
     const std::uint8_t tag = (in.mouse_buttons & 1) != 0 ? 1 : 0;
     std::uint8_t& entry = table[static_cast<std::size_t>(colour)];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/editing_state.h"
@@ -31,8 +32,8 @@ protected:
         return colours;
     }
     void limit_undo_pages(int n) {
-        testing::write_settings(program_folder(),
-                                "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\nUndo_pages=" + std::to_string(n) + "\n");
+        const std::string settings = "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\nUndo_pages=";
+        testing::write_settings(program_folder(), settings + std::to_string(n) + "\n");
     }
 };
 

@@ -91,7 +91,8 @@ TEST_F(SparePageTest, TheOtherPageComesWithItsPaletteAndMenuColours) {
         const auto& shown = platform::display().hardware_palette[static_cast<std::size_t>(i)];
         const platform::RgbColour& wanted = spare_palette[static_cast<std::size_t>(i)];
         EXPECT_EQ(editing().main_palette[static_cast<std::size_t>(i)].g, wanted.g);
-        EXPECT_EQ((std::array<int, 3>{shown.red, shown.green, shown.blue}), (std::array<int, 3>{wanted.r, wanted.g, wanted.b}));
+        EXPECT_EQ((std::array<int, 3>{shown.red, shown.green, shown.blue}),
+                  (std::array<int, 3>{wanted.r, wanted.g, wanted.b}));
     }
     const auto chosen = colour::choose_menu_colours(spare_palette);
     EXPECT_EQ(colour::menu_colours().menu_white, chosen[3]);
