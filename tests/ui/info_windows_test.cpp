@@ -100,10 +100,13 @@ TEST_F(InfoWindowTest, StatisticsShowTheMemoryThePictureAndTheScreen) {
         {"Return", [&] { backend().type_key(platform::vk_return); }},
         {"Escape", [&] { backend().type_key(escape); }},
     };
+    core::menu_buttons()[29].right_shortcut = 'S';
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         bool shown = false, closed = false;
-        click(help_x, help_y, 1);
+        // Opened with the mouse, and the last time with the button's shortcut.
+        if (&k == &cases[2]) backend().type_key('S');
+        else click(help_x, help_y, 1);
         backend().queue_call([&] {
             const auto& c = colour::menu_colours();
             const auto label = [&](int x, int y, const char* text) {

@@ -101,6 +101,55 @@ TEST_F(QuitTest, StayAndEscapeKeepTheProgramRunningAndDOrDiscardEndIt) {
     }
 }
 
+TEST_F(QuitTest, AModifiedSparePageIsShownAndAskedAboutToo) {
+    start();
+    static int jumps = 0;
+    jumps = 0;
+    // The jump to the spare page, as its button does it: the spare page's changes become the
+    // main page's.
+    core::menu_buttons()[24].left_action = [] {
+        ++jumps;
+        core::EditingState& s = core::editing();
+        std::swap(s.main_modified, s.spare_modified);
+    };
+    struct Case {
+        const char* name;
+        bool main_modified;
+        std::function<void()> answers;
+        bool ends;
+        int jumps;
+    };
+    const Case cases[] = {
+        {"discard both", true, [&] {
+             click(choice_x, discard_y);
+             click(choice_x, discard_y);
+         }, true, 1},
+        {"discard the main page, keep the spare page", true, [&] {
+             backend().type_key('D');
+             backend().type_key(0x1B);
+         }, false, 1},
+        {"only the spare page", false, [&] { backend().type_key('D'); }, true, 1},
+        {"stay at the first question", true, [&] { click(choice_x, stay_y); }, false, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core::EditingState& s = core::editing();
+        s.quit_requested = false;
+        s.main_modified = k.main_modified;
+        s.spare_modified = true;
+        jumps = 0;
+        running = false;
+        click(quit_x, quit_y);
+        k.answers();
+        backend().end_batch();
+        backend().queue_call([this] { running = true; });
+        run_until_script_ends();
+        EXPECT_EQ(!running, k.ends);
+        EXPECT_EQ(jumps, k.jumps);
+        while (!backend().script_empty()) platform::pump_messages();
+    }
+}
+
 TEST_F(QuitTest, SaveAndQuitSavesThePictureUnderItsNameFirst) {
     start();
     name_the_picture();
