@@ -9,6 +9,9 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "pages/copy_to_spare.h"
+#include "pages/page_commands.h"
+#include "pages/spare_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/message_boxes.h"
@@ -20,6 +23,10 @@ namespace {
 
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
+constexpr int spare_page_button = 24;
+constexpr int clear_button = 28;
+constexpr int undo_button = 30;
+constexpr int kill_button = 31;
 constexpr int scroll_left_button = 34;
 constexpr int scroll_right_button = 35;
 constexpr int grad_rectangles_button = 13;
@@ -149,6 +156,14 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[freehand_button].right_action = toggle_freehand_kind;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].right_action = safety_resolution;
+    buttons[spare_page_button].left_action = pages::exchange_pages;
+    buttons[spare_page_button].right_action = pages::copy_to_spare_window;
+    buttons[clear_button].left_action = pages::clear_page;
+    buttons[clear_button].right_action = pages::clear_page_with_back_colour;
+    buttons[undo_button].left_action = pages::undo_command;
+    buttons[undo_button].right_action = pages::redo_command;
+    buttons[kill_button].left_action = pages::kill_page_command;
+    buttons[kill_button].right_action = pages::kill_page_command;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;

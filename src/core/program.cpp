@@ -24,6 +24,7 @@
 #include "effects/sieve.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
+#include "pages/copy_to_spare.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -252,6 +253,7 @@ void reset_program_state() {
     ui::reset_windows();
     drawing::reset_spray_settings();
     drawing::reset_gradation_settings();
+    pages::reset_copy_to_spare();
     loop_state = MainLoopState{};
 }
 
