@@ -20,7 +20,9 @@
 #include "files/selector_state.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
+#include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "ui/keyboard_file.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
 
@@ -73,6 +75,7 @@ void install_platform_hooks() {
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
+    settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
 }
 
 bool allocate_brush_buffers() {
@@ -154,7 +157,9 @@ void handle_key(platform::KeyCode key) {
     if (index == no_special_action) {
         ButtonTable& buttons = menu_buttons();
         for (int n = 0; n < button_count; ++n) {
-            const int click = key == buttons[n].left_shortcut ? 1 : key == buttons[n].right_shortcut ? 2 : 0;
+            // A field without a shortcut never matches, whatever the key.
+            const auto matches = [key](platform::KeyCode field) { return field != no_shortcut && field == key; };
+            const int click = matches(buttons[n].left_shortcut) ? 1 : matches(buttons[n].right_shortcut) ? 2 : 0;
             if (click != 0) {
                 press_button(n, click);
                 loop_state.last_button = -1;
@@ -202,9 +207,7 @@ std::string button_hover_text(int button, bool wide_screen) {
     if (button < 0 || button >= button_count) return {};
     std::string text = menu_buttons()[static_cast<std::size_t>(button)].name;
     if (!wide_screen) return text;
-    const auto& shortcuts = ui::keyboard_shortcuts();
-    const std::string& left = shortcuts.left_texts[static_cast<std::size_t>(button)];
-    const std::string& right = shortcuts.right_texts[static_cast<std::size_t>(button)];
+    const auto [left, right] = ui::button_shortcut_texts(button);
     if (!left.empty() && !right.empty()) return text + " (" + left + "/" + right + ")";
     if (!left.empty()) return text + " (" + left + ")";
     if (!right.empty()) return text + " (" + right + ")";
@@ -224,6 +227,7 @@ void reset_program_state() {
     colour::reset_menu_colours();
     colour::reset_colour_matching();
     settings::reset_settings();
+    settings::reset_setting_cache();
     files::reset_selector_state();
     files::reset_file_io();
     ui::reset_keyboard_shortcuts();
@@ -309,6 +313,7 @@ bool shut_down() {
     free_buffers();
     platform::release_display();
     const bool saved = settings::save_settings(settings::settings()) == 0;
+    ui::free_shortcut_texts();
     if (!saved) platform::signal_error();
     return saved;
 }
