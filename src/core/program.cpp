@@ -7,6 +7,7 @@
 #include "colour/colour_matching.h"
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/keyboard_actions.h"
 #include "core/menu_buttons.h"
 #include "core/operation_engine.h"
 #include "display/cursor.h"
@@ -53,7 +54,7 @@ void toggle_cursor_visibility() {
 Action special_action(int index) {
     switch (index) {
     case 28: return toggle_cursor_visibility;
-    default: return nullptr;
+    default: return keyboard_action(index);
     }
 }
 
