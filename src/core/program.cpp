@@ -215,6 +215,8 @@ std::string button_hover_text(int button, bool wide_screen) {
     return text;
 }
 
+void forget_menu_hover() { loop_state.was_in_menu = false; }
+
 void reset_program_state() {
     platform::Backend* backend = platform::backend();
     reset_editing();

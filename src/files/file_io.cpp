@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
+#include "ui/message_boxes.h"
 #include "ui/window.h"
 
 namespace kelvra::files {
@@ -191,7 +192,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
     case LoadTarget::picture:
         if (!pages::new_main_page(true, width, height)) {
             colour::select_menu_colours(s.main_palette);
-            platform::message_box("Error", "Not enough memory!");
+            ui::not_enough_memory_window();
             state.file_error = file_unusable;
             return;
         }
