@@ -11,6 +11,7 @@
 #include "display/view.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "ui/keyboard_shortcuts_window.h"
 
 namespace kelvra::core {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
+constexpr int settings_button = 27;
 constexpr int scroll_left_button = 34;
 constexpr int scroll_right_button = 35;
 constexpr int quit_button = 32;
@@ -152,6 +154,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[freehand_button].right_action = toggle_freehand_kind;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].right_action = safety_resolution;
+    buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;
