@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "platform/platform.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 
 namespace kelvra::core {
@@ -69,6 +70,28 @@ TEST_F(DefaultKeysTest, AKeyRunsItsAction) {
         EXPECT_EQ(ui::shortcut_key_of(c.action), c.key);
         type_and_run(c.key);
         EXPECT_TRUE(c.done());
+    }
+}
+
+TEST_F(DefaultKeysTest, HoverTextsNameTheKeysOfBothClicks) {
+    start();
+    struct Case {
+        int x, menu_y;
+        const char* text;
+    };
+    const Case cases[] = {
+        {20, 5, "Freehand draw. / Toggle ('B'/Shift+'B')"},
+        {186, 26, "Settings / Keyboard (F12)"},  // one key for both clicks is named once
+        {5, 5, "Paintbrush choice ('2'/'3')"},
+        {240, 12, "Palette editor (Ctrl+'P'/Shift+Ctrl+'P')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        backend().move_mouse(c.x, display::menu_bar().menu_top + c.menu_y);
+        backend().end_batch();
+        run_until_script_ends();
+        editing().quit_requested = false;
+        EXPECT_TRUE(testing::status_area_shows(c.text));
     }
 }
 
