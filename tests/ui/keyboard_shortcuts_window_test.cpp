@@ -147,8 +147,8 @@ TEST_F(KeyboardWindowTest, TheListShowsTheNamesKeysAndDescriptionAndFollowsTheKe
         EXPECT_TRUE(list_line_shows(1, "Move mouse cursor 1 pixel down"));
         EXPECT_TRUE(dark_text_shows(12, 37, "Kpad8", 16));
         EXPECT_TRUE(dark_text_shows(15, 139, "Moves the mouse cursor one pixel ", 33));
-        EXPECT_TRUE(dark_text_shows(15, 147, "up, for exact placing. Keypad wit", 33));
-        EXPECT_TRUE(dark_text_shows(15, 155, "h Num Lock on.", 33));
+        EXPECT_TRUE(dark_text_shows(15, 147, "up, for exact placing. Keypad", 33));
+        EXPECT_TRUE(dark_text_shows(15, 155, "with Num Lock on.", 33));
         EXPECT_TRUE(dark_text_shows(15, 163, "", 33));
     });
     keys(page_down, 12);  // the selection to the last line, then the list a page of 7 at a time
