@@ -139,6 +139,10 @@ struct EditingState {
     bool hide_cursor = false;
     int paintbrush_x = 0;
     int paintbrush_y = 0;
+    // A brush rotation under way: the cursor turns the brush outline about this centre.
+    bool rotation_in_progress = false;
+    int rotation_centre_x = 0;
+    int rotation_centre_y = 0;
     int colour_under_cursor = -1;
     bool quit_requested = false;
 

@@ -39,6 +39,7 @@ void start_operation(int n) {
         s.current_operation = s.previous_operation = static_cast<std::uint8_t>(n);
     }
     s.cursor_shape = operation_cursor[n];
+    s.rotation_in_progress = false;
     s.operation_stack.size = 0;
 }
 

@@ -17,6 +17,10 @@
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "effects/drawing_modes.h"
+#include "effects/grid.h"
+#include "effects/mode_shortcuts.h"
+#include "effects/sieve.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
 #include "pages/page_list.h"
@@ -54,7 +58,9 @@ void toggle_cursor_visibility() {
 Action special_action(int index) {
     switch (index) {
     case 28: return toggle_cursor_visibility;
-    default: return keyboard_action(index);
+    default:
+        if (const Action action = keyboard_action(index)) return action;
+        return effects::mode_shortcut_action(index);
     }
 }
 
@@ -72,11 +78,14 @@ void constrain_mouse(int& x, int& y) {
 
 void install_platform_hooks() {
     platform::Hooks& h = platform::hooks();
+    h.hide_cursor = display::hide_cursor_and_preview;
+    h.show_cursor = display::show_cursor;
     h.update_paintbrush_position = display::update_paintbrush_position;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
     settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
+    display::view().snap_to_grid = effects::snap_paintbrush_to_grid;
 }
 
 bool allocate_brush_buffers() {
@@ -170,6 +179,11 @@ void handle_key(platform::KeyCode key) {
         return;
     }
     if (const Action action = special_action(index)) action();
+    if (index >= effects::first_mode_shortcut && index <= effects::last_mode_shortcut) {
+        display::hide_cursor_and_preview();
+        draw_button(drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
+        display::show_cursor();
+    }
 }
 
 void handle_menu_mouse() {
@@ -191,6 +205,8 @@ void handle_menu_mouse() {
 void handle_picture_mouse() {
     if (loop_state.was_in_menu && display::menu_bar().menu_visible) {
         display::hide_cursor_and_preview();
+        // A hover text may be longer than the template.
+        clear_status_area();
         display::draw_status_template();
         display::show_coordinates();
         display::show_cursor();
@@ -223,8 +239,10 @@ void reset_program_state() {
     platform::reset_platform();
     platform::set_backend(backend);
     display::reset_view();
+    effects::reset_drawing_modes();
     display::reset_menu_bar();
     display::reset_screen_driver();
+    display::reset_cursor();
     display::reset_skin();
     display::reset_video_modes();
     colour::reset_menu_colours();
@@ -256,6 +274,8 @@ bool start_up() {
     install_platform_hooks();
 
     display::load_skin();
+    effects::drawing_modes().sieve_on = false;
+    effects::load_sieve_preset(0);
 
     settings::Settings& prefs = settings::settings();
     if (settings::load_settings(prefs) != 0) platform::signal_error();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/editing_state.h"
+#include "display/masked_blend.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "platform/platform.h"
@@ -52,13 +53,15 @@ const std::uint8_t* brush_pixels() { return core::editing().brush.pixels.get(); 
 
 template <typename Write>
 void zoomed_rows(int x, int first_row, const std::uint8_t* source, int width, int end_row, int stride,
-                 std::uint8_t* line, Write write) {
+                 std::uint8_t* line, std::size_t line_size, Write write) {
     const int zoom = view().zoom;
-    if (!source || width <= 0 || zoom <= 0) return;
+    if (!source || !line || zoom <= 0) return;
+    width = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(width, 0)), line_size / zoom));
+    if (width <= 0) return;
     end_row = std::min(end_row, screen_height());
     int repeat = 0;
     for (int row = first_row; row < end_row; ++row) {
-        if (repeat == 0) zoom_line(source, line, zoom, width);
+        if (repeat == 0) zoom_line(source, line, zoom, width, line_size);
         write(x, row, width * zoom, line);
         if (++repeat == zoom) {
             repeat = 0;
@@ -150,12 +153,11 @@ void invert_vline(int x, int y, int length) {
 
 namespace {
 
-// Copies a part of the brush, leaving out its transparent pixels; `paint` gives the colour each
-// other pixel is drawn in.
+// Copies a part of a bitmap (the brush or a paintbrush shape), leaving out its transparent
+// pixels; `paint` gives the colour each other pixel is drawn in.
 template <typename Paint>
-void copy_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
-                int brush_stride, Paint paint) {
-    const std::uint8_t* brush = brush_pixels();
+void copy_brush(const std::uint8_t* brush, int x, int y, int brush_x, int brush_y, int width, int height,
+                std::uint8_t transparent, int brush_stride, Paint paint) {
     const int x0 = x, y0 = y;
     if (!brush || !clip_to_screen(x, y, width, height)) return;
     brush_x += x - x0;
@@ -173,18 +175,32 @@ void copy_brush(int x, int y, int brush_x, int brush_y, int width, int height, s
 
 void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
                 int brush_stride) {
-    copy_brush(x, y, brush_x, brush_y, width, height, transparent, brush_stride, [](std::uint8_t c) { return c; });
+    copy_brush(brush_pixels(), x, y, brush_x, brush_y, width, height, transparent, brush_stride,
+               [](std::uint8_t c) { return c; });
 }
 
 void show_brush_mono(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,
                      std::uint8_t colour, int brush_stride) {
-    copy_brush(x, y, brush_x, brush_y, width, height, transparent, brush_stride,
+    show_bitmap_mono(brush_pixels(), x, y, brush_x, brush_y, width, height, transparent, colour, brush_stride);
+}
+
+void show_bitmap_mono(const std::uint8_t* bitmap, int x, int y, int bitmap_x, int bitmap_y, int width, int height,
+                      std::uint8_t transparent, std::uint8_t colour, int stride) {
+    copy_brush(bitmap, x, y, bitmap_x, bitmap_y, width, height, transparent, stride,
                [colour](std::uint8_t) { return colour; });
 }
 
 void restore_picture_block(int x, int y, int width, int height, int picture_width) {
     const core::EditingState& s = core::editing();
     const View& v = view();
+    // Only the part over the visible picture has pixels to give back: a preview that reaches past
+    // a small picture's edge must not read past the page.
+    const int left = std::max(x, v.limit_left - v.scroll_x);
+    const int top = std::max(y, v.limit_top - v.scroll_y);
+    width = std::min(x + width, v.limit_right - v.scroll_x + 1) - left;
+    height = std::min(y + height, v.limit_bottom - v.scroll_y + 1) - top;
+    x = left;
+    y = top;
     if (!s.main_pixels || !clip_to_screen(x, y, width, height)) return;
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* source = s.main_pixels + static_cast<std::size_t>(y + row + v.scroll_y) * picture_width +
@@ -250,7 +266,10 @@ void zoom_line_by(const std::uint8_t* source, std::uint8_t* destination, int cou
 
 }  // namespace
 
-void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, int count) {
+void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, int count,
+               std::size_t destination_size) {
+    if (zoom <= 0 || count <= 0) return;
+    count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), destination_size / zoom));
     switch (zoom) {
     case 2: return zoom_line_by<2>(source, destination, count);
     case 3: return zoom_line_by<3>(source, destination, count);
@@ -266,14 +285,15 @@ void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, 
     }
 }
 
-void show_picture_magnified(int width, int height, int picture_width, std::uint8_t* line_buffer) {
+void show_picture_magnified(int width, int height, int picture_width, std::uint8_t* line_buffer,
+                            std::size_t line_buffer_size) {
     const core::EditingState& s = core::editing();
     const View& v = view();
     if (!s.main_pixels || width <= 0 || height <= 0) return;
     height = std::min(height, screen_height());
     const std::uint8_t* source = s.main_pixels + static_cast<std::size_t>(v.magnifier_scroll_y) * picture_width +
                                  static_cast<std::size_t>(v.magnifier_scroll_x);
-    zoomed_rows(v.magnifier_x, 0, source, width, height, picture_width, line_buffer,
+    zoomed_rows(v.magnifier_x, 0, source, width, height, picture_width, line_buffer, line_buffer_size,
                 [](int x, int y, int length, const std::uint8_t* line) {
                     int skip = 0;
                     if (!clip_run(x, y, length, skip)) return;
@@ -283,33 +303,79 @@ void show_picture_magnified(int width, int height, int picture_width, std::uint8
 }
 
 void show_brush_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
-                       std::uint8_t transparent, int brush_stride, std::uint8_t* line_buffer) {
+                       std::uint8_t transparent, int brush_stride, std::uint8_t* line_buffer,
+                       std::size_t line_buffer_size) {
     const std::uint8_t* brush = brush_pixels();
     if (!brush) return;
     zoomed_rows(x, first_row, brush + static_cast<std::size_t>(brush_y) * brush_stride + brush_x, width, end_row,
-                brush_stride, line_buffer, [transparent](int px, int py, int length, const std::uint8_t* line) {
+                brush_stride, line_buffer, line_buffer_size, [transparent](int px, int py, int length, const std::uint8_t* line) {
                     write_screen_line_transparent(px, py, length, line, transparent);
                 });
 }
 
 void show_brush_mono_zoomed(int x, int first_row, int brush_x, int brush_y, int width, int end_row,
                             std::uint8_t transparent, std::uint8_t colour, int brush_stride,
-                            std::uint8_t* line_buffer) {
-    const std::uint8_t* brush = brush_pixels();
-    if (!brush) return;
-    zoomed_rows(x, first_row, brush + static_cast<std::size_t>(brush_y) * brush_stride + brush_x, width, end_row,
-                brush_stride, line_buffer, [transparent, colour](int px, int py, int length, const std::uint8_t* line) {
+                            std::uint8_t* line_buffer, std::size_t line_buffer_size) {
+    show_bitmap_mono_zoomed(brush_pixels(), x, first_row, brush_x, brush_y, width, end_row, transparent, colour,
+                            brush_stride, line_buffer, line_buffer_size);
+}
+
+void show_bitmap_mono_zoomed(const std::uint8_t* bitmap, int x, int first_row, int bitmap_x, int bitmap_y,
+                             int width, int end_row, std::uint8_t transparent, std::uint8_t colour, int stride,
+                             std::uint8_t* line_buffer, std::size_t line_buffer_size) {
+    if (!bitmap) return;
+    zoomed_rows(x, first_row, bitmap + static_cast<std::size_t>(bitmap_y) * stride + bitmap_x, width, end_row,
+                stride, line_buffer, line_buffer_size,
+                [transparent, colour](int px, int py, int length, const std::uint8_t* line) {
                     write_screen_line_mono(px, py, length, line, transparent, colour);
                 });
 }
 
 void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, int width, int end_row,
-                            int picture_width, std::uint8_t* line_buffer) {
+                            int picture_width, std::uint8_t* line_buffer, std::size_t line_buffer_size) {
     const core::EditingState& s = core::editing();
     if (!s.main_pixels) return;
     zoomed_rows(x, first_row, s.main_pixels + static_cast<std::size_t>(picture_y) * picture_width + picture_x, width,
-                end_row, picture_width, line_buffer,
+                end_row, picture_width, line_buffer, line_buffer_size,
                 [](int px, int py, int length, const std::uint8_t* line) { write_screen_line(px, py, length, line); });
+}
+
+void show_painted_pixels(int x, int y, int width, int height, const std::uint8_t* painted, int stride) {
+    const core::EditingState& s = core::editing();
+    const View& v = view();
+    if (!s.main_pixels || width <= 0 || height <= 0) return;
+    const auto source_row = [&](int row) {
+        return s.main_pixels + static_cast<std::size_t>(y + row) * s.main_width + x;
+    };
+    const auto flags_row = [&](int row) { return painted + static_cast<std::size_t>(row) * stride; };
+    int sx = x - v.scroll_x, skip = 0, count = width;
+    int first_row = 0, end_row = height;
+    if (platform::display().frame_buffer) {
+        first_row = std::max(0, v.scroll_y - y);
+        end_row = std::min(height, screen_height() - (y - v.scroll_y));
+    }
+    if (first_row < end_row && clip_run(sx, y + first_row - v.scroll_y, count, skip)) {
+        for (int row = first_row; row < end_row; ++row) {
+            std::uint8_t* target = screen_at(sx, y + row - v.scroll_y);
+            copy_where_set(target, source_row(row) + skip, flags_row(row) + skip, count);
+        }
+        platform::mark_rows_dirty(sx, y + first_row - v.scroll_y, count, end_row - first_row);
+    }
+    if (!v.magnifier_on) return;
+    const int first_x = std::max(x, v.magnifier_scroll_x);
+    const int end_x = std::min(x + width, v.magnifier_scroll_x + v.magnifier_width);
+    const int first_y = std::max(y, v.magnifier_scroll_y);
+    const int end_y = std::min(y + height, v.magnifier_scroll_y + v.magnifier_height);
+    for (int py = first_y; py < end_y; ++py) {
+        const int row = (py - v.magnifier_scroll_y) * v.zoom;
+        const int block_height = std::min(v.zoom, menu_bar().menu_top - row);
+        const std::uint8_t* flags = flags_row(py - y);
+        const std::uint8_t* pixels = source_row(py - y);
+        for (int px = first_x; px < end_x; ++px)
+            if (flags[px - x] != 0)
+                fill_block(v.magnifier_x + (px - v.magnifier_scroll_x) * v.zoom, row, v.zoom, block_height,
+                           pixels[px - x]);
+    }
 }
 
 }  // namespace kelvra::display

@@ -5,6 +5,7 @@
 
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
@@ -88,6 +89,8 @@ bool switch_video_mode(int index) {
         screen.screen_height = mode.height;
         install_screen_driver(std::max(core::editing().main_width, screen.screen_width));
         if (!platform::init_display(settings::settings().full_screen != 0)) return false;
+        // The new frame buffer holds no cursor to take away.
+        cursor().shown = false;
         mark_video_modes();
         platform::set_palette(core::editing().main_palette);
         state.current_video_mode = index;

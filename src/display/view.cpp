@@ -108,6 +108,7 @@ void update_paintbrush_position() {
         s.paintbrush_x = in.mouse_x + state.scroll_x;
         s.paintbrush_y = in.mouse_y + state.scroll_y;
     }
+    if (state.snap_to_grid) state.snap_to_grid(s.paintbrush_x, s.paintbrush_y);
 }
 
 void set_zoom(int index) {

@@ -32,6 +32,8 @@ struct View {
     // The magnifier's last picture column and row, cut to the picture.
     int magnifier_right = 0;
     int magnifier_bottom = 0;
+    // Installed by the drawing modes: moves every new paintbrush position to the grid while Grid is on.
+    void (*snap_to_grid)(int& x, int& y) = nullptr;
 };
 
 View& view();

@@ -1,5 +1,6 @@
 #include "files/file_io.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
@@ -8,6 +9,9 @@
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
+#include "files/gif.h"
+#include "files/lbm.h"
+#include "files/pkm.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
@@ -25,9 +29,9 @@ constexpr std::size_t buffer_size = 64000;
 
 // Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, nullptr, nullptr, nullptr},
-    {"LBM", "lbm", true, false, nullptr, nullptr, nullptr},
-    {"GIF", "gif", true, false, nullptr, nullptr, nullptr},
+    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
+    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
+    {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
     {"BMP", "bmp", true, false, nullptr, nullptr, nullptr},
     {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
     {"IMG", "img", true, false, nullptr, nullptr, nullptr},
@@ -115,6 +119,27 @@ void pixel_sink(int x, int y, std::uint8_t colour) {
     }
 }
 
+void row_sink(int y, const std::uint8_t* pixels, int width) {
+    if (y < 0 || y >= state.picture_height) return;
+    width = std::min(width, state.picture_width);
+    core::EditingState& s = core::editing();
+    switch (state.target) {
+    case LoadTarget::picture:
+        if (s.main_pixels && y < s.main_height)
+            std::memcpy(s.main_pixels + static_cast<std::size_t>(y) * s.main_width, pixels,
+                        static_cast<std::size_t>(std::min(width, s.main_width)));
+        break;
+    case LoadTarget::brush:
+        if (s.brush.pixels && y < s.brush.height)
+            std::memcpy(s.brush.pixels.get() + static_cast<std::size_t>(y) * s.brush.width, pixels,
+                        static_cast<std::size_t>(std::min(width, s.brush.width)));
+        break;
+    default:
+        for (int x = 0; x < width; ++x) pixel_sink(x, y, pixels[x]);
+        break;
+    }
+}
+
 std::uint8_t picture_source(int x, int y) {
     const core::EditingState& s = core::editing();
     if (!s.main_pixels || x < 0 || y < 0 || x >= s.main_width || y >= s.main_height) return 0;
@@ -171,8 +196,11 @@ void begin_selector_preview(int width, int height, long long file_size, int form
 
 }  // namespace
 
-void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour) {
-    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
+void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
+                   bool every_pixel_delivered) {
+    // True-colour pictures need the colour reduction, which does not exist yet: they are refused
+    // before any page or brush is made for them.
+    if (true_colour || width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
         state.file_error = file_unusable;
         return;
     }
@@ -190,7 +218,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
         state.step_y = ceiling_ratio(height, dialog_preview_height);
         break;
     case LoadTarget::picture:
-        if (!pages::new_main_page(true, width, height)) {
+        if (!pages::new_main_page(true, width, height, !every_pixel_delivered)) {
             colour::select_menu_colours(s.main_palette);
             ui::not_enough_memory_window();
             state.file_error = file_unusable;
@@ -213,8 +241,6 @@ void begin_picture(int width, int height, long long file_size, int format_number
     state.picture_width = width;
     state.picture_height = height;
     state.picture_file_size = file_size;
-    // True-colour pictures need the colour reduction, which does not exist yet.
-    if (true_colour) state.file_error = file_unusable;
 }
 
 std::string full_path() {
@@ -277,7 +303,9 @@ int save_file(const std::string& given_path, bool picture) {
         return state.file_error;
     }
     // The new file is written beside the old one and takes its place only once it is complete.
-    std::string temporary = path + ".XXXXXX";
+    // Its name is short, so that a file name as long as the system allows can still be saved.
+    const std::size_t slash = path.rfind('/');
+    std::string temporary = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/.kelvra-XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         platform::signal_error();

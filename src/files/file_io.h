@@ -77,6 +77,9 @@ void reset_file_io();
 // Hands one pixel to the installed target; coordinates outside the size given to begin_picture
 // are ignored.
 void pixel_sink(int x, int y, std::uint8_t colour);
+// Hands pixels 0 .. width - 1 of row y to the installed target at once: the page and the brush
+// take them with one copy instead of a call per pixel. What lies outside the picture is ignored.
+void row_sink(int y, const std::uint8_t* pixels, int width);
 // The pixel to save; 0 outside the picture.
 std::uint8_t picture_source(int x, int y);
 std::uint8_t brush_source(int x, int y);
@@ -86,8 +89,10 @@ std::uint8_t brush_source(int x, int y);
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels with file_unusable.
-void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour);
+// is allocated, a size below 1 or above max_picture_pixels, and a true-colour picture, with
+// file_unusable. A new page starts cleared unless the reader will deliver every pixel.
+void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
+                   bool every_pixel_delivered = false);
 
 // Reads a file through the formats' tests (the selector's format first, then all in registry
 // order) into the installed target. With update_page set and the picture target, a failure

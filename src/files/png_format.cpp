@@ -4,10 +4,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <png.h>
+#include <string_view>
 #include <vector>
 
 #include "core/editing_state.h"
+#include "files/code_page_437.h"
 #include "files/file_io.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -23,7 +27,7 @@ struct DecodedPng {
     int height = 0;
     bool has_palette = false;
     std::vector<png_color> palette;
-    std::vector<std::uint8_t> pixels;  // one index per pixel
+    std::unique_ptr<std::uint8_t[]> pixels;  // one index per pixel, every one written by the decoder
     std::vector<png_bytep> rows;
     bool has_comment = false;
     std::string comment;
@@ -76,9 +80,13 @@ bool decode(std::FILE* file, DecodedPng& out) {
     }
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.pixels.resize(static_cast<std::size_t>(width) * height);
+    out.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]);
+    if (!out.pixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     out.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.data() + static_cast<std::size_t>(y) * width;
+    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.get() + static_cast<std::size_t>(y) * width;
     png_read_image(png, out.rows.data());
     png_read_end(png, info);
 
@@ -93,8 +101,12 @@ bool decode(std::FILE* file, DecodedPng& out) {
     png_get_text(png, info, &texts, &text_count);
     for (int i = 0; i < text_count; ++i) {
         if (std::strcmp(texts[i].key, comment_key) == 0 && texts[i].text) {
+            // tEXt and zTXt hold Latin-1, iTXt UTF-8; the program's texts are code page 437.
+            const std::string_view text(texts[i].text);
+            const bool utf8 = texts[i].compression >= PNG_ITXT_COMPRESSION_NONE;
             out.has_comment = true;
-            out.comment.assign(texts[i].text, std::min(std::strlen(texts[i].text), core::comment_capacity));
+            out.comment = utf8 ? utf8_to_cp437(text) : latin1_to_cp437(text);
+            if (out.comment.size() > core::comment_capacity) out.comment.resize(core::comment_capacity);
             break;
         }
     }
@@ -115,6 +127,8 @@ bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width,
         png_destroy_write_struct(&png, &info);
         return false;
     }
+    // The reader's limits, so that every picture it accepts can be saved again.
+    png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -160,7 +174,7 @@ void read_png(const std::string& path) {
     if (!decoded) return;
 
     io.file_error = file_ok;
-    begin_picture(image.width, image.height, size, png_format_number, false);
+    begin_picture(image.width, image.height, size, png_format_number, false, true);
     if (io.file_error != file_ok) return;
     io.stored_screen_width = image.width;
     io.stored_screen_height = image.height;
@@ -178,10 +192,7 @@ void read_png(const std::string& path) {
         preview_colour_step();
     }
     if (image.has_comment) s.main_comment = image.comment;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.rows[static_cast<std::size_t>(y)];
-        for (int x = 0; x < image.width; ++x) pixel_sink(x, y, row[x]);
-    }
+    for (int y = 0; y < image.height; ++y) row_sink(y, image.rows[static_cast<std::size_t>(y)], image.width);
     io.file_error = file_ok;
 }
 
@@ -201,7 +212,7 @@ void write_png(const std::string& path) {
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
-    const std::string comment = s.main_comment.substr(0, core::comment_capacity);
+    const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
     bool ok = encode(file, pixels, width, height, palette, comment.c_str());
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;

@@ -114,13 +114,13 @@ void load_main_page() {
     repoint_backup();
 }
 
-bool new_main_page(bool store, int width, int height) {
+bool new_main_page(bool store, int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     if (store) core::store_working_set(PageKind::main);
     if (!page_fits(width, height, s.main_pages, s.spare_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) return false;
     load_main_page();
-    std::memset(s.main_pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (clear) std::memset(s.main_pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     return true;
 }
 

@@ -28,7 +28,8 @@ bool allocate_page_lists(int capacity, int width, int height);
 
 // A new, cleared current main page of width x height; the old one stays behind for undo. With
 // `store` the working set is stored first. False when it does not fit (nothing else changes).
-bool new_main_page(bool store, int width, int height);
+// Without `clear` the pixels are left as they come, for a caller that writes every one of them.
+bool new_main_page(bool store, int width, int height, bool clear = true);
 
 // Loads the main working set from pages[0] after a list operation: the title is renewed, the view
 // is reset when the size changed, and the backup page is re-pointed.

@@ -58,6 +58,9 @@ public:
     virtual std::uint64_t free_memory();
     virtual std::string executable_path();
     virtual void raise_window() {}
+    // Shows or hides the window system's own pointer over the window, where the program draws
+    // its cursor.
+    virtual void show_system_pointer(bool shown) { (void)shown; }
 };
 
 }  // namespace kelvra::platform

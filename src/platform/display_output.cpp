@@ -45,6 +45,8 @@ void setup_output() {
         d.ready = installed_backend->open_output(d.screen_width, d.screen_height, false, depth);
     }
     d.output_depth = depth;
+    // While the program is active its own cursor stands in for the system pointer.
+    if (d.ready) installed_backend->show_system_pointer(!input_state.app_active);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ public:
     bool fail_open = false;
     bool output_open = false;
     bool output_full_screen = false;
+    bool system_pointer_shown = true;
     int shows = 0;               // presents that reached the output
     int last_show_first = 0, last_show_rows = 0;
     std::uint32_t clock = 0;     // virtual milliseconds
@@ -65,6 +66,7 @@ public:
     void set_title(const std::string& title) override;
     void message_box(const std::string& caption, const std::string& text) override;
     std::uint64_t free_memory() override;
+    void show_system_pointer(bool shown) override { system_pointer_shown = shown; }
     std::string executable_path() override;
 
 private:

@@ -17,7 +17,7 @@ void clamp_raw_mouse() {
 
 KeyCode modifier_bits() {
     const Input& in = input();
-    return (in.alt ? key_alt : 0) | (in.ctrl ? key_ctrl : 0) | (in.shift ? key_shift : 0);
+    return (in.alt || in.altgr ? key_alt : 0) | (in.ctrl || in.altgr ? key_ctrl : 0) | (in.shift ? key_shift : 0);
 }
 
 void set_modifier(int code, bool down) {
@@ -25,9 +25,15 @@ void set_modifier(int code, bool down) {
     if (code == vk_shift) in.shift = down;
     if (code == vk_control) in.ctrl = down;
     if (code == vk_menu) in.alt = down;
+    if (code == vk_altgr) in.altgr = down;
 }
 
-bool is_modifier(int code) { return code == vk_shift || code == vk_control || code == vk_menu; }
+bool is_modifier(int code) {
+    return code == vk_shift || code == vk_control || code == vk_menu || code == vk_altgr;
+}
+
+// The quote key has a code of its own, on its press and on its release alike.
+KeyCode latched_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code); }
 
 void latch(KeyCode code) {
     input().key_latch = code;
@@ -41,12 +47,12 @@ void key_down(int code) {
         return;
     }
     // Alt held without Ctrl makes a system key: only Alt+Return and F10 mean anything then.
-    if (in.alt && !in.ctrl) {
+    if (in.alt && !in.ctrl && !in.altgr) {
         if (code == vk_return) toggle_full_screen();
         else if (code == vk_f10) latch(modifier_bits() | vk_f10);
         return;
     }
-    latch(modifier_bits() | static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code));
+    latch(modifier_bits() | latched_code(code));
 }
 
 void key_up(int code) {
@@ -54,7 +60,31 @@ void key_up(int code) {
         set_modifier(code, false);
         return;
     }
-    latch(modifier_bits() | static_cast<KeyCode>(code) | key_released);
+    latch(modifier_bits() | latched_code(code) | key_released);
+}
+
+void button_down(int button) {
+    Input& in = input();
+    const auto bit = static_cast<std::uint8_t>(1 << (button & 1));
+    in.raw_buttons |= bit;
+    in.unseen_presses |= bit;
+    in.pending_releases &= static_cast<std::uint8_t>(~bit);
+}
+
+void button_up(int button) {
+    Input& in = input();
+    const auto bit = static_cast<std::uint8_t>(1 << (button & 1));
+    if (in.unseen_presses & bit) in.pending_releases |= bit;
+    else in.raw_buttons &= static_cast<std::uint8_t>(~bit);
+}
+
+// The buttons as a poll reports them; releases held back for a quick click apply from now on.
+void take_buttons() {
+    Input& in = input();
+    in.mouse_buttons = in.raw_buttons;
+    in.raw_buttons &= static_cast<std::uint8_t>(~in.pending_releases);
+    in.unseen_presses = 0;
+    in.pending_releases = 0;
 }
 
 void handle(const Event& e) {
@@ -77,13 +107,14 @@ void handle(const Event& e) {
         clamp_raw_mouse();
         break;
     case Event::Kind::button_down:
-        in.raw_buttons |= static_cast<std::uint8_t>(1 << (e.code & 1));
+        button_down(e.code);
         break;
     case Event::Kind::button_up:
-        in.raw_buttons &= static_cast<std::uint8_t>(~(1 << (e.code & 1)));
+        button_up(e.code);
         break;
     case Event::Kind::focus:
         in.app_active = e.code != 0;
+        if (backend()) backend()->show_system_pointer(!in.app_active);
         break;
     case Event::Kind::close_request:
         // The window never closes by itself: quitting goes through the program's own quit.
@@ -145,6 +176,8 @@ void poll_input() {
     in.typed_char = 0;
     if (h.hide_cursor) h.hide_cursor();
     pump_messages();
+    // Before the movement keys and after them: neither the mouse nor a key may take a running
+    // operation out of its view.
     if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
     if ((in.key_latch & 0xFF) != 0) {
         const KeyCode* keys = h.movement_shortcuts;
@@ -156,6 +189,7 @@ void poll_input() {
         if (matches(keys, 4, k)) in.raw_buttons |= 1;
         if (matches(keys, 5, k)) in.raw_buttons |= 2;
         clamp_raw_mouse();
+        if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
         if (k & key_released) {
             const KeyCode pressed = k & ~key_released;
             if (matches(keys, 4, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~1);
@@ -170,7 +204,7 @@ void poll_input() {
     }
     in.mouse_x = in.raw_mouse_x;
     in.mouse_y = in.raw_mouse_y;
-    in.mouse_buttons = in.raw_buttons;
+    take_buttons();
     if (h.update_paintbrush_position) h.update_paintbrush_position();
     if (h.show_cursor) h.show_cursor();
     present_screen();
@@ -194,11 +228,11 @@ void wait_button_change() {
     Input& in = input();
     const std::uint8_t at_entry = in.raw_buttons;
     if (at_entry == 0) {
-        in.mouse_buttons = at_entry;
+        take_buttons();
         return;
     }
-    while (in.raw_buttons == at_entry) pump_messages();
-    in.mouse_buttons = in.raw_buttons;
+    while (in.raw_buttons == at_entry && in.pending_releases == 0) pump_messages();
+    take_buttons();
 }
 
 void set_mouse_position(int x, int y) {

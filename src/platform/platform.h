@@ -26,6 +26,8 @@ inline constexpr int vk_return = 0x0D;
 inline constexpr int vk_shift = 0x10;
 inline constexpr int vk_control = 0x11;
 inline constexpr int vk_menu = 0x12;
+// The right Alt key (AltGr), which the window system reports as Ctrl and Alt held together.
+inline constexpr int vk_altgr = 0xA5;
 inline constexpr int vk_f10 = 0x79;
 inline constexpr int vk_oem_7 = 222;
 inline constexpr int quote_key_code = 253;
@@ -72,7 +74,12 @@ struct Input {
     int raw_mouse_x = 0;
     int raw_mouse_y = 0;
     std::uint8_t raw_buttons = 0;  // bit 0 left, bit 1 right
+    // A quick click must not vanish between two polls: a button pressed since the buttons were last
+    // taken stays down in raw_buttons until one poll has seen it, and its release waits here.
+    std::uint8_t unseen_presses = 0;
+    std::uint8_t pending_releases = 0;
     bool shift = false, ctrl = false, alt = false;
+    bool altgr = false;            // counts as Ctrl and Alt together
     KeyCode key_latch = 0;         // one event: a newer one overwrites an untaken older one
     char latch_char = 0;           // the character typed with the latched key press, 0 when none
     bool app_active = true;        // some window managers send no first focus event

@@ -197,6 +197,8 @@ void SdlBackend::message_box(const std::string& caption, const std::string& text
         SDL_Log("%s: %s", caption.c_str(), text.c_str());
 }
 
+void SdlBackend::show_system_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
 void SdlBackend::raise_window() {
     if (window_) SDL_RaiseWindow(window_);
 }

@@ -31,6 +31,7 @@ public:
     void set_title(const std::string& title) override;
     void message_box(const std::string& caption, const std::string& text) override;
     void raise_window() override;
+    void show_system_pointer(bool shown) override;
 
 private:
     bool started_ = false;

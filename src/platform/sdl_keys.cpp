@@ -2,6 +2,8 @@
 
 #include <SDL_keyboard.h>
 
+#include "platform/platform.h"
+
 namespace kelvra::platform {
 
 namespace {
@@ -52,8 +54,10 @@ int other_key(int scancode) {
     case SDL_SCANCODE_RSHIFT: return 0x10;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL: return 0x11;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_LALT: return 0x12;
+    // Right Alt is AltGr on most layouts; taken as Ctrl+Alt, the keys it changes still latch.
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_MODE: return vk_altgr;
     case SDL_SCANCODE_PAUSE: return 0x13;
     case SDL_SCANCODE_CAPSLOCK: return 0x14;
     case SDL_SCANCODE_PRINTSCREEN: return 0x2C;
@@ -83,6 +87,9 @@ int other_key(int scancode) {
 
 int translate_sdl_key(int scancode, int keycode, bool num_lock) {
     if (keycode >= SDLK_a && keycode <= SDLK_z) return 0x41 + (keycode - SDLK_a);
+    // A letter place whose layout types no Latin letter (a Cyrillic letter, AZERTY's comma)
+    // still gives the letter of its place, so that letter shortcuts work on every layout.
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 0x41 + (scancode - SDL_SCANCODE_A);
     const int keypad = keypad_key(scancode, num_lock);
     if (keypad >= 0) return keypad;
     return other_key(scancode);

@@ -39,7 +39,9 @@ bool flush_setting_file();
 // Forgets both cached texts (tests, and before a reload).
 void reset_setting_cache();
 
-// Writes `text` to `path` through a temporary file in the same directory.
+// Writes `text` to `path` through a temporary file beside the file itself (a symbolic link is
+// followed and kept), keeping the file's mode. A file that is not writable or is marked read-only
+// is refused and left as it is. False on failure.
 bool write_file_atomically(const std::string& path, std::string_view text);
 
 }  // namespace kelvra::settings

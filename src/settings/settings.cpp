@@ -90,12 +90,9 @@ bool file_exists(const std::string& path) {
 
 // Values that would break the program are brought back into range; the rest are taken as read.
 void limit_values(Settings& s) {
-    const Settings defaults;
     s.undo_pages = std::clamp(s.undo_pages, 1, 256);
     s.x_sensitivity = std::clamp(s.x_sensitivity, 1, 255);
     s.y_sensitivity = std::clamp(s.y_sensitivity, 1, 255);
-    if (s.cursor_aspect < 0 || s.cursor_aspect > 2) s.cursor_aspect = defaults.cursor_aspect;
-    if (s.coordinates != 0 && s.coordinates != 1) s.coordinates = defaults.coordinates;
     s.vertices_per_polygon = std::max(s.vertices_per_polygon, 3);
 }
 
@@ -133,12 +130,18 @@ int load_settings(Settings& into) {
         case Form::integer:
             field = read_setting_int(key.section, key.name, path, field);
             break;
-        case Form::cursor_aspect:
-            field = read_setting_int(key.section, key.name, path, field + 1) - 1;
+        // These two are stored in another form than the file's: the file value is checked
+        // against its range before it is converted, and anything else keeps the default.
+        case Form::cursor_aspect: {
+            const int value = read_setting_int(key.section, key.name, path, field + 1);
+            field = value >= 1 && value <= 3 ? value - 1 : Settings{}.cursor_aspect;
             break;
-        case Form::coordinates:
-            field = 2 - read_setting_int(key.section, key.name, path, 2 - field);
+        }
+        case Form::coordinates: {
+            const int value = read_setting_int(key.section, key.name, path, 2 - field);
+            field = value >= 1 && value <= 2 ? 2 - value : Settings{}.coordinates;
             break;
+        }
         case Form::rgb: {
             const int rgb = read_setting_rgb(key.section, key.name, path,
                                              (field << 16) | (into.*key.green << 8) | into.*key.blue);

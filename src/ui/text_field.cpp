@@ -162,8 +162,9 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
     } else {
         window_text(x, y, std::string_view(text).substr(0, static_cast<std::size_t>(std::max(visible - 1, 0))),
                     colours.menu_black, colours.menu_light);
-        if (!text.empty())
-            print_char_opaque(x, y, static_cast<unsigned char>(text[0]), colours.menu_black, colours.menu_dark);
+        // The first cell keeps the cursor colours; on an empty text it shows the terminator's blank glyph.
+        const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+        print_char_opaque(x, y, first, colours.menu_black, colours.menu_dark);
     }
     return confirmed;
 }

@@ -4,6 +4,7 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "platform/platform.h"
@@ -23,11 +24,14 @@ protected:
     // A point inside the palette strip cell of a colour.
     int cell_x(int colour) const { return 255 + 8 * ((colour - display::menu_bar().palette_offset) / 8) + 3; }
     int cell_y(int colour) const { return top() + 2 + 4 * ((colour - display::menu_bar().palette_offset) % 8) + 1; }
+    // Leaves the cursor hidden, so that it covers none of the status line the test reads.
     void move_and_run(int x, int y) {
         backend().move_mouse(x, y);
         backend().end_batch();
         run_until_script_ends();
         editing().quit_requested = false;
+        display::hide_cursor_and_preview();
+        platform::present_screen();
     }
     void click(int x, int y, int button) {
         backend().move_mouse(x, y);
@@ -64,7 +68,8 @@ TEST_F(MenuMouseTest, HoveringAButtonShowsItsNameAndItsShortcutsInTheStatusLine)
         move_and_run(c.x, top() + c.menu_y);
         EXPECT_TRUE(status_area_shows(c.text));
     }
-    // Back over the picture the coordinates return.
+    // Back over the picture the coordinates return, and nothing of a longer hover text stays.
+    move_and_run(40, top() + 8);
     move_and_run(12, 34);
     EXPECT_TRUE(status_area_shows("X:  12   Y:  34"));
 }

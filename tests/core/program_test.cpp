@@ -128,6 +128,24 @@ TEST_F(ProgramTest, TheQuitButtonEndsTheLoopWhenNothingIsModified) {
     EXPECT_EQ(menu_buttons()[32].pressed, 0);
 }
 
+TEST_F(ProgramTest, AQuickClickOnQuitEndsTheLoop) {
+    start();
+    static bool still_running = false;
+    still_running = false;
+    backend().move_mouse(220, 436 + 27);
+    backend().end_batch();
+    backend().press_button(0);  // a tap: press and release reach the program in one pump
+    backend().release_button(0);
+    backend().end_batch();
+    backend().end_batch();
+    backend().queue_call([] {
+        still_running = true;
+        editing().quit_requested = true;
+    });
+    core::main_loop();
+    EXPECT_FALSE(still_running);
+}
+
 TEST(ButtonHoverText, NamesTheShortcutsOnWideScreensOnly) {
     reset_program_state();
     build_button_table();

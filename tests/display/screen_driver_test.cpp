@@ -39,6 +39,8 @@ protected:
         core::editing().main_width = width;
         core::editing().main_height = height;
         view().zoom = 4;
+        view().limit_right = width - 1;
+        view().limit_bottom = height - 1;
         paint_background();
     }
     void TearDown() override {
@@ -129,6 +131,68 @@ TEST_F(ScreenPrimitivesTest, WritesOnlyThePartOfTheScreenTheyReach) {
             }
         }
     }
+}
+
+TEST_F(ScreenPrimitivesTest, RestoringThePictureStopsAtTheDrawingLimits) {
+    // A 10 x 8 picture, smaller than the screen: the block reaches past its right and bottom edges.
+    struct Case {
+        int scroll_x, scroll_y;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 1}}) {
+        std::vector<std::uint8_t> small(10 * 8);
+        for (int i = 0; i < 80; ++i) small[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(40 + i);
+        core::editing().main_pixels = small.data();
+        core::editing().main_width = 10;
+        core::editing().main_height = 8;
+        View& v = view();
+        v.scroll_x = c.scroll_x;
+        v.scroll_y = c.scroll_y;
+        v.limit_left = c.scroll_x;
+        v.limit_top = c.scroll_y;
+        v.limit_right = 9;
+        v.limit_bottom = 7;
+        paint_background();
+        restore_picture_block(5, 4, 8, 8, 10);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int px = x + c.scroll_x, py = y + c.scroll_y;
+                const bool restored = x >= 5 && x < 13 && y >= 4 && y < 12 && px <= 9 && py <= 7;
+                ASSERT_EQ(platform::frame_buffer_row(y)[x], restored ? 40 + py * 10 + px : background(x, y))
+                    << "scrolled by " << c.scroll_x << ", " << c.scroll_y << " at " << x << ", " << y;
+            }
+        }
+    }
+    core::editing().main_pixels = picture.data();
+}
+
+TEST_F(ScreenPrimitivesTest, MagnifiedRowsNeverOverrunTheLineBuffer) {
+    // The driver's line buffer holds 32 bytes: at factor 20 only one source pixel fits.
+    view().zoom = 20;
+    std::uint8_t* line = screen_driver().line_buffer.data();
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        int colour;  // of the one magnified pixel, which covers columns 0-19
+    };
+    const Case cases[] = {
+        {"brush", [line] { show_brush_zoomed(0, 0, 0, 0, 4, height, 0, 4, line); }, brush_at(0, 0)},
+        {"mono brush", [line] { show_brush_mono_zoomed(0, 0, 0, 0, 4, height, 0, 66, 4, line); }, 66},
+        {"picture under a brush", [line] { restore_picture_zoomed(0, 0, 0, 0, 4, height, width, line); }, 150},
+        {"magnifier", [line] { show_picture_magnified(4, height, width, line); }, 150},
+    };
+    for (const Case& c : cases) {
+        paint_background();
+        c.draw();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(int{platform::frame_buffer_row(y)[x]}, x < 20 ? c.colour : int{background(x, y)})
+                    << c.name << " at " << x << ", " << y;
+    }
+    std::array<std::uint8_t, 12> buffer;
+    buffer.fill(0);
+    const std::uint8_t source[5] = {1, 2, 3, 4, 5};
+    zoom_line(source, buffer.data(), 5, 5, 11);  // room for two pixels
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 12>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 0, 0}));
 }
 
 TEST_F(ScreenPrimitivesTest, ReadingALinePartlyOutsideFillsOnlyWhatIsOnTheScreen) {

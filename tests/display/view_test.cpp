@@ -8,6 +8,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_actions.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/video_modes.h"
@@ -41,6 +42,12 @@ std::uint8_t menu_colour(char legend) {
 
 class ViewTest : public ProgramTest {
 protected:
+    // These tests draw the views directly, as code between two polls does: with the cursor away.
+    void start() {
+        ProgramTest::start();
+        hide_cursor_and_preview();
+    }
+
     // A new main page of the given size filled with `pattern`, the view reset for it.
     void new_picture(int width, int height) {
         ASSERT_TRUE(pages::new_main_page(true, width, height));
@@ -76,7 +83,9 @@ protected:
         return shown_at((sx - v.magnifier_x) / v.zoom + v.magnifier_scroll_x, sy / v.zoom + v.magnifier_scroll_y);
     }
 
+    // The views under the program's cursor, which is taken away first.
     static ::testing::AssertionResult views_are_right() {
+        hide_cursor_and_preview();
         const int width = platform::display().screen_width;
         for (int y = 0; y < menu_bar().menu_top; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -128,7 +137,10 @@ TEST_P(MagnifierTest, BothViewsShowThePictureAndNothingReachesTheMenuBar) {
         ASSERT_TRUE(switch_video_mode(c.mode));
         draw_menu();
     }
-    if (c.hide_menu) core::toggle_menu_bar();
+    if (c.hide_menu) {
+        core::toggle_menu_bar();
+        hide_cursor_and_preview();
+    }
     const core::EditingState& s = core::editing();
     new_picture(c.picture_width != 0 ? c.picture_width : s.main_width,
                 c.picture_height != 0 ? c.picture_height : s.main_height);

@@ -67,12 +67,17 @@ protected:
     }
 };
 
-TEST_F(PictureIoTest, BeginPictureRefusesImpossibleSizesBeforeAllocatingAnything) {
-    for (auto [w, h] : {std::pair{0, 5}, std::pair{5, -1}, std::pair{65535, 65535}}) {
+TEST_F(PictureIoTest, BeginPictureRefusesWhatItCannotHoldBeforeAllocatingAnything) {
+    struct Case {
+        int width, height;
+        bool true_colour;  // there is no colour reduction to take it yet
+    };
+    for (const Case c : {Case{0, 5, false}, Case{5, -1, false}, Case{65535, 65535, false}, Case{4, 3, true}}) {
         file_io().file_error = file_ok;
-        begin_picture(w, h, 0, png_format_number, false);
-        EXPECT_EQ(file_io().file_error, file_unusable) << w << "x" << h;
+        begin_picture(c.width, c.height, 0, png_format_number, c.true_colour);
+        EXPECT_EQ(file_io().file_error, file_unusable) << c.width << "x" << c.height;
         EXPECT_EQ(core::editing().main_pages.count, 1);
+        EXPECT_EQ(core::editing().main_width, 640);
     }
 }
 
@@ -122,11 +127,29 @@ TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
     EXPECT_EQ(set, 1);
 }
 
+TEST_F(PictureIoTest, RowsReachThePageAndTheBrushCutToThePicture) {
+    const std::uint8_t row[6] = {1, 2, 3, 4, 5, 6};
+    core::EditingState& s = core::editing();
+    for (LoadTarget target : {LoadTarget::picture, LoadTarget::brush}) {
+        file_io().target = target;
+        file_io().file_error = file_ok;
+        begin_picture(4, 3, 0, png_format_number, false);
+        ASSERT_EQ(file_io().file_error, file_ok);
+        row_sink(1, row, 6);  // wider than the picture
+        row_sink(3, row, 6);  // below it
+        row_sink(-1, row, 6);
+        const std::uint8_t* pixels = target == LoadTarget::picture ? s.main_pixels : s.brush.pixels.get();
+        const std::vector<std::uint8_t> got(pixels, pixels + 12);
+        EXPECT_EQ(got, (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0}));
+    }
+    file_io().target = LoadTarget::picture;
+}
+
 TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     const std::string target = program_folder().file("keep.png");
     testing::write_text_file(target, "old contents");
     core::EditingState& s = core::editing();
-    s.main_file_format = 1;  // a format that cannot be written yet
+    s.main_file_format = 0;  // no format: nothing can write it
     EXPECT_EQ(save_file(target, true), file_unusable);
     s.main_file_format = png_format_number;
     s.main_width = 0;  // the writer refuses an empty picture
@@ -139,6 +162,15 @@ TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     EXPECT_EQ(files, 2) << "only the settings and the kept file; no temporary file stays behind";
     ASSERT_EQ(save_file(target, true), file_ok);
     EXPECT_NE(testing::read_text_file(target), "old contents");
+}
+
+TEST_F(PictureIoTest, AFileNameAsLongAsTheSystemAllowsCanBeSaved) {
+    const std::string name = std::string(251, 'n') + ".png";  // 255 bytes
+    ASSERT_EQ(save_file(program_folder().file(name), true), file_ok);
+    EXPECT_TRUE(std::filesystem::exists(program_folder().file(name)));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(program_folder().path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2) << "only the settings and the picture; no temporary file stays behind";
 }
 
 TEST_F(PictureIoTest, SavingUnderAnScxNameTakesTheLetterOfTheWidth) {

@@ -143,6 +143,19 @@ TEST_F(PngTest, ASavedPictureReloadsIdenticallyWithItsComment) {
     EXPECT_EQ(written.palette.size(), 768u);  // always the whole palette
 }
 
+TEST_F(PngTest, EveryPictureTheReaderAcceptsCanBeSaved) {
+    core::EditingState& s = core::editing();
+    file_io().file_error = file_ok;
+    begin_picture(8000000, 1, 0, png_format_number, false);  // wider than libpng's own limit
+    ASSERT_EQ(file_io().file_error, file_ok);
+    s.main_pixels[7999999] = 77;
+    ASSERT_EQ(save_file(path("wide.png"), true), file_ok);
+    s.main_pixels[7999999] = 0;
+    ASSERT_EQ(load_file(path("wide.png"), true), file_ok);
+    EXPECT_EQ(s.main_width, 8000000);
+    EXPECT_EQ(pixel(7999999, 0), 77);
+}
+
 TEST_F(PngTest, AnEmptyCommentWritesNoTextChunk) {
     SetUpSeed();
     make_picture("");
@@ -157,6 +170,51 @@ TEST_F(PngTest, AnEmptyCommentWritesNoTextChunk) {
     const std::size_t chunk = more.find("tEXtcomments");
     ASSERT_NE(chunk, std::string::npos);
     EXPECT_EQ(more.find("tEXt", chunk + 4), std::string::npos);
+}
+
+TEST_F(PngTest, CommentsWrittenByOtherProgramsReadAsTheirCharacters) {
+    struct Case {
+        int compression;
+        std::string bytes;
+        std::string comment;  // code page 437
+    };
+    const Case cases[] = {
+        {-1, "h\xE9llo", "h\x82llo"},
+        {0, "h\xE9llo", "h\x82llo"},
+        {1, "h\xC3\xA9llo", "h\x82llo"},
+        {2, "\xE2\x89\xA5 5\xE2\x82\xAC", "\xF2 5?"},
+        {-1, "a\x85\x01" "b", "ab"},
+    };
+    for (const Case& c : cases) {
+        testing::PngLayout layout;
+        layout.width = 2;
+        layout.samples = {1, 0};
+        layout.palette = {0, 0, 0, 9, 9, 9};
+        layout.comment = c.bytes;
+        layout.comment_compression = c.compression;
+        testing::write_png_file(path("other.png"), layout);
+        core::editing().main_comment.clear();
+        ASSERT_EQ(load_file(path("other.png"), true), file_ok);
+        EXPECT_EQ(core::editing().main_comment, c.comment) << c.bytes;
+    }
+}
+
+TEST_F(PngTest, CommentsAreWrittenAsLatinOneAndReadBackAsThemselves) {
+    SetUpSeed();
+    make_picture("h\x82llo \xB3\x01!");
+    ASSERT_EQ(save_file(path("latin.png"), true), file_ok);
+    std::ifstream file(path("latin.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t chunk = bytes.find("tEXtcomments");
+    ASSERT_NE(chunk, std::string::npos);
+    ASSERT_GE(chunk, 4u);
+    std::size_t length = 0;
+    for (std::size_t i = chunk - 4; i < chunk; ++i) length = length * 256 + static_cast<unsigned char>(bytes[i]);
+    const std::string key_and_text = bytes.substr(chunk + 4, length);
+    EXPECT_EQ(key_and_text, std::string("comments") + '\0' + "h\xE9llo ?!");
+    core::editing().main_comment.clear();
+    ASSERT_EQ(load_file(path("latin.png"), true), file_ok);
+    EXPECT_EQ(core::editing().main_comment, "h\x82llo ?!");
 }
 
 TEST_F(PngTest, DamagedAndTruncatedFilesReportTheirErrorAndChangeNothing) {

@@ -9,7 +9,9 @@ namespace kelvra::platform {
 namespace {
 
 constexpr int key_a = 0x41;
+constexpr int key_q = 0x51;
 constexpr int key_up = 0x26;
+constexpr int key_down = 0x28;
 constexpr int key_f2 = 0x71;
 
 class InputTest : public ::testing::Test {
@@ -88,6 +90,64 @@ TEST_F(InputTest, TheTypedCharacterTravelsWithItsKeyPress) {
     EXPECT_EQ(input().typed_char, 0);
 }
 
+TEST_F(InputTest, AltGrIsCtrlAltSoItsKeyAndCharacterArrive) {
+    script().press_key(vk_altgr);
+    script().press_key(key_q);
+    script().queue({Event::Kind::character, '@'});
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, key_ctrl | key_alt | key_q);
+    EXPECT_EQ(input().typed_char, '@');
+    script().release_key(key_q);
+    script().release_key(vk_altgr);
+    script().press_key(key_a);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_a)) << "releasing AltGr drops both modifiers";
+}
+
+TEST_F(InputTest, AClickWithinOnePumpIsSeenDownByOnePollThenUp) {
+    for (int button : {0, 1}) {
+        const int bit = 1 << button;
+        script().press_button(button);
+        script().release_button(button);
+        script().end_batch();
+        poll_input();
+        EXPECT_EQ(input().mouse_buttons, bit) << "button " << button;
+        script().end_batch();
+        poll_input();
+        EXPECT_EQ(input().mouse_buttons, 0) << "button " << button;
+    }
+    // A button held over the pump is released at once.
+    script().press_button(0);
+    script().end_batch();
+    poll_input();
+    script().release_button(0);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 0);
+}
+
+TEST_F(InputTest, AQuickClickReachesAButtonWaitingForItsRelease) {
+    script().press_button(0);
+    script().release_button(0);
+    script().end_batch();
+    poll_input();
+    ASSERT_EQ(input().mouse_buttons, 1);
+    wait_button_change();  // must not wait for a release that has already happened
+    EXPECT_EQ(input().mouse_buttons, 0);
+}
+
+TEST_F(InputTest, TheQuoteKeyAsLeftClickReleasesTheButton) {
+    shortcuts[4] = quote_key_code;
+    script().type_key(vk_oem_7);
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 1);
+    poll_input();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 0);
+}
+
 TEST_F(InputTest, SimulatedLeftClickHoldsTheButtonUntilItsKeyIsReleased) {
     shortcuts[4] = key_f2;
     script().press_key(key_f2);
@@ -127,6 +187,12 @@ TEST_F(InputTest, ARunningOperationKeepsTheMouseInsideItsView) {
     script().end_batch();
     poll_input();
     EXPECT_EQ(input().mouse_x, 99);
+    EXPECT_EQ(input().mouse_y, 155);
+    // A movement key never pushes it out either.
+    shortcuts[1] = key_down;
+    script().press_key(key_down);
+    script().end_batch();
+    poll_input();
     EXPECT_EQ(input().mouse_y, 155);
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_keyboard.h>
 
+#include "platform/platform.h"
 #include "platform/sdl_keys.h"
 
 namespace kelvra::platform {
@@ -19,6 +20,8 @@ TEST(SdlKeyTranslation, GivesTheVirtualKeyCodes) {
         {SDL_SCANCODE_A, SDLK_a, false, 0x41},
         {SDL_SCANCODE_Q, SDLK_a, false, 0x41},  // letters follow the layout
         {SDL_SCANCODE_Z, SDLK_z, false, 0x5A},
+        {SDL_SCANCODE_M, SDLK_COMMA, false, 0x4D},  // a letter place that types no letter
+        {SDL_SCANCODE_D, 0x432, false, 0x44},       // a Cyrillic letter
         {SDL_SCANCODE_1, SDLK_AMPERSAND, false, 0x31},  // digits follow the key's place
         {SDL_SCANCODE_0, SDLK_0, false, 0x30},
         {SDL_SCANCODE_F1, SDLK_F1, false, 0x70},
@@ -56,6 +59,8 @@ TEST(SdlKeyTranslation, GivesTheVirtualKeyCodes) {
         {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false, 0x10},
         {SDL_SCANCODE_RCTRL, SDLK_RCTRL, false, 0x11},
         {SDL_SCANCODE_LALT, SDLK_LALT, false, 0x12},
+        {SDL_SCANCODE_RALT, SDLK_RALT, false, vk_altgr},
+        {SDL_SCANCODE_MODE, SDLK_MODE, false, vk_altgr},
         {SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY, false, 0},
     };
     for (const KeyCase& c : cases)

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "settings/ini_file.h"
 #include "support/temp_directory.h"
@@ -134,17 +132,65 @@ TEST(IniFiles, AFileThatCannotBeReplacedIsReported) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "taken.ini.new"));
 }
 
-TEST(IniFiles, AFileInAReadOnlyFolderIsReportedAndKeptWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST(IniFiles, SavingKeepsTheFilesModeAndALinkToIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool through_link;
+        fs::perms mode;
+    };
+    const Case cases[] = {
+        {"a private file", false, fs::perms::owner_read | fs::perms::owner_write},
+        {"a file in a dotfiles folder", true,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDirectory folder;
+        fs::create_directory(folder.path() / "dotfiles");
+        const std::string real = folder.file("dotfiles/kelvra.ini");
+        testing::write_text_file(real, "[S]\na=1 ; mine\n");
+        fs::permissions(real, c.mode);
+        const std::string path = c.through_link ? folder.file("test.ini") : real;
+        if (c.through_link) fs::create_symlink("dotfiles/kelvra.ini", path);
+        reset_setting_cache();
+        write_setting_int("S", "a", path, 2);
+        ASSERT_TRUE(flush_setting_file());
+        EXPECT_EQ(testing::read_text_file(real), "[S]\na=2; mine\n");
+        EXPECT_EQ(fs::status(real).permissions(), c.mode);
+        if (c.through_link) {
+            EXPECT_TRUE(fs::is_symlink(path));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "dotfiles"), fs::directory_iterator{}), 1)
+            << "no temporary file stays behind";
+    }
+}
+
+// The failures do not depend on who runs the test: root may write anywhere, but a file marked
+// read-only is still kept, and nobody can make a file below a regular file.
+TEST(IniFiles, AFileThatCannotBeWrittenIsReportedAndKeptWhole) {
+    namespace fs = std::filesystem;
     testing::TempDirectory folder;
-    const std::string path = folder.file("test.ini");
-    testing::write_text_file(path, "[S]\na=1\n");
-    reset_setting_cache();
-    chmod(folder.path().c_str(), 0500);
-    write_setting_int("S", "a", path, 2);
-    EXPECT_FALSE(flush_setting_file());
-    chmod(folder.path().c_str(), 0700);
-    EXPECT_EQ(testing::read_text_file(path), "[S]\na=1\n");
+    const std::string read_only = folder.file("read-only.ini");
+    testing::write_text_file(read_only, "[S]\na=1\n");
+    fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::write_text_file(folder.file("blocker"), "a plain file");
+    const std::string dangling = folder.file("dangling.ini");
+    fs::create_symlink("blocker/kelvra.ini", dangling);
+    for (const std::string& path : {read_only, dangling}) {
+        SCOPED_TRACE(path);
+        reset_setting_cache();
+        write_setting_int("S", "a", path, 2);
+        EXPECT_FALSE(flush_setting_file());
+    }
+    EXPECT_EQ(testing::read_text_file(read_only), "[S]\na=1\n");
+    EXPECT_EQ(fs::status(read_only).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(fs::read_symlink(dangling), "blocker/kelvra.ini");
+    EXPECT_EQ(testing::read_text_file(folder.file("blocker")), "a plain file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 3)
+        << "no temporary file stays behind";
 }
 
 }  // namespace

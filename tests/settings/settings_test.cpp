@@ -87,6 +87,29 @@ TEST_F(SettingsFileTest, ValuesThatWouldBreakTheProgramAreBroughtIntoRange) {
     EXPECT_EQ(load("[MISCELLANEOUS]\nUndo_pages=100000\n").undo_pages, 256);
 }
 
+TEST_F(SettingsFileTest, CursorAspectAndCoordinatesOutsideTheirFileRangeTakeTheDefault) {
+    struct Case {
+        const char* cursor_aspect;
+        const char* coordinates;
+        int cursor_aspect_read;
+        int coordinates_read;
+    };
+    const Case cases[] = {
+        {"1", "1", 0, 1},
+        {"3", "2", 2, 0},
+        {"0", "0", 1, 1},
+        {"4", "3", 1, 1},
+        {"-99999999999", "-2147483647", 1, 1},
+        {"99999999999", "2147483647", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const Settings s = load(std::string("[MOUSE]\nCursor_aspect=") + c.cursor_aspect + "\n[MISCELLANEOUS]\nCoordinates=" +
+                                c.coordinates + "\n");
+        EXPECT_EQ(s.cursor_aspect, c.cursor_aspect_read) << c.cursor_aspect;
+        EXPECT_EQ(s.coordinates, c.coordinates_read) << c.coordinates;
+    }
+}
+
 TEST_F(SettingsFileTest, AFreshFileHasTheSectionsInOrderAndReadsBackTheSame) {
     Settings s;
     s.undo_pages = 7;

@@ -32,7 +32,7 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
     }
     png_text text{};
     if (!layout.comment.empty()) {
-        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.compression = layout.comment_compression;
         text.key = const_cast<char*>("comments");
         text.text = const_cast<char*>(layout.comment.c_str());
         png_set_text(png, info, &text, 1);

@@ -17,6 +17,7 @@ struct PngLayout {
     std::vector<std::uint8_t> palette;  // R, G, B triples
     bool transparency = false;           // a tRNS chunk
     std::string comment;                 // a "comments" text chunk when not empty
+    int comment_compression = -1;        // libpng's kinds: -1 tEXt, 0 zTXt, 1 iTXt, 2 compressed iTXt
 };
 
 void write_png_file(const std::string& path, const PngLayout& layout);

@@ -103,6 +103,17 @@ TEST_F(ReadLineTest, TheFieldIsDrawnInTheMenuColours) {
     EXPECT_EQ(screen(100 + 8 * 5, 57), 0);                      // nothing beyond it
 }
 
+TEST_F(ReadLineTest, AfterEditingTheFirstCellKeepsTheCursorColoursEvenWhenEmpty) {
+    const auto& colours = colour::menu_colours();
+    for (const char* start : {"ab", ""}) {
+        std::string text = start;
+        keys({{enter, 0}});
+        read_line(100, 50, text, 8, 5, FieldMode::text);
+        EXPECT_EQ(screen(100, 50), colours.menu_dark) << '"' << start << '"';  // no glyph has this pixel set
+        EXPECT_EQ(screen(108, 50), colours.menu_light) << '"' << start << '"';
+    }
+}
+
 TEST(ShortFileNames, FollowTheEightDotThreeForm) {
     EXPECT_TRUE(is_short_file_name("ABCDEFGH.PNG"));
     EXPECT_TRUE(is_short_file_name("A"));

@@ -1,0 +1,137 @@
+// What stamping a 127 x 127 disc along a line costs per painted pixel, with no drawing mode and
+// with each colour effect, against a memset of the same pixels: the program runs at 1280 x 1024
+// on the headless backend, with a picture of many colours and the views shown as they are painted.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/editing_state.h"
+#include "core/program.h"
+#include "display/cursor.h"
+#include "display/video_modes.h"
+#include "effects/drawing_modes.h"
+#include "effects/mode_switching.h"
+#include "effects/stamp_paintbrush.h"
+#include "pages/page_list.h"
+#include "platform/headless_backend.h"
+
+namespace {
+
+using namespace kelvra;
+
+constexpr int disc_size = 127;
+constexpr int line_start = 80, line_length = 256, line_y = 400;
+
+class RunningProgram {
+public:
+    RunningProgram() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        folder_ = pattern;
+        std::filesystem::create_directories(folder_ / "Skin");
+        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
+        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n";
+        core::reset_program_state();
+        session_.backend().exe_path = (folder_ / "kelvra").string();
+        if (!core::start_up() || !display::switch_video_mode(61)) std::abort();
+        if (!pages::new_main_page(true, 1280, 1024)) std::abort();
+        core::EditingState& s = core::editing();
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 1280; ++x) s.main_pixels[y * 1280 + x] = static_cast<std::uint8_t>(x / 3 + y * 7);
+        s.paintbrush.kind = core::paintbrush_disc;
+        core::set_paintbrush_size(disc_size, disc_size);
+        display::hide_cursor_and_preview();
+    }
+    ~RunningProgram() {
+        core::shut_down();
+        core::reset_program_state();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+    platform::HeadlessSession session_;
+};
+
+int disc_cells() {
+    const core::Paintbrush& p = core::editing().paintbrush;
+    int cells = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) cells += p.mask[static_cast<std::size_t>(y) * core::paintbrush_capacity + x];
+    return cells;
+}
+
+void report_per_pixel(benchmark::State& state, int cells) {
+    state.counters["per_pixel"] = benchmark::Counter(static_cast<double>(cells) * line_length,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+// The baseline: each row of the disc set with one memset, at every point of the line.
+void BM_MemsetDiscPixels(benchmark::State& state) {
+    RunningProgram program;
+    const core::Paintbrush& p = core::editing().paintbrush;
+    std::uint8_t* page = core::editing().main_pixels;
+    std::vector<std::pair<int, int>> spans;  // first set cell and count of each row
+    for (int y = 0; y < p.height; ++y) {
+        const std::uint8_t* mask = &p.mask[static_cast<std::size_t>(y) * core::paintbrush_capacity];
+        int first = 0, last = p.width - 1;
+        while (first <= last && mask[first] == 0) ++first;
+        while (last >= first && mask[last] == 0) --last;
+        spans.emplace_back(first, last - first + 1);
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < line_length; ++i) {
+            std::uint8_t* corner = page + (line_y - p.offset_y) * 1280 + line_start + i - p.offset_x;
+            for (int y = 0; y < p.height; ++y)
+                std::memset(corner + y * 1280 + spans[static_cast<std::size_t>(y)].first, 9,
+                            static_cast<std::size_t>(spans[static_cast<std::size_t>(y)].second));
+        }
+        benchmark::ClobberMemory();
+    }
+    report_per_pixel(state, disc_cells());
+}
+
+void BM_StampDisc(benchmark::State& state) {
+    RunningProgram program;
+    const int mode = static_cast<int>(state.range(0));
+    effects::DrawingModes& m = effects::drawing_modes();
+    m.quick_shade_step = 1;
+    m.smooth_matrix = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+    using effects::ColourMode;
+    switch (mode) {
+    case 1: effects::set_colour_effect(ColourMode::shade, true); break;
+    case 2: effects::set_colour_effect(ColourMode::quick_shade, true); break;
+    case 3:
+    case 4:
+    case 5:
+        m.transparency_kind = static_cast<std::uint8_t>(mode - 3);
+        effects::set_colour_effect(ColourMode::transparency, true);
+        break;
+    case 6: effects::set_colour_effect(ColourMode::smooth, true); break;
+    case 7: effects::set_colour_effect(ColourMode::tiling, true); break;
+    default: break;
+    }
+    static const char* const names[] = {"no effect", "shade",  "quick-shade", "interpolate",
+                                        "additive",  "subtractive", "smooth", "tiling"};
+    state.SetLabel(names[mode]);
+    effects::begin_stroke(1);
+    for (auto _ : state) {
+        for (int i = 0; i < line_length; ++i) effects::stamp_paintbrush(line_start + i, line_y, 9);
+        benchmark::ClobberMemory();
+    }
+    report_per_pixel(state, disc_cells());
+}
+
+BENCHMARK(BM_MemsetDiscPixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StampDisc)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+}  // namespace

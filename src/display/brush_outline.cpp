@@ -1,0 +1,64 @@
+#include "display/brush_outline.h"
+
+#include <cmath>
+
+#include "core/editing_state.h"
+#include "drawing/geometry.h"
+#include "drawing/lines.h"
+#include "drawing/point_functions.h"
+
+namespace kelvra::display {
+
+namespace {
+
+struct Corner {
+    int x, y;
+};
+
+void invert_point(int x, int y) { drawing::point_invert(x, y, 0); }
+
+void invert_line(const Corner& from, const Corner& to) {
+    drawing::draw_line(from.x, from.y, to.x, to.y, 0, drawing::point_invert);
+}
+
+// The four sides; each line leaves out its start, so every corner is inverted once.
+void invert_sides(const Corner& left_top, const Corner& right_top, const Corner& right_bottom,
+                  const Corner& left_bottom) {
+    invert_line(left_top, right_top);
+    invert_line(right_top, right_bottom);
+    invert_line(right_bottom, left_bottom);
+    invert_line(left_bottom, left_top);
+}
+
+}  // namespace
+
+void invert_brush_outline(int px, int py) {
+    const core::EditingState& s = core::editing();
+    const int bw = s.brush.width, bh = s.brush.height;
+    // The corners around the brush's centre, as the rotation itself places them.
+    const int left = 1 - bw / 2, right = bw - bw / 2, top = 1 - bh / 2, bottom = bh - bh / 2;
+    if (!s.rotation_in_progress) {
+        invert_point(px - right, py);
+        invert_line({px - right, py}, {px, py});
+        const int x0 = px - bw + 1;
+        invert_sides({x0, py + top}, {px, py + top}, {px, py + bottom}, {x0, py + bottom});
+        return;
+    }
+    const int cx = s.rotation_centre_x, cy = s.rotation_centre_y;
+    const int dx = px - cx, dy = py - cy;
+    float cosine = 1.0f, sine = 0.0f;
+    if (dx != 0 || dy != 0) {
+        cosine = static_cast<float>(dx) / std::sqrt(static_cast<float>(dx * dx + dy * dy));
+        sine = std::sin(std::acos(cosine));
+        if (dy > 0) sine = -sine;
+    }
+    auto turned = [&](int ox, int oy) {
+        return Corner{cx + drawing::nearest_int(static_cast<float>(ox) * cosine + static_cast<float>(oy) * sine),
+                      cy + drawing::nearest_int(static_cast<float>(oy) * cosine - static_cast<float>(ox) * sine)};
+    };
+    invert_point(cx, cy);
+    invert_line({cx, cy}, {px, py});
+    invert_sides(turned(left, top), turned(right, top), turned(right, bottom), turned(left, bottom));
+}
+
+}  // namespace kelvra::display

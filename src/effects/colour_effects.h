@@ -1,0 +1,34 @@
+// The colour effects: given a picture point and the painted colour, the colour that is written.
+// Each reads the effect source, never the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "core/editing_state.h"
+#include "effects/drawing_modes.h"
+
+namespace kelvra::effects {
+
+// What the effects read, gathered once for a stamp or a single pixel.
+struct EffectContext {
+    const DrawingModes* modes = nullptr;
+    const std::uint8_t* source = nullptr;  // the effect source, width x height
+    const std::uint8_t* page = nullptr;    // the current page, same size
+    int width = 0;
+    int height = 0;
+    const core::Palette* palette = nullptr;  // the palette on screen
+    const core::Brush* brush = nullptr;
+    std::uint8_t fore_colour = 0;
+    std::uint8_t back_colour = 0;
+    // The buttons Quick-shade moves by: those held now, or the stroke's own while none is held
+    // (a line is stamped at the release).
+    bool left_button = false;
+    bool right_button = false;
+};
+
+EffectContext current_effect_context();
+
+// The colour the effect in force gives `colour` at picture point (x, y), which lies in the page.
+std::uint8_t effect_colour(const EffectContext& context, int x, int y, std::uint8_t colour);
+
+}  // namespace kelvra::effects

@@ -1,0 +1,178 @@
+#include "effects/stamp_paintbrush.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/editing_state.h"
+#include "display/masked_blend.h"
+#include "display/screen_driver.h"
+#include "effects/drawing_modes.h"
+#include "effects/plot_with_effects.h"
+
+namespace kelvra::effects {
+
+namespace {
+
+using core::paintbrush_capacity;
+
+// The paintbrush's cells: a mask of up to 127 x 127 or the brush itself.
+struct Tip {
+    const std::uint8_t* cells = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+    int origin_x = 0;  // picture point of cell (0, 0)
+    int origin_y = 0;
+    bool is_brush = false;
+};
+
+Tip tip_at(int x, int y) {
+    const core::EditingState& s = core::editing();
+    const core::Paintbrush& p = s.paintbrush;
+    if (p.kind == core::paintbrush_colour_brush || p.kind == core::paintbrush_monochrome_brush)
+        return {s.brush.pixels.get(), s.brush.width, s.brush.width, s.brush.height,
+                x - s.brush.handle_x, y - s.brush.handle_y, true};
+    return {p.mask.data(), paintbrush_capacity, std::clamp(p.width, 0, paintbrush_capacity),
+            std::clamp(p.height, 0, paintbrush_capacity), x - p.offset_x, y - p.offset_y, false};
+}
+
+// Picture rectangle, ends exclusive.
+struct Area {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return left >= right || top >= bottom; }
+};
+
+Area clipped_area(const Tip& tip, const PixelRule& rule) {
+    return {std::max(tip.origin_x, rule.left), std::max(tip.origin_y, rule.top),
+            std::min(tip.origin_x + tip.width, rule.right + 1), std::min(tip.origin_y + tip.height, rule.bottom + 1)};
+}
+
+std::uint8_t cell_at(const Tip& tip, int px, int py) {
+    return tip.cells[static_cast<std::size_t>(py - tip.origin_y) * static_cast<std::size_t>(tip.stride) +
+                     static_cast<std::size_t>(px - tip.origin_x)];
+}
+
+bool cell_set(const Tip& tip, int px, int py, std::uint8_t back_colour) {
+    const std::uint8_t cell = cell_at(tip, px, py);
+    return tip.is_brush ? cell != back_colour : cell != 0;
+}
+
+std::uint8_t& page_pixel(const PixelRule& rule, int px, int py) {
+    return rule.page[static_cast<std::size_t>(py) * static_cast<std::size_t>(rule.width) +
+                     static_cast<std::size_t>(px)];
+}
+
+// Runs `paint(px, py)`, which returns whether it wrote the pixel, over the area row by row from the
+// top, left to right, and shows each row's written pixels once the row is done.
+template <typename Paint>
+void paint_area(const Area& area, Paint paint) {
+    constexpr int chunk = 128;
+    std::array<std::uint8_t, chunk> painted{};
+    for (int py = area.top; py < area.bottom; ++py) {
+        for (int x0 = area.left; x0 < area.right; x0 += chunk) {
+            const int count = std::min(chunk, area.right - x0);
+            bool any = false;
+            for (int i = 0; i < count; ++i) {
+                const bool written = paint(x0 + i, py);
+                painted[static_cast<std::size_t>(i)] = written ? 1 : 0;
+                any = any || written;
+            }
+            if (any) display::show_painted_pixels(x0, py, count, 1, painted.data(), chunk);
+        }
+    }
+}
+
+// A mask painted in one colour with no test and no colour effect: a plain blend of rows.
+void paint_mask_plainly(const Tip& tip, const Area& area, const PixelRule& rule, std::uint8_t colour) {
+    const int count = area.right - area.left;
+    for (int py = area.top; py < area.bottom; ++py) {
+        const std::uint8_t* mask = &tip.cells[static_cast<std::size_t>(py - tip.origin_y) * paintbrush_capacity +
+                                              static_cast<std::size_t>(area.left - tip.origin_x)];
+        display::fill_where_set(&page_pixel(rule, area.left, py), colour, mask, count);
+    }
+    display::show_painted_pixels(area.left, area.top, count, area.bottom - area.top,
+                                 &tip.cells[static_cast<std::size_t>(area.top - tip.origin_y) * paintbrush_capacity +
+                                            static_cast<std::size_t>(area.left - tip.origin_x)],
+                                 paintbrush_capacity);
+}
+
+void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uint8_t colour) {
+    const core::EditingState& s = core::editing();
+    const std::uint8_t back = s.back_colour;
+    if (!tip.is_brush) {
+        if (!rule.tests && !rule.colours) return paint_mask_plainly(tip, area, rule, colour);
+        return paint_area(area, [&](int px, int py) {
+            return cell_at(tip, px, py) != 0 && paint_pixel(rule, px, py, colour);
+        });
+    }
+    // The colour brush paints its own colours on a forward (left-button) stroke and acts as a
+    // silhouette in the given colour on a backward one; the monochrome brush is always a silhouette.
+    const bool own_colours = s.paintbrush.kind == core::paintbrush_colour_brush &&
+                             rule.modes->stroke_shade_remap == StrokeRemap::forward;
+    paint_area(area, [&](int px, int py) {
+        const std::uint8_t pixel = cell_at(tip, px, py);
+        if (pixel == back) return false;  // transparent, before any test
+        return paint_pixel(rule, px, py, own_colours ? pixel : colour);
+    });
+}
+
+void smear(const Tip& tip, Area area, const PixelRule& rule) {
+    core::EditingState& s = core::editing();
+    DrawingModes& m = drawing_modes();
+    std::uint8_t* buffer = s.smear_buffer.get();
+    if (!buffer) return;
+    // The buffer is sized for any paintbrush; this only guards a brush that outgrew it.
+    area.right = std::min(area.right, tip.origin_x + s.smear_width);
+    area.bottom = std::min(area.bottom, tip.origin_y + s.smear_height);
+    const auto smeared = [&](int px, int py) -> std::uint8_t& {
+        return buffer[static_cast<std::size_t>(py - tip.origin_y) * static_cast<std::size_t>(s.smear_width) +
+                      static_cast<std::size_t>(px - tip.origin_x)];
+    };
+    const SmearRectangle here{area.left - tip.origin_x, area.top - tip.origin_y, area.right - tip.origin_x,
+                              area.bottom - tip.origin_y};
+    if (m.smear_first_stamp) {
+        for (int py = area.top; py < area.bottom; ++py)
+            for (int px = area.left; px < area.right; ++px) smeared(px, py) = page_pixel(rule, px, py);
+        m.smear_previous = here;
+        m.smear_first_stamp = false;
+        return;
+    }
+    const SmearRectangle previous = m.smear_previous;
+    const std::uint8_t back = s.back_colour;
+    paint_area(area, [&](int px, int py) {
+        const std::uint8_t under = page_pixel(rule, px, py);
+        const int bx = px - tip.origin_x, by = py - tip.origin_y;
+        bool written = false;
+        if (cell_set(tip, px, py, back) && bx >= previous.left && bx < previous.right && by >= previous.top &&
+            by < previous.bottom)
+            written = paint_pixel(rule, px, py, smeared(px, py));
+        smeared(px, py) = under;
+        return written;
+    });
+    m.smear_previous = here;
+}
+
+}  // namespace
+
+void stamp_paintbrush(int x, int y, std::uint8_t colour) {
+    const core::EditingState& s = core::editing();
+    if (s.paintbrush.kind == core::paintbrush_point) return;
+    const Tip tip = tip_at(x, y);
+    if (!tip.cells) return;
+    const PixelRule rule = current_pixel_rule();
+    const Area area = clipped_area(tip, rule);
+    const DrawingModes& m = *rule.modes;
+    if (m.smear_on && m.stroke_shade_remap == StrokeRemap::forward) return smear(tip, area, rule);
+    if (area.empty()) return;
+    paint_tip(tip, area, rule, colour);
+}
+
+void begin_stroke(int button) {
+    DrawingModes& m = drawing_modes();
+    m.stroke_shade_remap = button == 1 ? StrokeRemap::forward : StrokeRemap::backward;
+    m.smear_first_stamp = true;
+}
+
+void restart_smear() { drawing_modes().smear_first_stamp = true; }
+
+}  // namespace kelvra::effects
