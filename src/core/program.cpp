@@ -29,6 +29,7 @@
 #include "settings/settings.h"
 #include "ui/keyboard_file.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/message_boxes.h"
 #include "ui/window.h"
 
 namespace kelvra::core {
@@ -57,6 +58,7 @@ void toggle_cursor_visibility() {
 // program adds its own.
 Action special_action(int index) {
     switch (index) {
+    case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
     case 28: return toggle_cursor_visibility;
     default:
         if (const Action action = keyboard_action(index)) return action;
@@ -343,6 +345,7 @@ bool shut_down() {
 
 int program_main() {
     if (!start_up()) return 1;
+    if (settings::settings().opening_message) ui::title_window();
     display::skin().logo.reset();
     main_loop();
     shut_down();

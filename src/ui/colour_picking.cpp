@@ -94,8 +94,10 @@ int pick_colour_in_block(int number) {
 }
 
 void pick_colour_from_screen(int& colour, int& button) {
+    display::hide_cursor_and_preview();
     const std::unique_ptr<std::uint8_t[]> pixels = save_window_pixels();
     if (!pixels) {
+        display::show_cursor();
         platform::signal_error();
         platform::wait_button_change();
         button = 0;
@@ -103,7 +105,6 @@ void pick_colour_from_screen(int& colour, int& button) {
     }
     core::EditingState& s = core::editing();
     const Windows& w = windows();
-    display::hide_cursor_and_preview();
     const bool hide_cursor = s.hide_cursor;
     const bool hide_preview = s.hide_paintbrush_preview;
     s.hide_cursor = false;

@@ -30,8 +30,11 @@ void invert_outline(int x, int y, int width, int height) {
 // where the outline was, never beyond the screen's edges.
 void move_window() {
     Windows& w = windows();
+    // Taken with the cursor off the screen, so the window never carries a copy of it along.
+    display::hide_cursor_and_preview();
     const std::unique_ptr<std::uint8_t[]> pixels = save_window_pixels();
     if (!pixels) {
+        display::show_cursor();
         platform::signal_error();
         platform::wait_button_change();
         return;
@@ -39,7 +42,6 @@ void move_window() {
     core::EditingState& s = core::editing();
     const platform::Input& in = platform::input();
     const platform::Display& screen = platform::display();
-    display::hide_cursor_and_preview();
     invert_outline(w.window_x, w.window_y, w.window_width, w.window_height);
     s.cursor_shape = drag_cursor_shape;
     display::show_cursor();

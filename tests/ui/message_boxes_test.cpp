@@ -8,6 +8,7 @@
 
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "platform/platform.h"
 #include "support/program_fixture.h"
@@ -36,7 +37,10 @@ protected:
     }
     // Runs `check` inside the window once it is on screen.
     void while_open(std::function<void()> check) { backend().queue_call(std::move(check)); }
-    std::vector<std::uint8_t> picture_area() const { return screen_rect(0, 0, 640, 436); }
+    std::vector<std::uint8_t> picture_area() const {
+        display::hide_cursor_and_preview();
+        return screen_rect(0, 0, 640, 436);
+    }
 };
 
 TEST_F(MessageBoxTest, ConfirmAnswersFromItsButtonsAndKeys) {

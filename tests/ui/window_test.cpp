@@ -7,10 +7,12 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/message_boxes.h"
@@ -31,10 +33,12 @@ protected:
         ProgramTest::SetUp();
         start();
         // A picture that differs at every pixel near the window, so a wrong restore shows.
+        display::hide_cursor_and_preview();
         core::EditingState& s = core::editing();
         for (int i = 0; i < s.main_width * s.main_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 251);
         display::redraw_views();
         display::draw_menu();
+        display::show_cursor();
     }
     void TearDown() override {
         if (windows().open) close_window();
@@ -54,16 +58,26 @@ protected:
         backend().release_key(shift);
         backend().end_batch();
     }
-    // The first event other than 0, or 0 once the script has run out.
+    // The first event other than 0, or 0 once the script has run out; the cursor is then taken
+    // off the screen, so that the screen can be read.
     int next_event() {
         for (;;) {
             const int event = wait_window_event();
-            if (event != 0 || backend().script_empty()) return event;
+            if (event != 0 || backend().script_empty()) {
+                display::hide_cursor_and_preview();
+                return event;
+            }
         }
     }
-    std::vector<std::uint8_t> whole_screen() const { return screen_rect(0, 0, 640, 480); }
+    std::vector<std::uint8_t> whole_screen() const {
+        display::hide_cursor_and_preview();
+        return screen_rect(0, 0, 640, 480);
+    }
     // Everything above the menu bar, whose status line follows the mouse.
-    std::vector<std::uint8_t> picture_area() const { return screen_rect(0, 0, 640, 436); }
+    std::vector<std::uint8_t> picture_area() const {
+        display::hide_cursor_and_preview();
+        return screen_rect(0, 0, 640, 436);
+    }
     const colour::MenuColours& c() const { return colour::menu_colours(); }
 };
 
@@ -222,6 +236,16 @@ TEST_F(WindowTest, ClickingTheTrackMovesTheScrollerThereUnlessEverythingFits) {
     EXPECT_EQ(std::count(track.begin(), track.end(), c().menu_light), 11 * 56) << "an all-fitting list fills its track";
 }
 
+TEST_F(WindowTest, AScrollerCursorNeverLeavesItsTrack) {
+    open_window(200, 100, "Scroller");
+    // Five steps of travel: the last position rounds one pixel past the track's end.
+    const int list = add_scroller(100, 14, 80, 9, 4, 5);
+    ASSERT_EQ(find_scroller(list)->cursor_height, 24);
+    EXPECT_EQ(screen(wx + 105, wy + 14 + 67), c().menu_light) << "the cursor ends with the track";
+    EXPECT_EQ(screen(wx + 105, wy + 14 + 68), c().menu_black) << "the frame below the track stays";
+    EXPECT_EQ(screen(wx + 105, wy + 14 + 43), c().menu_black);
+}
+
 TEST_F(WindowTest, TheTitleBandDragsTheWindowAndTheScreenEdgesStopIt) {
     struct Case {
         int to_x, to_y;  // where the mouse is let go, having grabbed the window at (30, 5)
@@ -278,39 +302,12 @@ TEST_F(WindowTest, AWindowOpenedInsideAnotherGivesItBackWhenItCloses) {
     EXPECT_EQ(display::menu_bar().menu_top, 436);
 }
 
-// A stand-in for the cursor: a pixel of colour 99 at the mouse while it is shown.
-struct FakeCursor {
-    static inline bool shown = false;
-    static inline int x = 0, y = 0;
-    static inline std::uint8_t under = 0;
-    static void show() {
-        if (shown) return;
-        x = platform::input().mouse_x;
-        y = platform::input().mouse_y;
-        under = display::read_screen_pixel(x, y);
-        display::put_screen_pixel(x, y, 99);
-        shown = true;
-    }
-    static void hide() {
-        if (!shown) return;
-        display::put_screen_pixel(x, y, under);
-        shown = false;
-    }
-};
-
+// The solid cursors cover the pixel under the mouse in black, which no picked colour below is.
 class ColourPickingTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        platform::hooks().show_cursor = FakeCursor::show;
-        platform::hooks().hide_cursor = FakeCursor::hide;
-        FakeCursor::shown = false;
-    }
-    void TearDown() override {
-        FakeCursor::hide();
-        platform::hooks().show_cursor = nullptr;
-        platform::hooks().hide_cursor = nullptr;
-        WindowTest::TearDown();
+        settings::settings().cursor_aspect = 0;
     }
     std::uint8_t picture(int x, int y) const { return core::editing().main_pixels[y * 640 + x]; }
 };
@@ -329,7 +326,7 @@ TEST_F(ColourPickingTest, PickingFromTheScreenTakesThePictureUnderTheCursorNotTh
     pick_colour_from_screen(colour, button);
     EXPECT_EQ(colour, picture(5, 6));
     EXPECT_EQ(button, 2);
-    FakeCursor::hide();
+    display::hide_cursor_and_preview();
     EXPECT_EQ(screen_rect(wx, wy, 200, 100), window);
     const int row = display::menu_bar().status_row;
     EXPECT_TRUE(testing::shows_text(18, row, "Color #" + std::to_string(picture(5, 6))));
