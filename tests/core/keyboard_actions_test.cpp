@@ -8,6 +8,7 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "core/program.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
@@ -91,6 +92,7 @@ TEST_F(DefaultKeysTest, HoverTextsNameTheKeysOfBothClicks) {
         backend().end_batch();
         run_until_script_ends();
         editing().quit_requested = false;
+        display::hide_cursor_and_preview();  // it would cover part of the status line
         EXPECT_TRUE(testing::status_area_shows(c.text));
     }
 }
