@@ -12,6 +12,7 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "effects/drawing_modes.h"
 #include "platform/platform.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
@@ -64,6 +65,8 @@ TEST_F(DefaultKeysTest, AKeyRunsItsAction) {
         {"Next foreground color", ctrl | page_down, [] { return editing().fore_colour == 1; }},
         {"Previous background color", shift | ctrl | page_up, [] { return editing().back_colour == 14; }},
         {"Zoom in", 'Z', [] { return display::view().zoom == 5; }},
+        {"Stencil mode", 0x73, [] { return effects::drawing_modes().stencil_on; }},
+        {"Grid mode", 0x75, [] { return effects::drawing_modes().grid_on; }},
     };
     start();
     for (const Case& c : cases) {
