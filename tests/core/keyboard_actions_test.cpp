@@ -17,6 +17,7 @@
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/window.h"
 
 namespace kelvra::core {
 namespace {
@@ -110,6 +111,21 @@ TEST_F(DefaultKeysTest, TheQuitKeyAndTheCloseBoxEndTheProgram) {
     backend().end_batch();
     main_loop();
     EXPECT_TRUE(editing().quit_requested);
+    // With unsaved changes the close box asks first: Escape stays, "Discard (Quit)" ends.
+    editing().quit_requested = false;
+    editing().main_modified = true;
+    bool stayed = false;
+    for (const int answer : {0x1B, int{'D'}}) {
+        backend().queue({platform::Event::Kind::close_request});
+        backend().end_batch();
+        backend().end_batch();
+        backend().type_key(answer);
+        if (answer == 0x1B) backend().queue_call([&stayed] { stayed = !editing().quit_requested; });
+    }
+    main_loop();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(editing().quit_requested);
+    EXPECT_FALSE(ui::windows().open);
 }
 
 TEST_F(DefaultKeysTest, TheCloseBoxWithoutAQuitKeyDoesNothing) {
