@@ -17,6 +17,8 @@
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/gradation.h"
+#include "drawing/spray.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
@@ -255,6 +257,8 @@ void reset_program_state() {
     files::reset_file_io();
     ui::reset_keyboard_shortcuts();
     ui::reset_windows();
+    drawing::reset_spray_settings();
+    drawing::reset_gradation_settings();
     loop_state = MainLoopState{};
 }
 

@@ -10,6 +10,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
+#include "display/skin.h"
 #include "display/view.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -388,6 +389,41 @@ TEST_F(WindowTest, PaletteMarksShowTheFirstTheLastAndTheColoursBetween) {
         for (int dx = 0; dx < 3; ++dx) EXPECT_EQ(cell(4, dx, dy), c().menu_light) << "old marks are cleared";
     EXPECT_EQ(cell(20, 0, 0), c().menu_black);
     EXPECT_EQ(cell(20, 1, 4), c().menu_light) << "a single colour has no end mark";
+}
+
+TEST_F(WindowTest, InputBoxesSpritesIconsAndGlyphsLandWhereTheyAreAsked) {
+    open_window(200, 100, "Pictures");
+    const int box = add_input_box(10, 20, 4);  // 35 x 11
+    EXPECT_EQ(screen(wx + 10, wy + 20), c().menu_dark);
+    EXPECT_EQ(screen(wx + 44, wy + 30), c().menu_white);
+    print_in_box(*find_area(box), "AB");
+    EXPECT_TRUE(testing::shows_text(wx + 12, wy + 22, "AB"));
+    click(wx + 44, wy + 30);
+    EXPECT_EQ(next_event(), box);
+    click(wx + 45, wy + 30);
+    EXPECT_EQ(next_event(), 0);
+
+    // Paintbrush sprite 0 is a single pixel with its handle on it: the square's centre.
+    draw_paintbrush_sprite(60, 20, 0);
+    const std::vector<std::uint8_t> sprite = screen_rect(wx + 60, wy + 20, 16, 16);
+    EXPECT_EQ(std::count(sprite.begin(), sprite.end(), c().menu_black), 1);
+    EXPECT_EQ(screen(wx + 68, wy + 28), c().menu_black);
+
+    draw_drive_icon(90, 20, 2);
+    const std::uint8_t* icon = display::skin().drive_icons.data() + 2 * 49;
+    EXPECT_EQ(screen_rect(wx + 90, wy + 20, 7, 7), std::vector<std::uint8_t>(icon, icon + 49));
+
+    draw_wave_glyph(110, 20, 77, 2);
+    const auto column = [&](int x) {
+        int set = 0;
+        for (int y = 0; y < 11; ++y) set += screen(wx + x, wy + 20 + y) == 77;
+        return set;
+    };
+    EXPECT_EQ(column(110), 11);
+    EXPECT_EQ(column(112), 9);
+    EXPECT_EQ(column(116), 5);
+    EXPECT_EQ(column(120), 1);
+    EXPECT_EQ(screen(wx + 120, wy + 25), 77);
 }
 
 TEST(GradientBar, RunsFromTheFirstColourToTheLastEitherWay) {
