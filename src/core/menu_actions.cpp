@@ -14,6 +14,7 @@
 #include "pages/spare_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "ui/keyboard_shortcuts_window.h"
 #include "ui/message_boxes.h"
 #include "ui/zoom_factors_window.h"
 
@@ -27,6 +28,7 @@ constexpr int spare_page_button = 24;
 constexpr int clear_button = 28;
 constexpr int undo_button = 30;
 constexpr int kill_button = 31;
+constexpr int settings_button = 27;
 constexpr int scroll_left_button = 34;
 constexpr int scroll_right_button = 35;
 constexpr int grad_rectangles_button = 13;
@@ -164,6 +166,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[undo_button].right_action = pages::redo_command;
     buttons[kill_button].left_action = pages::kill_page_command;
     buttons[kill_button].right_action = pages::kill_page_command;
+    buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;
