@@ -14,6 +14,7 @@
 #include "pages/spare_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "settings/settings_window.h"
 #include "ui/keyboard_shortcuts_window.h"
 #include "ui/message_boxes.h"
 #include "ui/zoom_factors_window.h"
@@ -166,6 +167,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[undo_button].right_action = pages::redo_command;
     buttons[kill_button].left_action = pages::kill_page_command;
     buttons[kill_button].right_action = pages::kill_page_command;
+    buttons[settings_button].left_action = settings::settings_window;
     buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
