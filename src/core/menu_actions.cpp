@@ -17,6 +17,7 @@
 #include "settings/settings_window.h"
 #include "ui/keyboard_shortcuts_window.h"
 #include "ui/message_boxes.h"
+#include "ui/screen_sizes_window.h"
 #include "ui/zoom_factors_window.h"
 
 namespace kelvra::core {
@@ -158,6 +159,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[freehand_button].left_action = select_freehand;
     buttons[freehand_button].right_action = toggle_freehand_kind;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
+    buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;
     buttons[spare_page_button].left_action = pages::exchange_pages;
     buttons[spare_page_button].right_action = pages::copy_to_spare_window;
