@@ -100,8 +100,10 @@ constexpr Label labels[] = {
 
 constexpr const char* cursor_names[] = {" Solid", "Transp", "  Thin"};
 constexpr int sensitivity_positions = 255;
-// Three places, so that every count of pages the field accepts can be typed and shown.
+// Three places, so that every count of pages the field accepts can be typed and shown; the box
+// ends just short of the buttons beside it.
 constexpr int undo_digits = 3;
+constexpr int undo_box_x = 137, undo_box_y = 50;
 constexpr int highest_undo_pages = 256;
 
 void black_text(int x, int y, std::string_view text) {
@@ -116,11 +118,10 @@ std::string right_aligned(int value, std::size_t places) {
 }
 
 void draw_frames_and_labels() {
-    ui::draw_double_frame(4, 16, 159, 30);
+    ui::draw_double_frame(4, 16, 160, 30);
     ui::draw_double_frame(164, 16, 138, 60);
-    ui::draw_double_frame(4, 47, 159, 17);
-    ui::draw_double_frame(4, 66, 248, 93);
-    ui::draw_double_frame(253, 77, 49, 82);
+    ui::draw_double_frame(4, 78, 248, 81);
+    ui::draw_double_frame(253, 78, 49, 81);
     const auto& c = colour::menu_colours();
     for (const Label& label : labels) ui::window_text(label.x, label.y, label.text, c.menu_dark, c.menu_light);
 }
@@ -216,7 +217,7 @@ void settings_window() {
     ui::add_buttons(buttons);
     ui::add_scroller(265, 99, 56, sensitivity_positions, 1, 0);
     ui::add_scroller(279, 99, 56, sensitivity_positions, 1, 0);
-    ui::add_input_box(140, 50, undo_digits);
+    ui::add_input_box(undo_box_x, undo_box_y, undo_digits);
     show_values(copy);
     display::show_cursor();
 

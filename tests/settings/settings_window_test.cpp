@@ -28,7 +28,7 @@ struct Point {
 };
 // Window points inside the controls.
 constexpr Point reload{31, 170}, save{208, 170}, close_point{275, 170};
-constexpr Point undo_box{150, 55};
+constexpr Point undo_box{147, 55};
 constexpr int undo_capacity_at_start = 65;
 constexpr int backspace = 8;
 
@@ -181,7 +181,7 @@ TEST_F(SettingsWindowTest, UndoPagesRoundTripAndResizeThePageListsOnClose) {
     type_digits("30");
     click(reload);
     check([&] {
-        reloaded_shown = testing::shows_text(wx + 142, wy + 52, " 12");
+        reloaded_shown = testing::shows_text(wx + 139, wy + 52, " 12");
         capacity_while_open = core::editing().main_pages.capacity;
     });
     click(close_point);
@@ -211,7 +211,7 @@ TEST_P(UndoPagesLimitTest, TheTypedCountIsKeptBetweenOneAndTheHighest) {
     open();
     click(undo_box);
     type_digits(c.typed);
-    check([&] { shown = testing::shows_text(wx + 142, wy + 52, c.shown); });
+    check([&] { shown = testing::shows_text(wx + 139, wy + 52, c.shown); });
     backend().type_key(platform::vk_return);  // closes the window as Close does
     run();
     EXPECT_TRUE(shown);
