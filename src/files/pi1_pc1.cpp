@@ -66,10 +66,10 @@ std::array<std::uint8_t, atari_width> source_line(int y) {
     return line;
 }
 
-bool begin_atari_picture(long long size, int format_number) {
+bool begin_atari_picture(long long size, int format_number, bool every_pixel_delivered) {
     FileIo& io = file_io();
     io.file_error = file_ok;
-    begin_picture(atari_width, atari_height, size, format_number, false, true);
+    begin_picture(atari_width, atari_height, size, format_number, false, every_pixel_delivered);
     if (io.file_error != file_ok) return false;
     core::EditingState& s = core::editing();
     s.main_width = atari_width;
@@ -179,7 +179,7 @@ void read_pi1(const std::string& path) {
     std::vector<std::uint8_t> file(pi1_size);
     long long size = 0;
     if (!read_whole_start(path, file.data(), file.size(), size)) return;
-    if (!begin_atari_picture(size, pi1_format_number)) return;
+    if (!begin_atari_picture(size, pi1_format_number, true)) return;
     load_palette_words(&file[palette_at]);
     std::array<std::uint8_t, atari_width> line{};
     for (int y = 0; y < atari_height; ++y) {
@@ -238,7 +238,7 @@ void read_pc1(const std::string& path) {
     std::vector<std::uint8_t> image(image_bytes);
     std::size_t made = 0;
     const Unpacked result = unpack_pc1_image(&file[header_bytes], length - header_bytes, image.data(), image.size(), made);
-    if (!begin_atari_picture(size, pc1_format_number)) return;
+    if (!begin_atari_picture(size, pc1_format_number, result != Unpacked::cut_short)) return;
     load_palette_words(&file[palette_at]);
     // Only whole lines are delivered: a line short of its last planes would show wrong colours.
     const int lines = static_cast<int>(made / line_bytes);
@@ -255,8 +255,9 @@ void read_pc1(const std::string& path) {
         }
         row_sink(y, line.data(), atari_width);
     }
-    if (result == Unpacked::overflowed) io.file_error = file_unusable;
-    if (result == Unpacked::cut_short) io.file_error = file_damaged;
+    // Packed data that claims more than the image, or ends before it, is damage: what it gave is
+    // kept and the picture counts as loaded, so that it never stays on under another file's name.
+    if (result != Unpacked::whole) io.file_error = file_damaged;
 }
 
 void write_pc1(const std::string& path) {
