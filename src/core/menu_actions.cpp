@@ -9,8 +9,14 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "pages/copy_to_spare.h"
+#include "pages/page_commands.h"
+#include "pages/spare_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "ui/keyboard_shortcuts_window.h"
+#include "ui/message_boxes.h"
+#include "ui/zoom_factors_window.h"
 
 namespace kelvra::core {
 
@@ -18,8 +24,16 @@ namespace {
 
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
+constexpr int spare_page_button = 24;
+constexpr int clear_button = 28;
+constexpr int undo_button = 30;
+constexpr int kill_button = 31;
+constexpr int settings_button = 27;
 constexpr int scroll_left_button = 34;
 constexpr int scroll_right_button = 35;
+constexpr int grad_rectangles_button = 13;
+constexpr int text_button = 20;
+constexpr int help_button = 29;
 constexpr int quit_button = 32;
 constexpr int hide_button = 37;
 
@@ -139,27 +153,35 @@ void toggle_menu_bar() {
     release_button(hide_button);
 }
 
-void quit_action() {
-    const EditingState& s = editing();
-    if (!s.main_modified && !s.spare_modified) editing().quit_requested = true;
-    display::hide_cursor_and_preview();
-    release_button(quit_button);
-    display::show_cursor();
-}
-
 void install_button_actions(ButtonTable& buttons) {
     buttons[freehand_button].left_action = select_freehand;
     buttons[freehand_button].right_action = toggle_freehand_kind;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].right_action = safety_resolution;
+    buttons[spare_page_button].left_action = pages::exchange_pages;
+    buttons[spare_page_button].right_action = pages::copy_to_spare_window;
+    buttons[clear_button].left_action = pages::clear_page;
+    buttons[clear_button].right_action = pages::clear_page_with_back_colour;
+    buttons[undo_button].left_action = pages::undo_command;
+    buttons[undo_button].right_action = pages::redo_command;
+    buttons[kill_button].left_action = pages::kill_page_command;
+    buttons[kill_button].right_action = pages::kill_page_command;
+    buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;
     buttons[scroll_right_button].right_action = scroll_palette_right_fast;
     buttons[palette_button].left_action = pick_fore_colour;
     buttons[palette_button].right_action = pick_back_colour;
-    buttons[quit_button].left_action = quit_action;
-    buttons[quit_button].right_action = quit_action;
+    buttons[grad_rectangles_button].left_action = ui::not_available_window;
+    buttons[grad_rectangles_button].right_action = ui::not_available_window;
+    buttons[text_button].left_action = ui::not_available_window;
+    buttons[text_button].right_action = ui::not_available_window;
+    buttons[magnifier_button].right_action = ui::zoom_factors_window;
+    buttons[help_button].left_action = ui::about_window;
+    buttons[help_button].right_action = ui::statistics_window;
+    buttons[quit_button].left_action = ui::quit_action;
+    buttons[quit_button].right_action = ui::quit_action;
     buttons[hide_button].left_action = toggle_menu_bar;
     buttons[hide_button].right_action = toggle_menu_bar;
 }

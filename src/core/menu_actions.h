@@ -18,8 +18,5 @@ void scroll_palette_right_fast();
 void pick_fore_colour();
 void pick_back_colour();
 void toggle_menu_bar();
-// Ends the program when neither page holds unsaved changes; asking about them comes with the
-// message windows.
-void quit_action();
 
 }  // namespace kelvra::core

@@ -9,15 +9,19 @@
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
+#include "files/gif.h"
 #include "files/img_scx.h"
 #include "files/kiss.h"
+#include "files/lbm.h"
 #include "files/pal.h"
 #include "files/pi1_pc1.h"
+#include "files/pkm.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
+#include "ui/message_boxes.h"
 #include "ui/window.h"
 
 namespace kelvra::files {
@@ -29,9 +33,9 @@ constexpr std::size_t buffer_size = 64000;
 
 // Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, nullptr, nullptr, nullptr},
-    {"LBM", "lbm", true, false, nullptr, nullptr, nullptr},
-    {"GIF", "gif", true, false, nullptr, nullptr, nullptr},
+    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
+    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
+    {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
     {"BMP", "bmp", true, false, nullptr, nullptr, nullptr},
     {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
     {"IMG", "img", true, false, test_img, read_img, write_img},
@@ -211,7 +215,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
     case LoadTarget::picture:
         if (!pages::new_main_page(true, width, height, !every_pixel_delivered)) {
             colour::select_menu_colours(s.main_palette);
-            platform::message_box("Error", "Not enough memory!");
+            ui::not_enough_memory_window();
             state.file_error = file_unusable;
             return;
         }

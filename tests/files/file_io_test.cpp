@@ -4,7 +4,11 @@
 
 #include "core/editing_state.h"
 #include "files/file_io.h"
+#include "ui/window.h"
+#include "display/view.h"
+#include "support/png_fixture.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 #include "support/temp_directory.h"
 
 namespace kelvra::files {
@@ -77,6 +81,34 @@ TEST_F(PictureIoTest, BeginPictureRefusesWhatItCannotHoldBeforeAllocatingAnythin
     }
 }
 
+TEST_F(PictureIoTest, WithoutMemoryForThePictureTheLoadSaysSoAndKeepsThePicture) {
+    testing::PngLayout png;
+    png.width = 700;
+    png.height = 500;
+    png.samples.assign(700 * 500, 3);
+    png.palette.assign(3 * 4, 200);
+    const std::string path = program_folder().file("big.png");
+    testing::write_png_file(path, png);
+    core::EditingState& s = core::editing();
+    s.main_pixels[123] = 45;
+    display::redraw_views();
+    const core::Palette palette = s.main_palette;
+    backend().memory = 600000;  // room for the two pages there are, not for a third this size
+
+    bool shown = false;
+    backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().type_key(0x0D);
+    EXPECT_EQ(load_file(path, true), file_unusable);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ui::windows().open);
+    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_EQ(s.main_width, 640);
+    EXPECT_EQ(s.main_pages.count, 1);
+    EXPECT_EQ(s.main_pixels[123], 45);
+    EXPECT_EQ(s.main_palette[0].r, palette[0].r);
+    EXPECT_EQ(screen(123, 0), 45) << "the picture is on screen again";
+}
+
 TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
     file_io().file_error = file_ok;
     begin_picture(4, 3, 0, png_format_number, false);
@@ -117,7 +149,7 @@ TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     const std::string target = program_folder().file("keep.png");
     testing::write_text_file(target, "old contents");
     core::EditingState& s = core::editing();
-    s.main_file_format = 1;  // a format that cannot be written yet
+    s.main_file_format = 0;  // no format: nothing can write it
     EXPECT_EQ(save_file(target, true), file_unusable);
     s.main_file_format = png_format_number;
     s.main_width = 0;  // the writer refuses an empty picture
