@@ -28,18 +28,19 @@ constexpr int largest_size = 65535;  // widths, heights and offsets are 16-bit n
 enum HeaderField : std::size_t { kind_at = 4, depth_at = 5, width_at = 8, height_at = 10, x_offset_at = 12, y_offset_at = 14 };
 enum PaletteField : std::size_t { colours_at = 8, palettes_at = 10 };
 
+// The first bytes of a file (as many as it holds, up to the count asked for) and its size.
 struct FileStart {
-    std::array<std::uint8_t, header_size> bytes{};
-    std::size_t length = 0;  // how many of them the file holds
+    std::vector<std::uint8_t> bytes;
     long long size = 0;
 };
 
-FileStart read_file_start(const std::string& path, bool& opened) {
+FileStart read_file_start(const std::string& path, std::size_t count, bool& opened) {
     FileStart start;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     opened = file != nullptr;
     if (!file) return start;
-    start.length = std::fread(start.bytes.data(), 1, header_size, file);
+    start.bytes.resize(count);
+    start.bytes.resize(std::fread(start.bytes.data(), 1, count, file));
     std::fseek(file, 0, SEEK_END);
     start.size = std::ftell(file);
     std::fclose(file);
@@ -50,44 +51,21 @@ std::size_t old_cel_row_bytes(int width) { return (static_cast<std::size_t>(widt
 
 // The old form has no mark: a file is one when its size is that of the cell its first two words give.
 bool is_old_cel(const FileStart& start) {
-    if (start.length < old_cel_header_size || start.size <= static_cast<long long>(old_cel_header_size)) return false;
+    if (start.bytes.size() < old_cel_header_size || start.size <= static_cast<long long>(old_cel_header_size)) return false;
     const int width = little_endian_16(&start.bytes[0]), height = little_endian_16(&start.bytes[2]);
     return start.size == static_cast<long long>(old_cel_row_bytes(width) * height + old_cel_header_size);
 }
 
 bool has_header(const FileStart& start, std::uint8_t kind) {
-    return start.length == header_size && std::memcmp(start.bytes.data(), "KiSS", 4) == 0 && start.bytes[kind_at] == kind;
+    return start.bytes.size() >= header_size && std::memcmp(start.bytes.data(), "KiSS", 4) == 0 && start.bytes[kind_at] == kind;
 }
 
-// The start of a palette file, as far as any colour in it can be used: the header and 256 colours
-// of 3 bytes, or the whole 320 bytes of the old form.
-struct PaletteFile {
-    std::vector<std::uint8_t> bytes;
-    long long size = 0;
-    FileStart start() const {
-        FileStart first;
-        first.length = std::min(bytes.size(), header_size);
-        std::copy_n(bytes.begin(), first.length, first.bytes.begin());
-        first.size = size;
-        return first;
-    }
-};
-
-PaletteFile read_palette_file(const std::string& path, bool& opened) {
-    PaletteFile file;
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    opened = stream != nullptr;
-    if (!stream) return file;
-    file.bytes.resize(header_size + 256 * 3);
-    file.bytes.resize(std::fread(file.bytes.data(), 1, file.bytes.size(), stream));
-    std::fseek(stream, 0, SEEK_END);
-    file.size = std::ftell(stream);
-    std::fclose(stream);
-    return file;
-}
+// As much of a palette file as any colour in it can be used from: the header and 256 colours of
+// 3 bytes, more than the 320 bytes of the old form.
+constexpr std::size_t palette_file_reach = header_size + 256 * 3;
 
 // 160 colours of two bytes, the second holding only green in its low nibble.
-bool is_old_kcf(const PaletteFile& file) {
+bool is_old_kcf(const FileStart& file) {
     if (file.size != static_cast<long long>(old_kcf_size) || file.bytes.size() != old_kcf_size) return false;
     for (std::size_t i = 1; i < old_kcf_size; i += 2)
         if (file.bytes[i] >> 4 != 0) return false;
@@ -149,7 +127,7 @@ void read_cell(BufferedReader& in, int depth, int width, int height, int x_offse
 
 bool test_cel(const std::string& path) {
     bool opened = false;
-    const FileStart start = read_file_start(path, opened);
+    const FileStart start = read_file_start(path, header_size, opened);
     return opened && (is_old_cel(start) || has_header(start, cell_mark));
 }
 
@@ -158,14 +136,17 @@ void read_cel(const std::string& path) {
     core::EditingState& s = core::editing();
     io.file_error = file_unusable;
     bool opened = false;
-    const FileStart start = read_file_start(path, opened);
-    if (!opened || start.length < old_cel_header_size) return;
+    const FileStart start = read_file_start(path, header_size, opened);
+    if (!opened || start.bytes.size() < old_cel_header_size) return;
     BufferedReader in(path);
     if (!in.is_open()) return;
     if (is_old_cel(start)) {
         const int width = little_endian_16(&start.bytes[0]), height = little_endian_16(&start.bytes[2]);
         std::uint8_t skipped[old_cel_header_size];
-        if (!in.read_bytes(skipped, old_cel_header_size)) return;
+        if (!in.read_bytes(skipped, old_cel_header_size)) {
+            io.file_error = file_unusable;
+            return;
+        }
         io.file_error = file_ok;
         begin_picture(width, height, start.size, cel_format_number, false, true);
         if (io.file_error != file_ok) return;
@@ -174,7 +155,7 @@ void read_cel(const std::string& path) {
         read_old_cel(in, width, height);
         return;
     }
-    if (start.length < header_size) return;
+    if (start.bytes.size() < header_size) return;
     const int depth = start.bytes[depth_at];
     const int width = little_endian_16(&start.bytes[width_at]), height = little_endian_16(&start.bytes[height_at]);
     const int x_offset = little_endian_16(&start.bytes[x_offset_at]);
@@ -182,7 +163,10 @@ void read_cel(const std::string& path) {
     // A cell without pixels, or of a depth the format does not have, is no picture.
     if ((depth != 4 && depth != 8) || width == 0 || height == 0) return;
     std::uint8_t skipped[header_size];
-    if (!in.read_bytes(skipped, header_size)) return;
+    if (!in.read_bytes(skipped, header_size)) {
+        io.file_error = file_unusable;
+        return;
+    }
     const int picture_width = x_offset + width, picture_height = y_offset + height;
     const std::size_t row_bytes = depth == 8 ? static_cast<std::size_t>(width) : old_cel_row_bytes(width);
     io.file_error = file_ok;
@@ -244,8 +228,8 @@ void write_cel(const std::string& path) {
 
 bool test_kcf(const std::string& path) {
     bool opened = false;
-    const PaletteFile file = read_palette_file(path, opened);
-    return opened && (is_old_kcf(file) || has_header(file.start(), palette_mark));
+    const FileStart file = read_file_start(path, palette_file_reach, opened);
+    return opened && (is_old_kcf(file) || has_header(file, palette_mark));
 }
 
 void read_kcf(const std::string& path) {
@@ -253,7 +237,7 @@ void read_kcf(const std::string& path) {
     core::Palette& palette = core::editing().main_palette;
     io.file_error = file_unusable;
     bool opened = false;
-    const PaletteFile file = read_palette_file(path, opened);
+    const FileStart file = read_file_start(path, palette_file_reach, opened);
     if (!opened) return;
     if (is_old_kcf(file)) {
         io.file_error = file_ok;
@@ -265,7 +249,7 @@ void read_kcf(const std::string& path) {
         finish_palette_file();
         return;
     }
-    if (!has_header(file.start(), palette_mark)) return;
+    if (!has_header(file, palette_mark)) return;
     io.file_error = file_ok;
     const std::uint8_t* header = file.bytes.data();
     const int depth = header[depth_at];
