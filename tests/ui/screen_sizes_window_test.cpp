@@ -144,6 +144,24 @@ TEST_F(ScreenSizesTest, ARightClickTakesTheModesSizeAndOkAppliesBoth) {
     EXPECT_TRUE(backend().message_boxes.empty());
 }
 
+TEST_F(ScreenSizesTest, ARightClickOnTheEmptyEntryLeavesThePictureSize) {
+    start();
+    bool boxes = false;
+    open();
+    backend().type_key(key_end);  // entry 61 on the last line, entry 60 above it
+    click_line(10, 1);
+    check([&] {
+        boxes = testing::shows_text(open_x + 62, open_y + 37, " 640") &&
+                testing::shows_text(open_x + 166, open_y + 37, " 480");
+    });
+    press_ok();
+    run();
+    EXPECT_TRUE(boxes);
+    EXPECT_EQ(core::editing().main_width, 640);
+    EXPECT_EQ(core::editing().main_height, 480);
+    EXPECT_EQ(backend().message_boxes.size(), 1u) << "the empty entry itself is refused";
+}
+
 TEST_F(ScreenSizesTest, StatusMarksCycleBothWaysExceptTheFirstModes) {
     start();
     std::vector<int> steps;
