@@ -9,6 +9,9 @@
 #include "display/text_output.h"
 #include "display/view.h"
 #include "drawing/freehand_operations.h"
+#include "drawing/line_operations.h"
+#include "drawing/magnifier_operation.h"
+#include "drawing/spray_operation.h"
 #include "effects/stamp_paintbrush.h"
 #include "pages/page_commands.h"
 #include "platform/platform.h"
@@ -103,6 +106,9 @@ void build_operation_table() {
             for (OperationStep& step : buttons) step = default_step;
     engine = Engine{};
     drawing::register_freehand_operations(table);
+    drawing::register_line_operations(table);
+    drawing::register_spray_operation(table);
+    drawing::register_magnifier_operation(table);
     editing().colour_under_cursor = -1;
 }
 

@@ -73,7 +73,7 @@ void stamp_dot() {
 
 void end_dot() { pop(); }
 
-constexpr std::array<core::StepRow, 13> rows{{
+constexpr core::StepRow rows[] = {
     {continuous, 1, 0, true, start_freehand<1, false>},
     {continuous, 2, 0, true, start_freehand<2, false>},
     {continuous, 1, 2, false, continue_line<1>},
@@ -87,7 +87,7 @@ constexpr std::array<core::StepRow, 13> rows{{
     {dot, 1, 0, true, stamp_dot<1>},
     {dot, 2, 0, true, stamp_dot<2>},
     {dot, 0, 1, false, end_dot},
-}};
+};
 
 }  // namespace
 
