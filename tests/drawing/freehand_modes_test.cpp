@@ -129,5 +129,13 @@ TEST_F(FreehandModesTest, EachModeChangesThePaintedPixelsOfAStroke) {
     }
 }
 
+TEST_F(FreehandModesTest, TheSparePageSnapsToTheGridToo) {
+    start();
+    effects::drawing_modes().grid_on = true;
+    click_button(24, left_click);  // to the spare page
+    drag({{13, 21}, {13, 21}}, left_click);
+    EXPECT_EQ(painted(), (PointSet{{16, 24}}));
+}
+
 }  // namespace
 }  // namespace kelvra::drawing
