@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/editing_state.h"
+#include "core/operation_engine.h"
 #include "drawing/operation_fixture.h"
 #include "effects/drawing_modes.h"
 #include "settings/settings.h"
@@ -126,6 +127,45 @@ TEST_F(FreehandModesTest, EachModeChangesThePaintedPixelsOfAStroke) {
         for (int y = 40; y <= 60; ++y)
             for (int x = 0; x <= 80; ++x) ASSERT_EQ(pixel(x, y), m.expected(x, y)) << "at " << x << ", " << y;
         std::fill_n(s.spare_pixels, s.spare_width * s.spare_height, 0);
+    }
+}
+
+// Shade with FX feedback moves a pixel one step for every stamp, so that a point stamped twice shows.
+TEST_F(FreehandModesTest, EveryPointOfAStrokeIsStampedOnce) {
+    struct Case {
+        const char* name;
+        int operation;
+        std::function<void()> stroke;
+        PointSet expected;
+    };
+    const Case cases[] = {
+        {"freehand held still", 0, [this] { drag({{50, 50}, {50, 50}}, left_click); }, {{50, 50}}},
+        {"freehand", 0, [this] { drag({{10, 10}, {40, 30}, {40, 60}}, left_click); },
+         joined({line_points({10, 10}, {40, 30}), line_points({40, 30}, {40, 60})})},
+        {"line", 3, [this] { drag({{10, 10}, {80, 20}, {40, 60}}, left_click); },
+         line_points({10, 10}, {40, 60})},
+        {"knotted lines", 4,
+         [this] {
+             queue_drag({{10, 10}, {60, 10}}, left_click);
+             queue_drag({{60, 10}, {70, 90}}, left_click);
+             queue_drag({{70, 90}}, right_click);
+             run();
+         },
+         joined({line_points({10, 10}, {60, 10}), line_points({60, 10}, {70, 90})})},
+    };
+    start();
+    settings::settings().fx_feedback = 1;
+    effects::DrawingModes& m = effects::drawing_modes();
+    for (int i = 0; i < 255; ++i) m.shade_forward[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+    m.shade_on = true;
+    m.colour_effect = effects::ColourEffect::shade;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_picture(0);
+        core::start_operation(c.operation);
+        c.stroke();
+        EXPECT_EQ(painted(), c.expected);
+        for (const Point& p : c.expected) ASSERT_EQ(pixel(p.x, p.y), 1) << p.x << ", " << p.y;
     }
 }
 
