@@ -154,6 +154,7 @@ TEST_F(LineTest, ChoosingAnotherToolBetweenSegmentsTakesTheRubberBandAwayAndGive
         EXPECT_EQ(core::editing().operation_stack.size, 0);
         EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_square);
         EXPECT_TRUE(view_shows_page());
+        EXPECT_TRUE(testing::status_area_shows("X:  40   Y: 200"));
     }
 }
 
