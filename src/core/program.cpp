@@ -19,6 +19,7 @@
 #include "display/view.h"
 #include "drawing/gradation.h"
 #include "drawing/spray.h"
+#include "effects/brush_commands.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
@@ -65,6 +66,7 @@ Action special_action(int index) {
     case 28: return toggle_cursor_visibility;
     default:
         if (const Action action = keyboard_action(index)) return action;
+        if (const Action action = effects::brush_shortcut_action(index)) return action;
         return effects::mode_shortcut_action(index);
     }
 }
