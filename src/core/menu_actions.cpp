@@ -9,6 +9,10 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/adjust_picture_operation.h"
+#include "drawing/brush_operations.h"
+#include "drawing/pipette_operation.h"
+#include "effects/brush_effects_window.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -23,6 +27,10 @@ namespace kelvra::core {
 namespace {
 
 constexpr int paintbrush_button = 0;
+constexpr int adjust_picture_button = 1;
+constexpr int brush_grab_button = 16;
+constexpr int lasso_button = 17;
+constexpr int brush_effects_button = 18;
 constexpr int lines_button = 4;
 constexpr int spray_button = 5;
 constexpr int pipette_button = 22;
@@ -126,13 +134,17 @@ void toggle_line_kind() {
 void select_spray() { select_operation(spray_operation); }
 
 // While flood fill or the pipette forces the point paintbrush, the choice waits in its slot.
-void select_monochrome_brush() {
+void choose_paintbrush_kind(std::uint8_t kind) {
     EditingState& s = editing();
-    display::hide_cursor_and_preview();
-    if (s.current_operation == flood_fill_operation) s.fill_paintbrush_kind = paintbrush_monochrome_brush;
-    else if (s.current_operation == pipette_operation) s.pipette_paintbrush_kind = paintbrush_monochrome_brush;
-    else s.paintbrush.kind = paintbrush_monochrome_brush;
+    if (s.current_operation == flood_fill_operation) s.fill_paintbrush_kind = kind;
+    else if (s.current_operation == pipette_operation) s.pipette_paintbrush_kind = kind;
+    else s.paintbrush.kind = kind;
     display::draw_paintbrush_icon();
+}
+
+void select_monochrome_brush() {
+    display::hide_cursor_and_preview();
+    choose_paintbrush_kind(paintbrush_monochrome_brush);
     display::show_cursor();
     release_button(paintbrush_button);
 }
@@ -245,6 +257,18 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[spray_button].left_action = select_spray;
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
+    buttons[adjust_picture_button].left_action = drawing::select_adjust_picture;
+    buttons[adjust_picture_button].right_action = drawing::select_adjust_picture;
+    buttons[brush_grab_button].left_action = drawing::select_brush_grab;
+    buttons[brush_grab_button].right_action = drawing::restore_brush;
+    buttons[brush_grab_button].unpress_action = drawing::leave_brush_grab;
+    buttons[lasso_button].left_action = drawing::select_lasso;
+    buttons[lasso_button].right_action = drawing::restore_brush;
+    buttons[lasso_button].unpress_action = drawing::leave_lasso;
+    buttons[brush_effects_button].left_action = effects::brush_effects_window;
+    buttons[brush_effects_button].right_action = effects::brush_effects_window;
+    buttons[pipette_button].left_action = drawing::select_pipette;
+    buttons[pipette_button].unpress_action = drawing::leave_pipette;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].right_action = safety_resolution;
     buttons[spare_page_button].left_action = pages::exchange_pages;

@@ -1,6 +1,8 @@
 // What the menu buttons do: each part of the program installs the actions it provides.
 #pragma once
 
+#include <cstdint>
+
 #include "core/menu_buttons.h"
 
 namespace kelvra::core {
@@ -13,6 +15,9 @@ void toggle_freehand_kind();
 void select_lines();
 void toggle_line_kind();
 void select_spray();
+// A paintbrush kind chosen by a menu or a brush button, and the paintbrush button redrawn; the
+// caller hides the cursor.
+void choose_paintbrush_kind(std::uint8_t kind);
 void select_monochrome_brush();
 void magnifier_on_or_choose_area();
 void leave_magnifier();
