@@ -7,6 +7,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
+#include "drawing/tool_state.h"
 #include "drawing/brush_test_support.h"
 #include "effects/brush_commands.h"
 #include "effects/drawing_modes.h"
@@ -300,6 +301,99 @@ TEST_F(BrushTransformTest, TurningA3By1BrushByDraggingStraightUpGivesA1By3Brush)
     EXPECT_EQ(core::editing().brush.handle_y, 1);
     EXPECT_FALSE(core::editing().rotation_in_progress);
     EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_colour_brush);
+}
+
+class BrushAsPaintbrushTest : public testing::BrushProgramTest {
+protected:
+    // A picture of colour 3 and the brush 5 . / . 6 (the dots transparent) with its handle on the
+    // 6, restored as the paintbrush of freehand drawing.
+    void prepare() {
+        core::EditingState& s = core::editing();
+        s.back_colour = 0;
+        s.fore_colour = 9;
+        effects::drawing_modes().stencil_on = false;
+        display::hide_cursor_and_preview();
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) pixel(x, y) = 3;
+        display::redraw_views();
+        display::show_cursor();
+        set_brush(2, 2, {5, 0, 0, 6});
+        s.brush.handle_x = s.brush.handle_y = 1;
+        click_menu_button(backend(), core::freehand_button);
+        click_menu_button(backend(), brush_grab_button, 1);
+        run();
+    }
+};
+
+TEST_F(BrushAsPaintbrushTest, TheToolsAndTheModesPaintWithTheBrush) {
+    constexpr int lines_button = 4, paintbrush_button = 0;
+    struct Case {
+        const char* name;
+        int tool_button, tool_click;  // -1: freehand
+        int mouse_button;
+        bool stencil_on_3;
+        const char* painted;  // the picture from (99, 99), 4 x 2
+    };
+    const Case cases[] = {
+        {"freehand, its own colours", -1, 0, 0, false, "5 3 3 3/3 6 3 3"},
+        {"freehand, right button: a silhouette in the back colour", -1, 0, 1, false, "0 3 3 3/3 0 3 3"},
+        {"a line from (100, 100) to (102, 100)", lines_button, 0, 0, false, "5 5 5 3/3 6 6 6"},
+        {"the monochrome brush in the fore colour", paintbrush_button, 1, 0, false, "9 3 3 3/3 9 3 3"},
+        {"the stencil protects colour 3", -1, 0, 0, true, "3 3 3 3/3 3 3 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        if (c.tool_button >= 0) click_menu_button(backend(), c.tool_button, c.tool_click);
+        if (c.tool_button == paintbrush_button) click_menu_button(backend(), core::freehand_button);
+        effects::drawing_modes().stencil_table[3] = 1;
+        effects::drawing_modes().stencil_on = c.stencil_on_3;
+        if (c.tool_button == lines_button) drag(backend(), {{100, 100}, {102, 100}}, c.mouse_button);
+        else click_at(backend(), {100, 100}, c.mouse_button);
+        run();
+        EXPECT_EQ(picture_text(99, 99, 4, 2), c.painted);
+    }
+}
+
+TEST_F(BrushGrabTest, LeavingTheLassoForAnotherToolGivesBackItsPaintbrushAndClearsItsEdges) {
+    constexpr int empty_rectangles_button = 9;
+    paint_pattern();
+    core::editing().paintbrush.kind = core::paintbrush_square;
+    click_menu_button(backend(), lasso_button);
+    drag(backend(), {{10, 10}, {30, 10}, {30, 30}});
+    backend().move_mouse(10, 30);
+    backend().end_batch();
+    // The mouse cannot leave the picture while the lasso is under way: the tool comes by its key.
+    core::menu_buttons()[empty_rectangles_button].left_shortcut = 0x71;  // F2
+    backend().type_key(0x71);
+    run();
+    EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_square);
+    EXPECT_FALSE(core::editing().hide_paintbrush_preview);
+    EXPECT_NE(core::editing().current_operation, 15);
+    EXPECT_TRUE(drawing::tool_state().lasso.empty());
+    display::hide_cursor_and_preview();
+    EXPECT_EQ(screen_text(10, 10, 21, 1), picture_text(10, 10, 21, 1));
+    EXPECT_EQ(screen_text(30, 10, 1, 21), picture_text(30, 10, 1, 21));
+    EXPECT_EQ(screen_text(10, 30, 21, 1), picture_text(10, 30, 21, 1));
+}
+
+TEST_F(BrushGrabTest, TheRightClickOfEitherBrushButtonMakesTheBrushThePaintbrush) {
+    for (int button : {lasso_button, brush_grab_button}) {
+        SCOPED_TRACE(button);
+        core::editing().paintbrush.kind = core::paintbrush_square;
+        click_menu_button(backend(), button, 1);
+        run();
+        EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_colour_brush);
+        EXPECT_EQ(core::editing().current_operation, 0);
+        EXPECT_FALSE(core::menu_buttons()[button].pressed);
+    }
+    // From the lasso, which leaves first and gives its paintbrush back.
+    core::editing().paintbrush.kind = core::paintbrush_square;
+    click_menu_button(backend(), lasso_button);
+    click_menu_button(backend(), brush_grab_button, 1);
+    run();
+    EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_colour_brush);
+    EXPECT_EQ(core::editing().current_operation, 0);
 }
 
 }  // namespace
