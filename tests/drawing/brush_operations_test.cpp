@@ -118,6 +118,32 @@ TEST_F(BrushGrabTest, AGrabPastThePictureIsCutToItAndOneWhollyBeyondKeepsTheBrus
     EXPECT_EQ(brush_text(), picture_text(95, 75, 5, 5));
 }
 
+TEST_F(BrushGrabTest, AGrabThatFindsNoMemoryLeavesAOnePixelBrushOfTheForeColour) {
+    paint_pattern();
+    set_brush(3, 1, {1, 2, 3});
+    core::editing().fore_colour = 12;
+    backend().memory = 0;
+    click_menu_button(backend(), brush_grab_button);
+    drag(backend(), {{10, 10}, {40, 40}});
+    run();
+    ASSERT_EQ(backend().message_boxes.size(), 1u);
+    EXPECT_EQ(backend().message_boxes[0].caption, "Error");
+    EXPECT_EQ(brush_text(), "12");
+    EXPECT_EQ(core::editing().brush.handle_x, 0);
+    EXPECT_EQ(core::editing().brush.handle_y, 0);
+    EXPECT_GE(core::editing().smear_width, core::paintbrush_capacity);
+    expect_brush_painting();
+}
+
+TEST_F(BrushGrabTest, WithAutoDiscontinuousTheGrabEndsInDiscontinuousFreehand) {
+    settings::settings().auto_discontinuous = 1;
+    click_menu_button(backend(), brush_grab_button);
+    click_at(backend(), {10, 10});
+    run();
+    EXPECT_EQ(core::editing().current_operation, 1);
+    EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_colour_brush);
+}
+
 TEST_F(BrushGrabTest, OnTheGridTheFarGridLineIsLeftOutAndTheHandleSitsOnTheGrid) {
     paint_pattern();
     struct Case {
