@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colour/menu_colours.h"
+#include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
 #include "display/cursor.h"
@@ -167,6 +168,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[kill_button].left_action = pages::kill_page_command;
     buttons[kill_button].right_action = pages::kill_page_command;
     buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
+    buttons[palette_editor_button].left_action = colour::palette_editor;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;

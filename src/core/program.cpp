@@ -6,6 +6,7 @@
 
 #include "colour/colour_matching.h"
 #include "colour/menu_colours.h"
+#include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/keyboard_actions.h"
 #include "core/menu_buttons.h"
@@ -252,6 +253,7 @@ void reset_program_state() {
     display::reset_video_modes();
     colour::reset_menu_colours();
     colour::reset_colour_matching();
+    colour::reset_palette_editor_state();
     settings::reset_settings();
     settings::reset_setting_cache();
     files::reset_selector_state();
