@@ -311,6 +311,75 @@ TEST_F(PaletteEditorTest, TheInterfaceColoursFollowTheEditedPaletteAndCancelGive
     EXPECT_EQ(picture_on_screen(), screen_before);
 }
 
+TEST_F(PaletteEditorTest, PlusAndMinusShiftABlockFromItsColoursAndTheScrollersShowTheShift) {
+    start_with({});
+    core::Palette& palette = core::editing().main_palette;
+    palette[20] = {10, 10, 10};
+    palette[21] = {250, 250, 250};
+    palette[22] = {100, 100, 100};
+    platform::set_palette(palette);
+    bool shift_shown = false, rest_shown = false;
+    std::vector<RgbColour> darker, undone;
+    open_editor();
+    drag(colour_x(20), colour_y(20), colour_x(22), colour_y(22));
+    for (int i = 0; i < 12; ++i) key(0x6D);  // numeric-pad minus
+    inside([&] {
+        shift_shown = testing::shows_text(wx + 176, wy + 172, "-12") && testing::shows_text(wx + 230, wy + 172, "-12");
+        darker = {on_display(20), on_display(21), on_display(22)};
+    });
+    key('U');
+    inside([&] {
+        rest_shown = testing::shows_text(wx + 203, wy + 172, "000");
+        undone = {on_display(20), on_display(21), on_display(22)};
+    });
+    key(key_escape);
+    run();
+    EXPECT_TRUE(shift_shown);
+    ASSERT_EQ(darker.size(), 3u);
+    EXPECT_TRUE(same(darker[0], {0, 0, 0}));
+    EXPECT_TRUE(same(darker[1], {238, 238, 238}));
+    EXPECT_TRUE(same(darker[2], {88, 88, 88}));
+    EXPECT_TRUE(rest_shown) << "after Undo the scrollers shift the block as it is";
+    ASSERT_EQ(undone.size(), 3u);
+    EXPECT_TRUE(same(undone[1], {239, 239, 239})) << "Undo takes back the last step only";
+    EXPECT_TRUE(same(palette[21], {250, 250, 250}));
+}
+
+TEST_F(PaletteEditorTest, KeysMoveTheSelectionAndTheBackColourPickFromTheScreenAndSetTheSafetyColours) {
+    start_with({{0, 10}});
+    core::EditingState& s = core::editing();
+    s.fore_colour = 40;
+    s.back_colour = 0;
+    int fore_after_keys = -1, back_after_keys = -1, fore_picked = -1;
+    bool safety_on_display = false;
+    open_editor();
+    key(0x28);  // Down: the next colour
+    key(0x28);
+    key(0x26);  // Up: the previous one
+    key(0x22);  // Page Down: the next back colour
+    inside([&] {
+        fore_after_keys = s.fore_colour;
+        back_after_keys = s.back_colour;
+    });
+    key('P');
+    click(1, 21);  // the picture's colour 10, outside the window
+    inside([&] { fore_picked = s.fore_colour; });
+    key('B');
+    inside([&] {
+        const MenuColours& c = menu_colours();
+        safety_on_display = same(on_display(252), c.black_target) && same(on_display(253), c.dark_target) &&
+                            same(on_display(254), c.light_target) && same(on_display(255), c.white_target);
+    });
+    key(key_return);
+    run();
+    EXPECT_EQ(fore_after_keys, 41);
+    EXPECT_EQ(back_after_keys, 1);
+    EXPECT_EQ(fore_picked, 10);
+    EXPECT_TRUE(safety_on_display);
+    EXPECT_EQ(pixel(1, 21), 10) << "the least used colours are not in the picture: nothing to remap";
+    EXPECT_TRUE(same(s.main_palette[255], {255, 255, 255}));
+}
+
 // A change of the picture needs a backup page for Cancel to go back to; without one it is refused,
 // so that Cancel never brings back an older page or leaves the picture remapped.
 struct NoBackup {
