@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -132,6 +134,10 @@ struct Editor {
     ColourCounts counts{};
     int used = -1;  // not counted yet
     bool picture_changed = false;  // a backup page was made for the picture during this opening
+    // Every remap sends each colour of the picture as it was at opening (the backup page) to one
+    // colour now; Undo goes back through the map it kept, so the picture follows its colours.
+    ColourMap picture_map = identity_map();
+    ColourMap undo_map = identity_map();
     // The mouse on the grid.
     bool dragging = false;
     int anchor = 0;
@@ -270,6 +276,11 @@ void show_change(Editor& e) {
     draw_selection(e);
 }
 
+void keep_for_undo(Editor& e) {
+    e.undo = e.working;
+    e.undo_map = e.picture_map;
+}
+
 // A selection made by an operation keeps the undo copy; one made on the grid starts afresh.
 void select(Editor& e, int first, int last) {
     e.first = first;
@@ -279,7 +290,7 @@ void select(Editor& e, int first, int last) {
 }
 
 void select_from_grid(Editor& e, int first, int last) {
-    e.undo = e.working;
+    keep_for_undo(e);
     select(e, first, last);
 }
 
@@ -288,7 +299,7 @@ void select_colour(Editor& e, int colour) {
     select_from_grid(e, colour, colour);
 }
 
-void begin_operation(Editor& e) { e.undo = e.working; }
+void begin_operation(Editor& e) { keep_for_undo(e); }
 
 void end_operation(Editor& e) {
     reset_scrollers(e);
@@ -314,8 +325,9 @@ bool backup_picture(Editor& e) {
 
 // The picture takes the new indices of its colours, and so does the picture on screen outside the
 // window; the menu bar, drawn in the interface colours, follows them instead.
-void remap_picture(const ColourMap& map) {
+void remap_picture(Editor& e, const ColourMap& map) {
     pages::remap_pixels(pages::main_page_pixels(), map);
+    for (std::uint8_t& to : e.picture_map) to = map[to];
     const ui::Windows& w = ui::windows();
     const int screen_width = platform::display().screen_width;
     const int bottom = w.menu_top_at_open;
@@ -342,7 +354,7 @@ bool apply_safety(Editor& e) {
     if (moves_pixels && !backup_picture(e)) return false;
     e.working = changed;
     if (moves_pixels) {
-        remap_picture(map);
+        remap_picture(e, map);
         move_counts(e.counts, map);
         e.used = used_colours(e.counts);
         draw_used(e);
@@ -367,7 +379,7 @@ void swap(Editor& e, bool remap) {
     const int m = moved_length(e.first, e.last, d);
     const ColourMap map = swap_colours(e.working, e.first, e.last, d);
     if (remap) {
-        remap_picture(map);
+        remap_picture(e, map);
         move_counts(e.counts, map);
     }
     core::editing().fore_colour = static_cast<std::uint8_t>(d);
@@ -382,7 +394,7 @@ void invert(Editor& e, bool remap) {
     begin_operation(e);
     const ColourMap map = invert_colours(e.working, e.first, e.last);
     if (remap) {
-        remap_picture(map);
+        remap_picture(e, map);
         move_counts(e.counts, map);
     }
     end_operation(e);
@@ -430,7 +442,7 @@ void reduce(Editor& e) {
     if (e.used < 0) count_usage(e);
     begin_operation(e);
     const Reduction reduction = reduce_colours(e.working, e.counts, state.reduce_target);
-    remap_picture(reduction.map);
+    remap_picture(e, reduction.map);
     e.used = reduction.used;
     draw_used(e);
     if (safety_wanted(e)) apply_safety(e);
@@ -469,7 +481,7 @@ void step_brightness(Editor& e, int step) {
 void move_slider(Editor& e, int k) {
     CursorOff off;
     const Control control = static_cast<Control>(red_scroller + k);
-    if (e.slider != control) e.undo = e.working;
+    if (e.slider != control) keep_for_undo(e);
     e.slider = control;
     const int position = scroller(control).position;
     for (int i = e.first; i <= e.last; ++i) {
@@ -480,9 +492,25 @@ void move_slider(Editor& e, int k) {
     show_change(e);
 }
 
+// The picture goes back with its colours: rebuilt from the backup page through the map kept.
+void undo_picture(Editor& e) {
+    std::swap(e.picture_map, e.undo_map);
+    if (e.picture_map == e.undo_map) return;
+    const core::EditingState& s = core::editing();
+    const std::span<std::uint8_t> pixels = pages::main_page_pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = e.picture_map[s.backup_pixels[i]];
+    if (e.used >= 0) count_usage(e);
+    // Without room to keep the window on top, the views are shown again when it closes.
+    const std::unique_ptr<std::uint8_t[]> window = ui::save_window_pixels();
+    if (!window) return;
+    ui::redraw_under_window();
+    ui::restore_window_pixels(window.get());
+}
+
 void undo(Editor& e) {
     CursorOff off;
     std::swap(e.working, e.undo);
+    undo_picture(e);
     end_operation(e);
 }
 

@@ -221,6 +221,24 @@ TEST_F(XSwapTest, CancelRestoresPaletteAndPictureAndRedoBringsTheEditBackAsItLoo
     EXPECT_EQ(looks(), look_) << "the page left behind holds the colours its pixels were remapped for";
 }
 
+TEST_F(XSwapTest, UndoInTheWindowTakesThePictureBackWithItsColours) {
+    swap_block_to_12();
+    std::vector<int> pixels_undone;
+    std::vector<std::uint32_t> look_undone;
+    key('U');
+    inside([&] {
+        pixels_undone = pixels();
+        look_undone = looks();
+    });
+    key('U');  // and the swap again
+    key(key_return);
+    run();
+    EXPECT_EQ(pixels_undone, (std::vector<int>{10, 15, 12, 16, 3}));
+    EXPECT_EQ(look_undone, look_);
+    EXPECT_EQ(pixels(), (std::vector<int>{12, 10, 14, 11, 3}));
+    EXPECT_EQ(looks(), look_);
+}
+
 TEST_F(PaletteEditorTest, ReduceToATypedTargetMergesThePictureColoursAndAddsTheSafetyColours) {
     start_with({});
     core::EditingState& s = core::editing();
