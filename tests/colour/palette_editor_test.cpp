@@ -398,6 +398,36 @@ TEST_F(PaletteEditorTest, KeysMoveTheSelectionAndTheBackColourPickFromTheScreenA
     EXPECT_TRUE(same(s.main_palette[255], {255, 255, 255}));
 }
 
+TEST_F(PaletteEditorTest, OnTheSmallestScreenTheWindowStaysAboveTheMenuBarItCovers) {
+    start_with({});
+    click(169, menu_top + 8, 1);  // "Safe. res.": 320 x 200, the menu bar from row 156
+    constexpr int small_wx = 10, small_wy = 6, small_menu_top = 156;
+    auto square = [](int i) {
+        return std::pair{small_wx + 5 + 6 + 10 * (i >> 4) + 2, small_wy + 79 + 3 + 5 * (i & 15) + 2};
+    };
+    bool face_kept = false, cells_shown = true;
+    std::uint8_t black_before = 0;
+    backend().queue_call([&] { black_before = menu_colours().menu_black; });
+    click(244, small_menu_top + 12);
+    const auto [x0, y0] = square(0);
+    const auto [x1, y1] = square(255);
+    drag(x0, y0, x1, y1);
+    key('N');
+    inside([&] {
+        // The window's face left of the preview lies over colour 0 of the palette strip, whose
+        // black went elsewhere; the strip's last column is beside the window.
+        face_kept = menu_colours().menu_black != black_before &&
+                    screen(small_wx + 249, small_wy + 153) == menu_colours().menu_light;
+        for (int r = 0; r < 8; ++r)
+            if (screen(255 + 8 * 7 + 3, small_menu_top + 2 + 4 * r + 1) != 56 + r) cells_shown = false;
+    });
+    key(key_escape);
+    run();
+    EXPECT_EQ(platform::display().screen_width, 320);
+    EXPECT_TRUE(face_kept);
+    EXPECT_TRUE(cells_shown);
+}
+
 // A change of the picture needs a backup page for Cancel to go back to; without one it is refused,
 // so that Cancel never brings back an older page or leaves the picture remapped.
 struct NoBackup {
