@@ -125,6 +125,11 @@ void toggle_line_kind() {
 
 void select_spray() { select_operation(spray_operation); }
 
+template <int Operation>
+void select_tool() {
+    select_operation(Operation);
+}
+
 // While flood fill or the pipette forces the point paintbrush, the choice waits in its slot.
 void select_monochrome_brush() {
     EditingState& s = editing();
@@ -243,6 +248,13 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[lines_button].left_action = select_lines;
     buttons[lines_button].right_action = toggle_line_kind;
     buttons[spray_button].left_action = select_spray;
+    // The rectangle and circle buttons, by their left and right operations.
+    buttons[9].left_action = buttons[9].right_action = select_tool<6>;
+    buttons[10].left_action = buttons[10].right_action = select_tool<7>;
+    buttons[11].left_action = select_tool<8>;
+    buttons[11].right_action = select_tool<10>;
+    buttons[12].left_action = select_tool<9>;
+    buttons[12].right_action = select_tool<11>;
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;

@@ -11,6 +11,7 @@
 #include "drawing/freehand_operations.h"
 #include "drawing/line_operations.h"
 #include "drawing/magnifier_operation.h"
+#include "drawing/shape_operations.h"
 #include "drawing/spray_operation.h"
 #include "effects/stamp_paintbrush.h"
 #include "pages/page_commands.h"
@@ -109,6 +110,7 @@ void build_operation_table() {
     drawing::register_line_operations(table);
     drawing::register_spray_operation(table);
     drawing::register_magnifier_operation(table);
+    drawing::register_shape_operations(table);
     editing().colour_under_cursor = -1;
 }
 
