@@ -9,6 +9,7 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/fill_operations.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int paintbrush_button = 0;
 constexpr int lines_button = 4;
+constexpr int fill_button = 6;
 constexpr int spray_button = 5;
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
@@ -248,6 +250,9 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[lines_button].left_action = select_lines;
     buttons[lines_button].right_action = toggle_line_kind;
     buttons[spray_button].left_action = select_spray;
+    buttons[fill_button].left_action = drawing::select_flood_fill;
+    buttons[fill_button].right_action = drawing::select_replace_colour;
+    buttons[fill_button].unpress_action = drawing::leave_flood_fill;
     // The rectangle and circle buttons, by their left and right operations.
     buttons[9].left_action = buttons[9].right_action = select_tool<6>;
     buttons[10].left_action = buttons[10].right_action = select_tool<7>;

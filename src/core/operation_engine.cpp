@@ -8,6 +8,7 @@
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "display/view.h"
+#include "drawing/fill_operations.h"
 #include "drawing/freehand_operations.h"
 #include "drawing/line_operations.h"
 #include "drawing/magnifier_operation.h"
@@ -111,6 +112,7 @@ void build_operation_table() {
     drawing::register_spray_operation(table);
     drawing::register_magnifier_operation(table);
     drawing::register_shape_operations(table);
+    drawing::register_fill_operations(table);
     editing().colour_under_cursor = -1;
 }
 
