@@ -253,13 +253,15 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[fill_button].left_action = drawing::select_flood_fill;
     buttons[fill_button].right_action = drawing::select_replace_colour;
     buttons[fill_button].unpress_action = drawing::leave_flood_fill;
-    // The rectangle and circle buttons, by their left and right operations.
+    // The rectangle, circle and gradation buttons, by their left and right operations.
     buttons[9].left_action = buttons[9].right_action = select_tool<6>;
     buttons[10].left_action = buttons[10].right_action = select_tool<7>;
     buttons[11].left_action = select_tool<8>;
     buttons[11].right_action = select_tool<10>;
     buttons[12].left_action = select_tool<9>;
     buttons[12].right_action = select_tool<11>;
+    buttons[15].left_action = select_tool<26>;
+    buttons[15].right_action = select_tool<27>;
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;

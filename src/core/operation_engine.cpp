@@ -10,6 +10,7 @@
 #include "display/view.h"
 #include "drawing/fill_operations.h"
 #include "drawing/freehand_operations.h"
+#include "drawing/gradation_operations.h"
 #include "drawing/line_operations.h"
 #include "drawing/magnifier_operation.h"
 #include "drawing/shape_operations.h"
@@ -113,6 +114,7 @@ void build_operation_table() {
     drawing::register_magnifier_operation(table);
     drawing::register_shape_operations(table);
     drawing::register_fill_operations(table);
+    drawing::register_gradation_operations(table);
     editing().colour_under_cursor = -1;
 }
 
