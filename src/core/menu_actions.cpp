@@ -24,6 +24,7 @@ namespace kelvra::core {
 namespace {
 
 constexpr int paintbrush_button = 0;
+constexpr int curve_button = 3;
 constexpr int lines_button = 4;
 constexpr int fill_button = 6;
 constexpr int spray_button = 5;
@@ -126,6 +127,17 @@ void toggle_line_kind() {
 }
 
 void select_spray() { select_operation(spray_operation); }
+
+void select_curve() { select_operation(editing().curve_kind); }
+
+void toggle_curve_kind() {
+    EditingState& s = editing();
+    s.curve_kind = static_cast<std::uint8_t>(s.curve_kind == 19 ? 18 : 19);
+    display::hide_cursor_and_preview();
+    display::draw_button_sprite(curve_button, s.curve_kind - 14);
+    start_operation(s.curve_kind);
+    display::show_cursor();
+}
 
 template <int Operation>
 void select_tool() {
@@ -250,6 +262,8 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[lines_button].left_action = select_lines;
     buttons[lines_button].right_action = toggle_line_kind;
     buttons[spray_button].left_action = select_spray;
+    buttons[curve_button].left_action = select_curve;
+    buttons[curve_button].right_action = toggle_curve_kind;
     buttons[fill_button].left_action = drawing::select_flood_fill;
     buttons[fill_button].right_action = drawing::select_replace_colour;
     buttons[fill_button].unpress_action = drawing::leave_flood_fill;

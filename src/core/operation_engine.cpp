@@ -8,6 +8,7 @@
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "display/view.h"
+#include "drawing/curve_operations.h"
 #include "drawing/fill_operations.h"
 #include "drawing/freehand_operations.h"
 #include "drawing/gradation_operations.h"
@@ -115,6 +116,7 @@ void build_operation_table() {
     drawing::register_shape_operations(table);
     drawing::register_fill_operations(table);
     drawing::register_gradation_operations(table);
+    drawing::register_curve_operations(table);
     editing().colour_under_cursor = -1;
 }
 
