@@ -267,7 +267,11 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[fill_button].left_action = drawing::select_flood_fill;
     buttons[fill_button].right_action = drawing::select_replace_colour;
     buttons[fill_button].unpress_action = drawing::leave_flood_fill;
-    // The rectangle, circle and gradation buttons, by their left and right operations.
+    // The polygon, rectangle, circle and gradation buttons, by their left and right operations.
+    buttons[7].left_action = select_tool<21>;
+    buttons[7].right_action = select_tool<22>;
+    buttons[8].left_action = select_tool<23>;
+    buttons[8].right_action = select_tool<24>;
     buttons[9].left_action = buttons[9].right_action = select_tool<6>;
     buttons[10].left_action = buttons[10].right_action = select_tool<7>;
     buttons[11].left_action = select_tool<8>;

@@ -14,6 +14,7 @@
 #include "drawing/gradation_operations.h"
 #include "drawing/line_operations.h"
 #include "drawing/magnifier_operation.h"
+#include "drawing/polygon_operations.h"
 #include "drawing/shape_operations.h"
 #include "drawing/spray_operation.h"
 #include "effects/stamp_paintbrush.h"
@@ -117,6 +118,7 @@ void build_operation_table() {
     drawing::register_fill_operations(table);
     drawing::register_gradation_operations(table);
     drawing::register_curve_operations(table);
+    drawing::register_polygon_operations(table);
     editing().colour_under_cursor = -1;
 }
 
