@@ -15,8 +15,10 @@
 #include "pages/spare_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "settings/settings_window.h"
 #include "ui/keyboard_shortcuts_window.h"
 #include "ui/message_boxes.h"
+#include "ui/screen_sizes_window.h"
 #include "ui/zoom_factors_window.h"
 
 namespace kelvra::core {
@@ -283,6 +285,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
+    buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;
     buttons[spare_page_button].left_action = pages::exchange_pages;
     buttons[spare_page_button].right_action = pages::copy_to_spare_window;
@@ -292,6 +295,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[undo_button].right_action = pages::redo_command;
     buttons[kill_button].left_action = pages::kill_page_command;
     buttons[kill_button].right_action = pages::kill_page_command;
+    buttons[settings_button].left_action = settings::settings_window;
     buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;

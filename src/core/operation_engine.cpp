@@ -204,8 +204,15 @@ void abandon_operation() {
     if (s.operation_stack.size == 0 && !engine.kind_forced && !engine.hide_cursor_overridden) return;
     const bool cursor_was_shown = display::cursor().shown;
     display::hide_cursor_and_preview();
-    const Action hook = engine.abandon[s.current_operation % operation_count];
-    if (hook && s.operation_stack.size != 0) hook();
+    if (s.operation_stack.size != 0) {
+        const Action hook = engine.abandon[s.current_operation % operation_count];
+        if (hook) hook();
+        // The drag may have left its relative coordinates in the status line.
+        if (display::menu_bar().menu_visible) {
+            display::draw_status_template();
+            display::show_coordinates();
+        }
+    }
     restore_paintbrush_kind();
     restore_hide_cursor();
     s.hide_paintbrush_preview = false;

@@ -1,10 +1,7 @@
 #include "drawing/line_operations.h"
 
-#include <array>
-
 #include "core/editing_state.h"
 #include "display/cursor.h"
-#include "display/menu_bar.h"
 #include "drawing/lines.h"
 #include "drawing/point_functions.h"
 #include "effects/stamp_paintbrush.h"
