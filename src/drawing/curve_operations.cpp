@@ -18,9 +18,9 @@ namespace {
 
 using core::peek;
 using core::pop;
-using core::push;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using steps::push_all;
 
 constexpr std::uint8_t three_point = 18;
 constexpr std::uint8_t four_point = 19;
@@ -50,7 +50,7 @@ CurveControls controls_through(int x0, int y0, int x3, int y3, int mx, int my) {
 }
 
 void push_curve(const Curve& c) {
-    for (int v : {static_cast<int>(c.colour), c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3}) push(v);
+    push_all({c.colour, c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3});
 }
 
 Curve pop_curve() {
@@ -94,7 +94,7 @@ void start_curve() {
     const int x = paintbrush_x(), y = paintbrush_y();
     point_preview(x, y, colour);
     core::show_relative_template();
-    for (int v : {static_cast<int>(colour), x, y, x, y}) push(v);
+    push_all({colour, x, y, x, y});
 }
 
 // The band takes the colour of the button held now; the curve keeps the one it began with.
@@ -111,7 +111,7 @@ void stretch_ends() {
         draw_line(x0, y0, x, y, colour, point_preview);
         display::show_cursor();
     }
-    for (int v : {x0, y0, x, y}) push(v);
+    push_all({x0, y0, x, y});
 }
 
 // The ends as the band left them, P0 = (x0, y0) and P3 = (x3, y3); the band is erased.
@@ -133,8 +133,7 @@ void set_three_point_ends() {
     draw(c, point_preview);
     core::show_plain_template();
     push_curve(c);
-    push(x);
-    push(y);
+    push_all({x, y});
 }
 
 void bend() {
@@ -150,8 +149,7 @@ void bend() {
         display::show_cursor();
         push_curve(c);
     }
-    push(x);
-    push(y);
+    push_all({x, y});
 }
 
 void draw_three_point_curve() {

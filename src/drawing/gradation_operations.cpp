@@ -22,9 +22,9 @@ namespace {
 
 using core::peek;
 using core::pop;
-using core::push;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using steps::push_all;
 
 constexpr std::uint8_t sphere = 26;
 constexpr std::uint8_t ellipse = 27;
@@ -76,7 +76,7 @@ void start_gradation() {
     point_preview(x, y, colour);
     if (Ellipse) core::show_relative_template();
     else if (core::relative_coordinates_shown()) steps::status(0, "Radius:   0    ");
-    for (int v : {button, static_cast<int>(colour), x, y, x, y}) push(v);
+    push_all({button, colour, x, y, x, y});
 }
 
 // The left button goes on to the light point; the right one fills the plain shape in the back
@@ -86,9 +86,7 @@ void choose_light_or_fill() {
     const Shape shape = pop_shape();
     if (shape.button == 1) {
         core::editing().cursor_shape = view_lines_cursor;
-        for (int v : {shape.button, static_cast<int>(shape.colour), shape.cx, shape.cy, shape.x1, shape.y1,
-                      paintbrush_x(), paintbrush_y()})
-            push(v);
+        push_all({shape.button, shape.colour, shape.cx, shape.cy, shape.x1, shape.y1, paintbrush_x(), paintbrush_y()});
         toggle_marker(shape.cx, shape.cy);
         steps::status(0, settings::settings().coordinates != 0 ? "X:        Y:" : "X:       Y:             ");
         core::show_relative_coordinates(shape.cx, shape.cy);

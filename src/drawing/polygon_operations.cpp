@@ -25,19 +25,15 @@ namespace {
 
 using core::peek;
 using core::pop;
-using core::push;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using steps::push_all;
 
 constexpr std::uint8_t empty_polygon = 21;
 constexpr std::uint8_t empty_polyform = 22;
 constexpr std::uint8_t filled_polygon = 23;
 constexpr std::uint8_t filled_polyform = 24;
 constexpr std::int32_t first_segment = 0x80;
-
-void push_all(std::initializer_list<int> values) {
-    for (int v : values) push(v);
-}
 
 void erase_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_erase); }
 void invert_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_invert); }

@@ -23,6 +23,7 @@ using core::pop;
 using core::push;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using steps::push_all;
 
 constexpr std::uint8_t empty_rectangle = 6;
 constexpr std::uint8_t filled_rectangle = 7;
@@ -33,10 +34,6 @@ constexpr std::uint8_t filled_ellipse = 11;
 
 // The double arrows of the font (29 horizontal, 18 vertical) before the rectangle's size.
 constexpr char size_template[] = {'\x1D', ':', ' ', ' ', ' ', '1', ' ', ' ', ' ', '\x12', ':', ' ', ' ', ' ', '1', '\0'};
-
-void push_all(std::initializer_list<int> values) {
-    for (int v : values) push(v);
-}
 
 // Rectangles: [colour, x0, y0, x1, y1]. Nothing is previewed: the cursor's lines across the view
 // and the size in the status line guide the drag, and the backup waits for the release.

@@ -2,9 +2,11 @@
 // button they act on, and the status line texts they write.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "core/editing_state.h"
+#include "core/operation_engine.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "platform/platform.h"
@@ -19,6 +21,11 @@ inline bool moved_from(int x, int y) { return paintbrush_x() != x || paintbrush_
 inline int held_button() {
     const int buttons = platform::input().mouse_buttons;
     return buttons > 2 ? 2 : buttons;
+}
+
+// Pushes the values in order: the last one ends on top.
+inline void push_all(std::initializer_list<int> values) {
+    for (int v : values) core::push(v);
 }
 
 // Status texts reach the screen only while the menu bar shows.
