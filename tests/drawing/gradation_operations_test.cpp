@@ -101,5 +101,20 @@ TEST_F(GradationOperationsTest, TheOtherButtonAtTheLightCancelsButKeepsTheBackup
     EXPECT_EQ(core::editing().cursor_shape, 1);
 }
 
+TEST_F(GradationOperationsTest, AnUndoWhileTheLightIsPlacedTakesAwayTheMarkerAndThePreview) {
+    core::menu_buttons()[undo].left_shortcut = 'U';
+    const auto before = page_pixels();
+    drag_shape(testing::left_button, testing::left_button);
+    move(lx, ly);
+    backend().type_key('U');
+    backend().end_batch();
+    run();
+    EXPECT_EQ(stack_size(), 0);
+    EXPECT_EQ(page_pixels(), before);
+    EXPECT_TRUE(screen_shows_page());
+    EXPECT_EQ(core::editing().cursor_shape, 1);
+    EXPECT_FALSE(core::editing().hide_paintbrush_preview);
+}
+
 }  // namespace
 }  // namespace kelvra::drawing

@@ -130,5 +130,21 @@ TEST_F(ShapeOperationsTest, CirclesAndEllipsesAreDrawnFromTheCentreToTheDraggedP
     }
 }
 
+TEST_F(ShapeOperationsTest, AnEllipseAbandonedForAnotherToolTakesItsPreviewAway) {
+    core::menu_buttons()[empty_rectangles].left_shortcut = 'R';
+    const auto before = page_pixels();
+    choose(filled_round, testing::right_button);
+    press(300, 200);
+    move(340, 230);
+    backend().type_key('R');  // the button's action waits for the mouse button to be let go
+    release();
+    run();
+    EXPECT_EQ(core::editing().current_operation, 6);
+    EXPECT_EQ(stack_size(), 0);
+    EXPECT_EQ(page_pixels(), before);
+    EXPECT_TRUE(screen_shows_page());
+    EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_disc);
+}
+
 }  // namespace
 }  // namespace kelvra::drawing
