@@ -28,8 +28,8 @@ namespace {
 constexpr int paintbrush_button = 0;
 constexpr int curve_button = 3;
 constexpr int lines_button = 4;
-constexpr int fill_button = 6;
 constexpr int spray_button = 5;
+constexpr int fill_button = 6;
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
 constexpr int spare_page_button = 24;
