@@ -83,12 +83,25 @@ void EffectWindowTest::run() {
     core::editing().quit_requested = false;
 }
 
-std::string EffectWindowTest::screen_contents() const {
+std::vector<std::uint8_t> EffectWindowTest::screen_contents() {
     const platform::Display& d = platform::display();
-    std::string all;
-    for (int y = 0; y < d.screen_height; ++y)
-        all.append(reinterpret_cast<const char*>(platform::frame_buffer_row(y)), static_cast<std::size_t>(d.screen_width));
+    std::vector<std::uint8_t> all;
+    for (int y = 0; y < d.screen_height; ++y) {
+        const std::uint8_t* row = platform::frame_buffer_row(y);
+        all.insert(all.end(), row, row + d.screen_width);
+    }
     return all;
+}
+
+std::string EffectWindowTest::first_difference(const std::vector<std::uint8_t>& now,
+                                               const std::vector<std::uint8_t>& before) {
+    if (now.size() != before.size()) return "the screen changed its size";
+    const int width = platform::display().screen_width;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != before[i])
+            return std::to_string(static_cast<int>(i) % width) + ", " + std::to_string(static_cast<int>(i) / width) +
+                   ": " + std::to_string(now[i]) + " instead of " + std::to_string(before[i]);
+    return {};
 }
 
 void EffectWindowTest::use_grey_palette() {

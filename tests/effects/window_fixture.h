@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/program_fixture.h"
 
@@ -33,7 +35,9 @@ protected:
     // Runs the main loop over the script queued so far.
     void run();
     // The frame buffer as a whole, to compare before and after.
-    std::string screen_contents() const;
+    static std::vector<std::uint8_t> screen_contents();
+    // Where two screens differ first, as "x, y: a instead of b"; empty when they are the same.
+    static std::string first_difference(const std::vector<std::uint8_t>& now, const std::vector<std::uint8_t>& before);
 
     // The main page as greys: colour i is (i, i, i), so every colour is its own best match.
     void use_grey_palette();
