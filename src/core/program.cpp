@@ -90,7 +90,9 @@ void install_platform_hooks() {
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
     settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
+    // Each page kind has its view; both snap to the grid.
     display::view().snap_to_grid = effects::snap_paintbrush_to_grid;
+    display::spare_view().snap_to_grid = effects::snap_paintbrush_to_grid;
 }
 
 bool allocate_brush_buffers() {

@@ -10,7 +10,11 @@
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
 #include "files/gif.h"
+#include "files/img_scx.h"
+#include "files/kiss.h"
 #include "files/lbm.h"
+#include "files/pal.h"
+#include "files/pi1_pc1.h"
 #include "files/pkm.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
@@ -34,13 +38,13 @@ constexpr std::array<FileFormat, format_count> registry{{
     {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
     {"BMP", "bmp", true, false, nullptr, nullptr, nullptr},
     {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
-    {"IMG", "img", true, false, nullptr, nullptr, nullptr},
-    {"SCx", "sc?", true, false, nullptr, nullptr, nullptr},
-    {"PI1", "pi1", true, false, nullptr, nullptr, nullptr},
-    {"PC1", "pc1", true, false, nullptr, nullptr, nullptr},
-    {"CEL", "cel", true, false, nullptr, nullptr, nullptr},
-    {"KCF", "kcf", false, false, nullptr, nullptr, nullptr},
-    {"PAL", "pal", false, false, nullptr, nullptr, nullptr},
+    {"IMG", "img", true, false, test_img, read_img, write_img},
+    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx},
+    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1},
+    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1},
+    {"CEL", "cel", true, false, test_cel, read_cel, write_cel},
+    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf},
+    {"PAL", "pal", false, false, test_pal, read_pal, write_pal},
     {"PNG", "png", true, true, test_png, read_png, write_png},
 }};
 
@@ -49,15 +53,6 @@ bool matches(int format_number, const std::string& path) {
     const FileFormat& format = registry[static_cast<std::size_t>(format_number - 1)];
     if (!format.test) return false;
     return format.test(path);
-}
-
-// The SCx extension names the screen width by its last letter.
-char scx_letter(int width) {
-    if (width <= 320) return 'I';
-    if (width <= 360) return 'Q';
-    if (width <= 640) return 'F';
-    if (width <= 800) return 'N';
-    return 'O';
 }
 
 mode_t new_file_mode(const std::string& path) {
@@ -287,12 +282,9 @@ int load_file(const std::string& given_path, bool update_page) {
 
 int save_file(const std::string& given_path, bool picture) {
     core::EditingState& s = core::editing();
-    std::string path = given_path.empty() ? full_path() : given_path;
-    if (!path.empty() && path.back() == '?') {
-        const char letter = scx_letter(s.main_width);
-        path.back() = letter;
-        if (!s.main_file_name.empty() && s.main_file_name.back() == '?') s.main_file_name.back() = letter;
-    }
+    const std::string named_path = given_path.empty() ? full_path() : given_path;
+    const std::string path = scx_file_name(named_path, s.main_width);
+    if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
     state.pixel_source = picture ? picture_source : brush_source;
     const int format = s.main_file_format;
