@@ -1,5 +1,5 @@
 // The mode windows opened from their shortcuts, changed with the mouse and the keyboard, and what
-// the confirmed values do to painted pixels; Cancel leaves the modes as they were.
+// the confirmed values do to freehand strokes; Cancel leaves the modes as they were.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,6 @@
 #include "core/editing_state.h"
 #include "effects/drawing_modes.h"
 #include "effects/sieve.h"
-#include "effects/stamp_paintbrush.h"
 #include "effects/window_fixture.h"
 #include "ui/window.h"
 
@@ -32,8 +31,11 @@ struct Point {
 // The middle of colour c's square in a palette block at (x, y) of the screen.
 Point colour_square(int x, int y, int c) { return {x + 8 + 10 * (c >> 4), y + 5 + 5 * (c & 15)}; }
 
-struct Stamp {
-    int x, y, colour, button;  // button 1 left, 2 right
+// A freehand stroke dragged from one picture point to another (the view shows the picture 1:1
+// from its top-left corner), in the fore colour `colour` with the left button or with the right.
+struct Stroke {
+    int x1, y1, x2, y2, colour;
+    bool right = false;
 };
 struct Pixel {
     int x, y, colour;
@@ -54,9 +56,9 @@ protected:
     static std::uint8_t& spare(int x, int y) {
         return core::editing().spare_pixels[y * core::editing().spare_width + x];
     }
-    static void paint(const Stamp& s) {
-        begin_stroke(s.button);
-        stamp_paintbrush(s.x, s.y, static_cast<std::uint8_t>(s.colour));
+    void paint(const Stroke& s) {
+        check([colour = s.colour] { core::editing().fore_colour = static_cast<std::uint8_t>(colour); });
+        drag(s.x1, s.y1, s.x2, s.y2, s.right ? 1 : 0);
     }
 };
 
@@ -83,7 +85,7 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
         const char* name;
         std::function<void()> prepare;
         std::function<void()> edit;  // the script: open the window, change it, confirm
-        std::vector<Stamp> stamps;
+        std::vector<Stroke> strokes;
         std::vector<Pixel> expected;
     };
     const auto tag_colour = [&](int c, int button = 0) {
@@ -107,7 +109,7 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              tag_colour(3);
              key(enter);
          },
-         {{10, 10, 9, 1}, {11, 10, 9, 1}}, {{10, 10, 3}, {11, 10, 9}}},
+         {{10, 10, 11, 10, 9}}, {{10, 10, 3}, {11, 10, 9}}},
         {"mask protects where the spare page holds a tagged colour", [] { spare(20, 20) = 5; },
          [&] {
              shortcut(mask_menu_key);
@@ -116,7 +118,7 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              tag_colour(6, 1);  // untagged again with the right button
              key(enter);
          },
-         {{20, 20, 9, 1}, {21, 20, 9, 1}, {22, 20, 9, 1}}, {{20, 20, 0}, {21, 20, 9}, {22, 20, 9}}},
+         {{20, 20, 22, 20, 9}}, {{20, 20, 0}, {21, 20, 9}, {22, 20, 9}}},
         {"the top-right smooth field weighs the top-right neighbour",
          [] {
              page(31, 29) = 40;
@@ -127,39 +129,39 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              type_number(smooth_x + 10 + 21 * 2, smooth_y + 62, 4);  // an even sum: no rounding up
              key(enter);
          },
-         {{30, 30, 9, 1}}, {{30, 30, 40}}},
+         {{30, 30, 30, 30, 9}}, {{30, 30, 40}}},
         {"a smooth preset weighs the centre and its neighbours", [] { page(50, 50) = 100; },
          [&] {
              shortcut(smooth_menu_key);
              click(smooth_x + 11 + 10, smooth_y + 22 + 10);  // 1 2 1 / 2 4 2 / 1 2 1
              key(enter);
          },
-         {{50, 50, 9, 1}}, {{50, 50, 25}}},  // 4 x 100 / 16
+         {{50, 50, 50, 50, 9}}, {{50, 50, 25}}},  // 4 x 100 / 16
         {"transparency at 0 % keeps the picture", [] { page(60, 60) = 100; },
          [&] {
              opacity(0);
              key(enter);
          },
-         {{60, 60, 200, 1}}, {{60, 60, 100}}},
+         {{60, 60, 60, 60, 200}}, {{60, 60, 100}}},
         {"transparency at 50 % mixes half and half", [] { page(60, 60) = 100; },
          [&] {
              opacity(50);
              key(enter);
          },
-         {{60, 60, 200, 1}}, {{60, 60, 150}}},
+         {{60, 60, 60, 60, 200}}, {{60, 60, 150}}},
         {"transparency at 100 % paints the colour", [] { page(60, 60) = 100; },
          [&] {
              opacity(100);
              key(enter);
          },
-         {{60, 60, 200, 1}}, {{60, 60, 200}}},
+         {{60, 60, 60, 60, 200}}, {{60, 60, 200}}},
         {"subtractive transparency keeps the darker", [] { page(60, 60) = 100; },
          [&] {
              opacity(100);
              key('S');
              key(enter);
          },
-         {{60, 60, 200, 1}, {61, 60, 200, 1}}, {{60, 60, 100}, {61, 60, 0}}},
+         {{60, 60, 61, 60, 200}}, {{60, 60, 100}, {61, 60, 0}}},
         {"tiling starts the brush at the offsets", brush_of_three,
          [&] {
              shortcut(tiling_menu_key);
@@ -167,14 +169,14 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              type_number(tiling_x + 91, tiling_y + 35, 5);  // the brush is one row high
              key(enter);
          },
-         {{0, 5, 9, 1}, {1, 5, 9, 1}, {2, 5, 9, 1}}, {{0, 5, 30}, {1, 5, 10}, {2, 5, 20}}},
+         {{0, 5, 2, 5, 9}}, {{0, 5, 30}, {1, 5, 10}, {2, 5, 20}}},
         {"a tiling offset beyond the brush stops at its last column", brush_of_three,
          [&] {
              shortcut(tiling_menu_key);
              type_number(tiling_x + 91, tiling_y + 21, 9);
              key(enter);
          },
-         {{0, 5, 9, 1}, {1, 5, 9, 1}, {2, 5, 9, 1}}, {{0, 5, 20}, {1, 5, 30}, {2, 5, 10}}},
+         {{0, 5, 2, 5, 9}}, {{0, 5, 20}, {1, 5, 30}, {2, 5, 10}}},
         {"a sieve of two cells paints every other column", [] {},
          [&] {
              shortcut(sieve_menu_key);
@@ -184,7 +186,7 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              for (int i = 0; i < 15; ++i) key(numpad_8);               // height 1
              key(enter);
          },
-         {{0, 0, 9, 1}, {1, 0, 9, 1}, {2, 0, 9, 1}, {3, 0, 9, 1}, {0, 1, 9, 1}, {1, 1, 9, 1}},
+         {{0, 0, 3, 0, 9}, {0, 1, 1, 1, 9}},
          {{0, 0, 9}, {1, 0, 0}, {2, 0, 9}, {3, 0, 0}, {0, 1, 9}, {1, 1, 0}}},
         {"shade moves along the table's range, back with the right button",
          [] {
@@ -203,7 +205,7 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              type_number(shade_x + 274, shade_y + 174, 1);
              key(enter);
          },
-         {{70, 70, 9, 1}, {71, 70, 9, 1}, {72, 70, 9, 2}}, {{70, 70, 22}, {71, 70, 23}, {72, 70, 20}}},
+         {{70, 70, 71, 70, 9}, {72, 70, 72, 70, 9, true}}, {{70, 70, 22}, {71, 70, 23}, {72, 70, 20}}},
         {"quick-shade moves by its step and loops at the range's end",
          [] {
              page(80, 80) = 14;
@@ -216,16 +218,16 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              key(tab);  // Loop
              key(enter);
          },
-         {{80, 80, 9, 1}, {81, 80, 9, 1}, {82, 80, 9, 2}}, {{80, 80, 0}, {81, 80, 7}, {82, 80, 3}}},
+         {{80, 80, 81, 80, 15}, {82, 80, 82, 80, 15, true}}, {{80, 80, 0}, {81, 80, 7}, {82, 80, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_picture();
         c.prepare();
         c.edit();
+        check([] { EXPECT_FALSE(ui::windows().open); });
+        for (const Stroke& s : c.strokes) paint(s);
         run();
-        EXPECT_FALSE(ui::windows().open);
-        for (const Stamp& s : c.stamps) paint(s);
         for (const Pixel& p : c.expected) EXPECT_EQ(page(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
     }
 }
