@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/editing_state.h"
+#include "display/cursor.h"
+#include "display/view.h"
 #include "effects/drawing_modes.h"
 #include "effects/sieve.h"
 #include "effects/window_fixture.h"
@@ -352,6 +354,26 @@ TEST_F(ModeWindowsTest, CancelLeavesTheModesAsTheyWereAtOpening) {
         EXPECT_FALSE(ui::windows().open);
         EXPECT_EQ(modes_text(drawing_modes()), before);
     }
+}
+
+TEST_F(ModeWindowsTest, SpaceTagsAColourPickedOnThePicture) {
+    fresh_picture();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) page(x, y) = 44;
+    display::hide_cursor_and_preview();
+    display::redraw_views();
+    display::show_cursor();
+    drawing_modes().stencil_table[0] = 1;
+    shortcut(stencil_menu_key);
+    key(' ');
+    click(10, 10);  // left: tagged
+    key(' ');
+    click(300, 300, 1);  // right, on colour 0: untagged
+    key(enter);
+    run();
+    EXPECT_EQ(drawing_modes().stencil_table[44], 1);
+    EXPECT_EQ(drawing_modes().stencil_table[0], 0);
+    EXPECT_TRUE(drawing_modes().stencil_on);
 }
 
 TEST_F(ModeWindowsTest, GridWindowKeepsOffsetsBelowTheStepsAndTheGridSnapsThePaintbrush) {
