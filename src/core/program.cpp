@@ -19,6 +19,7 @@
 #include "display/view.h"
 #include "drawing/gradation.h"
 #include "drawing/spray.h"
+#include "drawing/vertex_array.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
@@ -262,6 +263,7 @@ void reset_program_state() {
     ui::reset_windows();
     drawing::reset_spray_settings();
     drawing::reset_gradation_settings();
+    drawing::reset_vertex_array();
     pages::reset_copy_to_spare();
     loop_state = MainLoopState{};
 }
