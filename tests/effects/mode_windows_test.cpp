@@ -356,6 +356,24 @@ TEST_F(ModeWindowsTest, CancelLeavesTheModesAsTheyWereAtOpening) {
     }
 }
 
+TEST_F(ModeWindowsTest, QuickShadeMovesAFilledRectangleByTheButtonThatDrewIt) {
+    constexpr int filled_rectangles_button = 10;
+    fresh_picture();
+    for (int y = 100; y < 120; ++y)
+        for (int x = 100; x < 140; ++x) page(x, y) = 14;
+    shortcut(quick_shade_menu_key);
+    type_number(quick_x + 40, quick_y + 19, 3);
+    key(enter);
+    press_menu_button(filled_rectangles_button);
+    // The rectangle is painted at the release, when no button is held any more.
+    drag(102, 102, 110, 110, 1);  // right: towards the back colour 0
+    drag(120, 102, 130, 110);     // left: towards the fore colour 15
+    run();
+    EXPECT_EQ(page(105, 105), 11);
+    EXPECT_EQ(page(125, 105), 15);  // 17 passes the range's end: Normal stops at it
+    EXPECT_EQ(page(115, 105), 14);
+}
+
 TEST_F(ModeWindowsTest, SpaceTagsAColourPickedOnThePicture) {
     fresh_picture();
     for (int y = 0; y < 20; ++y)
