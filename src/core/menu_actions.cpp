@@ -11,6 +11,7 @@
 #include "display/video_modes.h"
 #include "display/view.h"
 #include "drawing/fill_operations.h"
+#include "effects/effect_buttons.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -316,6 +317,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[quit_button].right_action = ui::quit_action;
     buttons[hide_button].left_action = toggle_menu_bar;
     buttons[hide_button].right_action = toggle_menu_bar;
+    effects::install_effect_buttons(buttons);
 }
 
 }  // namespace kelvra::core
