@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/editing_state.h"
 #include "files/file_io.h"
+#include "pages/page_list.h"
 #include "support/program_fixture.h"
 #include "support/temp_directory.h"
 
@@ -66,15 +68,45 @@ protected:
 TEST_F(PictureIoTest, BeginPictureRefusesWhatItCannotHoldBeforeAllocatingAnything) {
     struct Case {
         int width, height;
-        bool true_colour;  // there is no colour reduction to take it yet
     };
-    for (const Case c : {Case{0, 5, false}, Case{5, -1, false}, Case{65535, 65535, false}, Case{4, 3, true}}) {
+    for (const Case c : {Case{0, 5}, Case{5, -1}, Case{65535, 65535}}) {
         file_io().file_error = file_ok;
-        begin_picture(c.width, c.height, 0, png_format_number, c.true_colour);
+        begin_picture(c.width, c.height, 0, png_format_number, true);
         EXPECT_EQ(file_io().file_error, file_unusable) << c.width << "x" << c.height;
         EXPECT_EQ(core::editing().main_pages.count, 1);
         EXPECT_EQ(core::editing().main_width, 640);
+        EXPECT_FALSE(file_io().true_colour.rgb);
     }
+}
+
+TEST_F(PictureIoTest, ATrueColourPictureTooLargeForMemoryShowsItAndChangesNothing) {
+    core::EditingState& s = core::editing();
+    const core::Brush& brush = s.brush;
+    const std::uint8_t* brush_pixels = brush.pixels.get();
+    backend().memory = static_cast<std::uint64_t>(pages::memory_reserve) + 3 * 100 * 100 - 1;
+    for (LoadTarget target : {LoadTarget::picture, LoadTarget::brush}) {
+        backend().message_boxes.clear();
+        file_io().target = target;
+        file_io().file_error = file_ok;
+        begin_picture(100, 100, 0, png_format_number, true);
+        EXPECT_EQ(file_io().file_error, target == LoadTarget::picture ? file_unusable : file_no_memory);
+        ASSERT_EQ(backend().message_boxes.size(), 1u);
+        EXPECT_EQ(backend().message_boxes[0].text, "Not enough memory!");
+        EXPECT_EQ(s.main_pages.count, 1);
+        EXPECT_EQ(s.main_width, 640);
+        EXPECT_EQ(brush.pixels.get(), brush_pixels);
+        EXPECT_FALSE(file_io().needs_reduction);
+    }
+    file_io().target = LoadTarget::picture;
+    backend().memory += 1;
+    file_io().file_error = file_ok;
+    begin_picture(100, 100, 0, png_format_number, true);
+    ASSERT_EQ(file_io().file_error, file_ok);
+    EXPECT_TRUE(file_io().needs_reduction);
+    EXPECT_EQ(s.main_width, 100);
+    // Zero-filled, so that pixels a cut file never delivers are black.
+    const std::uint8_t* rgb = file_io().true_colour.rgb.get();
+    EXPECT_TRUE(std::all_of(rgb, rgb + 3 * 100 * 100, [](std::uint8_t v) { return v == 0; }));
 }
 
 TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
