@@ -9,6 +9,7 @@
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
+#include "files/bmp_format.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
@@ -28,7 +29,7 @@ constexpr std::array<FileFormat, format_count> registry{{
     {"PKM", "pkm", true, true, nullptr, nullptr, nullptr},
     {"LBM", "lbm", true, false, nullptr, nullptr, nullptr},
     {"GIF", "gif", true, false, nullptr, nullptr, nullptr},
-    {"BMP", "bmp", true, false, nullptr, nullptr, nullptr},
+    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp},
     {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
     {"IMG", "img", true, false, nullptr, nullptr, nullptr},
     {"SCx", "sc?", true, false, nullptr, nullptr, nullptr},
