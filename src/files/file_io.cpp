@@ -10,6 +10,7 @@
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
 #include "files/bmp_format.h"
+#include "files/pcx_format.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
@@ -30,7 +31,7 @@ constexpr std::array<FileFormat, format_count> registry{{
     {"LBM", "lbm", true, false, nullptr, nullptr, nullptr},
     {"GIF", "gif", true, false, nullptr, nullptr, nullptr},
     {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp},
-    {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
+    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx},
     {"IMG", "img", true, false, nullptr, nullptr, nullptr},
     {"SCx", "sc?", true, false, nullptr, nullptr, nullptr},
     {"PI1", "pi1", true, false, nullptr, nullptr, nullptr},
