@@ -35,19 +35,25 @@ struct ColourCluster {
     Box nominal;  // the nominal boxes of all clusters partition the histogram
     Box tight;    // the occupied cells inside the nominal box; min above max when empty
     int axis = red;
+    double error = 0;  // squared distance of its pixels from their mean: what a split can gain
     std::uint8_t r = 0, g = 0, b = 0;
     std::uint8_t hue = 0;
     std::uint8_t luminance = 0;
+    std::size_t id = 0;  // the colour's place before the palette is ordered
 };
 
-// Sums and counts are 64-bit: a picture of tens of millions of pixels multiplies counts by cell
-// indices and scales far beyond 32 bits.
+// Every sum and count is 64-bit: a picture of tens of millions of pixels multiplies counts by
+// colour values far beyond 32 bits.
+struct Cell {
+    std::uint64_t count = 0;
+    std::array<std::uint64_t, 3> sum{};  // of the pixels' R, G and B
+};
+
 class Histogram {
 public:
     explicit Histogram(const HistogramDepth& depth)
-        : bits_{depth.r_bits, depth.g_bits, depth.b_bits},
-          counts_(new (std::nothrow) std::uint64_t[depth.cells()]()) {}
-    bool allocated() const { return counts_ != nullptr; }
+        : bits_{depth.r_bits, depth.g_bits, depth.b_bits}, cells_(new (std::nothrow) Cell[depth.cells()]()) {}
+    bool allocated() const { return cells_ != nullptr; }
     int bits(int axis) const { return bits_[static_cast<std::size_t>(axis)]; }
     std::size_t index(int r, int g, int b) const {
         return static_cast<std::size_t>(r) << (bits_[1] + bits_[2]) | static_cast<std::size_t>(g) << bits_[2] |
@@ -56,48 +62,53 @@ public:
     std::size_t index_of_colour(int r, int g, int b) const {
         return index(r >> (8 - bits_[0]), g >> (8 - bits_[1]), b >> (8 - bits_[2]));
     }
-    std::uint64_t& operator[](std::size_t cell) { return counts_[cell]; }
-    // Calls visit(r, g, b, count) for every cell of the box, in R, G, B order.
+    void count(const std::uint8_t* rgb) {
+        Cell& cell = cells_[index_of_colour(rgb[0], rgb[1], rgb[2])];
+        ++cell.count;
+        for (std::size_t c = 0; c < 3; ++c) cell.sum[c] += rgb[c];
+    }
+    // Calls visit(r, g, b, cell) for every cell of the box, in R, G, B order.
     template <typename Visit>
     void for_each(const Box& box, Visit visit) const {
         for (int r = box.min[0]; r <= box.max[0]; ++r)
             for (int g = box.min[1]; g <= box.max[1]; ++g) {
-                const std::uint64_t* row = counts_.get() + index(r, g, 0);
+                const Cell* row = cells_.get() + index(r, g, 0);
                 for (int b = box.min[2]; b <= box.max[2]; ++b) visit(r, g, b, row[b]);
             }
     }
 
 private:
     std::array<int, 3> bits_;
-    std::unique_ptr<std::uint64_t[]> counts_;
+    std::unique_ptr<Cell[]> cells_;
 };
 
-// The pixel count and the tight box of the occupied cells, then the axis to split along: the
-// widest extent in colour units, weighted by the eye's sensitivity; ties go to G, then R, then B.
+// The pixel count, the tight box of the occupied cells, the squared error, and the axis to split
+// along: the one along which the colours spread most (ties go to G, then R, then B).
 void shrink(ColourCluster& cluster, const Histogram& histogram) {
     Box tight;
     tight.min = {255, 255, 255};
     tight.max = {-1, -1, -1};
     std::uint64_t count = 0;
-    histogram.for_each(cluster.tight, [&](int r, int g, int b, std::uint64_t cell) {
-        if (cell == 0) return;
-        count += cell;
+    double sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
+    histogram.for_each(cluster.tight, [&](int r, int g, int b, const Cell& cell) {
+        if (cell.count == 0) return;
+        count += cell.count;
         const int at[3] = {r, g, b};
         for (std::size_t a = 0; a < 3; ++a) {
             tight.min[a] = std::min(tight.min[a], at[a]);
             tight.max[a] = std::max(tight.max[a], at[a]);
+            const double total = static_cast<double>(cell.sum[a]);
+            sum[a] += total;
+            squares[a] += total * total / static_cast<double>(cell.count);
         }
     });
     cluster.count = count;
     cluster.tight = tight;
-    const auto extent = [&](int axis, int weight) {
-        const std::size_t a = static_cast<std::size_t>(axis);
-        return static_cast<std::int64_t>(tight.max[a] - tight.min[a]) * (std::int64_t{1} << (8 - histogram.bits(axis))) *
-               weight;
-    };
-    const std::int64_t dr = extent(red, 299), dg = extent(green, 587), db = extent(blue, 114);
-    if (dg >= dr) cluster.axis = db > dg ? blue : green;
-    else cluster.axis = db > dr ? blue : red;
+    double spread[3] = {0, 0, 0};
+    for (std::size_t a = 0; count > 0 && a < 3; ++a) spread[a] = squares[a] - sum[a] * sum[a] / static_cast<double>(count);
+    cluster.error = spread[0] + spread[1] + spread[2];
+    if (spread[green] >= spread[red]) cluster.axis = spread[blue] > spread[green] ? blue : green;
+    else cluster.axis = spread[blue] > spread[red] ? blue : red;
 }
 
 bool splittable(const ColourCluster& cluster) {
@@ -115,7 +126,7 @@ void split(const ColourCluster& cluster, const Histogram& histogram, ColourClust
     for (int slice = cluster.tight.min[a]; slice <= cluster.tight.max[a]; ++slice) {
         Box box = cluster.tight;
         box.min[a] = box.max[a] = slice;
-        histogram.for_each(box, [&](int, int, int, std::uint64_t cell) { sum += cell; });
+        histogram.for_each(box, [&](int, int, int, const Cell& cell) { sum += cell.count; });
         if (sum >= half) {
             cut = slice;
             break;
@@ -136,17 +147,16 @@ void insert_by_count(std::vector<ColourCluster>& list, const ColourCluster& clus
     list.insert(place, cluster);
 }
 
+// The mean of the pixels' own colours, rounded to the nearest value.
 void mean_colour(ColourCluster& cluster, const Histogram& histogram) {
     std::uint64_t sum[3] = {0, 0, 0};
-    histogram.for_each(cluster.tight, [&](int r, int g, int b, std::uint64_t cell) {
-        sum[0] += cell * static_cast<std::uint64_t>(r);
-        sum[1] += cell * static_cast<std::uint64_t>(g);
-        sum[2] += cell * static_cast<std::uint64_t>(b);
+    histogram.for_each(cluster.tight, [&](int, int, int, const Cell& cell) {
+        for (std::size_t c = 0; c < 3; ++c) sum[c] += cell.sum[c];
     });
     const std::uint64_t count = std::max<std::uint64_t>(cluster.count, 1);
-    cluster.r = static_cast<std::uint8_t>((sum[0] << (8 - histogram.bits(red))) / count);
-    cluster.g = static_cast<std::uint8_t>((sum[1] << (8 - histogram.bits(green))) / count);
-    cluster.b = static_cast<std::uint8_t>((sum[2] << (8 - histogram.bits(blue))) / count);
+    cluster.r = static_cast<std::uint8_t>((sum[0] + count / 2) / count);
+    cluster.g = static_cast<std::uint8_t>((sum[1] + count / 2) / count);
+    cluster.b = static_cast<std::uint8_t>((sum[2] + count / 2) / count);
 }
 
 void hue_and_luminance(ColourCluster& cluster) {
@@ -172,7 +182,7 @@ struct HueGroup {
     double min = 0, max = 0, mean = 0;
 };
 
-// Clusters of nearly the same hue share their group's mean hue, so that they sort together by
+// Colours of nearly the same hue share their group's mean hue, so that they sort together by
 // lightness.
 void group_by_hue(std::vector<ColourCluster>& clusters) {
     std::vector<HueGroup> groups;
@@ -203,18 +213,70 @@ void group_by_hue(std::vector<ColourCluster>& clusters) {
         clusters[i].hue = static_cast<std::uint8_t>(groups[group_of[i]].mean);
 }
 
-// Median cut down to at most 256 clusters, then the palette in hue and lightness order and the
-// lookup from every cell to the palette entry of the cluster that covers it.
-void build_palette(const std::uint8_t* rgb, std::size_t pixel_count, Histogram& histogram,
-                          std::uint8_t* lookup, platform::PaletteColours& palette) {
-    for (std::size_t i = 0; i < pixel_count; ++i, rgb += 3) ++histogram[histogram.index_of_colour(rgb[0], rgb[1], rgb[2])];
+// The colours, listed by decreasing pixel count, become palette entries 0 .. n - 1 ordered by hue
+// and then lightness.
+void order_palette(std::vector<ColourCluster>& colours, platform::PaletteColours& palette) {
+    for (ColourCluster& colour : colours) hue_and_luminance(colour);
+    group_by_hue(colours);
+    std::stable_sort(colours.begin(), colours.end(),
+                     [](const ColourCluster& a, const ColourCluster& b) { return a.luminance < b.luminance; });
+    std::stable_sort(colours.begin(), colours.end(),
+                     [](const ColourCluster& a, const ColourCluster& b) { return a.hue < b.hue; });
+    for (std::size_t j = 0; j < colours.size(); ++j) palette[j] = {colours[j].r, colours[j].g, colours[j].b};
+}
+
+// A picture of at most 256 colours keeps every one of them exactly, and every pixel its colour;
+// false, with nothing written, when there are more.
+bool exact_palette(const TrueColourBuffer& buffer, std::uint8_t* pixels, platform::PaletteColours& palette) {
+    constexpr std::size_t slots = 1024;  // open addressing, never more than a quarter full
+    std::array<std::uint32_t, slots> keys{};  // colour + 1; 0 = free
+    std::array<std::uint8_t, slots> entry_of{};
+    const auto slot_of = [&](const std::uint8_t* rgb) {
+        const std::uint32_t key = (std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2]) + 1;
+        std::size_t slot = (key * 2654435761u) >> 22;
+        while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % slots;
+        return std::pair{slot, key};
+    };
+    std::vector<ColourCluster> colours;
+    const std::size_t pixel_count = buffer.pixel_count();
+    const std::uint8_t* rgb = buffer.rgb.get();
+    for (std::size_t i = 0; i < pixel_count; ++i, rgb += 3) {
+        const auto [slot, key] = slot_of(rgb);
+        if (keys[slot] == 0) {
+            if (colours.size() == 256) return false;
+            keys[slot] = key;
+            entry_of[slot] = static_cast<std::uint8_t>(colours.size());
+            ColourCluster colour;
+            colour.r = rgb[0];
+            colour.g = rgb[1];
+            colour.b = rgb[2];
+            colour.id = colours.size();
+            colours.push_back(colour);
+        }
+        ++colours[entry_of[slot]].count;
+    }
+    std::stable_sort(colours.begin(), colours.end(),
+                     [](const ColourCluster& a, const ColourCluster& b) { return a.count > b.count; });
+    order_palette(colours, palette);
+    std::array<std::uint8_t, 256> final_index{};
+    for (std::size_t j = 0; j < colours.size(); ++j) final_index[colours[j].id] = static_cast<std::uint8_t>(j);
+    rgb = buffer.rgb.get();
+    for (std::size_t i = 0; i < pixel_count; ++i, rgb += 3) pixels[i] = final_index[entry_of[slot_of(rgb).first]];
+    return true;
+}
+
+// Median cut down to at most 256 clusters, splitting next the cluster whose colours lie farthest
+// from their mean; returns the number of palette entries made.
+std::size_t build_palette(const TrueColourBuffer& buffer, Histogram& histogram, platform::PaletteColours& palette) {
+    const std::uint8_t* rgb = buffer.rgb.get();
+    for (std::size_t i = 0; i < buffer.pixel_count(); ++i, rgb += 3) histogram.count(rgb);
     ColourCluster whole;
     for (std::size_t a = 0; a < 3; ++a) {
         whole.nominal.min[a] = 0;
         whole.nominal.max[a] = (1 << histogram.bits(static_cast<int>(a))) - 1;
     }
     std::size_t occupied = 0;
-    histogram.for_each(whole.nominal, [&](int, int, int, std::uint64_t cell) { occupied += cell != 0; });
+    histogram.for_each(whole.nominal, [&](int, int, int, const Cell& cell) { occupied += cell.count != 0; });
     const std::size_t wanted = std::min<std::size_t>(occupied, 256);
 
     std::vector<ColourCluster> clusters;
@@ -223,7 +285,9 @@ void build_palette(const std::uint8_t* rgb, std::size_t pixel_count, Histogram& 
     shrink(whole, histogram);
     clusters.push_back(whole);
     while (clusters.size() < wanted) {
-        const auto chosen = std::find_if(clusters.begin(), clusters.end(), splittable);
+        auto chosen = clusters.end();
+        for (auto it = clusters.begin(); it != clusters.end(); ++it)
+            if (splittable(*it) && (chosen == clusters.end() || it->error > chosen->error)) chosen = it;
         if (chosen == clusters.end()) break;
         const ColourCluster cluster = *chosen;
         clusters.erase(chosen);
@@ -234,32 +298,60 @@ void build_palette(const std::uint8_t* rgb, std::size_t pixel_count, Histogram& 
         insert_by_count(clusters, lower);
         insert_by_count(clusters, upper);
     }
-    for (ColourCluster& cluster : clusters) {
-        mean_colour(cluster, histogram);
-        hue_and_luminance(cluster);
-    }
-    group_by_hue(clusters);
-    std::stable_sort(clusters.begin(), clusters.end(),
-                     [](const ColourCluster& a, const ColourCluster& b) { return a.luminance < b.luminance; });
-    std::stable_sort(clusters.begin(), clusters.end(),
-                     [](const ColourCluster& a, const ColourCluster& b) { return a.hue < b.hue; });
-    for (std::size_t j = 0; j < clusters.size(); ++j) {
-        const ColourCluster& cluster = clusters[j];
-        palette[j] = {cluster.r, cluster.g, cluster.b};
-        histogram.for_each(cluster.nominal, [&](int r, int g, int b, std::uint64_t) {
-            lookup[histogram.index(r, g, b)] = static_cast<std::uint8_t>(j);
-        });
-    }
+    for (ColourCluster& cluster : clusters) mean_colour(cluster, histogram);
+    order_palette(clusters, palette);
+    return clusters.size();
 }
+
+// For every histogram cell, the palette entry nearest to the cell's centre, found the first time
+// a pixel falls in the cell: the diffusion then needs one table read per pixel.
+class NearestEntries {
+public:
+    NearestEntries(const Histogram& histogram, const platform::PaletteColours& palette, std::size_t entries,
+                   std::uint16_t* table)
+        : histogram_(histogram), palette_(palette), entries_(entries), table_(table) {}
+
+    std::uint8_t operator()(const std::uint8_t* rgb) {
+        std::uint16_t& known = table_[histogram_.index_of_colour(rgb[0], rgb[1], rgb[2])];
+        if (known == unknown) known = search(rgb);
+        return static_cast<std::uint8_t>(known);
+    }
+    static constexpr std::uint16_t unknown = 0xFFFF;
+
+private:
+    std::uint16_t search(const std::uint8_t* rgb) const {
+        int centre[3];
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 8 - histogram_.bits(c);
+            centre[c] = (rgb[c] >> shift << shift) + (1 << shift) / 2;
+        }
+        std::uint16_t best = 0;
+        int best_distance = -1;
+        for (std::size_t j = 0; j < entries_; ++j) {
+            const platform::RgbColour& p = palette_[j];
+            const int dr = p.r - centre[0], dg = p.g - centre[1], db = p.b - centre[2];
+            const int distance = dr * dr + dg * dg + db * db;
+            if (best_distance < 0 || distance < best_distance) {
+                best_distance = distance;
+                best = static_cast<std::uint16_t>(j);
+            }
+        }
+        return best;
+    }
+    const Histogram& histogram_;
+    const platform::PaletteColours& palette_;
+    std::size_t entries_;
+    std::uint16_t* table_;
+};
 
 inline void add_error(std::uint8_t* component, int error) {
     *component = static_cast<std::uint8_t>(std::clamp(*component + error, 0, 255));
 }
 
-// Floyd-Steinberg through the lookup: each pixel takes its cell's colour and hands the difference
-// on to the pixels not yet converted; shares that fall outside the picture are dropped.
-void diffuse(TrueColourBuffer& buffer, const Histogram& histogram, const std::uint8_t* lookup,
-             const platform::PaletteColours& palette, std::uint8_t* pixels) {
+// Floyd-Steinberg: each pixel takes its nearest palette colour and hands the difference on to the
+// pixels not yet converted; shares that fall outside the picture are dropped.
+void diffuse(TrueColourBuffer& buffer, NearestEntries& nearest, const platform::PaletteColours& palette,
+             std::uint8_t* pixels) {
     const int width = buffer.width, height = buffer.height;
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
     for (int y = 0; y < height; ++y) {
@@ -268,7 +360,7 @@ void diffuse(TrueColourBuffer& buffer, const Histogram& histogram, const std::ui
         const bool below = y + 1 < height;
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
-            const std::uint8_t index = lookup[histogram.index_of_colour(p[0], p[1], p[2])];
+            const std::uint8_t index = nearest(p);
             out[x] = index;
             const platform::RgbColour& chosen = palette[index];
             const int errors[3] = {p[0] - chosen.r, p[1] - chosen.g, p[2] - chosen.b};
@@ -292,16 +384,27 @@ void diffuse(TrueColourBuffer& buffer, const Histogram& histogram, const std::ui
 
 }  // namespace
 
+const HistogramDepth* histogram_depth_for(std::size_t available_bytes) {
+    for (const HistogramDepth& depth : histogram_depths)
+        if (reduction_bytes(depth) <= available_bytes) return &depth;
+    return nullptr;
+}
+
+std::size_t reduction_bytes(const HistogramDepth& depth) { return depth.cells() * (sizeof(Cell) + sizeof(std::uint16_t)); }
+
 int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform::PaletteColours& palette,
                        std::size_t available_bytes) {
     if (!buffer.rgb) return 1;
+    if (exact_palette(buffer, pixels, palette)) return 0;
     for (const HistogramDepth& depth : histogram_depths) {
         if (reduction_bytes(depth) > available_bytes) continue;
         Histogram histogram(depth);
-        std::unique_ptr<std::uint8_t[]> lookup(new (std::nothrow) std::uint8_t[depth.cells()]());
-        if (!histogram.allocated() || !lookup) continue;
-        build_palette(buffer.rgb.get(), buffer.pixel_count(), histogram, lookup.get(), palette);
-        diffuse(buffer, histogram, lookup.get(), palette, pixels);
+        std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[depth.cells()]);
+        if (!histogram.allocated() || !table) continue;
+        std::fill_n(table.get(), depth.cells(), NearestEntries::unknown);
+        const std::size_t entries = build_palette(buffer, histogram, palette);
+        NearestEntries nearest(histogram, palette, entries, table.get());
+        diffuse(buffer, nearest, palette, pixels);
         return 0;
     }
     return 1;

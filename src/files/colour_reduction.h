@@ -1,6 +1,8 @@
-// True-colour pictures reduced to the program's 256-colour model: a palette of at most 256 colours
-// by median cut over a 3-D colour histogram, ordered by hue and lightness, and the pixels converted
-// with Floyd-Steinberg error diffusion through a cell-to-colour lookup table.
+// True-colour pictures reduced to the program's 256-colour model. A picture of at most 256 colours
+// keeps them exactly. Otherwise a palette of at most 256 colours is made by median cut over a 3-D
+// colour histogram, and the pixels are converted with Floyd-Steinberg error diffusion through a
+// table that holds the nearest palette entry of every histogram cell. Either palette is ordered by
+// hue and lightness.
 #pragma once
 
 #include <array>
@@ -39,11 +41,13 @@ inline constexpr std::array<HistogramDepth, 10> histogram_depths{{
     {6, 6, 5}, {5, 6, 5}, {5, 5, 5}, {5, 5, 4}, {4, 5, 4}, {4, 4, 4}, {4, 4, 3}, {3, 4, 3}, {3, 3, 3}, {3, 3, 2},
 }};
 
-// Bytes the reduction needs at a depth: a 64-bit count and a lookup byte per cell.
-inline std::size_t reduction_bytes(const HistogramDepth& depth) { return depth.cells() * (sizeof(std::uint64_t) + 1); }
+// Bytes the reduction needs at a depth: per cell, a count and colour sums, and the lookup entry.
+std::size_t reduction_bytes(const HistogramDepth& depth);
+// The first depth whose tables fit in `available_bytes`; nullptr when none does.
+const HistogramDepth* histogram_depth_for(std::size_t available_bytes);
 
 // Builds a palette for the buffer and writes one palette index per pixel into `pixels` (width x
-// height of the buffer). The first n entries of `palette` (n = the number of clusters) are
+// height of the buffer). The first n entries of `palette` (n = the number of colours made) are
 // replaced; the others keep their values. The buffer is used up by the diffusion. The first depth
 // whose tables fit in `available_bytes` and can be allocated is used; returns 1 when none can,
 // with nothing changed, else 0.
