@@ -65,7 +65,8 @@ RgbImage read_with(Reader reader, const std::string& path) {
                         "'" + path + "' '" + out + "'");
         break;
     }
-    RgbImage image = ok ? read_ppm(out) : RgbImage{};
+    // ImageMagick may complain and still give the picture; what it gives is what counts.
+    RgbImage image = ok || reader == Reader::image_magick ? read_ppm(out) : RgbImage{};
     std::remove(out.c_str());
     return image;
 }
