@@ -238,7 +238,7 @@ void write_bmp(const std::string& path) {
     // The columns past the picture get what the pixel source answers outside it.
     std::vector<std::uint8_t> row(padded);
     for (int y = height - 1; y >= 0; --y) {
-        for (std::size_t x = 0; x < padded; ++x) row[x] = io.pixel_source(static_cast<int>(x), y);
+        source_row(y, static_cast<int>(padded), row.data());
         out.write_bytes(row.data(), row.size());
     }
     io.file_error = out.close() ? file_ok : file_unusable;

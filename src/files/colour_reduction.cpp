@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace kelvra::files {
@@ -396,8 +397,10 @@ int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform:
                        std::size_t available_bytes) {
     if (!buffer.rgb) return 1;
     if (exact_palette(buffer, pixels, palette)) return 0;
-    for (const HistogramDepth& depth : histogram_depths) {
-        if (reduction_bytes(depth) > available_bytes) continue;
+    const HistogramDepth* first = histogram_depth_for(available_bytes);
+    if (!first) return 1;
+    // The first depth that fits, or a coarser one when its tables cannot be had after all.
+    for (const HistogramDepth& depth : std::span(first, histogram_depths.end())) {
         Histogram histogram(depth);
         std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[depth.cells()]);
         if (!histogram.allocated() || !table) continue;

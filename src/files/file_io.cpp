@@ -230,6 +230,28 @@ std::uint8_t brush_source(int x, int y) {
     return b.pixels[static_cast<std::size_t>(y) * b.width + x];
 }
 
+void source_row(int y, int width, std::uint8_t* out) {
+    const core::EditingState& s = core::editing();
+    const std::uint8_t* pixels = nullptr;
+    int stored_width = 0, stored_height = 0;
+    if (state.pixel_source == picture_source) {
+        pixels = s.main_pixels;
+        stored_width = s.main_width;
+        stored_height = s.main_height;
+    } else if (state.pixel_source == brush_source) {
+        pixels = s.brush.pixels.get();
+        stored_width = s.brush.width;
+        stored_height = s.brush.height;
+    }
+    if (!pixels) {
+        for (int x = 0; x < width; ++x) out[x] = state.pixel_source ? state.pixel_source(x, y) : 0;
+        return;
+    }
+    const int inside = y >= 0 && y < stored_height ? std::clamp(stored_width, 0, width) : 0;
+    if (inside > 0) std::memcpy(out, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stored_width), static_cast<std::size_t>(inside));
+    std::memset(out + inside, 0, static_cast<std::size_t>(width - inside));
+}
+
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
     const ui::Windows& w = ui::windows();

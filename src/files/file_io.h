@@ -93,6 +93,9 @@ void rgb_row_sink(int y, const std::uint8_t* rgb, int width);
 // The pixel to save; 0 outside the picture.
 std::uint8_t picture_source(int x, int y);
 std::uint8_t brush_source(int x, int y);
+// Pixels 0 .. width - 1 of row y from the installed pixel source at once: the page and the brush
+// give them with one copy instead of a call per pixel.
+void source_row(int y, int width, std::uint8_t* out);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
 // it and translates the open window to them.

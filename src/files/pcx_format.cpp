@@ -311,7 +311,7 @@ void write_pcx(const std::string& path) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(bytes_per_line)), encoded;
     encoded.reserve(row.size() * 2);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < bytes_per_line; ++x) row[static_cast<std::size_t>(x)] = io.pixel_source(x, y);
+        source_row(y, bytes_per_line, row.data());
         encode_row(row.data(), row.size(), encoded);
         out.write_bytes(encoded.data(), encoded.size());
     }

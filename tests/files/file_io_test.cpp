@@ -145,6 +145,30 @@ TEST_F(PictureIoTest, RowsReachThePageAndTheBrushCutToThePicture) {
     file_io().target = LoadTarget::picture;
 }
 
+TEST_F(PictureIoTest, SourceRowsComeFromThePageTheBrushOrAnySourceWithZeroOutside) {
+    const std::uint8_t row[3] = {4, 5, 6};
+    struct Case {
+        LoadTarget target;
+        PixelSource source;
+    };
+    const PixelSource other = [](int x, int y) { return static_cast<std::uint8_t>(y >= 0 && y < 2 && x < 3 ? 9 : 0); };
+    for (const Case c : {Case{LoadTarget::picture, picture_source}, Case{LoadTarget::brush, brush_source}, Case{LoadTarget::picture, other}}) {
+        file_io().target = c.target;
+        file_io().file_error = file_ok;
+        begin_picture(3, 2, 0, png_format_number, false);
+        row_sink(1, row, 3);
+        file_io().pixel_source = c.source;
+        std::uint8_t got[5] = {1, 1, 1, 1, 1};
+        source_row(1, 5, got);
+        const bool mine = c.source == other;
+        EXPECT_EQ(std::vector<std::uint8_t>(got, got + 5),
+                  mine ? (std::vector<std::uint8_t>{9, 9, 9, 0, 0}) : (std::vector<std::uint8_t>{4, 5, 6, 0, 0}));
+        source_row(2, 5, got);
+        EXPECT_EQ(std::vector<std::uint8_t>(got, got + 5), std::vector<std::uint8_t>(5, 0));
+    }
+    file_io().target = LoadTarget::picture;
+}
+
 TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     const std::string target = program_folder().file("keep.png");
     testing::write_text_file(target, "old contents");
