@@ -255,6 +255,12 @@ TEST_F(BmpTest, ACutFileKeepsTheRowsItHolds) {
     BmpFile indexed{4, 3, 8, 0, 0, table_of(256), {1, 2, 3, 4, 5, 6}};
     EXPECT_EQ(load(indexed), file_damaged);
     EXPECT_EQ(pixels(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+    // A new brush starts zero-filled too.
+    file_io().target = LoadTarget::brush;
+    EXPECT_EQ(load_file(path("test.bmp"), false), file_damaged);
+    file_io().target = LoadTarget::picture;
+    const core::Brush& brush = core::editing().brush;
+    EXPECT_EQ(std::vector<int>(brush.pixels.get(), brush.pixels.get() + 12), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
     // The rows of a true-colour file that were read are reduced; the rest is black.
     BmpFile rgb{2, 2, 24, 0, 0, {}, {10, 20, 30, 40, 50, 60, 0, 0, 70}};
     EXPECT_EQ(load(rgb), file_damaged);
