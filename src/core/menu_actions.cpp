@@ -9,19 +9,61 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "pages/copy_to_spare.h"
+#include "pages/page_commands.h"
+#include "pages/spare_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "settings/settings_window.h"
+#include "ui/keyboard_shortcuts_window.h"
+#include "ui/message_boxes.h"
+#include "ui/screen_sizes_window.h"
+#include "ui/zoom_factors_window.h"
 
 namespace kelvra::core {
 
 namespace {
 
+constexpr int paintbrush_button = 0;
+constexpr int lines_button = 4;
+constexpr int spray_button = 5;
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
+constexpr int spare_page_button = 24;
+constexpr int clear_button = 28;
+constexpr int undo_button = 30;
+constexpr int kill_button = 31;
+constexpr int settings_button = 27;
 constexpr int scroll_left_button = 34;
 constexpr int scroll_right_button = 35;
+constexpr int grad_rectangles_button = 13;
+constexpr int text_button = 20;
+constexpr int help_button = 29;
 constexpr int quit_button = 32;
 constexpr int hide_button = 37;
+constexpr int spray_operation = 20;
+constexpr int flood_fill_operation = 12;
+constexpr int pipette_operation = 16;
+constexpr int magnifier_area_operation = 17;
+
+// Set while the zoom factors window presses the magnifier button.
+bool magnifier_pressed_by_window = false;
+
+// Runs `change` with the cursor hidden and leaves the cursor as it was: an unpress action runs
+// while press_button has the cursor hidden, and must not show it in the middle of a redraw.
+template <typename Change>
+void with_cursor_hidden(Change change) {
+    const bool shown = display::cursor().shown;
+    display::hide_cursor_and_preview();
+    change();
+    if (shown) display::show_cursor();
+}
+
+void select_operation(int n) {
+    display::hide_cursor_and_preview();
+    start_operation(n);
+    display::show_cursor();
+}
 
 void scroll_palette(int step, int button) {
     display::MenuBar& bar = display::menu_bar();
@@ -70,6 +112,63 @@ void toggle_freehand_kind() {
     display::draw_button_sprite(freehand_button, s.freehand_kind);
     start_operation(s.freehand_kind);
     display::show_cursor();
+}
+
+void select_lines() { select_operation(editing().line_kind); }
+
+void toggle_line_kind() {
+    EditingState& s = editing();
+    s.line_kind = static_cast<std::uint8_t>(s.line_kind == 5 ? 3 : s.line_kind + 1);
+    display::hide_cursor_and_preview();
+    display::draw_button_sprite(lines_button, s.line_kind + 3);
+    start_operation(s.line_kind);
+    display::show_cursor();
+}
+
+void select_spray() { select_operation(spray_operation); }
+
+// While flood fill or the pipette forces the point paintbrush, the choice waits in its slot.
+void select_monochrome_brush() {
+    EditingState& s = editing();
+    display::hide_cursor_and_preview();
+    if (s.current_operation == flood_fill_operation) s.fill_paintbrush_kind = paintbrush_monochrome_brush;
+    else if (s.current_operation == pipette_operation) s.pipette_paintbrush_kind = paintbrush_monochrome_brush;
+    else s.paintbrush.kind = paintbrush_monochrome_brush;
+    display::draw_paintbrush_icon();
+    display::show_cursor();
+    release_button(paintbrush_button);
+}
+
+void magnifier_on_or_choose_area() {
+    display::View& v = display::view();
+    if (editing().current_operation == magnifier_area_operation || v.magnifier_on) {
+        release_button(magnifier_button);
+        return;
+    }
+    v.saved_scroll_x = v.scroll_x;
+    v.saved_scroll_y = v.scroll_y;
+    const platform::Input& in = platform::input();
+    // Over the picture the button can only have been pressed with its shortcut.
+    const bool over_picture = in.mouse_y < display::menu_bar().menu_top;
+    display::hide_cursor_and_preview();
+    if (settings::settings().fast_zoom && over_picture && !magnifier_pressed_by_window)
+        display::magnifier_on_at(in.mouse_x, in.mouse_y);
+    else
+        start_operation(magnifier_area_operation);
+    display::show_cursor();
+}
+
+void leave_magnifier() {
+    with_cursor_hidden([] {
+        if (editing().current_operation == magnifier_area_operation) return_to_previous_operation();
+        display::magnifier_off();
+    });
+}
+
+void press_magnifier_button_from_window() {
+    magnifier_pressed_by_window = true;
+    press_button(magnifier_button, 1);
+    magnifier_pressed_by_window = false;
 }
 
 void swap_fore_and_back_colours() {
@@ -139,27 +238,43 @@ void toggle_menu_bar() {
     release_button(hide_button);
 }
 
-void quit_action() {
-    const EditingState& s = editing();
-    if (!s.main_modified && !s.spare_modified) editing().quit_requested = true;
-    display::hide_cursor_and_preview();
-    release_button(quit_button);
-    display::show_cursor();
-}
-
 void install_button_actions(ButtonTable& buttons) {
     buttons[freehand_button].left_action = select_freehand;
     buttons[freehand_button].right_action = toggle_freehand_kind;
+    buttons[paintbrush_button].right_action = select_monochrome_brush;
+    buttons[lines_button].left_action = select_lines;
+    buttons[lines_button].right_action = toggle_line_kind;
+    buttons[spray_button].left_action = select_spray;
+    buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
+    buttons[magnifier_button].unpress_action = leave_magnifier;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
+    buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;
+    buttons[spare_page_button].left_action = pages::exchange_pages;
+    buttons[spare_page_button].right_action = pages::copy_to_spare_window;
+    buttons[clear_button].left_action = pages::clear_page;
+    buttons[clear_button].right_action = pages::clear_page_with_back_colour;
+    buttons[undo_button].left_action = pages::undo_command;
+    buttons[undo_button].right_action = pages::redo_command;
+    buttons[kill_button].left_action = pages::kill_page_command;
+    buttons[kill_button].right_action = pages::kill_page_command;
+    buttons[settings_button].left_action = settings::settings_window;
+    buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;
     buttons[scroll_right_button].right_action = scroll_palette_right_fast;
     buttons[palette_button].left_action = pick_fore_colour;
     buttons[palette_button].right_action = pick_back_colour;
-    buttons[quit_button].left_action = quit_action;
-    buttons[quit_button].right_action = quit_action;
+    buttons[grad_rectangles_button].left_action = ui::not_available_window;
+    buttons[grad_rectangles_button].right_action = ui::not_available_window;
+    buttons[text_button].left_action = ui::not_available_window;
+    buttons[text_button].right_action = ui::not_available_window;
+    buttons[magnifier_button].right_action = ui::zoom_factors_window;
+    buttons[help_button].left_action = ui::about_window;
+    buttons[help_button].right_action = ui::statistics_window;
+    buttons[quit_button].left_action = ui::quit_action;
+    buttons[quit_button].right_action = ui::quit_action;
     buttons[hide_button].left_action = toggle_menu_bar;
     buttons[hide_button].right_action = toggle_menu_bar;
 }

@@ -7,6 +7,7 @@
 #include "colour/colour_matching.h"
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/keyboard_actions.h"
 #include "core/menu_buttons.h"
 #include "core/operation_engine.h"
 #include "display/cursor.h"
@@ -16,16 +17,22 @@
 #include "display/text_output.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/gradation.h"
+#include "drawing/spray.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
 #include "effects/sieve.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
+#include "pages/copy_to_spare.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
+#include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "ui/keyboard_file.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/message_boxes.h"
 #include "ui/window.h"
 
 namespace kelvra::core {
@@ -54,8 +61,11 @@ void toggle_cursor_visibility() {
 // program adds its own.
 Action special_action(int index) {
     switch (index) {
+    case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
     case 28: return toggle_cursor_visibility;
-    default: return effects::mode_shortcut_action(index);
+    default:
+        if (const Action action = keyboard_action(index)) return action;
+        return effects::mode_shortcut_action(index);
     }
 }
 
@@ -79,7 +89,10 @@ void install_platform_hooks() {
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
+    settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
+    // Each page kind has its view; both snap to the grid.
     display::view().snap_to_grid = effects::snap_paintbrush_to_grid;
+    display::spare_view().snap_to_grid = effects::snap_paintbrush_to_grid;
 }
 
 bool allocate_brush_buffers() {
@@ -161,7 +174,9 @@ void handle_key(platform::KeyCode key) {
     if (index == no_special_action) {
         ButtonTable& buttons = menu_buttons();
         for (int n = 0; n < button_count; ++n) {
-            const int click = key == buttons[n].left_shortcut ? 1 : key == buttons[n].right_shortcut ? 2 : 0;
+            // A field without a shortcut never matches, whatever the key.
+            const auto matches = [key](platform::KeyCode field) { return field != no_shortcut && field == key; };
+            const int click = matches(buttons[n].left_shortcut) ? 1 : matches(buttons[n].right_shortcut) ? 2 : 0;
             if (click != 0) {
                 press_button(n, click);
                 loop_state.last_button = -1;
@@ -216,14 +231,14 @@ std::string button_hover_text(int button, bool wide_screen) {
     if (button < 0 || button >= button_count) return {};
     std::string text = menu_buttons()[static_cast<std::size_t>(button)].name;
     if (!wide_screen) return text;
-    const auto& shortcuts = ui::keyboard_shortcuts();
-    const std::string& left = shortcuts.left_texts[static_cast<std::size_t>(button)];
-    const std::string& right = shortcuts.right_texts[static_cast<std::size_t>(button)];
+    const auto [left, right] = ui::button_shortcut_texts(button);
     if (!left.empty() && !right.empty()) return text + " (" + left + "/" + right + ")";
     if (!left.empty()) return text + " (" + left + ")";
     if (!right.empty()) return text + " (" + right + ")";
     return text;
 }
+
+void forget_menu_hover() { loop_state.was_in_menu = false; }
 
 void reset_program_state() {
     platform::Backend* backend = platform::backend();
@@ -240,10 +255,14 @@ void reset_program_state() {
     colour::reset_menu_colours();
     colour::reset_colour_matching();
     settings::reset_settings();
+    settings::reset_setting_cache();
     files::reset_selector_state();
     files::reset_file_io();
     ui::reset_keyboard_shortcuts();
     ui::reset_windows();
+    drawing::reset_spray_settings();
+    drawing::reset_gradation_settings();
+    pages::reset_copy_to_spare();
     loop_state = MainLoopState{};
 }
 
@@ -327,12 +346,14 @@ bool shut_down() {
     free_buffers();
     platform::release_display();
     const bool saved = settings::save_settings(settings::settings()) == 0;
+    ui::free_shortcut_texts();
     if (!saved) platform::signal_error();
     return saved;
 }
 
 int program_main() {
     if (!start_up()) return 1;
+    if (settings::settings().opening_message) ui::title_window();
     display::skin().logo.reset();
     main_loop();
     shut_down();

@@ -15,6 +15,9 @@ bool shut_down();
 
 // The hover text of a menu button: its name, followed on wide screens by its shortcuts.
 std::string button_hover_text(int button, bool wide_screen);
+// After a window closed: the next loop iteration takes the mouse as newly come to the menu bar,
+// so the status line is written again.
+void forget_menu_hover();
 // Resets every state group of the program, as at the start of a run (tests).
 void reset_program_state();
 

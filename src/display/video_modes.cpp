@@ -98,6 +98,10 @@ bool switch_video_mode(int index) {
         core::menu_buttons()[core::palette_button].width_m1 = screen.screen_width - palette_strip_x;
         scroll_palette_to_fore();
         platform::set_mouse_position(screen.screen_width / 2, screen.screen_height / 2);
+        View& spare = spare_view();
+        spare.scroll_x = 0;
+        spare.scroll_y = 0;
+        spare.magnifier_on = false;
     }
     screen_driver().preview_pixel = preview_pixel_main;
     View& v = view();

@@ -16,6 +16,7 @@ namespace kelvra::display {
 namespace {
 
 View state;
+View spare_state;
 
 int screen_width() { return platform::display().screen_width; }
 int picture_width() { return core::editing().main_width; }
@@ -38,7 +39,11 @@ void invert_separator_columns() {
 }  // namespace
 
 View& view() { return state; }
-void reset_view() { state = View{}; }
+View& spare_view() { return spare_state; }
+void reset_view() {
+    state = View{};
+    spare_state = View{};
+}
 
 int main_view_width() { return state.magnifier_on ? state.separator_x : screen_width(); }
 

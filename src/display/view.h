@@ -37,6 +37,8 @@ struct View {
 };
 
 View& view();
+// The view of the page kind that is not shown, exchanged with the live one with the pages.
+View& spare_view();
 void reset_view();
 
 int main_view_width();

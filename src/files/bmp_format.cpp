@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/editing_state.h"
-#include "files/byte_order.h"
+#include "files/byte_words.h"
 #include "files/file_io.h"
 #include "settings/settings.h"
 
@@ -29,18 +29,18 @@ struct BmpHeader {
 };
 
 bool is_bmp_header(const std::uint8_t* h) {
-    return h[0] == 'B' && h[1] == 'M' && read_le32(h + 14) == information_header_size && read_le32(h + 18) != 0 &&
-           read_le32(h + 22) != 0;
+    return h[0] == 'B' && h[1] == 'M' && little_endian_32(h + 14) == information_header_size && little_endian_32(h + 18) != 0 &&
+           little_endian_32(h + 22) != 0;
 }
 
 BmpHeader parse(const std::uint8_t* h) {
     BmpHeader header;
-    header.data_offset = read_le32(h + 10);
-    header.width = static_cast<std::int32_t>(read_le32(h + 18));
-    header.height = static_cast<std::int32_t>(read_le32(h + 22));
-    header.bits = read_le16(h + 28);
-    header.compression = read_le32(h + 30);
-    header.colours_used = read_le32(h + 46);
+    header.data_offset = little_endian_32(h + 10);
+    header.width = static_cast<std::int32_t>(little_endian_32(h + 18));
+    header.height = static_cast<std::int32_t>(little_endian_32(h + 22));
+    header.bits = little_endian_16(h + 28);
+    header.compression = little_endian_32(h + 30);
+    header.colours_used = little_endian_32(h + 46);
     return header;
 }
 
@@ -219,13 +219,13 @@ void write_bmp(const std::string& path) {
     BufferedWriter out(path);
     if (!out.is_open()) return;
     std::uint8_t h[header_size] = {'B', 'M'};
-    write_le32(h + 2, static_cast<std::uint32_t>(file_size));
-    write_le32(h + 10, written_data_offset);
-    write_le32(h + 14, information_header_size);
-    write_le32(h + 18, static_cast<std::uint32_t>(padded));
-    write_le32(h + 22, static_cast<std::uint32_t>(height));
-    write_le16(h + 26, 1);
-    write_le16(h + 28, 8);
+    put_little_endian_32(h + 2, static_cast<std::uint32_t>(file_size));
+    put_little_endian_32(h + 10, written_data_offset);
+    put_little_endian_32(h + 14, information_header_size);
+    put_little_endian_32(h + 18, static_cast<std::uint32_t>(padded));
+    put_little_endian_32(h + 22, static_cast<std::uint32_t>(height));
+    put_little_endian_16(h + 26, 1);
+    put_little_endian_16(h + 28, 8);
     out.write_bytes(h, header_size);
     std::uint8_t table[256 * 4] = {};
     for (std::size_t i = 0; i < 256; ++i) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kelvra::files {
@@ -16,6 +18,13 @@ bool TrueColourBuffer::allocate(int new_width, int new_height) {
     width = new_width;
     height = new_height;
     return true;
+}
+
+void TrueColourBuffer::adopt(std::unique_ptr<std::uint8_t[]> bytes, int new_width, int new_height) {
+    rgb = std::move(bytes);
+    width = new_width;
+    height = new_height;
+    std::memset(rgb.get(), 0, bytes_for(width, height));
 }
 
 void TrueColourBuffer::release() {

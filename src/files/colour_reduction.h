@@ -27,6 +27,8 @@ struct TrueColourBuffer {
     // A zero-filled (black) buffer, so that pixels a cut file never delivers are defined; false
     // when there is no memory for it.
     bool allocate(int width, int height);
+    // The same with bytes_for(width, height) bytes from elsewhere, which it zero-fills.
+    void adopt(std::unique_ptr<std::uint8_t[]> bytes, int width, int height);
     void release();
     std::uint8_t* row(int y) { return rgb.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
 };

@@ -5,17 +5,27 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
 #include "files/bmp_format.h"
+#include "files/gif.h"
+#include "files/img_scx.h"
+#include "files/kiss.h"
+#include "files/lbm.h"
+#include "files/pal.h"
 #include "files/pcx_format.h"
+#include "files/pi1_pc1.h"
+#include "files/pkm.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
+#include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
+#include "ui/message_boxes.h"
 #include "ui/window.h"
 
 namespace kelvra::files {
@@ -27,18 +37,18 @@ constexpr std::size_t buffer_size = 64000;
 
 // Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, nullptr, nullptr, nullptr},
-    {"LBM", "lbm", true, false, nullptr, nullptr, nullptr},
-    {"GIF", "gif", true, false, nullptr, nullptr, nullptr},
+    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
+    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
+    {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
     {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp},
     {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx},
-    {"IMG", "img", true, false, nullptr, nullptr, nullptr},
-    {"SCx", "sc?", true, false, nullptr, nullptr, nullptr},
-    {"PI1", "pi1", true, false, nullptr, nullptr, nullptr},
-    {"PC1", "pc1", true, false, nullptr, nullptr, nullptr},
-    {"CEL", "cel", true, false, nullptr, nullptr, nullptr},
-    {"KCF", "kcf", false, false, nullptr, nullptr, nullptr},
-    {"PAL", "pal", false, false, nullptr, nullptr, nullptr},
+    {"IMG", "img", true, false, test_img, read_img, write_img},
+    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx},
+    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1},
+    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1},
+    {"CEL", "cel", true, false, test_cel, read_cel, write_cel},
+    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf},
+    {"PAL", "pal", false, false, test_pal, read_pal, write_pal},
     {"PNG", "png", true, true, test_png, read_png, write_png},
 }};
 
@@ -49,15 +59,6 @@ bool matches(int format_number, const std::string& path) {
     return format.test(path);
 }
 
-// The SCx extension names the screen width by its last letter.
-char scx_letter(int width) {
-    if (width <= 320) return 'I';
-    if (width <= 360) return 'Q';
-    if (width <= 640) return 'F';
-    if (width <= 800) return 'N';
-    return 'O';
-}
-
 mode_t new_file_mode(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
@@ -66,15 +67,9 @@ mode_t new_file_mode(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// Memory the file code may take without leaving the machine short; as the page lists count it.
-std::size_t available_memory() {
-    const std::int64_t available = static_cast<std::int64_t>(platform::free_memory()) - pages::memory_reserve;
-    return available > 0 ? static_cast<std::size_t>(available) : 0;
-}
-
 void report_no_memory() {
     colour::select_menu_colours(core::editing().main_palette);
-    platform::message_box("Error", "Not enough memory!");
+    ui::not_enough_memory_window();
 }
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
@@ -122,7 +117,8 @@ void reduce_into_target() {
         own.reset(new (std::nothrow) std::uint8_t[buffer.pixel_count()]());
         pixels = own.get();
     }
-    if (!pixels || reduce_true_colour(pixels, buffer, s.main_palette, available_memory()) != 0) {
+    const auto available = static_cast<std::size_t>(pages::available_memory());
+    if (!pixels || reduce_true_colour(pixels, buffer, s.main_palette, available) != 0) {
         if (pixels) std::memset(pixels, 0, buffer.pixel_count());
         state.file_error = file_damaged;
     } else {
@@ -304,13 +300,17 @@ void begin_picture(int width, int height, long long file_size, int format_number
     }
     core::EditingState& s = core::editing();
     const bool preview = state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview;
-    // The true-colour buffer comes first, so that a picture too large for memory changes nothing.
+    // The true-colour buffer comes first, so that a picture too large for memory changes nothing;
+    // older undo pages are given up for it when that makes the room.
     const bool buffered = true_colour && !preview;
-    if (buffered && (TrueColourBuffer::bytes_for(width, height) > available_memory() ||
-                     !state.true_colour.allocate(width, height))) {
-        report_no_memory();
-        state.file_error = state.target == LoadTarget::picture ? file_unusable : file_no_memory;
-        return;
+    if (buffered) {
+        auto bytes = pages::allocate_for_load(static_cast<std::int64_t>(TrueColourBuffer::bytes_for(width, height)));
+        if (!bytes) {
+            report_no_memory();
+            state.file_error = state.target == LoadTarget::picture ? file_unusable : file_no_memory;
+            return;
+        }
+        state.true_colour.adopt(std::move(bytes), width, height);
     }
     switch (state.target) {
     case LoadTarget::selector_preview:
@@ -411,12 +411,9 @@ int load_file(const std::string& given_path, bool update_page) {
 
 int save_file(const std::string& given_path, bool picture) {
     core::EditingState& s = core::editing();
-    std::string path = given_path.empty() ? full_path() : given_path;
-    if (!path.empty() && path.back() == '?') {
-        const char letter = scx_letter(s.main_width);
-        path.back() = letter;
-        if (!s.main_file_name.empty() && s.main_file_name.back() == '?') s.main_file_name.back() = letter;
-    }
+    const std::string named_path = given_path.empty() ? full_path() : given_path;
+    const std::string path = scx_file_name(named_path, s.main_width);
+    if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
     state.pixel_source = picture ? picture_source : brush_source;
     const int format = s.main_file_format;

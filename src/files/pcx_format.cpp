@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/editing_state.h"
-#include "files/byte_order.h"
+#include "files/byte_words.h"
 #include "files/file_io.h"
 #include "settings/settings.h"
 
@@ -38,15 +38,15 @@ PcxHeader parse(const std::uint8_t* h) {
     header.version = h[1];
     header.encoding = h[2];
     header.bits = h[3];
-    header.x_min = read_le16(h + 4);
-    header.y_min = read_le16(h + 6);
-    header.x_max = read_le16(h + 8);
-    header.y_max = read_le16(h + 10);
+    header.x_min = little_endian_16(h + 4);
+    header.y_min = little_endian_16(h + 6);
+    header.x_max = little_endian_16(h + 8);
+    header.y_max = little_endian_16(h + 10);
     header.colour_map = h + 16;
     header.planes = h[65];
-    header.bytes_per_line = read_le16(h + 66);
-    header.screen_width = read_le16(h + 70);
-    header.screen_height = read_le16(h + 72);
+    header.bytes_per_line = little_endian_16(h + 66);
+    header.screen_width = little_endian_16(h + 70);
+    header.screen_height = little_endian_16(h + 72);
     return header;
 }
 
@@ -188,7 +188,7 @@ bool read_palette_tail(BufferedReader& in, long long size, core::Palette& palett
         for (std::size_t i = 0; i < 256; ++i) {
             const std::uint8_t* entry = block + 1 + 12 * i;
             const auto component = [](const std::uint8_t* p) {
-                return static_cast<int>(std::min<std::uint32_t>(read_le32(p), 255));
+                return static_cast<int>(std::min<std::uint32_t>(little_endian_32(p), 255));
             };
             palette[i] = {component(entry), component(entry + 4), component(entry + 8)};
         }
@@ -293,8 +293,8 @@ void write_pcx(const std::string& path) {
     if (!out.is_open()) return;
     const platform::Display& display = platform::display();
     std::uint8_t h[header_size] = {10, 5, 1, 8};
-    write_le16(h + 8, static_cast<std::uint32_t>(width - 1));
-    write_le16(h + 10, static_cast<std::uint32_t>(height - 1));
+    put_little_endian_16(h + 8, static_cast<std::uint32_t>(width - 1));
+    put_little_endian_16(h + 10, static_cast<std::uint32_t>(height - 1));
     const auto component = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
     for (std::size_t i = 0; i < 16; ++i) {
         h[16 + 3 * i] = component(s.main_palette[i].r);
@@ -302,10 +302,10 @@ void write_pcx(const std::string& path) {
         h[18 + 3 * i] = component(s.main_palette[i].b);
     }
     h[65] = 1;
-    write_le16(h + 66, static_cast<std::uint32_t>(bytes_per_line));
-    write_le16(h + 68, 1);
-    write_le16(h + 70, static_cast<std::uint32_t>(std::clamp(display.screen_width, 0, 0xFFFF)));
-    write_le16(h + 72, static_cast<std::uint32_t>(std::clamp(display.screen_height, 0, 0xFFFF)));
+    put_little_endian_16(h + 66, static_cast<std::uint32_t>(bytes_per_line));
+    put_little_endian_16(h + 68, 1);
+    put_little_endian_16(h + 70, static_cast<std::uint32_t>(std::clamp(display.screen_width, 0, 0xFFFF)));
+    put_little_endian_16(h + 72, static_cast<std::uint32_t>(std::clamp(display.screen_height, 0, 0xFFFF)));
     out.write_bytes(h, header_size);
     // An odd width is padded with what the pixel source answers outside the picture.
     std::vector<std::uint8_t> row(static_cast<std::size_t>(bytes_per_line)), encoded;

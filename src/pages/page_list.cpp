@@ -1,10 +1,12 @@
 #include "pages/page_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "display/view.h"
+#include "pages/page_memory.h"
 #include "platform/platform.h"
 
 namespace kelvra::pages {
@@ -15,22 +17,27 @@ using core::PageList;
 
 namespace {
 
-std::int64_t pixel_count(const Page& page) { return static_cast<std::int64_t>(page.width) * page.height; }
+// Load leaves a little more than the reserve: room for the two current page records.
+constexpr std::int64_t load_margin = 269404;
 
-std::int64_t available_memory() {
-    return static_cast<std::int64_t>(platform::free_memory()) - memory_reserve;
-}
-
-bool allocate_pixels(Page& page) {
-    page.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pixel_count(page))]);
-    return page.pixels != nullptr;
+std::unique_ptr<Page[]> new_slots(int capacity) {
+    return std::unique_ptr<Page[]>(new (std::nothrow) Page[static_cast<std::size_t>(capacity)]);
 }
 
 bool fresh_slots(PageList& list, int capacity) {
-    list.pages.reset(new (std::nothrow) Page[static_cast<std::size_t>(capacity)]);
+    list.pages = new_slots(capacity);
     list.capacity = list.pages ? capacity : 0;
     list.count = 0;
     return list.pages != nullptr;
+}
+
+// Moves the newest pages into the new slots; the pages beyond the new capacity go with the old ones.
+void move_into(PageList& list, std::unique_ptr<Page[]> slots, int capacity) {
+    const int kept = std::min(capacity, list.capacity);
+    for (int i = 0; i < kept; ++i) slots[i] = std::move(list.pages[i]);
+    list.pages = std::move(slots);
+    list.capacity = capacity;
+    list.count = std::min(list.count, capacity);
 }
 
 // Makes the current page of a kind from its working set, at a new size.
@@ -42,55 +49,19 @@ Page page_from_working_set(PageKind kind, int width, int height) {
     return page;
 }
 
-void repoint_backup() {
-    core::EditingState& s = core::editing();
-    s.backup_pixels = s.main_pages.count >= 2 ? s.main_pages.pages[1].pixels.get() : nullptr;
+void clear_pixels(std::uint8_t* pixels, int width, int height) {
+    std::memset(pixels, 0, static_cast<std::size_t>(pixel_count(width, height)));
+}
+
+std::int64_t current_pixels(const PageList& list) {
+    return list.count > 0 ? pixel_count(list.pages[0].width, list.pages[0].height) : 0;
 }
 
 }  // namespace
 
-std::int64_t page_size(int width, int height) { return static_cast<std::int64_t>(width) * height + 3646; }
-
-std::int64_t list_total(const PageList& list) {
-    std::int64_t total = 16;
-    for (int i = 0; i < list.count; ++i) total += page_size(list.pages[i].width, list.pages[i].height);
-    return total;
-}
-
-bool page_fits(int width, int height, const PageList& list, const PageList& other) {
-    const std::int64_t available = available_memory();
-    const std::int64_t total = list_total(list) + list_total(other);
-    const std::int64_t c = page_size(width, height);
-    const std::int64_t d = other.count > 0 ? page_size(other.pages[0].width, other.pages[0].height) : 0;
-    return total + available - d >= 2 * c && total + available - c >= 2 * d;
-}
-
-bool add_page(Page page, PageList& list, PageList& other) {
-    if (list.capacity == 0) return false;
-    const std::int64_t needed = pixel_count(page);
-    // Give up the oldest pages, of this list first, while the list is full or memory is short; a
-    // page of the same size hands over its buffer. A list's current page is never given up.
-    while (!page.pixels && (list.count == list.capacity || available_memory() < needed)) {
-        PageList* chosen = list.count >= 2 ? &list : other.count >= 2 ? &other : nullptr;
-        if (!chosen) break;
-        Page& oldest = chosen->pages[chosen->count - 1];
-        if (pixel_count(oldest) == needed) page.pixels = std::move(oldest.pixels);
-        oldest = Page{};
-        --chosen->count;
-    }
-    if (!page.pixels) {
-        if (available_memory() < needed) platform::signal_error();  // nothing older is left to give up
-        if (!allocate_pixels(page)) return false;
-    }
-    for (int k = list.capacity - 1; k >= 1; --k) list.pages[k] = std::move(list.pages[k - 1]);
-    list.pages[0] = std::move(page);
-    if (list.count < list.capacity) ++list.count;
-    return true;
-}
-
 bool allocate_page_lists(int capacity, int width, int height) {
     core::EditingState& s = core::editing();
-    if (!fresh_slots(s.main_pages, capacity) || !fresh_slots(s.spare_pages, capacity)) return false;
+    if (capacity < 1 || !fresh_slots(s.main_pages, capacity) || !fresh_slots(s.spare_pages, capacity)) return false;
 
     if (!page_fits(width, height, s.main_pages, s.spare_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) return false;
@@ -101,9 +72,21 @@ bool allocate_page_lists(int capacity, int width, int height) {
     if (!add_page(page_from_working_set(PageKind::spare, width, height), s.spare_pages, s.main_pages)) return false;
     core::load_working_set(PageKind::spare);
 
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::memset(s.main_pixels, 0, size);
-    std::memset(s.spare_pixels, 0, size);
+    clear_pixels(s.main_pixels, width, height);
+    clear_pixels(s.spare_pixels, width, height);
+    return true;
+}
+
+bool resize_page_lists(int undo_pages) {
+    core::EditingState& s = core::editing();
+    const int capacity = std::max(undo_pages, 0) + 1;
+    // Both lists change, or neither.
+    std::unique_ptr<Page[]> main_slots, spare_slots;
+    if (s.main_pages.capacity != capacity && !(main_slots = new_slots(capacity))) return false;
+    if (s.spare_pages.capacity != capacity && !(spare_slots = new_slots(capacity))) return false;
+    if (main_slots) move_into(s.main_pages, std::move(main_slots), capacity);
+    if (spare_slots) move_into(s.spare_pages, std::move(spare_slots), capacity);
+    repoint_backup();
     return true;
 }
 
@@ -114,14 +97,55 @@ void load_main_page() {
     repoint_backup();
 }
 
+void repoint_backup() {
+    core::EditingState& s = core::editing();
+    const PageList& list = s.main_pages;
+    const bool has_backup = list.count >= 2 && list.pages[1].width == list.pages[0].width &&
+                            list.pages[1].height == list.pages[0].height && list.pages[1].pixels;
+    s.backup_pixels = has_backup ? list.pages[1].pixels.get() : s.main_pixels;
+}
+
 bool new_main_page(bool store, int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     if (store) core::store_working_set(PageKind::main);
     if (!page_fits(width, height, s.main_pages, s.spare_pages)) return false;
-    if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) return false;
+    if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) {
+        repoint_backup();
+        return false;
+    }
     load_main_page();
-    if (clear) std::memset(s.main_pixels, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (clear) clear_pixels(s.main_pixels, width, height);
     return true;
+}
+
+bool new_spare_page(int width, int height) {
+    core::EditingState& s = core::editing();
+    core::store_working_set(PageKind::spare);
+    if (!page_fits(width, height, s.spare_pages, s.main_pages)) return false;
+    const bool added =
+        add_page(page_from_working_set(PageKind::spare, width, height), s.spare_pages, s.main_pages);
+    repoint_backup();  // older main pages may have been given up
+    if (added) core::load_working_set(PageKind::spare);
+    return added;
+}
+
+std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n) {
+    core::EditingState& s = core::editing();
+    n = std::max<std::int64_t>(n, 0);
+    const std::int64_t reachable = list_total(s.main_pages) + list_total(s.spare_pages) + free_memory_bytes() -
+                                   current_pixels(s.main_pages) - current_pixels(s.spare_pages) - load_margin;
+    if (reachable < n) return nullptr;
+    while (available_memory() < n) {
+        if (s.spare_pages.count >= 2) {
+            drop_oldest(s.spare_pages);
+        } else if (s.main_pages.count >= 2) {
+            drop_oldest(s.main_pages);
+            repoint_backup();
+        } else {
+            return nullptr;
+        }
+    }
+    return allocate_pixels(n);
 }
 
 void release_page_lists() {

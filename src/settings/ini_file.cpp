@@ -29,11 +29,14 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 bool ends_value(char c) { return c == '\t' || is_line_end(c) || c == '#' || c == ';'; }
 
+// Letter case is folded for ASCII letters only: the files hold code page 437 bytes, whose upper
+// half must compare as it is.
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool same_letters(std::string_view text, std::size_t at, std::string_view name) {
     if (at + name.size() > text.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(name[i])))
-            return false;
+        if (fold(text[at + i]) != fold(name[i])) return false;
     }
     return true;
 }
@@ -48,56 +51,46 @@ std::size_t skip_to_line_end(std::string_view text, std::size_t i) {
     return i;
 }
 
+// The start of the line after the one that holds `i`.
+std::size_t next_line(std::string_view text, std::size_t i) {
+    i = skip_to_line_end(text, i);
+    while (i < text.size() && is_line_end(text[i])) ++i;
+    return i;
+}
+
+// Section headers and keys are recognised only at the start of a line (after blanks), so that a
+// "[" or "key=" inside a value (a description, a quoted shortcut) is never taken for one.
+
 // Where the text of a section begins: after its "]" and any blanks.
 std::optional<std::size_t> section_start(std::string_view text, std::string_view section) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '#' || c == ';') {
-            i = skip_to_line_end(text, i);
-            continue;
-        }
-        if (c == '[') {
-            std::size_t j = skip_blanks(text, i + 1, text.size());
-            if (same_letters(text, j, section)) {
-                j = skip_blanks(text, j + section.size(), text.size());
-                if (j < text.size() && text[j] == ']') return skip_blanks(text, j + 1, text.size());
-            }
-        }
-        ++i;
+    for (std::size_t line = 0; line < text.size(); line = next_line(text, line)) {
+        std::size_t j = skip_blanks(text, line, text.size());
+        if (j >= text.size() || text[j] != '[') continue;
+        j = skip_blanks(text, j + 1, text.size());
+        if (!same_letters(text, j, section)) continue;
+        j = skip_blanks(text, j + section.size(), text.size());
+        if (j < text.size() && text[j] == ']') return skip_blanks(text, j + 1, text.size());
     }
     return std::nullopt;
 }
 
-// A section ends at the next "[" that is not followed by a quote (a quoted "[" is a key name).
+// A section ends at the start of the next line that opens a section.
 std::size_t section_end(std::string_view text, std::size_t start) {
-    std::size_t i = start;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '#' || c == ';') {
-            i = skip_to_line_end(text, i);
-            continue;
-        }
-        if (c == '[' && !(i + 1 < text.size() && text[i + 1] == '\'')) return i;
-        ++i;
+    for (std::size_t line = next_line(text, start); line < text.size(); line = next_line(text, line)) {
+        const std::size_t j = skip_blanks(text, line, text.size());
+        if (j < text.size() && text[j] == '[') return line;
     }
     return text.size();
 }
 
 // The start of the key's value inside [start, end); the value never reaches past the "=" line.
 std::optional<std::size_t> value_start(std::string_view text, std::size_t start, std::size_t end, std::string_view key) {
-    std::size_t i = start;
-    while (i < end) {
-        const char c = text[i];
-        if (c == '#' || c == ';') {
-            i = skip_to_line_end(text, i);
-            continue;
-        }
-        if (same_letters(text.substr(0, end), i, key)) {
-            const std::size_t j = skip_blanks(text, i + key.size(), end);
-            if (j < end && text[j] == '=') return skip_blanks(text, j + 1, end);
-        }
-        ++i;
+    const std::string_view section = text.substr(0, end);
+    for (std::size_t line = next_line(section, start); line < end; line = next_line(section, line)) {
+        const std::size_t i = skip_blanks(section, line, end);
+        if (!same_letters(section, i, key)) continue;
+        const std::size_t j = skip_blanks(section, i + key.size(), end);
+        if (j < end && section[j] == '=') return skip_blanks(section, j + 1, end);
     }
     return std::nullopt;
 }

@@ -13,6 +13,7 @@ namespace kelvra::settings {
 namespace {
 
 Settings current;
+KeyboardFileHooks keyboard_hooks;
 
 enum class Form { boolean, integer, rgb, cursor_aspect, coordinates };
 
@@ -98,7 +99,12 @@ void limit_values(Settings& s) {
 }  // namespace
 
 Settings& settings() { return current; }
-void reset_settings() { current = Settings{}; }
+void reset_settings() {
+    current = Settings{};
+    keyboard_hooks = KeyboardFileHooks{};
+}
+
+KeyboardFileHooks& keyboard_file_hooks() { return keyboard_hooks; }
 
 std::string settings_directory() {
     const std::string program = platform::program_directory();
@@ -147,6 +153,7 @@ int load_settings(Settings& into) {
         }
     }
     limit_values(into);
+    if (keyboard_hooks.read) keyboard_hooks.read();
     return 0;
 }
 
@@ -176,6 +183,10 @@ int save_settings(const Settings& from) {
         }
     }
     ok = flush_setting_file() && ok;
+    if (keyboard_hooks.write) {
+        ok = keyboard_hooks.write() && ok;
+        ok = flush_setting_file() && ok;
+    }
     return ok ? 0 : 1;
 }
 

@@ -50,14 +50,22 @@ struct Settings {
 Settings& settings();
 void reset_settings();
 
+// The keyboard file is read after the settings and written after them. The shortcut layer
+// installs these at start-up, so that the settings need to know nothing of shortcuts.
+struct KeyboardFileHooks {
+    void (*read)() = nullptr;
+    bool (*write)() = nullptr;  // false when the file could not be written
+};
+KeyboardFileHooks& keyboard_file_hooks();
+
 // The folder of the settings and keyboard files: the program's folder when it can be written,
 // otherwise $XDG_CONFIG_HOME/kelvra/ (by default ~/.config/kelvra/). Ends in "/".
 std::string settings_directory();
 std::string settings_path();
 
-// Reads every key (a missing file or key keeps its default); always 0.
+// Reads every key (a missing file or key keeps its default), then the keyboard file; always 0.
 int load_settings(Settings& into);
-// Writes every key; 0 on success, non-zero when the file could not be written.
+// Writes every key, then the keyboard file; 0 on success, non-zero when either could not be written.
 int save_settings(const Settings& from);
 
 }  // namespace kelvra::settings

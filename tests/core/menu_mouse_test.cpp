@@ -47,10 +47,10 @@ protected:
 
 TEST_F(MenuMouseTest, HoveringAButtonShowsItsNameAndItsShortcutsInTheStatusLine) {
     start();
-    auto& texts = ui::keyboard_shortcuts();
-    texts.left_texts[2] = "F1";
-    texts.left_texts[4] = "Shift+Ctrl+Alt+Page Up";
-    texts.right_texts[4] = "Shift+Ctrl+Alt+Page Down";
+    const platform::KeyCode all = platform::key_shift | platform::key_ctrl | platform::key_alt;
+    ui::assign_shortcut_key(75, 0x70);        // "Freehand drawing": F1
+    ui::assign_shortcut_key(79, all | 0x21);  // "Line"
+    ui::assign_shortcut_key(80, all | 0x22);  // "Knotted lines"
     struct Case {
         int x, menu_y;
         const char* text;
@@ -58,7 +58,7 @@ TEST_F(MenuMouseTest, HoveringAButtonShowsItsNameAndItsShortcutsInTheStatusLine)
     const Case cases[] = {
         {70, 3, "Empty rectangles"},
         {20, 5, "Freehand draw. / Toggle (F1)"},
-        {40, 8, "Lines / Toggle (Shift+Ctrl+Alt+Page Up/Shift+Ctrl+Alt+P"},  // cut at the area's end
+        {40, 8, "Lines / Toggle (Shift+Ctrl+Alt+PageUp/Shift+Ctrl+Alt+Pa"},  // cut at the area's end
         {62, 32, "Polyfill / Filled Pforms"},
         {240, 12, "Palette editor"},
         {100, 40, ""},  // no button there
@@ -76,7 +76,7 @@ TEST_F(MenuMouseTest, HoveringAButtonShowsItsNameAndItsShortcutsInTheStatusLine)
 
 TEST_F(MenuMouseTest, OnANarrowScreenTheHoverTextIsTheBareName) {
     start();
-    ui::keyboard_shortcuts().left_texts[2] = "F1";
+    ui::assign_shortcut_key(75, 0x70);  // "Freehand drawing": F1
     ASSERT_TRUE(display::switch_video_mode(0));
     display::draw_menu();
     move_and_run(20, top() + 5);

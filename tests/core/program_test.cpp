@@ -149,10 +149,14 @@ TEST_F(ProgramTest, AQuickClickOnQuitEndsTheLoop) {
 TEST(ButtonHoverText, NamesTheShortcutsOnWideScreensOnly) {
     reset_program_state();
     build_button_table();
-    auto& texts = ui::keyboard_shortcuts();
-    texts.left_texts[2] = "Escape";
-    texts.right_texts[2] = "Tab";
-    texts.left_texts[27] = "F5";
+    ui::set_shortcut_text(75, "Escape");  // "Freehand drawing": both clicks
+    ui::set_shortcut_text(76, "Tab");     // "Switch freehand drawing mode"
+    ui::set_shortcut_text(115, "F5");     // "Settings": both clicks
+    // The later row replaces the right click of the row that binds both.
+    EXPECT_EQ(menu_buttons()[2].left_shortcut, 27u);
+    EXPECT_EQ(menu_buttons()[2].right_shortcut, 9u);
+    EXPECT_EQ(menu_buttons()[27].left_shortcut, 0x74u);
+    EXPECT_EQ(menu_buttons()[27].right_shortcut, 0x74u);
     EXPECT_EQ(button_hover_text(2, true), "Freehand draw. / Toggle (Escape/Tab)");
     EXPECT_EQ(button_hover_text(27, true), "Settings / Keyboard (F5)");
     EXPECT_EQ(button_hover_text(2, false), "Freehand draw. / Toggle");

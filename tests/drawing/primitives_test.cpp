@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/geometry.h"
+#include "drawing/gradation.h"
 #include "drawing/lines.h"
 #include "drawing/polygon.h"
 #include "drawing/shapes.h"
@@ -299,6 +300,14 @@ TEST(FilledShapes, StayInsideTheLimitsOnAllFourSidesInRowOrder) {
              const std::vector<Vertex> square{{-5, -5}, {60, -5}, {60, 70}, {-5, 70}};
              fill_polygon(square, 1, l, r);
          }},
+        {"gradation circle",
+         [](const DrawingLimits& l, PointRecorder& r) {
+             fill_gradation_circle(20, 30, 900, 0, 0, Gradation{}, l, [] { return 0; }, r);
+         }},
+        {"gradation ellipse",
+         [](const DrawingLimits& l, PointRecorder& r) {
+             fill_gradation_ellipse(20, 30, 40, 40, 0, 0, Gradation{}, l, [] { return 0; }, r);
+         }},
         {"cross marker at the top-left corner",
          [](const DrawingLimits& l, PointRecorder& r) { draw_cross_marker(11, 21, l, r); }},
         {"cross marker at the bottom-right corner",
@@ -310,7 +319,7 @@ TEST(FilledShapes, StayInsideTheLimitsOnAllFourSidesInRowOrder) {
         ASSERT_FALSE(recorder.points.empty()) << c.name;
         for (const auto& p : recorder.points) EXPECT_TRUE(limits.contains(p.x, p.y)) << c.name << " " << p.x << "," << p.y;
     }
-    for (const Case& c : {cases[0], cases[1], cases[2], cases[3]}) {
+    for (const Case& c : {cases[0], cases[1], cases[2], cases[3], cases[4], cases[5]}) {
         PointRecorder recorder;
         c.draw(limits, recorder);
         // The whole limits are covered, once each, row by row from the top and left to right.

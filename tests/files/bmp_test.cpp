@@ -5,11 +5,12 @@
 
 #include "core/editing_state.h"
 #include "files/bmp_format.h"
-#include "files/byte_order.h"
+#include "files/byte_words.h"
 #include "files/file_io.h"
-#include "pages/page_list.h"
+#include "pages/page_memory.h"
 #include "support/image_tools.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 
 namespace kelvra::files {
 namespace {
@@ -33,17 +34,17 @@ struct BmpFile {
         Bytes h(54);
         h[0] = 'B';
         h[1] = 'M';
-        write_le32(&h[10], static_cast<std::uint32_t>(data_offset >= 0 ? data_offset : 54 + static_cast<std::int64_t>(table.size())));
-        write_le32(&h[14], 40);
-        write_le32(&h[18], static_cast<std::uint32_t>(width));
-        write_le32(&h[22], static_cast<std::uint32_t>(height));
-        write_le16(&h[26], 1);
-        write_le16(&h[28], static_cast<std::uint32_t>(bits));
-        write_le32(&h[30], compression);
-        write_le32(&h[46], colours_used);
+        put_little_endian_32(&h[10], static_cast<std::uint32_t>(data_offset >= 0 ? data_offset : 54 + static_cast<std::int64_t>(table.size())));
+        put_little_endian_32(&h[14], 40);
+        put_little_endian_32(&h[18], static_cast<std::uint32_t>(width));
+        put_little_endian_32(&h[22], static_cast<std::uint32_t>(height));
+        put_little_endian_16(&h[26], 1);
+        put_little_endian_16(&h[28], static_cast<std::uint32_t>(bits));
+        put_little_endian_32(&h[30], compression);
+        put_little_endian_32(&h[46], colours_used);
         h.insert(h.end(), table.begin(), table.end());
         h.insert(h.end(), data.begin(), data.end());
-        write_le32(&h[2], static_cast<std::uint32_t>(h.size()));
+        put_little_endian_32(&h[2], static_cast<std::uint32_t>(h.size()));
         return std::string(h.begin(), h.end());
     }
 };
@@ -97,13 +98,13 @@ TEST_F(BmpTest, APictureIsSavedAMultipleOfEightWideAndReadsBackSo) {
     Bytes expected(54);
     expected[0] = 'B';
     expected[1] = 'M';
-    write_le32(&expected[2], 4358);
-    write_le32(&expected[10], 1078);
-    write_le32(&expected[14], 40);
-    write_le32(&expected[18], 328);
-    write_le32(&expected[22], 10);
-    write_le16(&expected[26], 1);
-    write_le16(&expected[28], 8);
+    put_little_endian_32(&expected[2], 4358);
+    put_little_endian_32(&expected[10], 1078);
+    put_little_endian_32(&expected[14], 40);
+    put_little_endian_32(&expected[18], 328);
+    put_little_endian_32(&expected[22], 10);
+    put_little_endian_16(&expected[26], 1);
+    put_little_endian_16(&expected[28], 8);
     EXPECT_EQ(header, expected);
     EXPECT_EQ(Bytes(b + 54 + 4 * 7, b + 54 + 4 * 8), (Bytes{3, 248, 7, 0})) << "blue, green, red, 0";
     // The bottom row comes first; the extra columns take what the picture source answers outside.
@@ -291,9 +292,11 @@ TEST_F(BmpTest, ATrueColourFileTooLargeForMemoryChangesNothing) {
     core::EditingState& s = core::editing();
     s.main_pixels[0] = 42;
     backend().memory = static_cast<std::uint64_t>(pages::memory_reserve) + 1000;
+    bool shown = false;
+    backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().type_key(0x0D);
     EXPECT_EQ(load(file), file_unusable);
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
-    EXPECT_EQ(backend().message_boxes[0].text, "Not enough memory!");
+    EXPECT_TRUE(shown);
     EXPECT_EQ(s.main_pages.count, 1);
     EXPECT_EQ(s.main_width, 640);
     EXPECT_EQ(s.main_pixels[0], 42);

@@ -5,8 +5,12 @@
 
 #include "core/editing_state.h"
 #include "files/file_io.h"
-#include "pages/page_list.h"
+#include "display/view.h"
+#include "pages/page_memory.h"
+#include "support/png_fixture.h"
+#include "ui/window.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 #include "support/temp_directory.h"
 
 namespace kelvra::files {
@@ -85,13 +89,14 @@ TEST_F(PictureIoTest, ATrueColourPictureTooLargeForMemoryShowsItAndChangesNothin
     const std::uint8_t* brush_pixels = brush.pixels.get();
     backend().memory = static_cast<std::uint64_t>(pages::memory_reserve) + 3 * 100 * 100 - 1;
     for (LoadTarget target : {LoadTarget::picture, LoadTarget::brush}) {
-        backend().message_boxes.clear();
         file_io().target = target;
         file_io().file_error = file_ok;
+        bool shown = false;
+        backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+        backend().type_key(0x0D);
         begin_picture(100, 100, 0, png_format_number, true);
+        EXPECT_TRUE(shown);
         EXPECT_EQ(file_io().file_error, target == LoadTarget::picture ? file_unusable : file_no_memory);
-        ASSERT_EQ(backend().message_boxes.size(), 1u);
-        EXPECT_EQ(backend().message_boxes[0].text, "Not enough memory!");
         EXPECT_EQ(s.main_pages.count, 1);
         EXPECT_EQ(s.main_width, 640);
         EXPECT_EQ(brush.pixels.get(), brush_pixels);
@@ -107,6 +112,34 @@ TEST_F(PictureIoTest, ATrueColourPictureTooLargeForMemoryShowsItAndChangesNothin
     // Zero-filled, so that pixels a cut file never delivers are black.
     const std::uint8_t* rgb = file_io().true_colour.rgb.get();
     EXPECT_TRUE(std::all_of(rgb, rgb + 3 * 100 * 100, [](std::uint8_t v) { return v == 0; }));
+}
+
+TEST_F(PictureIoTest, WithoutMemoryForThePictureTheLoadSaysSoAndKeepsThePicture) {
+    testing::PngLayout png;
+    png.width = 700;
+    png.height = 500;
+    png.samples.assign(700 * 500, 3);
+    png.palette.assign(3 * 4, 200);
+    const std::string path = program_folder().file("big.png");
+    testing::write_png_file(path, png);
+    core::EditingState& s = core::editing();
+    s.main_pixels[123] = 45;
+    display::redraw_views();
+    const core::Palette palette = s.main_palette;
+    backend().memory = 600000;  // room for the two pages there are, not for a third this size
+
+    bool shown = false;
+    backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().type_key(0x0D);
+    EXPECT_EQ(load_file(path, true), file_unusable);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ui::windows().open);
+    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_EQ(s.main_width, 640);
+    EXPECT_EQ(s.main_pages.count, 1);
+    EXPECT_EQ(s.main_pixels[123], 45);
+    EXPECT_EQ(s.main_palette[0].r, palette[0].r);
+    EXPECT_EQ(screen(123, 0), 45) << "the picture is on screen again";
 }
 
 TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
@@ -173,7 +206,7 @@ TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     const std::string target = program_folder().file("keep.png");
     testing::write_text_file(target, "old contents");
     core::EditingState& s = core::editing();
-    s.main_file_format = 1;  // a format that cannot be written yet
+    s.main_file_format = 0;  // no format: nothing can write it
     EXPECT_EQ(save_file(target, true), file_unusable);
     s.main_file_format = png_format_number;
     s.main_width = 0;  // the writer refuses an empty picture

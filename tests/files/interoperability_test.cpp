@@ -191,8 +191,8 @@ TEST_P(WrittenFileReadByTool, ShowsTheSameColours) {
     const std::uint8_t padding_colour[3] = {std::uint8_t(padding.r), std::uint8_t(padding.g), std::uint8_t(padding.b)};
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < seen.width; ++x) {
-            const std::uint8_t* want = x < 37 ? expected.at(x, y) : padding_colour;
-            ASSERT_TRUE(std::equal(want, want + 3, seen.at(x, y))) << x << "," << y;
+            const std::uint8_t* want = x < 37 ? testing::pixel_of(expected, x, y) : padding_colour;
+            ASSERT_TRUE(std::equal(want, want + 3, testing::pixel_of(seen, x, y))) << x << "," << y;
         }
 }
 

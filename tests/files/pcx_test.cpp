@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/editing_state.h"
-#include "files/byte_order.h"
+#include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/pcx_format.h"
 #include "support/program_fixture.h"
@@ -34,13 +34,13 @@ struct PcxFile {
         h[1] = static_cast<std::uint8_t>(version);
         h[2] = static_cast<std::uint8_t>(encoding);
         h[3] = static_cast<std::uint8_t>(bits);
-        write_le16(&h[8], static_cast<std::uint32_t>(width - 1));
-        write_le16(&h[10], static_cast<std::uint32_t>(height - 1));
+        put_little_endian_16(&h[8], static_cast<std::uint32_t>(width - 1));
+        put_little_endian_16(&h[10], static_cast<std::uint32_t>(height - 1));
         std::copy(colour_map.begin(), colour_map.end(), h.begin() + 16);
         h[65] = static_cast<std::uint8_t>(planes);
-        write_le16(&h[66], static_cast<std::uint32_t>(bytes_per_line));
-        write_le16(&h[70], static_cast<std::uint32_t>(screen_width));
-        write_le16(&h[72], static_cast<std::uint32_t>(screen_height));
+        put_little_endian_16(&h[66], static_cast<std::uint32_t>(bytes_per_line));
+        put_little_endian_16(&h[70], static_cast<std::uint32_t>(screen_width));
+        put_little_endian_16(&h[72], static_cast<std::uint32_t>(screen_height));
         h.insert(h.end(), data.begin(), data.end());
         h.insert(h.end(), tail.begin(), tail.end());
         return std::string(h.begin(), h.end());
@@ -107,17 +107,17 @@ TEST_F(PcxTest, APictureIsWrittenAsRunsOfAtMost63InsideEachEvenRow) {
     header[1] = 5;
     header[2] = 1;
     header[3] = 8;
-    write_le16(&header[8], 320);
+    put_little_endian_16(&header[8], 320);
     for (int i = 0; i < 16; ++i) {
         header[static_cast<std::size_t>(16 + 3 * i)] = static_cast<std::uint8_t>(i);
         header[static_cast<std::size_t>(17 + 3 * i)] = static_cast<std::uint8_t>(255 - i);
         header[static_cast<std::size_t>(18 + 3 * i)] = static_cast<std::uint8_t>(i / 3);
     }
     header[65] = 1;
-    write_le16(&header[66], 322);
-    write_le16(&header[68], 1);
-    write_le16(&header[70], 640);
-    write_le16(&header[72], 480);
+    put_little_endian_16(&header[66], 322);
+    put_little_endian_16(&header[68], 1);
+    put_little_endian_16(&header[70], 640);
+    put_little_endian_16(&header[72], 480);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 128), header);
     // 100 fives as 63 and 37; 200 alone as a run of one, 7 as itself; 219 nines; the pad pixel.
     EXPECT_EQ(Bytes(bytes.begin() + 128, bytes.begin() + 144),
@@ -172,7 +172,7 @@ TEST_F(PcxTest, TheStandardPaletteAndTheOlderWideOneAreBothRead) {
     for (int i = 0; i < 256; ++i)
         for (std::uint32_t v : {std::uint32_t(i), i == 1 ? 300u : 0u, i == 1 ? 0x100000FFu : 7u}) {
             wide.resize(wide.size() + 4);
-            write_le32(&wide[wide.size() - 4], v);
+            put_little_endian_32(&wide[wide.size() - 4], v);
         }
     PcxFile file{8, 1, 2, 1, 2, 1, {1, 2}};
     file.colour_map = header_map();

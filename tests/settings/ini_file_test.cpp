@@ -35,6 +35,32 @@ TEST(IniReading, KeysAreLookedUpInTheirOwnSectionOutsideComments) {
     EXPECT_EQ(find_ini_value("[A]\nShortCut='['\nk=4\n", "A", "k"), "4");
 }
 
+TEST(IniReading, SectionsAndKeysAreRecognisedAtTheStartOfALineOnly) {
+    const char* text = "[A]\nDescription=see [B] or set ShortCut=F1\n  ShortCut = F2\n[B]\nk=1\n";
+    EXPECT_EQ(find_ini_value(text, "A", "ShortCut"), "F2");
+    EXPECT_EQ(find_ini_value(text, "A", "Description"), "see [B] or set ShortCut=F1");
+    EXPECT_EQ(find_ini_value(text, "B", "k"), "1");
+    // A key whose name ends another key's name is not found inside it.
+    EXPECT_EQ(find_ini_value("[A]\nDPShortCut=F3\nShortCut=F4\n", "A", "ShortCut"), "F4");
+    EXPECT_EQ(find_ini_value("[A]\nx [B]\n[C]\nk=2\n", "B", "k"), std::nullopt);
+}
+
+TEST(IniReading, LetterCaseIsFoldedForAsciiLettersOnly) {
+    EXPECT_EQ(find_ini_value("[90\xF8 BRUSH ROTATION]\nk=1\n", "90\xF8 brush rotation", "K"), "1");
+    // In code page 437, 0x82 and 0x90 are e and E with an acute accent: different bytes stay different.
+    EXPECT_EQ(find_ini_value("[\x90]\nk=1\n", "\x82", "k"), std::nullopt);
+}
+
+TEST(IniWriting, AValueInsideAnotherLineIsNeverReplaced) {
+    std::string text = "[A]\nDescription=k=old\nk=1\n";
+    store_ini_value(text, "A", "k", "2");
+    EXPECT_EQ(text, "[A]\nDescription=k=old\nk=2\n");
+    store_ini_value(text, "B", "k", "3");
+    store_ini_value(text, "A", "n", "[B]");
+    EXPECT_EQ(find_ini_value(text, "B", "k"), "3");
+    EXPECT_EQ(find_ini_value(text, "A", "n"), "[B]");
+}
+
 TEST(IniForms, BooleansIntegersAndColours) {
     EXPECT_TRUE(parse_ini_bool("YES"));
     EXPECT_TRUE(parse_ini_bool("True"));

@@ -8,26 +8,6 @@
 
 namespace kelvra::testing {
 
-void write_ppm(const std::string& path, const RgbImage& image) {
-    std::ofstream file(path, std::ios::binary);
-    file << "P6\n" << image.width << " " << image.height << "\n255\n";
-    file.write(reinterpret_cast<const char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
-}
-
-RgbImage read_ppm(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    RgbImage image;
-    int maximum = 0;
-    file >> magic >> image.width >> image.height >> maximum;
-    if (!file || magic != "P6" || maximum != 255 || image.width < 1 || image.height < 1) return {};
-    file.get();
-    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-    file.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
-    if (!file) return {};
-    return image;
-}
-
 bool run(const std::string& command) { return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0; }
 
 bool run_python(const std::string& program, const std::string& arguments) {

@@ -1,25 +1,19 @@
-// Plain RGB pictures for the tests, written and read as binary PPM, and the independent image
-// tools (ImageMagick, netpbm, the Python Imaging Library) that write and read files beside ours.
+// The independent image tools (ImageMagick, netpbm, the Python Imaging Library) that write and
+// read files beside ours, and what the tests compare with them.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/editing_state.h"
+#include "support/format_fixture.h"
 
 namespace kelvra::testing {
 
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // R, G, B per pixel, rows top to bottom
-    const std::uint8_t* at(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
-};
-
-void write_ppm(const std::string& path, const RgbImage& image);
-// A binary PPM (P6, maximum 255); an empty image when the file is not one.
-RgbImage read_ppm(const std::string& path);
+// R, G, B of pixel (x, y).
+inline const std::uint8_t* pixel_of(const RgbImage& image, int x, int y) {
+    return image.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+}
 
 // Runs a shell command with its messages silenced; true when it succeeded.
 bool run(const std::string& command);

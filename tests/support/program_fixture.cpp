@@ -38,4 +38,9 @@ void write_settings(const TempDirectory& folder, const std::string& text) {
     write_text_file(folder.file("KELVRA.INI"), text);
 }
 
+void install_shipped_keyboard_file(const TempDirectory& folder) {
+    std::filesystem::copy_file(KELVRA_KEYBOARD_FILE, folder.path() / "KelvraKeyboard.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace kelvra::testing

@@ -34,5 +34,7 @@ private:
 
 // Writes the settings file of the program folder.
 void write_settings(const TempDirectory& folder, const std::string& text);
+// Puts the keyboard file that ships with the program into the program folder.
+void install_shipped_keyboard_file(const TempDirectory& folder);
 
 }  // namespace kelvra::testing

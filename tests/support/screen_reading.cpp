@@ -21,14 +21,19 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
 }
 
 ::testing::AssertionResult shows_text(int x, int y, std::string_view text) {
+    const auto& colours = colour::menu_colours();
+    return shows_text_in(x, y, text, colours.menu_black, colours.menu_light);
+}
+
+::testing::AssertionResult shows_text_in(int x, int y, std::string_view text, std::uint8_t foreground,
+                                         std::uint8_t background) {
     const int width = 8 * static_cast<int>(text.size());
     const std::vector<std::uint8_t> before = screen_rect(x, y, width, 8);
-    const auto& colours = colour::menu_colours();
-    display::print_text(x, y, text, colours.menu_black, colours.menu_light);
+    display::print_text(x, y, text, foreground, background);
     const std::vector<std::uint8_t> after = screen_rect(x, y, width, 8);
     if (std::string(text).find_first_not_of(' ') != std::string::npos &&
-        (std::count(after.begin(), after.end(), colours.menu_black) == 0 ||
-         std::count(after.begin(), after.end(), colours.menu_light) == 0))
+        (std::count(after.begin(), after.end(), foreground) == 0 ||
+         std::count(after.begin(), after.end(), background) == 0))
         return ::testing::AssertionFailure() << "the font draws nothing for \"" << text << "\"";
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (before[i] != after[i]) {

@@ -16,6 +16,9 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height);
 // Whether the screen shows `text` black on light at (x, y): drawing it there again changes
 // nothing, and the glyphs left pixels of both colours.
 ::testing::AssertionResult shows_text(int x, int y, std::string_view text);
+// The same in other colours.
+::testing::AssertionResult shows_text_in(int x, int y, std::string_view text, std::uint8_t foreground,
+                                         std::uint8_t background);
 // Whether the status text area (from x = 18, as wide as the screen allows) shows exactly `text`,
 // followed by light up to the area's end.
 ::testing::AssertionResult status_area_shows(std::string_view text);

@@ -1,0 +1,178 @@
+// What loading and saving a 4096 x 4096 picture costs in PKM, LBM and GIF, beside the same files
+// read and written by the Python imaging library and ImageMagick (GIF) and by netpbm (LBM, which
+// neither of the others knows), each run as a program of its own. Baselines in the same run: a
+// memcpy of the picture, a plain write and read of its bytes, and the start-up of each program.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/editing_state.h"
+#include "core/program.h"
+#include "files/file_io.h"
+#include "files/gif.h"
+#include "files/lbm.h"
+#include "files/pkm.h"
+#include "pages/page_list.h"
+#include "platform/headless_backend.h"
+
+namespace {
+
+using namespace kelvra;
+
+constexpr int side = 4096;
+constexpr std::size_t picture_bytes = std::size_t{side} * side;
+
+// Pixel-art-like content: flat blocks, dithered gradients and a band of noise.
+std::uint8_t sample_pixel(int x, int y, std::mt19937& random) {
+    if (y < side / 4) return static_cast<std::uint8_t>((x / 64 + y / 64) * 9);
+    if (y < side / 2) return static_cast<std::uint8_t>(x / 16 + ((x ^ y) & 1));
+    if (y < 3 * side / 4) return static_cast<std::uint8_t>(random());
+    return static_cast<std::uint8_t>(((x / 8) ^ (y / 8)) & 15);
+}
+
+// The program started in a folder of its own with the 4096 x 4096 picture as its main page, and
+// the files every benchmark works on.
+class Workbench {
+public:
+    Workbench() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        folder_ = pattern;
+        std::filesystem::create_directories(folder_ / "Skin");
+        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
+        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n";
+        core::reset_program_state();
+        session_.backend().exe_path = (folder_ / "kelvra").string();
+        if (!core::start_up() || !pages::new_main_page(true, side, side)) std::abort();
+        core::EditingState& s = core::editing();
+        std::mt19937 random(1);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) s.main_pixels[static_cast<std::size_t>(y) * side + x] = sample_pixel(x, y, random);
+        for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i, (i * 37) & 255, 255 - i};
+        picture_.assign(s.main_pixels, s.main_pixels + picture_bytes);
+        std::ofstream(file("picture.raw"), std::ios::binary).write(reinterpret_cast<const char*>(picture_.data()),
+                                                                    static_cast<std::streamsize>(picture_bytes));
+        std::ofstream palette(file("palette.raw"), std::ios::binary);
+        for (const platform::RgbColour& c : s.main_palette) palette << char(c.r) << char(c.g) << char(c.b);
+        palette.close();
+        save("picture.pkm", files::pkm_format_number);
+        save("picture.lbm", files::lbm_format_number);
+        save("picture.gif", files::gif_format_number);
+        shell("/usr/bin/convert " + file("picture.gif") + " ppm:" + file("picture.ppm"));
+    }
+    ~Workbench() {
+        core::shut_down();
+        core::reset_program_state();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    std::string folder_path() const { return folder_.string() + "/"; }
+    const std::vector<std::uint8_t>& picture() const { return picture_; }
+    void save(const std::string& name, int format) {
+        core::editing().main_file_format = static_cast<std::uint8_t>(format);
+        if (files::save_file(file(name), true) != files::file_ok) std::abort();
+    }
+    void load(const std::string& name) {
+        if (files::load_file(file(name), true) != files::file_ok) std::abort();
+    }
+    static void shell(const std::string& command) {
+        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::abort();
+    }
+
+private:
+    std::filesystem::path folder_;
+    platform::HeadlessSession session_;
+    std::vector<std::uint8_t> picture_;
+};
+
+Workbench& workbench() {
+    static Workbench bench;
+    return bench;
+}
+
+void BM_MemcpyPicture(benchmark::State& state) {
+    const std::vector<std::uint8_t>& picture = workbench().picture();
+    std::vector<std::uint8_t> copy(picture_bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), picture.data(), picture_bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_WriteRawFile(benchmark::State& state) {
+    const std::vector<std::uint8_t>& picture = workbench().picture();
+    const std::string path = workbench().file("written.raw");
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(picture.data(), 1, picture_bytes, file);
+        std::fclose(file);
+    }
+}
+
+void BM_ReadRawFile(benchmark::State& state) {
+    const std::string path = workbench().file("picture.raw");
+    std::vector<std::uint8_t> bytes(picture_bytes);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, picture_bytes, file));
+        std::fclose(file);
+    }
+}
+
+void BM_SaveOurs(benchmark::State& state, int format, const char* name) {
+    Workbench& bench = workbench();
+    for (auto _ : state) bench.save(std::string("saved-") + name, format);
+}
+
+void BM_LoadOurs(benchmark::State& state, const char* name) {
+    Workbench& bench = workbench();
+    for (auto _ : state) bench.load(name);
+}
+
+// A command of another program; "@" stands for the bench folder.
+void BM_Program(benchmark::State& state, const std::string& command) {
+    Workbench& bench = workbench();
+    std::string line = command;
+    for (std::size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, bench.folder_path());
+    for (auto _ : state) Workbench::shell(line);
+}
+
+const std::string python = "/usr/bin/python3 -c \"from PIL import Image";
+const std::string pil_startup = python + "\"";
+const std::string pil_load_gif = python + "; Image.open('@picture.gif').load()\"";
+const std::string pil_save_gif = python +
+                                 "; i = Image.frombytes('P', (4096, 4096), open('@picture.raw', 'rb').read()); "
+                                 "i.putpalette(open('@palette.raw', 'rb').read()); i.save('@pil.gif')\"";
+
+#define FILE_BENCHMARK(...) BENCHMARK_CAPTURE(__VA_ARGS__)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+BENCHMARK(BM_MemcpyPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRawFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRawFile)->Unit(benchmark::kMillisecond);
+FILE_BENCHMARK(BM_SaveOurs, pkm, files::pkm_format_number, "pkm");
+FILE_BENCHMARK(BM_LoadOurs, pkm, "picture.pkm");
+FILE_BENCHMARK(BM_SaveOurs, lbm, files::lbm_format_number, "lbm");
+FILE_BENCHMARK(BM_LoadOurs, lbm, "picture.lbm");
+FILE_BENCHMARK(BM_Program, netpbm_startup, "/usr/bin/ilbmtoppm -version");
+FILE_BENCHMARK(BM_Program, netpbm_save_lbm_from_ppm, "/usr/bin/ppmtoilbm @picture.ppm > @netpbm.lbm");
+FILE_BENCHMARK(BM_Program, netpbm_load_lbm, "/usr/bin/ilbmtoppm @picture.lbm > /dev/null");
+FILE_BENCHMARK(BM_SaveOurs, gif, files::gif_format_number, "gif");
+FILE_BENCHMARK(BM_LoadOurs, gif, "picture.gif");
+FILE_BENCHMARK(BM_Program, pil_startup, pil_startup);
+FILE_BENCHMARK(BM_Program, pil_save_gif_from_raw, pil_save_gif);
+FILE_BENCHMARK(BM_Program, pil_load_gif, pil_load_gif);
+FILE_BENCHMARK(BM_Program, imagemagick_startup, "/usr/bin/convert -version");
+FILE_BENCHMARK(BM_Program, imagemagick_load_gif, "/usr/bin/convert @picture.gif null:");
+FILE_BENCHMARK(BM_Program, imagemagick_load_and_save_gif, "/usr/bin/convert @picture.gif @im.gif");
+FILE_BENCHMARK(BM_Program, netpbm_load_gif, "/usr/bin/giftopnm @picture.gif > /dev/null");
+
+}  // namespace

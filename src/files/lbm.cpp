@@ -1,0 +1,320 @@
+#include "files/lbm.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "colour/colour_matching.h"
+#include "core/editing_state.h"
+#include "files/byte_run.h"
+#include "files/byte_words.h"
+#include "files/file_io.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace kelvra::files {
+
+namespace {
+
+constexpr std::size_t bmhd_size = 20;
+constexpr int most_planes = 8;
+constexpr std::uint8_t mask_plane = 1;        // masking: a mask plane follows the colour planes
+constexpr std::uint8_t byte_run_packing = 1;  // compression
+constexpr std::uint32_t camg_extra_half_brite = 0x80;
+constexpr std::uint32_t camg_hold_and_modify = 0x800;
+constexpr int largest_size = 65535;
+
+// Offsets of the sizes the writer fills in once the body is written.
+constexpr long form_size_offset = 4;
+constexpr long body_size_offset = 820;
+constexpr long body_offset = 824;
+
+bool has_id(const std::uint8_t* bytes, const char* id) { return std::memcmp(bytes, id, 4) == 0; }
+
+bool skip(BufferedReader& in, std::uint32_t count) {
+    std::array<std::uint8_t, 4096> scratch;
+    while (count > 0) {
+        const std::uint32_t part = std::min<std::uint32_t>(count, scratch.size());
+        if (!in.read_bytes(scratch.data(), part)) return false;
+        count -= part;
+    }
+    return true;
+}
+
+// What the chunks before the body say.
+struct Header {
+    bool pbm = false;
+    bool has_bmhd = false;
+    std::array<std::uint8_t, bmhd_size> bmhd{};
+    int colour_count = 0;  // 0: no CMAP
+    std::array<platform::RgbColour, 256> colours{};
+    std::uint32_t camg = 0;
+    int width() const { return big_endian_16(&bmhd[0]); }
+    int height() const { return big_endian_16(&bmhd[2]); }
+    int planes() const { return bmhd[8]; }
+    std::uint8_t masking() const { return bmhd[9]; }
+    std::uint8_t compression() const { return bmhd[10]; }
+    bool hold_and_modify() const { return !pbm && (camg & camg_hold_and_modify) && (planes() == 6 || planes() == 8); }
+    bool extra_half_brite() const { return !pbm && (camg & camg_extra_half_brite) && !hold_and_modify(); }
+};
+
+// Walks the chunks, each by its size rounded up to even, up to the start of the BODY data.
+bool read_header(BufferedReader& in, Header& header) {
+    std::array<std::uint8_t, 12> form{};
+    if (!in.read_bytes(form.data(), form.size()) || !has_id(&form[0], "FORM") ||
+        (!has_id(&form[8], "ILBM") && !has_id(&form[8], "PBM ")))
+        return false;
+    header.pbm = has_id(&form[8], "PBM ");
+    for (;;) {
+        std::array<std::uint8_t, 8> chunk{};
+        if (!in.read_bytes(chunk.data(), chunk.size())) return false;
+        const std::uint32_t size = big_endian_32(&chunk[4]);
+        if (has_id(&chunk[0], "BODY")) return true;
+        const std::uint32_t padded = size + (size & 1);
+        if (padded < size) return false;
+        std::uint32_t used = 0;
+        if (has_id(&chunk[0], "BMHD")) {
+            if (size < bmhd_size || !in.read_bytes(header.bmhd.data(), bmhd_size)) return false;
+            header.has_bmhd = true;
+            used = bmhd_size;
+        } else if (has_id(&chunk[0], "CMAP")) {
+            const std::uint32_t count = size / 3;
+            if (count < 2 || count > 256) return false;
+            std::array<std::uint8_t, 768> bytes{};
+            if (!in.read_bytes(bytes.data(), count * 3)) return false;
+            for (std::size_t i = 0; i < count; ++i)
+                header.colours[i] = {bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]};
+            header.colour_count = static_cast<int>(count);
+            used = count * 3;
+        } else if (has_id(&chunk[0], "CAMG") && size >= 4) {
+            std::array<std::uint8_t, 4> flags{};
+            if (!in.read_bytes(flags.data(), 4)) return false;
+            header.camg = big_endian_32(flags.data());
+            used = 4;
+        }
+        if (!skip(in, padded - used)) return false;
+    }
+}
+
+// Hold-and-modify: each pixel either takes a base colour or changes one component of the colour
+// before it. The palette keeps the base colours and gets a colour cube after them; every pixel
+// becomes the nearest palette colour.
+class HoldAndModify {
+public:
+    HoldAndModify(int planes, core::Palette& palette)
+        : data_bits_(planes - 2), palette_(palette),
+          cache_(std::size_t{1} << (3 * data_bits_), -1) {
+        // Green weighs most in the colour distance, blue least.
+        const int red_levels = 6, green_levels = 8;
+        const int blue_levels = data_bits_ == 4 ? 5 : 4;
+        const int base = 1 << data_bits_;
+        int entry = base;
+        for (int r = 0; r < red_levels; ++r)
+            for (int g = 0; g < green_levels; ++g)
+                for (int b = 0; b < blue_levels && entry < 256; ++b)
+                    palette_[static_cast<std::size_t>(entry++)] = {r * 255 / (red_levels - 1), g * 255 / (green_levels - 1),
+                                                                   b * 255 / (blue_levels - 1)};
+    }
+    // Turns a row of hold-and-modify values into palette indices, in place.
+    void convert(std::uint8_t* row, int width) {
+        const int data_mask = (1 << data_bits_) - 1;
+        int r = scaled_down(palette_[0].r), g = scaled_down(palette_[0].g), b = scaled_down(palette_[0].b);
+        for (int x = 0; x < width; ++x) {
+            const int data = row[x] & data_mask;
+            switch (row[x] >> data_bits_) {
+            case 0: {
+                const platform::RgbColour& base = palette_[static_cast<std::size_t>(data)];
+                r = scaled_down(base.r);
+                g = scaled_down(base.g);
+                b = scaled_down(base.b);
+                break;
+            }
+            case 1: b = data; break;
+            case 2: r = data; break;
+            default: g = data; break;
+            }
+            const std::size_t key = static_cast<std::size_t>((r << (2 * data_bits_)) | (g << data_bits_) | b);
+            if (cache_[key] < 0)
+                cache_[key] = static_cast<std::int16_t>(
+                    colour::find_best_match(palette_, scaled_up(r), scaled_up(g), scaled_up(b)));
+            row[x] = static_cast<std::uint8_t>(cache_[key]);
+        }
+    }
+
+private:
+    int scaled_down(int component) const { return component >> (8 - data_bits_); }
+    int scaled_up(int component) const {
+        return (component << (8 - data_bits_)) | (component >> (2 * data_bits_ - 8));
+    }
+    int data_bits_;
+    core::Palette& palette_;
+    std::vector<std::int16_t> cache_;
+};
+
+// Byte k of spread[b] is bit 7 - k of b: eight pixels of one plane at once.
+constexpr std::array<std::uint64_t, 256> make_spread() {
+    std::array<std::uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k)
+            if (b & (0x80 >> k)) table[static_cast<std::size_t>(b)] |= std::uint64_t{1} << (8 * k);
+    return table;
+}
+constexpr std::array<std::uint64_t, 256> spread = make_spread();
+
+void read_ilbm_body(BufferedReader& in, const Header& header, HoldAndModify* ham) {
+    const FileIo& io = file_io();
+    const int width = header.width(), height = header.height(), planes = header.planes();
+    const std::size_t plane_bytes = static_cast<std::size_t>((width + 15) / 16) * 2;
+    const std::size_t row_planes = static_cast<std::size_t>(planes + (header.masking() == mask_plane ? 1 : 0));
+    std::vector<std::uint8_t> packed(plane_bytes * row_planes);
+    std::vector<std::uint64_t> pixels(plane_bytes);
+    std::vector<std::uint8_t> indices(plane_bytes * 8);
+    for (int y = 0; y < height && io.file_error == file_ok; ++y) {
+        bool fits = true;
+        if (header.compression() == byte_run_packing) fits = unpack_byte_run(in, packed.data(), packed.size());
+        else in.read_bytes(packed.data(), packed.size());
+        if (io.file_error != file_ok) return;
+        std::fill(pixels.begin(), pixels.end(), 0);
+        for (int p = 0; p < planes; ++p) {
+            const std::uint8_t* plane = packed.data() + static_cast<std::size_t>(p) * plane_bytes;
+            for (std::size_t i = 0; i < plane_bytes; ++i) pixels[i] |= spread[plane[i]] << p;
+        }
+        for (std::size_t i = 0; i < plane_bytes; ++i)
+            for (std::size_t k = 0; k < 8; ++k) indices[i * 8 + k] = static_cast<std::uint8_t>(pixels[i] >> (8 * k));
+        if (ham) ham->convert(indices.data(), width);
+        row_sink(y, indices.data(), width);
+        if (!fits) {
+            file_io().file_error = file_damaged;
+            return;
+        }
+    }
+}
+
+void read_pbm_body(BufferedReader& in, const Header& header) {
+    const FileIo& io = file_io();
+    const int width = header.width(), height = header.height();
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width + (width & 1)));
+    for (int y = 0; y < height && io.file_error == file_ok; ++y) {
+        // A packet that runs past the row is cut at its end.
+        if (header.compression() == byte_run_packing) unpack_byte_run(in, row.data(), row.size());
+        else in.read_bytes(row.data(), row.size());
+        if (io.file_error != file_ok) return;
+        row_sink(y, row.data(), width);
+    }
+}
+
+bool patch_sizes(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = std::ftell(file);
+    ok = ok && size >= body_offset;
+    std::uint8_t bytes[4];
+    if (ok && (size & 1)) {
+        // The body's pad byte belongs to the FORM.
+        ok = std::fputc(0, file) != EOF;
+    }
+    put_big_endian_32(bytes, static_cast<std::uint32_t>(size - body_offset));
+    ok = ok && std::fseek(file, body_size_offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
+    put_big_endian_32(bytes, static_cast<std::uint32_t>(size + (size & 1) - 8));
+    ok = ok && std::fseek(file, form_size_offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+bool test_lbm(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::uint8_t start[12] = {};
+    const bool read = std::fread(start, 1, 12, file) == 12;
+    std::fclose(file);
+    return read && has_id(start, "FORM") && (has_id(start + 8, "ILBM") || has_id(start + 8, "PBM "));
+}
+
+void read_lbm(const std::string& path) {
+    FileIo& io = file_io();
+    io.file_error = file_ok;
+    BufferedReader in(path);
+    Header header;
+    // Everything up to the body is checked before the picture is touched: a file that is not
+    // usable leaves it as it was.
+    const bool usable = in.is_open() && read_header(in, header) && header.has_bmhd && header.colour_count > 0 &&
+                        header.width() > 0 && header.height() > 0 && header.planes() > 0 &&
+                        header.planes() <= most_planes && header.compression() <= byte_run_packing;
+    if (!usable) {
+        io.file_error = file_unusable;
+        return;
+    }
+    const long long size = in.file_size();
+    begin_picture(header.width(), header.height(), size, lbm_format_number, false);
+    if (io.file_error != file_ok) return;
+    core::EditingState& s = core::editing();
+    io.stored_screen_width = big_endian_16(&header.bmhd[16]);
+    io.stored_screen_height = big_endian_16(&header.bmhd[18]);
+    s.back_colour = header.bmhd[12];
+    if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
+    std::copy_n(header.colours.begin(), header.colour_count, s.main_palette.begin());
+    if (header.extra_half_brite())
+        for (std::size_t i = 0; i < 32; ++i)
+            s.main_palette[i + 32] = {s.main_palette[i].r / 2, s.main_palette[i].g / 2, s.main_palette[i].b / 2};
+    std::unique_ptr<HoldAndModify> ham;
+    if (header.hold_and_modify()) ham = std::make_unique<HoldAndModify>(header.planes(), s.main_palette);
+    platform::set_palette(s.main_palette);
+    preview_colour_step();
+    if (header.pbm) read_pbm_body(in, header);
+    else read_ilbm_body(in, header, ham.get());
+}
+
+void write_lbm(const std::string& path) {
+    FileIo& io = file_io();
+    const core::EditingState& s = core::editing();
+    io.file_error = file_unusable;
+    const int width = s.main_width, height = s.main_height;
+    if (width < 1 || height < 1 || width > largest_size || height > largest_size || !io.pixel_source) return;
+    {
+        BufferedWriter out(path);
+        if (!out.is_open()) return;
+        io.file_error = file_ok;
+        const platform::Display& screen = platform::display();
+        std::array<std::uint8_t, 40> start{};
+        std::memcpy(&start[0], "FORM", 4);
+        std::memcpy(&start[8], "PBM BMHD", 8);
+        put_big_endian_32(&start[16], bmhd_size);
+        std::uint8_t* bmhd = &start[20];
+        put_big_endian_16(&bmhd[0], static_cast<std::uint32_t>(width));
+        put_big_endian_16(&bmhd[2], static_cast<std::uint32_t>(height));
+        bmhd[8] = 8;
+        bmhd[10] = byte_run_packing;
+        bmhd[12] = s.back_colour;
+        bmhd[14] = 1;
+        bmhd[15] = 1;
+        put_big_endian_16(&bmhd[16], static_cast<std::uint32_t>(screen.screen_width));
+        put_big_endian_16(&bmhd[18], static_cast<std::uint32_t>(screen.screen_height));
+        out.write_bytes(start.data(), start.size());
+        out.write_bytes(reinterpret_cast<const std::uint8_t*>("CMAP"), 4);
+        write_big_endian_32(out, 768);
+        for (const platform::RgbColour& c : s.main_palette) {
+            const std::uint8_t entry[] = {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                          static_cast<std::uint8_t>(c.b)};
+            out.write_bytes(entry, 3);
+        }
+        out.write_bytes(reinterpret_cast<const std::uint8_t*>("BODY"), 4);
+        write_big_endian_32(out, 0);
+        ByteRunPacker packer(out);
+        // Rows are padded to an even length with the pixel the source gives beyond the width.
+        const int row_length = width + (width & 1);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < row_length; ++x) packer.add(io.pixel_source(x, y));
+            packer.flush();
+        }
+        if (!out.close()) io.file_error = file_unusable;
+    }
+    if (io.file_error == file_ok && !patch_sizes(path)) io.file_error = file_unusable;
+}
+
+}  // namespace kelvra::files

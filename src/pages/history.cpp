@@ -1,0 +1,68 @@
+#include "pages/history.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "core/editing_state.h"
+#include "pages/page_list.h"
+#include "pages/page_memory.h"
+
+namespace kelvra::pages {
+
+using core::Page;
+using core::PageKind;
+using core::PageList;
+
+namespace {
+
+void rotate_used(bool towards_older) {
+    PageList& list = core::editing().main_pages;
+    core::store_working_set(PageKind::main);
+    if (list.count > 1) {
+        Page* first = list.pages.get();
+        Page* last = first + list.count;
+        if (towards_older) std::rotate(first, first + 1, last);
+        else std::rotate(first, last - 1, last);
+    }
+    load_main_page();
+}
+
+}  // namespace
+
+bool backup_page() {
+    core::EditingState& s = core::editing();
+    PageList& list = s.main_pages;
+    if (list.count == 0) return false;
+    core::store_working_set(PageKind::main);
+    if (list.capacity >= 2) {
+        Page copy;
+        core::copy_working_set_into(PageKind::main, copy);
+        if (!add_page(std::move(copy), list, s.spare_pages)) {
+            repoint_backup();  // older pages may have been given up on the way
+            return false;
+        }
+        load_main_page();
+        std::memcpy(s.main_pixels, s.backup_pixels, static_cast<std::size_t>(pixel_count(s.main_width, s.main_height)));
+    } else {
+        repoint_backup();
+    }
+    s.main_modified = true;
+    return true;
+}
+
+void undo() { rotate_used(true); }
+
+void redo() { rotate_used(false); }
+
+bool kill_page() {
+    PageList& list = core::editing().main_pages;
+    if (list.count <= 1) return false;
+    core::store_working_set(PageKind::main);
+    std::rotate(list.pages.get(), list.pages.get() + 1, list.pages.get() + list.count);
+    drop_oldest(list);
+    load_main_page();
+    return true;
+}
+
+}  // namespace kelvra::pages

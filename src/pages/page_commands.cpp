@@ -1,0 +1,99 @@
+#include "pages/page_commands.h"
+
+#include "colour/menu_colours.h"
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "display/view.h"
+#include "effects/drawing_modes.h"
+#include "pages/history.h"
+#include "pages/page_memory.h"
+#include "pages/whole_page.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/message_boxes.h"
+
+namespace kelvra::pages {
+
+namespace {
+
+constexpr int clear_button = 28;
+constexpr int undo_button = 30;
+constexpr int kill_button = 31;
+
+// With the stencil on (and the setting that lets it take part), the colours it protects stay.
+void clear_with(std::uint8_t colour) {
+    const bool changed = backup_page_or_warn();
+    display::hide_cursor_and_preview();
+    if (changed) {
+        const effects::DrawingModes& modes = effects::drawing_modes();
+        if (modes.stencil_on && settings::settings().clear_with_stencil != 0) {
+            TagTable unprotected{};
+            for (std::size_t c = 0; c < unprotected.size(); ++c) unprotected[c] = modes.stencil_table[c] != 0 ? 0 : 1;
+            replace_tagged_colours(main_page_pixels(), colour, unprotected);
+        } else {
+            fill_page(main_page_pixels(), colour);
+        }
+        display::redraw_views();
+    }
+    core::release_button(clear_button);
+    display::show_cursor();
+}
+
+void after_history_step() {
+    display::hide_cursor_and_preview();
+    show_new_current_page(undo_button);
+    display::show_cursor();
+}
+
+}  // namespace
+
+bool backup_page_or_warn() {
+    if (backup_page()) return true;
+    ui::not_enough_memory_window();
+    return false;
+}
+
+void show_new_current_page(int button) {
+    const core::EditingState& s = core::editing();
+    platform::set_palette(s.main_palette);
+    colour::select_menu_colours(s.main_palette);
+    display::redraw_views();
+    core::release_button(button);
+    core::MenuButton& magnifier = core::menu_buttons()[core::magnifier_button];
+    magnifier.pressed = display::view().magnifier_on ? 1 : 0;
+    core::draw_button(core::magnifier_button, magnifier.pressed != 0);
+    display::draw_menu();
+}
+
+void clear_page() { clear_with(0); }
+
+void clear_page_with_back_colour() { clear_with(core::editing().back_colour); }
+
+void undo_command() {
+    undo();
+    after_history_step();
+}
+
+void redo_command() {
+    redo();
+    after_history_step();
+}
+
+void kill_page_command() {
+    if (core::editing().main_pages.count <= 1) {
+        ui::warn("You can't delete the last page.");
+    } else if (ui::confirm("Delete the current page?")) {
+        display::hide_cursor_and_preview();
+        kill_page();
+        show_new_current_page(kill_button);
+        display::show_cursor();
+        return;
+    }
+    display::hide_cursor_and_preview();
+    core::release_button(kill_button);
+    display::show_cursor();
+}
+
+}  // namespace kelvra::pages

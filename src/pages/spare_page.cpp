@@ -1,0 +1,52 @@
+#include "pages/spare_page.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/editing_state.h"
+#include "display/cursor.h"
+#include "display/screen_driver.h"
+#include "display/view.h"
+#include "pages/page_commands.h"
+#include "pages/page_list.h"
+#include "platform/platform.h"
+
+namespace kelvra::pages {
+
+namespace {
+
+constexpr int jump_button = 24;
+
+// Lays out the view that came back with the pictures; its positions were valid for its picture.
+void show_exchanged_view() {
+    display::View& v = display::view();
+    auto& line = display::screen_driver().line_buffer;
+    const auto width = static_cast<std::size_t>(std::max(core::editing().main_width, 1));
+    if (line.size() < width) line.resize(width);
+    display::layout_views();
+    display::screen_driver().preview_pixel =
+        v.magnifier_on ? display::preview_pixel_magnified : display::preview_pixel_main;
+    display::compute_limits();
+    display::update_paintbrush_position();
+}
+
+}  // namespace
+
+void exchange_pages() {
+    core::EditingState& s = core::editing();
+    display::hide_cursor_and_preview();
+    core::store_working_set(core::PageKind::main);
+    core::store_working_set(core::PageKind::spare);
+    std::swap(s.main_pages, s.spare_pages);
+    core::load_working_set(core::PageKind::main);
+    core::load_working_set(core::PageKind::spare);
+    std::swap(s.main_modified, s.spare_modified);
+    std::swap(display::view(), display::spare_view());
+    platform::set_window_title(s.main_file_name);
+    repoint_backup();
+    show_exchanged_view();
+    show_new_current_page(jump_button);
+    display::show_cursor();
+}
+
+}  // namespace kelvra::pages

@@ -1,0 +1,60 @@
+// The window of the help button's left click: what the program is and how its buttons work.
+#include <string_view>
+
+#include "colour/menu_colours.h"
+#include "core/menu_buttons.h"
+#include "display/cursor.h"
+#include "ui/message_boxes.h"
+#include "ui/text_field.h"
+#include "ui/window.h"
+
+namespace kelvra::ui {
+
+namespace {
+
+constexpr int help_button = 29;
+constexpr ButtonRow ok_button{120, 153, 70, 14, "OK", 0, vk_escape};
+
+// The black area inside the frame, and the credits centred in it one line apart.
+constexpr int area_x = 9, area_y = 18, area_width = 292;
+constexpr int first_line_y = 27;
+
+constexpr std::string_view credits[] = {
+    platform::program_title,
+    "",
+    "A paint program for pixel artists",
+    "working in 256 colors.",
+    "",
+    "Program, skin, font and icons",
+    "made from scratch by the",
+    "Kelvra developers.",
+    "",
+    "Left click a button to use it,",
+    "right click for its second use;",
+    "its name shows in the status line.",
+};
+
+}  // namespace
+
+void about_window() {
+    const auto& c = colour::menu_colours();
+    open_window(310, 175, "About...");
+    draw_raised_frame(8, 17, 294, 132);
+    window_fill(area_x, area_y, area_width, 130, c.menu_black);
+    int y = first_line_y;
+    for (std::string_view line : credits) {
+        window_text(area_x + (area_width - 8 * static_cast<int>(line.size())) / 2, y, line, c.menu_white, c.menu_black);
+        y += 9;
+    }
+    const int ok = add_button(ok_button);
+    display::show_cursor();
+    for (;;) {
+        const int event = wait_window_event();
+        if (event == ok || platform::input().key_event == vk_return) break;
+    }
+    close_window();
+    core::release_button(help_button);
+    display::show_cursor();
+}
+
+}  // namespace kelvra::ui

@@ -1,0 +1,21 @@
+// "KelvraKeyboard.ini": the shortcuts of every row of the shortcut table between runs, in the
+// folder of the settings file. One section per row, with its description, info and key texts.
+#pragma once
+
+#include <string>
+
+namespace kelvra::ui {
+
+inline constexpr const char* keyboard_file_name = "KelvraKeyboard.ini";
+
+// Where the file is written (beside the settings file).
+std::string keyboard_file_path();
+// Reads every row's texts and binds its key; a missing file or key reads as an empty text, and an
+// empty shortcut leaves the row's keys as they were. Until the settings folder holds a keyboard
+// file of its own, the one shipped beside the program is read.
+void read_keyboard_file();
+// Writes every row's texts into the file's text; the settings writer's flush puts it on disk.
+// False when an earlier pending file could not be written.
+bool write_keyboard_file();
+
+}  // namespace kelvra::ui

@@ -1,0 +1,77 @@
+// The Quit button and the "Quit ?" window it shows when the picture holds unsaved changes.
+#include <filesystem>
+
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "display/cursor.h"
+#include "files/file_io.h"
+#include "ui/message_boxes.h"
+#include "ui/window.h"
+
+namespace kelvra::ui {
+
+namespace {
+
+constexpr int go_to_spare_button = 24;
+constexpr int quit_button = 32;
+constexpr std::uint8_t busy_cursor_shape = 3;
+
+enum Choice { stay = 1, save_and_quit = 2, discard = 3 };
+
+constexpr ButtonRow quit_buttons[] = {
+    {20, 20, 120, 14, "Stay", 0, vk_escape},
+    {20, 40, 120, 14, "Save & quit", 1, 'S'},
+    {20, 60, 120, 14, "Discard (Quit)", 1, 'D'},
+};
+
+void set_cursor_shape(std::uint8_t shape) {
+    display::hide_cursor_and_preview();
+    core::editing().cursor_shape = shape;
+    display::show_cursor();
+}
+
+// Saves the picture under its own name and format; true when the file was written.
+bool save_picture() {
+    const std::string path = files::full_path();
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !confirm("Erase old file ?")) return false;
+    const std::uint8_t shape = core::editing().cursor_shape;
+    set_cursor_shape(busy_cursor_shape);
+    const bool saved = files::save_file(path, true) == files::file_ok;
+    set_cursor_shape(shape);
+    return saved;
+}
+
+}  // namespace
+
+bool ask_quit() {
+    if (!core::editing().main_modified) return true;
+    open_window(160, 84, "Quit ?");
+    add_buttons(quit_buttons);
+    display::show_cursor();
+    int choice = 0;
+    while (choice <= 0) choice = wait_window_event();
+    platform::wait_button_change();
+    close_window();
+    display::show_cursor();
+    if (choice == save_and_quit) return save_picture();
+    return choice == discard;
+}
+
+void quit_action() {
+    core::EditingState& s = core::editing();
+    if (ask_quit()) {
+        if (s.spare_modified) {
+            // The question about the spare page is asked while it is on screen.
+            if (const core::Action jump = core::menu_buttons()[go_to_spare_button].left_action) jump();
+            s.quit_requested = ask_quit();
+        } else {
+            s.quit_requested = true;
+        }
+    }
+    display::hide_cursor_and_preview();
+    core::release_button(quit_button);
+    display::show_cursor();
+}
+
+}  // namespace kelvra::ui

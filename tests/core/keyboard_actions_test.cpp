@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "colour/menu_colours.h"
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/program.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "display/video_modes.h"
+#include "display/view.h"
+#include "effects/drawing_modes.h"
+#include "platform/platform.h"
+#include "support/program_fixture.h"
+#include "support/screen_reading.h"
+#include "ui/keyboard_shortcuts.h"
+#include "ui/window.h"
+
+namespace kelvra::core {
+namespace {
+
+constexpr platform::KeyCode shift = platform::key_shift, ctrl = platform::key_ctrl;
+constexpr int page_up = 0x21, page_down = 0x22, up = 0x26, down = 0x28, right = 0x27, tab = 0x09;
+
+// The program as a new user starts it: with the keyboard file that ships with it.
+class DefaultKeysTest : public testing::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        testing::install_shipped_keyboard_file(program_folder());
+    }
+    // Types a key with its modifiers held, as the user does.
+    void type(platform::KeyCode key) {
+        if (key & shift) backend().press_key(platform::vk_shift);
+        if (key & ctrl) backend().press_key(platform::vk_control);
+        backend().type_key(static_cast<int>(key & 0xFF));
+        if (key & ctrl) backend().release_key(platform::vk_control);
+        if (key & shift) backend().release_key(platform::vk_shift);
+        backend().end_batch();
+    }
+    void type_and_run(platform::KeyCode key) {
+        type(key);
+        run_until_script_ends();
+        editing().quit_requested = false;
+    }
+};
+
+TEST_F(DefaultKeysTest, AKeyRunsItsAction) {
+    struct Case {
+        const char* action;
+        platform::KeyCode key;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"Swap foreground/background colors", 'X',
+         [] { return editing().fore_colour == 0 && editing().back_colour == 15; }},
+        {"Switch freehand drawing mode", shift | 'B',
+         [] { return editing().freehand_kind == 1 && editing().current_operation == 1; }},
+        {"Freehand drawing", 'B', [] { return editing().current_operation == 1; }},
+        {"Show/hide option menu", tab, [] { return !display::menu_bar().menu_visible; }},
+        {"Show/hide option menu", tab, [] { return display::menu_bar().menu_visible; }},
+        {"Show/hide cursor", ctrl | 'H', [] { return editing().hide_cursor; }},
+        {"Next foreground color", ctrl | page_down, [] { return editing().fore_colour == 1; }},
+        {"Previous background color", shift | ctrl | page_up, [] { return editing().back_colour == 14; }},
+        {"Zoom in", 'Z', [] { return display::view().zoom == 5; }},
+        {"Stencil mode", 0x73, [] { return effects::drawing_modes().stencil_on; }},
+        {"Grid mode", 0x75, [] { return effects::drawing_modes().grid_on; }},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(ui::shortcut_key_of(c.action), c.key);
+        type_and_run(c.key);
+        EXPECT_TRUE(c.done());
+    }
+}
+
+TEST_F(DefaultKeysTest, HoverTextsNameTheKeysOfBothClicks) {
+    start();
+    struct Case {
+        int x, menu_y;
+        const char* text;
+    };
+    const Case cases[] = {
+        {20, 5, "Freehand draw. / Toggle ('B'/Shift+'B')"},
+        {186, 26, "Settings / Keyboard (F12)"},  // one key for both clicks is named once
+        {5, 5, "Paintbrush choice ('2'/'3')"},
+        {240, 12, "Palette editor (Ctrl+'P'/Shift+Ctrl+'P')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        backend().move_mouse(c.x, display::menu_bar().menu_top + c.menu_y);
+        backend().end_batch();
+        run_until_script_ends();
+        editing().quit_requested = false;
+        display::hide_cursor_and_preview();  // it would cover part of the status line
+        EXPECT_TRUE(testing::status_area_shows(c.text));
+    }
+}
+
+TEST_F(DefaultKeysTest, TheQuitKeyAndTheCloseBoxEndTheProgram) {
+    start();
+    type(ctrl | 'Q');
+    main_loop();  // ends by itself
+    EXPECT_TRUE(editing().quit_requested);
+    editing().quit_requested = false;
+    backend().queue({platform::Event::Kind::close_request});
+    backend().end_batch();
+    main_loop();
+    EXPECT_TRUE(editing().quit_requested);
+    // With unsaved changes the close box asks first: Escape stays, "Discard (Quit)" ends.
+    editing().quit_requested = false;
+    editing().main_modified = true;
+    bool stayed = false;
+    for (const int answer : {0x1B, int{'D'}}) {
+        backend().queue({platform::Event::Kind::close_request});
+        backend().end_batch();
+        backend().end_batch();
+        backend().type_key(answer);
+        if (answer == 0x1B) backend().queue_call([&stayed] { stayed = !editing().quit_requested; });
+    }
+    main_loop();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(editing().quit_requested);
+    EXPECT_FALSE(ui::windows().open);
+}
+
+TEST_F(DefaultKeysTest, TheCloseBoxWithoutAQuitKeyDoesNothing) {
+    std::filesystem::remove(program_folder().file("KelvraKeyboard.ini"));
+    start();
+    backend().queue({platform::Event::Kind::close_request});
+    backend().end_batch();
+    run_until_script_ends();
+    for (int n = 0; n < button_count; ++n) EXPECT_EQ(menu_buttons()[n].pressed, n == freehand_button ? 1 : 0);
+}
+
+TEST_F(DefaultKeysTest, ThePaletteKeysScrollTheStripOnANarrowScreen) {
+    start();
+    ASSERT_TRUE(display::switch_video_mode(0));  // 320 x 200: 64 colours in the strip
+    display::draw_menu();
+    type_and_run(0x23);  // End: "Scroll palette to the right"
+    EXPECT_EQ(display::menu_bar().palette_offset, 8);
+    type_and_run(ctrl | 0x23);  // faster: a stripful
+    EXPECT_EQ(display::menu_bar().palette_offset, 72);
+    // Stepping the foreground colour brings its cell into the strip.
+    editing().fore_colour = 255;
+    type_and_run(ctrl | page_down);
+    EXPECT_EQ(editing().fore_colour, 0);
+    EXPECT_EQ(display::menu_bar().palette_offset, 0);
+}
+
+TEST_F(DefaultKeysTest, PaintbrushSizeKeysKeepDiscsAtOddSizes) {
+    struct Case {
+        std::uint8_t kind;
+        int w, h;
+        platform::KeyCode key;
+        int new_w, new_h;
+    };
+    const Case cases[] = {
+        {paintbrush_disc, 2, 2, page_down, 1, 1},
+        {paintbrush_disc, 1, 1, page_up, 3, 3},
+        {paintbrush_disc, 2, 2, page_up, 3, 3},
+        {paintbrush_disc, 5, 5, page_down, 3, 3},
+        {paintbrush_disc, 1, 1, page_down, 1, 1},
+        {paintbrush_diamond, 7, 7, page_up, 9, 9},
+        {paintbrush_square, 4, 4, page_up, 5, 5},
+        {paintbrush_square, 4, 4, page_down, 3, 3},
+        {paintbrush_horizontal_bar, 127, 1, page_up, 127, 1},
+        {paintbrush_horizontal_bar, 6, 1, page_down, 5, 1},
+        {paintbrush_vertical_bar, 1, 5, page_down, 1, 4},
+        {paintbrush_slash, 127, 127, page_up, 127, 127},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " " << c.w << " x " << c.h);
+        editing().paintbrush.kind = c.kind;
+        set_paintbrush_size(c.w, c.h);
+        type_and_run(c.key);
+        EXPECT_EQ(editing().paintbrush.width, c.new_w);
+        EXPECT_EQ(editing().paintbrush.height, c.new_h);
+    }
+    // The menu bar's paintbrush button shows the new size: a 3 x 3 disc reaches one pixel left of
+    // its centre at menu (8, 9), a single pixel does not.
+    editing().paintbrush.kind = paintbrush_square;
+    set_paintbrush_size(1, 1);
+    type_and_run(page_up);
+    type_and_run(page_up);
+    EXPECT_EQ(screen(7, display::menu_bar().menu_top + 9), colour::menu_colours().menu_black);
+}
+
+TEST_F(DefaultKeysTest, ZoomKeysStopAtTheEndsOfTheZoomList) {
+    start();
+    struct Case {
+        int zoom_index;
+        platform::KeyCode key;
+        int zoom;
+    };
+    const Case cases[] = {
+        {11, 'Z', 20},
+        {0, shift | 'Z', 2},
+        {2, 'Z', 5},
+        {1, shift | 'Z', 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom_index);
+        display::set_zoom(c.zoom_index);
+        type_and_run(c.key);
+        EXPECT_EQ(display::view().zoom, c.zoom);
+    }
+    // With the magnifier on, the magnifier shows the new factor at once.
+    display::magnifier_on_at(100, 100);
+    display::set_zoom(2);
+    type_and_run('Z');
+    const display::View& v = display::view();
+    EXPECT_EQ(v.zoom, 5);
+    EXPECT_EQ(v.magnifier_width, (640 - v.magnifier_x) / 5);
+}
+
+TEST_F(DefaultKeysTest, ScrollKeysMoveTheViewInsideThePicture) {
+    start();
+    const display::View& v = display::view();
+    type_and_run(down);  // an eighth of the screen, but the picture is only 44 rows taller than the view
+    EXPECT_EQ(v.scroll_y, 44);
+    type_and_run(ctrl | up);  // one pixel
+    EXPECT_EQ(v.scroll_y, 43);
+    type_and_run(right);  // the picture is no wider than the screen
+    EXPECT_EQ(v.scroll_x, 0);
+    EXPECT_EQ(v.limit_top, 43);
+    // The view shows the picture from its new first row.
+    editing().main_pixels[43 * 640 + 5] = 9;
+    type_and_run(shift | down);
+    type_and_run(ctrl | up);
+    EXPECT_EQ(screen(5, 0), 9);
+    // With the magnifier on, the keys scroll the magnifier by a quarter of its width.
+    display::magnifier_on_at(10, 10);
+    const int before = v.magnifier_scroll_x;
+    type_and_run(right);
+    EXPECT_EQ(v.magnifier_scroll_x, before + v.magnifier_width / 4);
+}
+
+}  // namespace
+}  // namespace kelvra::core

@@ -1,0 +1,49 @@
+// The primitives handed the drawing pipeline itself: the per-pixel rule and the paintbrush stamp.
+#include <gtest/gtest.h>
+
+#include "core/editing_state.h"
+#include "drawing/drawing_limits.h"
+#include "drawing/flood_fill.h"
+#include "drawing/lines.h"
+#include "drawing/shapes.h"
+#include "effects/drawing_modes.h"
+#include "effects/plot_with_effects.h"
+#include "effects/small_picture.h"
+#include "effects/stamp_paintbrush.h"
+
+namespace kelvra::drawing {
+namespace {
+
+TEST(FillPipeline, AFloodFillOfAStencilledColourLeavesThePictureAlone) {
+    for (const bool stencil : {true, false}) {
+        testing::SmallPicture picture(4, 3, {1, 1, 2, 1, 1, 2, 2, 1, 1, 1, 2, 1});
+        effects::DrawingModes& modes = effects::drawing_modes();
+        modes.stencil_on = stencil;
+        modes.stencil_table[1] = 1;
+        FillRegion region;
+        int backups = 0;
+        const core::EditingState& s = core::editing();
+        EXPECT_EQ(flood_fill(
+                      s.main_pixels, s.main_width, s.main_height, drawing_limits(), 0, 0, 7, region,
+                      [&] { return ++backups > 0; }, effects::plot_with_effects),
+                  FillSearch::found);
+        EXPECT_EQ(backups, 1) << "the backup is made either way";
+        EXPECT_EQ(picture.text(), stencil ? "1 1 2 1/1 2 2 1/1 1 2 1" : "7 7 2 1/7 2 2 1/7 7 2 1");
+    }
+}
+
+TEST(FillPipeline, ShapesPaintThroughTheRuleAndTheStamp) {
+    testing::SmallPicture picture(5, 3);
+    effects::drawing_modes().stencil_on = true;
+    effects::drawing_modes().stencil_table[4] = 1;
+    picture.at(2, 1) = 4;
+    fill_rectangle(0, 0, 4, 2, 3, drawing_limits(), effects::plot_with_effects);
+    EXPECT_EQ(picture.text(), "3 3 3 3 3/3 3 4 3 3/3 3 3 3 3");
+    effects::drawing_modes().stencil_on = false;
+    core::editing().paintbrush.mask[0] = 1;  // a single pixel
+    draw_line(0, 1, 4, 1, 9, effects::stamp_paintbrush);  // the start point is the caller's
+    EXPECT_EQ(picture.text(), "3 3 3 3 3/3 9 9 9 9/3 3 3 3 3");
+}
+
+}  // namespace
+}  // namespace kelvra::drawing

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/editing_state.h"
+#include "files/byte_run.h"
+#include "files/file_io.h"
+#include "files/lbm.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "support/format_fixture.h"
+
+namespace kelvra::files {
+namespace {
+
+using testing::Bytes;
+
+struct Chunk {
+    std::string id;
+    Bytes data;
+};
+
+void put_32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+Bytes iff_file(const char* type, const std::vector<Chunk>& chunks) {
+    Bytes body(type, type + 4);
+    for (const Chunk& c : chunks) {
+        body.insert(body.end(), c.id.begin(), c.id.end());
+        put_32(body, static_cast<std::uint32_t>(c.data.size()));
+        body.insert(body.end(), c.data.begin(), c.data.end());
+        if (c.data.size() % 2) body.push_back(0);
+    }
+    Bytes file = {'F', 'O', 'R', 'M'};
+    put_32(file, static_cast<std::uint32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+Bytes bmhd(int width, int height, int planes, int masking = 0, int compression = 0) {
+    return {std::uint8_t(width >> 8), std::uint8_t(width), std::uint8_t(height >> 8), std::uint8_t(height), 0, 0, 0, 0,
+            std::uint8_t(planes), std::uint8_t(masking), std::uint8_t(compression), 0, 5, 0, 10, 11, 1, 64, 0, 200};
+}
+
+Bytes cmap(int count) {
+    Bytes data;
+    for (int i = 0; i < count; ++i) data.insert(data.end(), {std::uint8_t(i * 4), std::uint8_t(i * 2), std::uint8_t(255 - i)});
+    return data;
+}
+
+// Bit-plane rows, most significant bit first, each plane padded to 16 pixels; packed rows are
+// literal packets only.
+Bytes planar_body(int width, int height, int planes, const Bytes& pixels, bool mask, bool packed) {
+    const int plane_bytes = (width + 15) / 16 * 2;
+    Bytes body;
+    for (int y = 0; y < height; ++y) {
+        Bytes row;
+        for (int p = 0; p < planes + (mask ? 1 : 0); ++p)
+            for (int i = 0; i < plane_bytes; ++i) {
+                std::uint8_t byte = 0;
+                for (int bit = 0; bit < 8; ++bit) {
+                    const int x = i * 8 + bit;
+                    const int value = x < width ? (p < planes ? pixels[static_cast<std::size_t>(y * width + x)] >> p : 1) : 0;
+                    if (value & 1) byte |= static_cast<std::uint8_t>(0x80 >> bit);
+                }
+                row.push_back(byte);
+            }
+        if (!packed) {
+            body.insert(body.end(), row.begin(), row.end());
+            continue;
+        }
+        for (std::size_t at = 0; at < row.size(); at += 128) {
+            const std::size_t count = std::min<std::size_t>(128, row.size() - at);
+            body.push_back(static_cast<std::uint8_t>(count - 1));
+            body.insert(body.end(), row.begin() + static_cast<std::ptrdiff_t>(at),
+                        row.begin() + static_cast<std::ptrdiff_t>(at + count));
+        }
+    }
+    return body;
+}
+
+Bytes packed(const Bytes& bytes) {
+    testing::TempDirectory folder;
+    {
+        BufferedWriter out(folder.file("packed"));
+        ByteRunPacker packer(out);
+        for (std::uint8_t b : bytes) packer.add(b);
+        packer.flush();
+        out.close();
+    }
+    return testing::read_file_bytes(folder.file("packed"));
+}
+
+TEST(ByteRun, PacksRunsAndLiteralsAsLongAsAPacketAllows) {
+    Bytes distinct(129);
+    for (std::size_t i = 0; i < distinct.size(); ++i) distinct[i] = static_cast<std::uint8_t>(i);
+    Bytes literal_then_128 = {0x7F};
+    literal_then_128.insert(literal_then_128.end(), distinct.begin(), distinct.begin() + 128);
+    literal_then_128.insert(literal_then_128.end(), {0x00, 128});
+    const std::pair<Bytes, Bytes> cases[] = {
+        {Bytes(200, 7), {0x81, 7, 0xB9, 7}},
+        {{5}, {0x00, 5}},
+        {{5, 5}, {0xFF, 5}},
+        {{1, 2, 3}, {0x02, 1, 2, 3}},
+        {{1, 2, 2, 2, 3}, {0x00, 1, 0xFE, 2, 0x00, 3}},
+        {{1, 2, 2, 3, 3}, {0x04, 1, 2, 2, 3, 3}},
+        {{4, 4, 4, 1}, {0xFE, 4, 0x00, 1}},
+        {distinct, literal_then_128},
+    };
+    for (const auto& [bytes, expected] : cases) EXPECT_EQ(packed(bytes), expected) << bytes.size() << " bytes";
+}
+
+TEST(ByteRun, UnpackingSkipsTheNoOpAndReportsAPacketPastTheEnd) {
+    testing::TempDirectory folder;
+    testing::write_file_bytes(folder.file("runs"), {0x80, 0xFE, 9, 0x01, 1, 2, 0x80, 0xFD, 4, 0x01, 7, 8});
+    reset_file_io();
+    BufferedReader in(folder.file("runs"));
+    Bytes row(5);
+    EXPECT_TRUE(unpack_byte_run(in, row.data(), row.size()));
+    EXPECT_EQ(row, (Bytes{9, 9, 9, 1, 2}));
+    EXPECT_FALSE(unpack_byte_run(in, row.data(), 3)) << "four bytes for a row of three";
+    EXPECT_EQ(row[2], 4);
+    EXPECT_TRUE(unpack_byte_run(in, row.data(), 2)) << "the packet after it starts where it ended";
+    EXPECT_EQ(row[0], 7);
+    EXPECT_EQ(file_io().file_error, file_ok);
+}
+
+class LbmTest : public testing::FormatTest {
+protected:
+    Bytes page() const {
+        const core::EditingState& s = core::editing();
+        return Bytes(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
+    }
+};
+
+TEST_F(LbmTest, APbmPictureIsWrittenWithEvenRowsAndReadsBack) {
+    std::mt19937 random(3);
+    make_picture(5, 3, [&](int, int) { return static_cast<std::uint8_t>(random() % 3); });
+    core::EditingState& s = core::editing();
+    s.back_colour = 77;
+    s.main_palette[2] = {1, 2, 3};
+    const Bytes before = page();
+    ASSERT_EQ(save(path("small.lbm"), lbm_format_number), file_ok);
+    const Bytes file = testing::read_file_bytes(path("small.lbm"));
+    ASSERT_EQ(file.size() % 2, 0u);
+    auto word = [&](std::size_t at) { return file[at] << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3]; };
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "FORM");
+    EXPECT_EQ(word(4), static_cast<int>(file.size()) - 8);
+    EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 20), std::string("PBM BMHD\0\0\0\x14", 12));
+    const int width = platform::display().screen_width, height = platform::display().screen_height;
+    EXPECT_EQ(Bytes(file.begin() + 20, file.begin() + 40),
+              (Bytes{0, 5, 0, 3, 0, 0, 0, 0, 8, 0, 1, 0, 77, 0, 1, 1, std::uint8_t(width >> 8), std::uint8_t(width),
+                     std::uint8_t(height >> 8), std::uint8_t(height)}));
+    EXPECT_EQ(std::string(file.begin() + 40, file.begin() + 44), "CMAP");
+    EXPECT_EQ(word(44), 768);
+    EXPECT_EQ(Bytes(file.begin() + 54, file.begin() + 57), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::string(file.begin() + 816, file.begin() + 820), "BODY");
+    // Every row of six bytes is one packet or more, and the body fills the rest but for a pad byte.
+    const int body = word(820);
+    EXPECT_TRUE(body == static_cast<int>(file.size()) - 824 || body == static_cast<int>(file.size()) - 825);
+
+    s.back_colour = 0;
+    make_picture(2, 2, [](int, int) { return 0; });
+    ASSERT_EQ(load(path("small.lbm")), file_ok);
+    ASSERT_EQ(s.main_width, 5);
+    EXPECT_EQ(page(), before);
+    EXPECT_EQ(s.back_colour, 77);
+    EXPECT_EQ(s.main_palette[2].b, 3);
+    EXPECT_EQ(s.main_file_format, lbm_format_number);
+    EXPECT_EQ(file_io().stored_screen_width, width);
+}
+
+TEST_F(LbmTest, BitPlanePicturesOfOneToEightPlanesLoad) {
+    for (int planes = 1; planes <= 8; ++planes)
+        for (bool compressed : {false, true})
+            for (bool mask : {false, true}) {
+                const int width = 21, height = 3;
+                Bytes pixels(width * height);
+                for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 7 + 3) % (1u << planes));
+                const Bytes file = iff_file("ILBM", {{"BMHD", bmhd(width, height, planes, mask, compressed)},
+                                                     {"CMAP", cmap(1 << planes)},
+                                                     {"BODY", planar_body(width, height, planes, pixels, mask, compressed)}});
+                testing::write_file_bytes(path("planes.lbm"), file);
+                ASSERT_EQ(load(path("planes.lbm")), file_ok) << planes << compressed << mask;
+                ASSERT_EQ(page(), pixels) << planes << compressed << mask;
+                EXPECT_EQ(core::editing().main_palette[static_cast<std::size_t>((1 << planes) - 1)].b, 256 - (1 << planes));
+                EXPECT_EQ(core::editing().back_colour, 5);
+            }
+}
+
+TEST_F(LbmTest, ExtraHalfBriteAndHoldAndModifyOnlyWhenTheFileSaysSo) {
+    core::EditingState& s = core::editing();
+    settings::settings().clear_palette = 0;  // entries the file does not set keep their colour
+    const Bytes pixels = {0, 33, 63, 1};
+    const Bytes camg_ehb = {0, 0, 0, 0x80};
+    auto load_with = [&](const char* type, int planes, int colours, const Bytes* camg) {
+        std::vector<Chunk> chunks = {{"BMHD", bmhd(4, 1, planes)}, {"CMAP", cmap(colours)}};
+        if (camg) chunks.push_back({"CAMG", *camg});
+        const bool pbm = std::string(type) == "PBM ";
+        chunks.push_back({"BODY", pbm ? pixels : planar_body(4, 1, planes, pixels, false, false)});
+        s.main_palette.fill({9, 9, 9});
+        testing::write_file_bytes(path("mode.lbm"), iff_file(type, chunks));
+        return load(path("mode.lbm"));
+    };
+    ASSERT_EQ(load_with("ILBM", 6, 32, nullptr), file_ok);
+    EXPECT_EQ(page(), pixels);
+    EXPECT_EQ(s.main_palette[33].r, 9) << "no CAMG: a normal 64-colour picture";
+    ASSERT_EQ(load_with("ILBM", 6, 32, &camg_ehb), file_ok);
+    EXPECT_EQ(page(), pixels);
+    EXPECT_EQ(s.main_palette[33].r, 4 / 2);
+    EXPECT_EQ(s.main_palette[63].b, (255 - 31) / 2);
+    ASSERT_EQ(load_with("ILBM", 8, 16, nullptr), file_ok);
+    EXPECT_EQ(page(), pixels) << "eight planes and 16 colours without CAMG are not hold-and-modify";
+    const Bytes camg_ham = {0, 0, 0x08, 0};
+    ASSERT_EQ(load_with("PBM ", 8, 16, &camg_ham), file_ok);
+    EXPECT_EQ(page(), pixels) << "never for PBM";
+}
+
+TEST_F(LbmTest, HoldAndModifyPixelsBecomeTheirColours) {
+    core::EditingState& s = core::editing();
+    // Base colour 1, then red, green and blue set to full one after another; then base 0.
+    const Bytes pixels = {0x01, 0x2F, 0x3F, 0x1F, 0x00};
+    Bytes base = cmap(16);
+    base[3] = base[4] = base[5] = 0;  // colour 1 black
+    testing::write_file_bytes(path("ham.lbm"), iff_file("ILBM", {{"BMHD", bmhd(5, 1, 6)}, {"CMAP", base},
+                                                                 {"CAMG", {0, 0, 0x08, 0}},
+                                                                 {"BODY", planar_body(5, 1, 6, pixels, false, false)}}));
+    ASSERT_EQ(load(path("ham.lbm")), file_ok);
+    auto colour = [&](int x) {
+        const platform::RgbColour& c = s.main_palette[pixel(x, 0)];
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    EXPECT_EQ(colour(0), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(colour(1), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(colour(2), (std::vector<int>{255, 255, 0}));
+    EXPECT_EQ(colour(3), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(colour(4), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(s.main_palette[2].r, 8) << "the base colours stay";
+}
+
+TEST_F(LbmTest, ChunksAreWalkedByTheirPaddedSizes) {
+    Bytes odd_cmap = cmap(4);
+    odd_cmap.push_back(99);  // 13 bytes: four colours and one stray byte, then a pad byte
+    const Bytes pixels = {1, 3, 2};
+    const Bytes file = iff_file("PBM ", {{"BMHD", bmhd(3, 1, 8)}, {"ANNO", {'x'}}, {"CMAP", odd_cmap},
+                                        {"CAMG", {0, 0, 0, 0}}, {"BODY", {1, 3, 2, 0}}});
+    testing::write_file_bytes(path("odd.lbm"), file);
+    ASSERT_EQ(load(path("odd.lbm")), file_ok);
+    EXPECT_EQ(page(), pixels);
+    EXPECT_EQ(core::editing().main_palette[3].r, 12);
+}
+
+TEST_F(LbmTest, UnusableFilesLeaveThePictureAndCutBodiesKeepTheirRows) {
+    make_picture(3, 3, [](int, int) { return 7; });
+    core::EditingState& s = core::editing();
+    s.main_modified = true;
+    const Bytes pixels(8 * 2, 1);
+    const Bytes body = planar_body(8, 2, 2, pixels, false, false);
+    struct Case {
+        const char* what;
+        std::vector<Chunk> chunks;
+    };
+    const Case unusable[] = {
+        {"nine planes", {{"BMHD", bmhd(8, 2, 9)}, {"CMAP", cmap(4)}, {"BODY", body}}},
+        {"no CMAP", {{"BMHD", bmhd(8, 2, 2)}, {"BODY", body}}},
+        {"one colour", {{"BMHD", bmhd(8, 2, 2)}, {"CMAP", cmap(1)}, {"BODY", body}}},
+        {"no BODY", {{"BMHD", bmhd(8, 2, 2)}, {"CMAP", cmap(4)}}},
+        {"no BMHD", {{"CMAP", cmap(4)}, {"BODY", body}}},
+        {"zero width", {{"BMHD", bmhd(0, 2, 2)}, {"CMAP", cmap(4)}, {"BODY", body}}},
+        {"unknown packing", {{"BMHD", bmhd(8, 2, 2, 0, 2)}, {"CMAP", cmap(4)}, {"BODY", body}}},
+    };
+    for (const Case& c : unusable) {
+        testing::write_file_bytes(path("bad.lbm"), iff_file("ILBM", c.chunks));
+        EXPECT_EQ(load(path("bad.lbm")), file_unusable) << c.what;
+        EXPECT_EQ(s.main_width, 3) << c.what;
+        EXPECT_EQ(pixel(1, 1), 7) << c.what;
+        EXPECT_TRUE(s.main_modified) << c.what;
+    }
+    struct Damaged {
+        const char* what;
+        Bytes file;
+    };
+    Bytes cut = iff_file("ILBM", {{"BMHD", bmhd(8, 2, 2)}, {"CMAP", cmap(4)}, {"BODY", body}});
+    cut.resize(cut.size() - 1);
+    Bytes cut_pbm = iff_file("PBM ", {{"BMHD", bmhd(8, 2, 8, 0, 1)}, {"CMAP", cmap(4)}, {"BODY", {7, 1, 1, 1, 1, 1, 1, 1, 1, 0xF9}}});
+    Bytes overlong = planar_body(8, 2, 2, pixels, false, true);
+    overlong[5] = 4;  // the second row's packet: five literal bytes for a row of four
+    overlong.push_back(0);
+    Bytes long_packet = iff_file("ILBM", {{"BMHD", bmhd(8, 2, 2, 0, 1)}, {"CMAP", cmap(4)}, {"BODY", overlong}});
+    for (const Damaged& d : {Damaged{"a planar body cut short", cut}, Damaged{"a packed PBM body cut short", cut_pbm},
+                             Damaged{"a packet past the row's end", long_packet}}) {
+        make_picture(3, 3, [](int, int) { return 7; });
+        testing::write_file_bytes(path("cut.lbm"), d.file);
+        EXPECT_EQ(load(path("cut.lbm")), file_damaged) << d.what;
+        EXPECT_EQ(s.main_width, 8) << d.what;
+        EXPECT_EQ(Bytes(s.main_pixels, s.main_pixels + 8), Bytes(8, 1)) << d.what << ": the first row is kept";
+    }
+}
+
+}  // namespace
+}  // namespace kelvra::files

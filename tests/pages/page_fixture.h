@@ -1,0 +1,60 @@
+// The program through the headless backend, with clicks on the menu buttons of the page commands
+// and a quick way to make a change to the main page that the user could make too.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "display/menu_bar.h"
+#include "support/program_fixture.h"
+
+namespace kelvra::pages {
+
+inline constexpr int spare_page_button = 24;
+inline constexpr int clear_button = 28;
+inline constexpr int undo_button = 30;
+inline constexpr int kill_button = 31;
+inline constexpr int left_click = 0;
+inline constexpr int right_click = 1;
+
+class PageTest : public testing::ProgramTest {
+protected:
+    // Queues a click in the middle of a (rectangular) menu button.
+    void queue_click(int n, int mouse_button) {
+        const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(n)];
+        backend().move_mouse(b.x + b.width_m1 / 2, display::menu_bar().menu_top + b.y + b.height_m1 / 2);
+        backend().end_batch();
+        backend().press_button(mouse_button);
+        backend().end_batch();
+        backend().release_button(mouse_button);
+        backend().end_batch();
+    }
+    // Runs `check` at its place in the script, inside whatever window is open by then.
+    void queue_check(std::function<void()> check) {
+        backend().queue_call(std::move(check));
+        backend().end_batch();
+    }
+    void queue_key(int code) {
+        backend().type_key(code);
+        backend().end_batch();
+    }
+    void run() {
+        run_until_script_ends();
+        core::editing().quit_requested = false;
+    }
+    void click(int n, int mouse_button) {
+        queue_click(n, mouse_button);
+        run();
+    }
+    // "Clear with backcolor": a change of the whole main page, with its backup.
+    void paint_all(std::uint8_t colour) {
+        core::editing().back_colour = colour;
+        click(clear_button, right_click);
+    }
+    std::uint8_t picture_colour() const { return core::editing().main_pixels[0]; }
+};
+
+}  // namespace kelvra::pages

@@ -1,0 +1,123 @@
+#include "pages/page_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/editing_state.h"
+#include "core/program.h"
+#include "display/video_modes.h"
+#include "display/view.h"
+#include "pages/page_fixture.h"
+#include "pages/page_memory.h"
+
+namespace kelvra::pages {
+namespace {
+
+using core::editing;
+
+constexpr std::int64_t screen_page = 640 * 480;
+
+using PageListTest = PageTest;
+
+struct LoadCase {
+    const char* name;
+    std::int64_t available;  // above the reserve
+    std::int64_t wanted;
+    bool granted;
+    int main_after, spare_after;
+};
+
+class LoadBufferTest : public PageTest, public ::testing::WithParamInterface<LoadCase> {};
+
+// Two older pages in each list; the load takes older spare pages first and never a current page.
+TEST_P(LoadBufferTest, GivesUpOlderPagesOnlyAsFarAsItCanSucceed) {
+    const LoadCase& c = GetParam();
+    start();
+    paint_all(1);
+    paint_all(2);
+    click(spare_page_button, left_click);
+    paint_all(3);
+    paint_all(4);
+    std::uint8_t* live_main = editing().main_pixels;
+    std::uint8_t* live_spare = editing().spare_pixels;
+    backend().memory = static_cast<std::uint64_t>(memory_reserve + c.available);
+    const auto buffer = allocate_for_load(c.wanted);
+    EXPECT_EQ(buffer != nullptr, c.granted);
+    EXPECT_EQ(editing().main_pages.count, c.main_after);
+    EXPECT_EQ(editing().spare_pages.count, c.spare_after);
+    EXPECT_EQ(editing().main_pixels, live_main);
+    EXPECT_EQ(editing().spare_pixels, live_spare);
+    EXPECT_EQ(picture_colour(), 4);
+    EXPECT_EQ(editing().backup_pixels, c.main_after > 1 ? editing().main_pages.pages[1].pixels.get() : live_main);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, LoadBufferTest,
+    ::testing::Values(LoadCase{"MemoryEnough", 2 * screen_page, screen_page, true, 3, 3},
+                      // Older pages could make room, but the memory figure never rises: all go, and
+                      // the load still fails rather than loop.
+                      LoadCase{"MemoryThatNeverReturns", 1000, screen_page, false, 1, 1},
+                      // Even all older pages would not be enough: nothing is given up.
+                      LoadCase{"MoreThanEverything", 1000, 5 * screen_page, false, 3, 3},
+                      LoadCase{"NegativeSize", 0, -5, true, 3, 3}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PageListTest, ShrinkingTheListsKeepsTheNewestPages) {
+    start();
+    for (int colour : {1, 2, 3, 4}) paint_all(static_cast<std::uint8_t>(colour));
+    ASSERT_TRUE(resize_page_lists(2));
+    EXPECT_EQ(editing().main_pages.capacity, 3);
+    EXPECT_EQ(editing().spare_pages.capacity, 3);
+    ASSERT_EQ(editing().main_pages.count, 3);
+    EXPECT_EQ(editing().main_pages.pages[1].pixels[0], 3);
+    EXPECT_EQ(editing().main_pages.pages[2].pixels[0], 2);
+    EXPECT_EQ(editing().backup_pixels, editing().main_pages.pages[1].pixels.get());
+    ASSERT_TRUE(resize_page_lists(9));
+    EXPECT_EQ(editing().main_pages.capacity, 10);
+    EXPECT_EQ(editing().main_pages.count, 3);
+    EXPECT_EQ(picture_colour(), 4);
+}
+
+TEST_F(PageListTest, ARefusedSparePageChangesNothing) {
+    start();
+    editing().spare_pixels[0] = 6;
+    std::uint8_t* live_spare = editing().spare_pixels;
+    backend().memory = memory_reserve + 1000;
+    EXPECT_FALSE(new_spare_page(800, 600));
+    EXPECT_EQ(editing().spare_pixels, live_spare);
+    EXPECT_EQ(editing().spare_width, 640);
+    EXPECT_EQ(editing().spare_pages.count, 1);
+    EXPECT_EQ(live_spare[0], 6);
+}
+
+TEST_F(PageListTest, AScreenModeChangeForgetsWhereTheSpareViewWas) {
+    start();
+    ASSERT_TRUE(new_main_page(true, 1000, 800));
+    display::view().scroll_x = 200;
+    display::magnifier_on_at(300, 200);
+    click(spare_page_button, left_click);
+    ASSERT_TRUE(display::switch_video_mode(0));
+    click(spare_page_button, left_click);
+    EXPECT_EQ(editing().main_width, 1000);
+    EXPECT_FALSE(display::view().magnifier_on);
+    EXPECT_EQ(display::view().scroll_x, 0);
+    EXPECT_EQ(display::view().scroll_y, 0);
+}
+
+TEST_F(PageListTest, ShutDownLeavesNoPageBehind) {
+    start();
+    paint_all(1);
+    click(spare_page_button, left_click);
+    paint_all(2);
+    ASSERT_TRUE(core::shut_down());
+    EXPECT_EQ(editing().main_pages.count, 0);
+    EXPECT_EQ(editing().spare_pages.count, 0);
+    EXPECT_EQ(editing().main_pixels, nullptr);
+    EXPECT_EQ(editing().spare_pixels, nullptr);
+    EXPECT_EQ(editing().backup_pixels, nullptr);
+    core::reset_program_state();
+}
+
+}  // namespace
+}  // namespace kelvra::pages

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/program.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "support/png_fixture.h"
+#include "support/program_fixture.h"
+#include "support/screen_reading.h"
+#include "support/temp_directory.h"
+#include "ui/window.h"
+
+namespace kelvra::ui {
+namespace {
+
+constexpr int quit_x = 220, quit_y = 436 + 27;  // the Quit button
+// "Quit ?" is 160 x 84 at (240, 198): Stay, "Save & quit" and "Discard (Quit)" at x 20, y 20, 40
+// and 60, 120 x 14 each.
+constexpr int choice_x = 240 + 60;
+constexpr int stay_y = 198 + 25, save_y = 198 + 45, discard_y = 198 + 65;
+
+class QuitTest : public testing::ProgramTest {
+protected:
+    void click(int x, int y) {
+        backend().move_mouse(x, y);
+        backend().end_batch();
+        backend().press_button(0);
+        backend().end_batch();
+        backend().release_button(0);
+        backend().end_batch();
+    }
+    // Presses Quit with unsaved changes on the main page, then answers with `answer`; true when
+    // the main loop ended by itself.
+    bool quit_answering(const std::function<void()>& answer) {
+        backend().queue_call([] { core::editing().main_modified = true; });
+        click(quit_x, quit_y);
+        backend().queue_call([this] { asked = windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?"); });
+        answer();
+        backend().end_batch();
+        backend().end_batch();
+        backend().queue_call([this] { running = true; });
+        run_until_script_ends();
+        return !running;
+    }
+    std::string picture_path() const { return program_folder().file("PICTURE.PNG"); }
+    void name_the_picture() {
+        core::EditingState& s = core::editing();
+        s.main_directory = program_folder().path().string();
+        s.main_file_name = "PICTURE.PNG";
+    }
+    bool asked = false;
+    bool running = false;
+};
+
+TEST_F(QuitTest, DiscardLeavesTheProgramAndWritesTheSettings) {
+    backend().queue_call([] {
+        core::editing().main_modified = true;
+        settings::settings().undo_pages = 7;
+    });
+    click(quit_x, quit_y);
+    bool asked_first = false;
+    backend().queue_call([&] { asked_first = windows().open; });
+    click(choice_x, discard_y);
+    EXPECT_EQ(core::program_main(), 0);
+    EXPECT_TRUE(asked_first);
+    const std::string text = testing::read_text_file(program_folder().file("KELVRA.INI"));
+    EXPECT_NE(text.find("Undo_pages=7"), std::string::npos);
+}
+
+TEST_F(QuitTest, StayAndEscapeKeepTheProgramRunningAndDOrDiscardEndIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Stay", [&] { click(choice_x, stay_y); }, false},
+        {"Escape", [&] { backend().type_key(0x1B); }, false},
+        {"a click outside, then Stay", [&] {
+             click(10, 10);
+             click(choice_x, stay_y);
+         }, false},
+        {"D", [&] { backend().type_key('D'); }, true},
+        {"Discard", [&] { click(choice_x, discard_y); }, true},
+    };
+    start();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core::EditingState& s = core::editing();
+        s.quit_requested = false;
+        asked = running = false;
+        EXPECT_EQ(quit_answering(k.answer), k.ends);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(core::menu_buttons()[32].pressed, 0);
+        while (!backend().script_empty()) platform::pump_messages();
+    }
+}
+
+TEST_F(QuitTest, AModifiedSparePageIsShownAndAskedAboutToo) {
+    start();
+    static int jumps = 0;
+    jumps = 0;
+    // The jump to the spare page, as its button does it: the spare page's changes become the
+    // main page's.
+    core::menu_buttons()[24].left_action = [] {
+        ++jumps;
+        core::EditingState& s = core::editing();
+        std::swap(s.main_modified, s.spare_modified);
+    };
+    struct Case {
+        const char* name;
+        bool main_modified;
+        std::function<void()> answers;
+        bool ends;
+        int jumps;
+    };
+    const Case cases[] = {
+        {"discard both", true, [&] {
+             click(choice_x, discard_y);
+             click(choice_x, discard_y);
+         }, true, 1},
+        {"discard the main page, keep the spare page", true, [&] {
+             backend().type_key('D');
+             backend().type_key(0x1B);
+         }, false, 1},
+        {"only the spare page", false, [&] { backend().type_key('D'); }, true, 1},
+        {"stay at the first question", true, [&] { click(choice_x, stay_y); }, false, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core::EditingState& s = core::editing();
+        s.quit_requested = false;
+        s.main_modified = k.main_modified;
+        s.spare_modified = true;
+        jumps = 0;
+        running = false;
+        click(quit_x, quit_y);
+        k.answers();
+        backend().end_batch();
+        backend().queue_call([this] { running = true; });
+        run_until_script_ends();
+        EXPECT_EQ(!running, k.ends);
+        EXPECT_EQ(jumps, k.jumps);
+        while (!backend().script_empty()) platform::pump_messages();
+    }
+}
+
+TEST_F(QuitTest, SaveAndQuitSavesThePictureUnderItsNameFirst) {
+    start();
+    name_the_picture();
+    core::editing().main_pixels[5] = 42;
+    EXPECT_TRUE(quit_answering([&] { click(choice_x, save_y); }));
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(std::filesystem::exists(picture_path()));
+    EXPECT_EQ(testing::read_png_file(picture_path()).samples[5], 42);
+    EXPECT_FALSE(core::editing().main_modified);
+    EXPECT_EQ(core::editing().cursor_shape, 1) << "the busy cursor gives way to the tool's again";
+}
+
+TEST_F(QuitTest, SaveAndQuitOverAnOldFileAsksFirst) {
+    start();
+    name_the_picture();
+    testing::write_text_file(picture_path(), "old picture");
+    bool erase_asked = false;
+    EXPECT_FALSE(quit_answering([&] {
+        backend().type_key('S');
+        backend().queue_call([&] { erase_asked = testing::shows_text(246 + 10, 210 + 20, "Erase old file ?"); });
+        backend().type_key('N');
+    }));
+    EXPECT_TRUE(erase_asked);
+    EXPECT_EQ(testing::read_text_file(picture_path()), "old picture");
+
+    core::editing().quit_requested = false;
+    running = false;
+    while (!backend().script_empty()) platform::pump_messages();
+    EXPECT_TRUE(quit_answering([&] {
+        backend().type_key('S');
+        backend().type_key('Y');
+    }));
+    EXPECT_NE(testing::read_text_file(picture_path()), "old picture");
+}
+
+TEST_F(QuitTest, ASaveThatFailsKeepsTheProgramRunning) {
+    start();
+    core::editing().main_directory = program_folder().file("missing/folder");
+    core::editing().main_file_name = "PICTURE.PNG";
+    EXPECT_FALSE(quit_answering([&] { backend().type_key('S'); }));
+    EXPECT_FALSE(backend().message_boxes.empty()) << "the failed save is reported";
+    EXPECT_TRUE(core::editing().main_modified);
+}
+
+}  // namespace
+}  // namespace kelvra::ui
