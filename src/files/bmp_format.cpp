@@ -16,10 +16,15 @@ namespace {
 
 constexpr std::size_t header_size = 54;  // the file header and the 40-byte information header
 constexpr std::uint32_t information_header_size = 40;
-constexpr std::uint32_t uncompressed = 0, rle8 = 1, rle4 = 2;
+constexpr std::uint32_t uncompressed = 0, rle8 = 1, rle4 = 2, bit_fields = 3;
 constexpr std::uint32_t written_data_offset = header_size + 256 * 4;
+// The longer information headers (versions 4 and 5) begin as the 40-byte one does and add colour
+// masks and colour-space data; ImageMagick and others write them by default.
+constexpr std::uint32_t longest_information_header = 124;
+constexpr std::size_t mask_bytes = 12;
 
 struct BmpHeader {
+    std::uint32_t information_size = 0;
     std::uint32_t data_offset = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;  // negative: rows stored top-down
@@ -29,12 +34,15 @@ struct BmpHeader {
 };
 
 bool is_bmp_header(const std::uint8_t* h) {
-    return h[0] == 'B' && h[1] == 'M' && little_endian_32(h + 14) == information_header_size && little_endian_32(h + 18) != 0 &&
-           little_endian_32(h + 22) != 0;
+    const std::uint32_t information = little_endian_32(h + 14);
+    return h[0] == 'B' && h[1] == 'M' &&
+           (information == information_header_size || information == 108 || information == longest_information_header) &&
+           little_endian_32(h + 18) != 0 && little_endian_32(h + 22) != 0;
 }
 
 BmpHeader parse(const std::uint8_t* h) {
     BmpHeader header;
+    header.information_size = little_endian_32(h + 14);
     header.data_offset = little_endian_32(h + 10);
     header.width = static_cast<std::int32_t>(little_endian_32(h + 18));
     header.height = static_cast<std::int32_t>(little_endian_32(h + 22));
@@ -163,10 +171,23 @@ void read_bmp(const std::string& path) {
         return;
     }
     const BmpHeader header = parse(h);
+    // The rest of a longer information header, or the colour masks after the 40-byte one; either
+    // way the masks come first, and the colour table follows.
+    std::uint8_t extra[longest_information_header - information_header_size + mask_bytes] = {};
+    std::size_t extra_size = header.information_size - information_header_size;
+    if (header.compression == bit_fields && extra_size == 0) extra_size = mask_bytes;
+    if (!in.read_bytes(extra, extra_size)) {
+        io.file_error = file_unusable;
+        return;
+    }
     const bool indexed = header.bits == 1 || header.bits == 4 || header.bits == 8;
     const bool true_colour = header.bits == 24 || header.bits == 32;
+    // Bit fields are taken only where they say what 32-bit rows say anyway: blue, green, red, unused.
+    const bool plain_masks = little_endian_32(extra) == 0xFF0000 && little_endian_32(extra + 4) == 0xFF00 &&
+                             little_endian_32(extra + 8) == 0xFF;
     const bool known_compression = header.compression == uncompressed ||
-                                   (indexed && (header.compression == rle8 || header.compression == rle4));
+                                   (indexed && (header.compression == rle8 || header.compression == rle4)) ||
+                                   (header.bits == 32 && header.compression == bit_fields && plain_masks);
     if ((!indexed && !true_colour) || !known_compression || header.height == INT_MIN) return;
     const RowOrder order{header.height < 0 ? -header.height : header.height, header.height < 0};
 
@@ -183,8 +204,9 @@ void read_bmp(const std::string& path) {
         }
         for (std::size_t i = 0; i < colour_count; ++i) colours[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i]};
     }
-    const long long table_end = static_cast<long long>(header_size) + colour_count * 4;
-    const bool offset_sane = header.data_offset >= header_size && header.data_offset < size;
+    const long long headers_end = static_cast<long long>(header_size + extra_size);
+    const long long table_end = headers_end + colour_count * 4;
+    const bool offset_sane = header.data_offset >= headers_end && header.data_offset < size;
     const long long data_start = offset_sane ? header.data_offset : table_end;
 
     io.file_error = file_ok;

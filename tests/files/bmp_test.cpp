@@ -161,6 +161,40 @@ TEST_F(BmpTest, TrueColourRowsAreWholeWordsAndGoThroughTheReduction) {
     EXPECT_EQ(colours(), (std::vector<int>{3, 2, 1, 6, 5, 4}));
 }
 
+TEST_F(BmpTest, LongerHeadersAndPlainBitFieldsAreReadAndOtherMasksRefused) {
+    const Bytes plain_masks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+    // A 124-byte header: its masks first, then colour-space data the reader skips.
+    Bytes long_header = plain_masks;
+    long_header.resize(124 - 40, 0x55);
+    struct Case {
+        const char* name;
+        std::uint32_t information_size;
+        Bytes extra;  // after the first 40 bytes of the information header
+        BmpFile file;
+        std::vector<int> colours;  // empty: refused
+    };
+    const Case cases[] = {
+        {"version 5, 8 bits", 124, long_header, {2, 1, 8, 0, 2, {1, 2, 3, 0, 4, 5, 6, 0}, {1, 0, 0, 0}}, {6, 5, 4, 3, 2, 1}},
+        {"bit fields after the header", 40, plain_masks, {1, 1, 32, 3, 0, {}, {7, 8, 9, 0}}, {9, 8, 7}},
+        {"version 5 bit fields", 124, long_header, {1, 1, 32, 3, 0, {}, {7, 8, 9, 0}}, {9, 8, 7}},
+        {"other masks", 40, {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0}, {1, 1, 32, 3, 0, {}, {7, 8, 9, 0}}, {}},
+        {"bit fields in 24 bits", 40, plain_masks, {1, 1, 24, 3, 0, {}, {7, 8, 9, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.file.bytes();
+        bytes.insert(54, std::string(c.extra.begin(), c.extra.end()));
+        Bytes h(bytes.begin(), bytes.begin() + 54);
+        put_little_endian_32(&h[14], c.information_size);
+        put_little_endian_32(&h[10], static_cast<std::uint32_t>(54 + c.extra.size() + c.file.table.size()));
+        bytes.replace(0, 54, std::string(h.begin(), h.end()));
+        testing::write_text_file(path("long.bmp"), bytes);
+        EXPECT_EQ(load_file(path("long.bmp"), true), c.colours.empty() ? file_unusable : file_ok) << c.name;
+        if (!c.colours.empty()) {
+            EXPECT_EQ(colours(), c.colours) << c.name;
+        }
+    }
+}
+
 TEST_F(BmpTest, RunLengthCodesDrawRunsLinesDeltasAndAbsoluteRuns) {
     struct Case {
         const char* name;

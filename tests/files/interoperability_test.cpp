@@ -81,6 +81,12 @@ const Variant written_variants[] = {
     {"ImageMagick_bmp_4bit", "bmp", 16, false, im + " {in} -type palette BMP3:{out}", 4, 0},
     {"ImageMagick_bmp_1bit", "bmp", 2, false, im + " {in} -type bilevel BMP3:{out}", 1, 0},
     {"ImageMagick_bmp_24bit", "bmp", 200, false, im + " {in} -type truecolor BMP3:{out}", 24, 0},
+    // Without the BMP3 prefix ImageMagick writes the longer information headers of versions 4 and 5.
+    {"ImageMagick_bmp_v5_rle8", "bmp", 200, false, im + " {in} -type palette BMP:{out}", 8, 1},
+    {"ImageMagick_bmp_v5_4bit", "bmp", 16, false, im + " {in} -type palette BMP:{out}", 4, 0},
+    {"ImageMagick_bmp_v4_1bit", "bmp", 2, false, im + " {in} -type bilevel BMP:{out}", 1, 0},
+    {"ImageMagick_bmp_v5_24bit", "bmp", 200, false, im + " {in} -type truecolor BMP:{out}", 24, 0},
+    {"ImageMagick_bmp_v5_32bit_bit_fields", "bmp", 200, false, im + " {in} -alpha set -type truecolormatte BMP:{out}", 32, 3},
     {"netpbm_bmp_1bit", "bmp", 2, false, "ppmtobmp -bpp 1 {in} > {out}", 1, 0},
     {"netpbm_bmp_4bit", "bmp", 16, false, "ppmtobmp {in} > {out}", 4, 0},
     {"netpbm_bmp_8bit", "bmp", 200, false, "ppmtobmp {in} > {out}", 8, 0},
