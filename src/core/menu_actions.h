@@ -1,8 +1,6 @@
 // What the menu buttons do: each part of the program installs the actions it provides.
 #pragma once
 
-#include <cstdint>
-
 #include "core/menu_buttons.h"
 
 namespace kelvra::core {
@@ -15,9 +13,8 @@ void toggle_freehand_kind();
 void select_lines();
 void toggle_line_kind();
 void select_spray();
-// A paintbrush kind chosen by a menu or a brush button, and the paintbrush button redrawn; the
-// caller hides the cursor.
-void choose_paintbrush_kind(std::uint8_t kind);
+void select_curve();
+void toggle_curve_kind();
 void select_monochrome_brush();
 void magnifier_on_or_choose_area();
 void leave_magnifier();

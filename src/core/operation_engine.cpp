@@ -10,10 +10,15 @@
 #include "display/view.h"
 #include "drawing/adjust_picture_operation.h"
 #include "drawing/brush_operations.h"
+#include "drawing/curve_operations.h"
+#include "drawing/fill_operations.h"
 #include "drawing/freehand_operations.h"
+#include "drawing/gradation_operations.h"
 #include "drawing/line_operations.h"
 #include "drawing/magnifier_operation.h"
 #include "drawing/pipette_operation.h"
+#include "drawing/polygon_operations.h"
+#include "drawing/shape_operations.h"
 #include "drawing/spray_operation.h"
 #include "effects/stamp_paintbrush.h"
 #include "pages/page_commands.h"
@@ -115,6 +120,11 @@ void build_operation_table() {
     drawing::register_brush_operations(table);
     drawing::register_pipette_operation(table);
     drawing::register_adjust_picture_operation(table);
+    drawing::register_shape_operations(table);
+    drawing::register_fill_operations(table);
+    drawing::register_gradation_operations(table);
+    drawing::register_curve_operations(table);
+    drawing::register_polygon_operations(table);
     editing().colour_under_cursor = -1;
 }
 
@@ -200,8 +210,15 @@ void abandon_operation() {
     if (s.operation_stack.size == 0 && !engine.kind_forced && !engine.hide_cursor_overridden) return;
     const bool cursor_was_shown = display::cursor().shown;
     display::hide_cursor_and_preview();
-    const Action hook = engine.abandon[s.current_operation % operation_count];
-    if (hook && s.operation_stack.size != 0) hook();
+    if (s.operation_stack.size != 0) {
+        const Action hook = engine.abandon[s.current_operation % operation_count];
+        if (hook) hook();
+        // The drag may have left its relative coordinates in the status line.
+        if (display::menu_bar().menu_visible) {
+            display::draw_status_template();
+            display::show_coordinates();
+        }
+    }
     restore_paintbrush_kind();
     restore_hide_cursor();
     s.hide_paintbrush_preview = false;

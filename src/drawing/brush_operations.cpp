@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/editing_state.h"
-#include "core/menu_actions.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
@@ -15,8 +14,12 @@
 #include "drawing/lines.h"
 #include "drawing/point_functions.h"
 #include "drawing/tool_state.h"
+#include "drawing/tool_steps.h"
+#include "drawing/vertex_array.h"
 #include "effects/drawing_modes.h"
+#include "effects/paintbrush_menu.h"
 #include "effects/stamp_paintbrush.h"
+#include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/message_boxes.h"
@@ -42,10 +45,11 @@ constexpr int lasso_button = 17;
 constexpr char size_template[] = "\x1D:   1   \x12:   1";
 constexpr char angle_template[] = "Angle:   0\xF8    ";
 
+using steps::moved_from;
+using steps::paintbrush_x;
+using steps::paintbrush_y;
+
 core::EditingState& state() { return core::editing(); }
-int paintbrush_x() { return state().paintbrush_x; }
-int paintbrush_y() { return state().paintbrush_y; }
-bool moved_from(int x, int y) { return paintbrush_x() != x || paintbrush_y() != y; }
 bool menu_visible() { return display::menu_bar().menu_visible; }
 
 // With the grid on and the setting that asks for it, a grabbed or stretched brush leaves out the
@@ -89,6 +93,13 @@ void show_size_from(int ax, int ay, bool adjusted) {
     }
     write_number(2, width, 4);
     write_number(11, height, 4);
+}
+
+// The brush as the paintbrush, as the paintbrush menu chooses it (into the slot of a tool that
+// keeps the kind aside), and the paintbrush button redrawn.
+void choose_colour_brush() {
+    effects::set_paintbrush_kind(core::paintbrush_colour_brush);
+    display::draw_paintbrush_icon();
 }
 
 template <typename Change>
@@ -141,27 +152,32 @@ void grab() {
     finish_brush_taking();
 }
 
-// Lasso: the vertices go to the tool state; [xf, yf, colour, xl, yl, xc, yc, b] with the first
+// Lasso: the vertices go to the vertex array; [xf, yf, colour, xl, yl, xc, yc, b] with the first
 // vertex, the last one, the end of the rubber band and the starting button.
-int vertex_limit() { return std::max(settings::settings().vertices_per_polygon, 1); }
-
 void invert_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_invert); }
+
+// Room for the setting's count of vertices, or the user is told and the lasso does not start.
+bool take_vertex_array() {
+    const int capacity = settings::settings().vertices_per_polygon;
+    const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
+    if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
+    ui::not_enough_memory_window();
+    return false;
+}
 
 template <int Button>
 void start_lasso() {
+    if (!take_vertex_array()) return;
     // Only a cut changes the picture, so only the right button makes a backup.
     if (Button == 2) {
-        if (!core::start_stroke(Button)) return;
+        if (!core::start_stroke(Button)) return free_vertex_array();
     } else {
         core::start_stroke_in_view();
         effects::begin_stroke(Button);
     }
     state().hide_paintbrush_preview = true;
     const int x = paintbrush_x(), y = paintbrush_y();
-    std::vector<Vertex>& vertices = tool_state().lasso;
-    vertices.clear();
-    vertices.reserve(static_cast<std::size_t>(std::min(vertex_limit(), 4096)));
-    vertices.push_back({x, y});
+    append_vertex(x, y);
     point_invert(x, y, 0);
     for (int v : {x, y, static_cast<int>(core::button_colour(Button)), x, y, x, y, Button}) push(v);
 }
@@ -173,9 +189,8 @@ void grab_lasso(int button) {
     platform::wait_button_change();
     display::hide_cursor_and_preview();
     display::show_coordinates();
-    std::vector<Vertex>& vertices = tool_state().lasso;
-    grab_brush_polygon(vertices, button == 2);
-    vertices = {};
+    grab_brush_polygon(vertex_array().used(), button == 2);
+    free_vertex_array();
     display::redraw_views();
     state().hide_paintbrush_preview = false;
     round_handle_to_grid();
@@ -187,13 +202,12 @@ void add_vertex_or_grab() {
     const int button = pop();
     const int yc = pop(), xc = pop(), yl = pop(), xl = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
-    if (platform::input().mouse_buttons != button) return grab_lasso(button);
-    std::vector<Vertex>& vertices = tool_state().lasso;
+    if (steps::held_button() != button) return grab_lasso(button);
     if (x == xl && y == yl) {
         for (int v : {xl, yl, xc, yc, button}) push(v);
         return;
     }
-    if (static_cast<int>(vertices.size()) >= vertex_limit()) {
+    if (vertex_array().full()) {
         // Full: the rubber band still follows, but no vertex is added.
         if (moved_from(xc, yc)) {
             display::hide_cursor_and_preview();
@@ -208,7 +222,7 @@ void add_vertex_or_grab() {
     display::show_coordinates();
     invert_line(xl, yl, xc, yc);
     invert_line(xl, yl, x, y);
-    vertices.push_back({x, y});
+    append_vertex(x, y);
     for (int v : {x, y, x, y, button}) push(v);
     display::show_cursor();
 }
@@ -230,8 +244,8 @@ void lasso_band() {
 
 // The inverted edges go with a redraw; the vertices are let go.
 void abandon_lasso() {
+    free_vertex_array();
     display::redraw_views();
-    tool_state().lasso = {};
 }
 
 // What a preview or a marker left on screen goes with a redraw.
@@ -404,7 +418,7 @@ void finish_brush_taking() {
         for (int i = 0; i < 3 && state().current_operation != discontinuous_freehand; ++i)
             core::press_button(core::freehand_button, 2);
     display::hide_cursor_and_preview();
-    core::choose_paintbrush_kind(core::paintbrush_colour_brush);
+    choose_colour_brush();
     if (core::relative_coordinates_shown()) display::status_text(0, "X:       Y:");
     display::show_coordinates();
 }
@@ -449,7 +463,7 @@ void restore_brush() {
     core::release_button(brush_grab_button);
     core::release_button(lasso_button);
     display::hide_cursor_and_preview();
-    core::choose_paintbrush_kind(core::paintbrush_colour_brush);
+    choose_colour_brush();
     display::show_cursor();
 }
 

@@ -1,7 +1,5 @@
 #include "drawing/freehand_operations.h"
 
-#include <array>
-
 #include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"

@@ -1,18 +1,14 @@
-// What the brush, pipette and picture-shift tools keep besides the operation stack: the lasso's
-// vertices, the picture as it was when "Adjust picture" began its drag, where the pipette last
-// read a colour, and which of them keeps the user's paintbrush kind.
+// What the brush, pipette and picture-shift tools keep besides the operation stack: the picture as
+// it was when "Adjust picture" began its drag, where the pipette last read a colour, and which of
+// them keeps the user's paintbrush kind.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
-
-#include "drawing/polygon.h"
 
 namespace kelvra::drawing {
 
 struct ToolState {
-    std::vector<Vertex> lasso;
     std::unique_ptr<std::uint8_t[]> shift_source;  // main_width x main_height, null between drags
     int shift_width = 0;
     int shift_height = 0;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/editing_state.h"
+#include "core/program.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "pages/page_memory.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
+#include "ui/window.h"
 
 namespace kelvra::core {
 namespace {
@@ -109,6 +112,37 @@ TEST_F(OperationEngineTest, StartingAnotherOperationUnderWayGivesBackWhatItChang
     EXPECT_EQ(editing().paintbrush.kind, paintbrush_disc);
 }
 
+TEST_F(OperationEngineTest, AStrokeThatGetsNoBackupIsAbandonedAndLeavesNothingBehind) {
+    start();
+    menu_buttons()[4].left_shortcut = 'L';  // Lines
+    editing().paintbrush.kind = paintbrush_square;
+    backend().type_key('L');
+    backend().end_batch();
+    backend().move_mouse(100, 100);
+    backend().end_batch();
+    backend().memory = pages::memory_reserve + 1000;
+    backend().press_button(0);
+    backend().end_batch();
+    bool told = false;
+    backend().queue_call([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().release_button(0);
+    backend().end_batch();
+    backend().type_key(platform::vk_return);
+    backend().end_batch();
+    backend().move_mouse(120, 110);
+    backend().end_batch();
+    run_until_script_ends();
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(ui::windows().open);
+    EXPECT_EQ(editing().current_operation, 3);
+    EXPECT_EQ(editing().operation_stack.size, 0);
+    EXPECT_EQ(editing().paintbrush.kind, paintbrush_square);
+    EXPECT_FALSE(editing().main_modified);
+    display::hide_cursor_and_preview();
+    for (int y = 90; y < 130; ++y)
+        for (int x = 90; x < 130; ++x) ASSERT_EQ(screen(x, y), 0) << x << ", " << y;
+}
+
 TEST_F(OperationEngineTest, StackValuesAreReadAndRewrittenBelowTheTop) {
     start();
     for (int v : {10, 20, 30}) push(v);
@@ -118,6 +152,17 @@ TEST_F(OperationEngineTest, StackValuesAreReadAndRewrittenBelowTheTop) {
     EXPECT_EQ(pop(), 30);
     EXPECT_EQ(pop(), 25);
     EXPECT_EQ(pop(), 10);
+}
+
+TEST(OperationStack, AStepThatLeavesASizeWithoutStepsIsCaughtInDebugBuilds) {
+    reset_program_state();
+    build_operation_table();
+    const StepRow row{30, 1, 0, false, [] { push(1); }};
+    add_steps(operation_table(), std::span(&row, 1));
+    start_operation(30);
+    platform::input().mouse_buttons = 1;
+    EXPECT_DEBUG_DEATH(run_current_step(), "has_steps_at");
+    reset_program_state();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
-#include "drawing/tool_state.h"
+#include "drawing/vertex_array.h"
 #include "drawing/brush_test_support.h"
 #include "effects/brush_commands.h"
 #include "effects/drawing_modes.h"
@@ -396,7 +396,7 @@ TEST_F(BrushGrabTest, LeavingTheLassoForAnotherToolGivesBackItsPaintbrushAndClea
     EXPECT_EQ(core::editing().paintbrush.kind, core::paintbrush_square);
     EXPECT_FALSE(core::editing().hide_paintbrush_preview);
     EXPECT_NE(core::editing().current_operation, 15);
-    EXPECT_TRUE(drawing::tool_state().lasso.empty());
+    EXPECT_EQ(drawing::vertex_array().count, 0);
     display::hide_cursor_and_preview();
     EXPECT_EQ(screen_text(10, 10, 21, 1), picture_text(10, 10, 21, 1));
     EXPECT_EQ(screen_text(30, 10, 1, 21), picture_text(30, 10, 1, 21));
