@@ -4,9 +4,9 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "display/view.h"
-#include "drawing/brush_test_support.h"
 #include "drawing/shift_picture.h"
 #include "pages/page_list.h"
+#include "support/brush_fixture.h"
 
 namespace kelvra::drawing {
 namespace {

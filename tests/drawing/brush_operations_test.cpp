@@ -8,11 +8,10 @@
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "drawing/vertex_array.h"
-#include "drawing/brush_test_support.h"
-#include "effects/brush_commands.h"
 #include "effects/drawing_modes.h"
 #include "pages/page_list.h"
 #include "settings/settings.h"
+#include "support/brush_fixture.h"
 #include "support/screen_reading.h"
 
 namespace kelvra::drawing {

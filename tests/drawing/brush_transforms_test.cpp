@@ -6,9 +6,9 @@
 #include "core/editing_state.h"
 #include "drawing/brush_rotation.h"
 #include "drawing/brush_stretch.h"
-#include "drawing/brush_test_support.h"
 #include "effects/small_picture.h"
 #include "platform/headless_backend.h"
+#include "support/brush_fixture.h"
 
 namespace kelvra::drawing {
 namespace {

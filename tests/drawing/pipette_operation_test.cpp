@@ -4,7 +4,7 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "display/menu_bar.h"
-#include "drawing/brush_test_support.h"
+#include "support/brush_fixture.h"
 #include "support/screen_reading.h"
 
 namespace kelvra::drawing {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/editing_state.h"
-#include "drawing/brush_test_support.h"
 #include "effects/small_picture.h"
 #include "platform/headless_backend.h"
+#include "support/brush_fixture.h"
 
 namespace kelvra::effects {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
-#include "drawing/brush_test_support.h"
+#include "support/brush_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"

@@ -1,4 +1,4 @@
-#include "drawing/brush_test_support.h"
+#include "support/brush_fixture.h"
 
 #include "core/editing_state.h"
 #include "display/cursor.h"
