@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "colour/menu_colours.h"
+#include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/adjust_picture_operation.h"
+#include "drawing/brush_operations.h"
+#include "drawing/fill_operations.h"
+#include "drawing/pipette_operation.h"
+#include "effects/brush_effects_window.h"
+#include "effects/effect_buttons.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -25,8 +32,14 @@ namespace kelvra::core {
 namespace {
 
 constexpr int paintbrush_button = 0;
+constexpr int adjust_picture_button = 1;
+constexpr int curve_button = 3;
 constexpr int lines_button = 4;
 constexpr int spray_button = 5;
+constexpr int fill_button = 6;
+constexpr int brush_grab_button = 16;
+constexpr int lasso_button = 17;
+constexpr int brush_effects_button = 18;
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
 constexpr int spare_page_button = 24;
@@ -126,6 +139,22 @@ void toggle_line_kind() {
 }
 
 void select_spray() { select_operation(spray_operation); }
+
+void select_curve() { select_operation(editing().curve_kind); }
+
+void toggle_curve_kind() {
+    EditingState& s = editing();
+    s.curve_kind = static_cast<std::uint8_t>(s.curve_kind == 19 ? 18 : 19);
+    display::hide_cursor_and_preview();
+    display::draw_button_sprite(curve_button, s.curve_kind - 14);
+    start_operation(s.curve_kind);
+    display::show_cursor();
+}
+
+template <int Operation>
+void select_tool() {
+    select_operation(Operation);
+}
 
 // While flood fill or the pipette forces the point paintbrush, the choice waits in its slot.
 void select_monochrome_brush() {
@@ -245,8 +274,38 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[lines_button].left_action = select_lines;
     buttons[lines_button].right_action = toggle_line_kind;
     buttons[spray_button].left_action = select_spray;
+    buttons[curve_button].left_action = select_curve;
+    buttons[curve_button].right_action = toggle_curve_kind;
+    buttons[fill_button].left_action = drawing::select_flood_fill;
+    buttons[fill_button].right_action = drawing::select_replace_colour;
+    buttons[fill_button].unpress_action = drawing::leave_flood_fill;
+    // The polygon, rectangle, circle and gradation buttons, by their left and right operations.
+    buttons[7].left_action = select_tool<21>;
+    buttons[7].right_action = select_tool<22>;
+    buttons[8].left_action = select_tool<23>;
+    buttons[8].right_action = select_tool<24>;
+    buttons[9].left_action = buttons[9].right_action = select_tool<6>;
+    buttons[10].left_action = buttons[10].right_action = select_tool<7>;
+    buttons[11].left_action = select_tool<8>;
+    buttons[11].right_action = select_tool<10>;
+    buttons[12].left_action = select_tool<9>;
+    buttons[12].right_action = select_tool<11>;
+    buttons[15].left_action = select_tool<26>;
+    buttons[15].right_action = select_tool<27>;
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
+    buttons[adjust_picture_button].left_action = drawing::select_adjust_picture;
+    buttons[adjust_picture_button].right_action = drawing::select_adjust_picture;
+    buttons[brush_grab_button].left_action = drawing::select_brush_grab;
+    buttons[brush_grab_button].right_action = drawing::restore_brush;
+    buttons[brush_grab_button].unpress_action = drawing::leave_brush_grab;
+    buttons[lasso_button].left_action = drawing::select_lasso;
+    buttons[lasso_button].right_action = drawing::restore_brush;
+    buttons[lasso_button].unpress_action = drawing::leave_lasso;
+    buttons[brush_effects_button].left_action = effects::brush_effects_window;
+    buttons[brush_effects_button].right_action = effects::brush_effects_window;
+    buttons[pipette_button].left_action = drawing::select_pipette;
+    buttons[pipette_button].unpress_action = drawing::leave_pipette;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;
@@ -260,6 +319,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[kill_button].right_action = pages::kill_page_command;
     buttons[settings_button].left_action = settings::settings_window;
     buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
+    buttons[palette_editor_button].left_action = colour::palette_editor;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;
@@ -277,6 +337,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[quit_button].right_action = ui::quit_action;
     buttons[hide_button].left_action = toggle_menu_bar;
     buttons[hide_button].right_action = toggle_menu_bar;
+    effects::install_effect_buttons(buttons);
 }
 
 }  // namespace kelvra::core

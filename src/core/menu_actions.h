@@ -13,6 +13,8 @@ void toggle_freehand_kind();
 void select_lines();
 void toggle_line_kind();
 void select_spray();
+void select_curve();
+void toggle_curve_kind();
 void select_monochrome_brush();
 void magnifier_on_or_choose_area();
 void leave_magnifier();

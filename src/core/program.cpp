@@ -6,6 +6,7 @@
 
 #include "colour/colour_matching.h"
 #include "colour/menu_colours.h"
+#include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/keyboard_actions.h"
 #include "core/menu_buttons.h"
@@ -19,6 +20,9 @@
 #include "display/view.h"
 #include "drawing/gradation.h"
 #include "drawing/spray.h"
+#include "drawing/tool_state.h"
+#include "effects/brush_commands.h"
+#include "drawing/vertex_array.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
@@ -65,6 +69,7 @@ Action special_action(int index) {
     case 28: return toggle_cursor_visibility;
     default:
         if (const Action action = keyboard_action(index)) return action;
+        if (const Action action = effects::brush_shortcut_action(index)) return action;
         return effects::mode_shortcut_action(index);
     }
 }
@@ -254,6 +259,7 @@ void reset_program_state() {
     display::reset_video_modes();
     colour::reset_menu_colours();
     colour::reset_colour_matching();
+    colour::reset_palette_editor_state();
     settings::reset_settings();
     settings::reset_setting_cache();
     files::reset_selector_state();
@@ -262,6 +268,8 @@ void reset_program_state() {
     ui::reset_windows();
     drawing::reset_spray_settings();
     drawing::reset_gradation_settings();
+    drawing::reset_tool_state();
+    drawing::reset_vertex_array();
     pages::reset_copy_to_spare();
     loop_state = MainLoopState{};
 }

@@ -103,6 +103,8 @@ void start_knotted_lines() {
     for (int v : {Button | first_segment, static_cast<int>(colour), x, y, x, y}) push(v);
 }
 
+}  // namespace
+
 void stretch_knot() {
     const int y1 = pop(), x1 = pop();
     if (moved_from(x1, y1)) {
@@ -133,6 +135,8 @@ void fix_knot() {
     core::force_point_paintbrush();
     for (int v : {button, button, static_cast<int>(colour), x, y, x, y}) push(v);
 }
+
+namespace {
 
 // The starting button drags the next segment from the last end; the other one ends the chain.
 void next_knot_or_end() {

@@ -8,4 +8,9 @@ namespace kelvra::drawing {
 
 void register_line_operations(core::OperationTable& table);
 
+// The knotted lines' rubber band and the fixing of a segment, on the top six or seven stack
+// values; the empty polygon keeps its first vertex below them and shares both.
+void stretch_knot();
+void fix_knot();
+
 }  // namespace kelvra::drawing
