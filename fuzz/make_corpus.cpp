@@ -1,13 +1,16 @@
 // Writes the fuzzers' starting corpus: a few small pictures saved by the program's own writer of
-// every format, the built skin, the shipped settings file and parts of the shipped keyboard file.
+// every format, a few true-colour files, the built skin, the shipped settings file and parts of
+// the shipped keyboard file.
 //   make_fuzz_corpus SKIN_PNG ASSETS_FOLDER CORPUS_FOLDER
 // Only the files named "made-*" are written; inputs kept from fuzzing stay as they are.
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <png.h>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,56 @@ void make_picture(const Picture& picture) {
 void copy_file_to(const fs::path& from, const fs::path& to) {
     fs::create_directories(to.parent_path());
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+// True-colour files, which none of our writers makes: a 24-bit BMP written byte by byte, and PNG
+// pictures in RGB, RGB with alpha and 16-bit grey written through libpng.
+std::uint8_t channel(int x, int y, int c) { return static_cast<std::uint8_t>(x * 50 + y * 70 + c * 90); }
+
+void write_rgb_bmp(const fs::path& path, int width, int height) {
+    const int row_bytes = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t size = 54 + static_cast<std::uint32_t>(row_bytes * height);
+    std::vector<std::uint8_t> file(size);
+    const auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)  // bottom row first, blue green red
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                file[54 + static_cast<std::size_t>((height - 1 - y) * row_bytes + x * 3 + c)] = channel(x, y, 2 - c);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(size));
+}
+
+void write_png_of_type(const fs::path& path, int width, int height, int colour_type, int depth) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) fail("cannot write " + path.string());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) fail("libpng failed on " + path.string());
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colour_type,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : colour_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+    const int bytes = channels * depth / 8;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width * bytes));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            for (int b = 0; b < bytes; ++b) row[static_cast<std::size_t>(x * bytes + b)] = channel(x, y, b);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
 }
 
 // The whole keyboard file takes long to read and write again, so the fuzzer starts from a few
@@ -114,8 +167,13 @@ int main(int argc, char** argv) {
             if (files::save_file(file.string(), true) != files::file_ok) fail("cannot save " + file.string());
         }
     }
+    write_rgb_bmp(corpus / "bmp" / "made-5x3-rgb.bmp", 5, 3);
+    write_png_of_type(corpus / "png" / "made-6x4-rgb.png", 6, 4, PNG_COLOR_TYPE_RGB, 8);
+    write_png_of_type(corpus / "png" / "made-6x4-rgba.png", 6, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    write_png_of_type(corpus / "png" / "made-5x3-grey16.png", 5, 3, PNG_COLOR_TYPE_GRAY, 16);
     copy_file_to(skin, corpus / "skin" / "made-skin.png");
     copy_file_to(corpus / "png" / "made-9x4-runs.png", corpus / "skin" / "made-9x4-runs.png");
+    copy_file_to(corpus / "png" / "made-6x4-rgb.png", corpus / "skin" / "made-6x4-rgb.png");
     copy_file_to(assets / "KELVRA.INI", corpus / "settings" / "made-KELVRA.INI");
     write_keyboard_excerpts(assets / "KelvraKeyboard.ini", corpus / "keyboard");
 

@@ -34,7 +34,6 @@ using namespace kelvra;
 struct Harness {
     std::string folder;  // the program's folder for the run: the input, the skin and the settings
     platform::HeadlessBackend* backend = nullptr;
-    files::LoadTarget picture_target = files::LoadTarget::custom;
 };
 
 Harness harness;
@@ -63,9 +62,10 @@ void write_input(const std::string& path, const std::uint8_t* data, std::size_t 
 std::uint64_t delivered_sum = 0;  // keeps the sink's work observable
 void summing_sink(int x, int y, std::uint8_t colour) { delivered_sum += static_cast<std::uint64_t>(x) * 31 + y + colour; }
 
-// The format's test, then its reader whatever the test said: a file may change between the two,
-// so a reader never relies on its test. The pixels go to a sink of our own, to the brush or to
-// the system dialog's preview, by the input's length.
+// The format's test, then the load as the program runs it (with the true-colour reduction) when
+// the test takes the file, or the reader alone when it does not: a file may change between the
+// test and the read, so a reader never relies on its test. The pixels go to a sink of our own, to
+// the brush or to the system dialog's preview, by the input's length.
 void read_format(std::string_view extension, const std::string& path, std::size_t size) {
     const auto& formats = files::file_formats();
     int number = 0;
@@ -80,15 +80,22 @@ void read_format(std::string_view extension, const std::string& path, std::size_
                                              files::LoadTarget::dialog_preview};
     io.target = targets[size % 3];
     io.custom_sink = summing_sink;
-    io.file_error = files::file_unusable;
-    format.test(path);
-    io.file_error = files::file_ok;
-    io.picture_width = io.picture_height = 0;
-    format.reader(path);
-    const int error = io.file_error;
+    io.selector_format = number;
+    int error = files::file_unusable;
+    if (format.test(path)) {
+        error = files::load_file(path, false);
+    } else {
+        io.file_error = files::file_ok;
+        io.picture_width = io.picture_height = 0;
+        io.needs_reduction = false;
+        format.reader(path);
+        error = io.file_error;
+        io.needs_reduction = false;
+        io.true_colour.release();
+    }
     if (error < files::file_ok || error > files::file_no_memory) fail("the reader left an unknown error");
-    if (error == files::file_no_memory && io.target != files::LoadTarget::brush) fail("no memory outside a brush");
     io.target = files::LoadTarget::picture;
+    io.selector_format = 0;
 }
 
 void read_skin() {
@@ -137,6 +144,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::set_backend(&backend);
     core::reset_program_state();
     backend.exe_path = harness.folder + "kelvra";
+    // Memory never runs short here: the "Not enough memory!" window would wait for a click.
+    backend.memory = std::uint64_t{1} << 40;
     return 0;
 }
 

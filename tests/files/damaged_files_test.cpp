@@ -26,6 +26,10 @@ struct Delivery {
     std::vector<int> pixels;  // row by row; not_delivered where no pixel came
     bool any = false;
     bool too_large = false;  // the corpus holds small pictures: a larger size is a reader's fault
+    // A true-colour picture comes through the reduction, after the reader: its pixels are compared
+    // by colour, and what a cut file did not hold is black.
+    bool true_colour = false;
+    core::Palette palette{};
 };
 
 Delivery recording;
@@ -33,6 +37,7 @@ bool keep_pixels = false;
 
 void record_pixel(int x, int y, std::uint8_t colour) {
     recording.any = true;
+    if (file_io().needs_reduction) recording.true_colour = true;
     if (!keep_pixels) return;
     const FileIo& io = file_io();
     if (static_cast<long long>(io.picture_width) * io.picture_height > 1 << 22) recording.too_large = true;
@@ -83,6 +88,7 @@ protected:
         recording.error = load_file(file, false);
         recording.width = io.picture_width;
         recording.height = io.picture_height;
+        recording.palette = core::editing().main_palette;
         io.target = LoadTarget::picture;
         io.selector_format = 0;
         return recording;
@@ -123,6 +129,14 @@ TEST_P(DamagedFilesTest, ACutFileIsDamagedOrRefusedAndDeliversOnlyWhatTheWholeFi
             ASSERT_EQ(cut.height, whole.height);
             for (std::size_t n = 0; n < cut.pixels.size(); ++n) {
                 if (cut.pixels[n] == not_delivered) continue;
+                if (cut.true_colour) {
+                    const platform::RgbColour got = cut.palette[static_cast<std::size_t>(cut.pixels[n])];
+                    const platform::RgbColour wanted = whole.palette[static_cast<std::size_t>(whole.pixels[n])];
+                    const bool black = got.r == 0 && got.g == 0 && got.b == 0;
+                    ASSERT_TRUE(black || (got.r == wanted.r && got.g == wanted.g && got.b == wanted.b))
+                        << "pixel " << n % cut.width << "," << n / cut.width;
+                    continue;
+                }
                 ASSERT_EQ(cut.pixels[n], whole.pixels[n]) << "pixel " << n % cut.width << "," << n / cut.width;
             }
         }
@@ -152,7 +166,7 @@ TEST_P(DamagedFilesTest, AFileWithChangedBytesLoadsOrIsDamagedOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DamagedFilesTest,
-                         ::testing::Values("pkm", "lbm", "gif", "img", "scx", "pi1", "pc1", "cel", "kcf", "pal", "png"),
+                         ::testing::Values("pkm", "lbm", "gif", "bmp", "pcx", "img", "scx", "pi1", "pc1", "cel", "kcf", "pal", "png"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
