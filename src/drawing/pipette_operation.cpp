@@ -112,7 +112,8 @@ void select_pipette() {
     s.pipette_paintbrush_kind = s.paintbrush.kind;
     s.paintbrush.kind = core::paintbrush_point;
     tool_state().pipette_holds_kind = true;
-    if (s.previous_operation != replace_colour && mouse_over_picture())
+    // With the menu bar hidden there is no status line: its row shows the picture.
+    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && mouse_over_picture())
         display::status_text(0, "X:       Y:       (    )");
     display::show_cursor();
 }
@@ -121,7 +122,7 @@ void leave_pipette() {
     const bool shown = display::cursor().shown;
     display::hide_cursor_and_preview();
     core::EditingState& s = state();
-    if (s.previous_operation != replace_colour && mouse_over_picture())
+    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && mouse_over_picture())
         display::status_text(0, "X:       Y:             ");
     if (s.current_operation == pipette) core::return_to_previous_operation();
     // Also when a shortcut started another operation over the pipette, but not after the right
