@@ -3,6 +3,8 @@
 
 #include "display/view.h"
 #include "drawing/lines.h"
+#include "effects/mode_shortcuts.h"
+#include "ui/window.h"
 #include "pages/page_list.h"
 #include "ui/keyboard_shortcuts.h"
 #include "tool_fixture.h"
@@ -126,6 +128,22 @@ TEST_F(CurveOperationsTest, ScrollingTheViewUnderWayAbandonsTheCurveAndLeavesNoM
             for (int x = 0; x < platform::display().screen_width; ++x)
                 ASSERT_EQ(screen(x, y), page(x + v.scroll_x, y + v.scroll_y)) << x << "," << y;
     }
+}
+
+TEST_F(CurveOperationsTest, AWindowOpenedByAShortcutUnderWayAbandonsTheCurve) {
+    // "Shade menu": its window, closed again, would take the markers away and leave the curve's
+    // later steps inverting the screen where they no longer are.
+    ui::keyboard_shortcuts().special_shortcuts[effects::first_mode_shortcut + 1] = 'M';
+    choose_curve(19);
+    drag({{10, 300}, {80, 260}});
+    backend().type_key('M');
+    backend().type_key(ui::vk_escape);
+    click(40, 250);
+    click(40, 250, testing::right_button);
+    run();
+    EXPECT_FALSE(ui::windows().open);
+    EXPECT_EQ(stack_size(), 0);
+    EXPECT_TRUE(screen_shows_page());
 }
 
 }  // namespace
