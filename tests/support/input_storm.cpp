@@ -158,6 +158,7 @@ public:
             }
             keep_directories_inside();
         }
+        if (options_.memory_pressure) picture_before_ = picture_hash();
         random_gesture();
     }
 
@@ -299,6 +300,7 @@ private:
 
     void random_gesture() {
         const bool window = ui::windows().open;
+        one_action_ = true;
         switch (choose_gesture()) {
         case Gesture::move:
             move(chance(500) && window ? in_window() : anywhere());
@@ -316,13 +318,14 @@ private:
             break;
         }
         case Gesture::click_menu:
-            click(window ? in_window() : on_menu_bar(), mouse_button());
-            note(window ? "click window" : "click menu");
+        case Gesture::click_window: {
+            const Point p = window ? in_window() : on_menu_bar();
+            const int button = mouse_button();
+            click(p, button);
+            note(window ? "click window" : "click menu button " + std::to_string(core::button_at(p.x, p.y)) +
+                                               (button == 0 ? " left" : " right"));
             break;
-        case Gesture::click_window:
-            click(window ? in_window() : on_menu_bar(), mouse_button());
-            note(window ? "click window" : "click menu");
-            break;
+        }
         case Gesture::drag_window: {
             Point p = window ? in_window() : anywhere();
             drag(p, mouse_button(), [&] { return p = near(p); });
@@ -338,6 +341,8 @@ private:
             }
             break;
         case Gesture::typing:
+            // Several keys, so several actions: what one changed is no sign against another.
+            one_action_ = false;
             for (int n = between(1, 6); n > 0; --n) typed_character();
             note("typing");
             break;
@@ -408,8 +413,12 @@ private:
         if (open && !window_was_open_) {
             ++result_.windows_opened;
             const ui::Windows& w = ui::windows();
-            if (w.window_width == 216 && shows_text(w.window_x + 36, w.window_y + 3, "Not enough memory!"))
+            if (w.window_width == 216 && shows_text(w.window_x + 36, w.window_y + 3, "Not enough memory!")) {
                 ++result_.memory_notices;
+                // What was refused changed nothing: the picture is as the gesture found it.
+                if (options_.memory_pressure && one_action_ && picture_hash() != picture_before_)
+                    fail("a refusal for lack of memory left the picture changed");
+            }
         }
         window_was_open_ = open;
         window_gestures_ = open ? window_gestures_ + 1 : 0;
@@ -418,6 +427,17 @@ private:
                          where().c_str());
             std::abort();
         }
+    }
+
+    // The main page's size and pixels, folded into one number.
+    static std::uint64_t picture_hash() {
+        const core::EditingState& s = core::editing();
+        std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(s.main_width) << 32 ^
+                          static_cast<std::uint64_t>(s.main_height);
+        if (!s.main_pixels) return h;
+        const std::size_t n = static_cast<std::size_t>(s.main_width) * static_cast<std::size_t>(s.main_height);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ s.main_pixels[i]) * 1099511628211ull;
+        return h;
     }
 
     void count_error_boxes() {
@@ -483,11 +503,13 @@ private:
         if (s.backup_pixels != expected_backup) return fail("the backup page is not the page before the current one");
         if (!s.brush.pixels || s.brush.width < 1 || s.brush.height < 1) return fail("the brush has no pixels");
         if (__sanitizer_get_allocated_size) {
-            if (__sanitizer_get_allocated_size(s.brush.pixels.get()) != static_cast<std::size_t>(s.brush.width) * s.brush.height)
-                return fail("the brush's size is not its buffer's");
-            if (s.smear_buffer && __sanitizer_get_allocated_size(s.smear_buffer.get()) !=
+            // The brush may keep a larger array than its size (a refused grab leaves a 1 x 1 brush in
+            // the old one), so may the smear buffer; neither may be smaller.
+            if (__sanitizer_get_allocated_size(s.brush.pixels.get()) < static_cast<std::size_t>(s.brush.width) * s.brush.height)
+                return fail("the brush is larger than its buffer");
+            if (s.smear_buffer && __sanitizer_get_allocated_size(s.smear_buffer.get()) <
                                       static_cast<std::size_t>(s.smear_width) * s.smear_height)
-                return fail("the smear buffer's size is not its buffer's");
+                return fail("the smear buffer is smaller than its size");
             const platform::Display& d = platform::display();
             if (!d.frame_buffer ||
                 __sanitizer_get_allocated_size(d.frame_buffer) != static_cast<std::size_t>(d.screen_width) * d.screen_height)
@@ -535,6 +557,8 @@ private:
     bool window_was_open_ = false;
     long window_gestures_ = 0;
     std::size_t seen_boxes_ = 0;
+    std::uint64_t picture_before_ = 0;
+    bool one_action_ = true;  // the last gesture asked for one thing only
 };
 
 // Pictures to drop: the made files of the corpus, and each cut short and with a changed byte.
