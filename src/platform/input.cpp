@@ -164,6 +164,17 @@ void pump_messages() {
     }
 }
 
+void pump_pending_messages() {
+    Backend* b = backend();
+    if (!b) return;
+    Event e;
+    while (b->next_event(e)) {
+        handle(e);
+        e = Event{};
+    }
+    present_screen();
+}
+
 void present_and_pump() {
     present_screen();
     pump_messages();
