@@ -250,6 +250,10 @@ std::string full_path() {
     return path + s.main_file_name;
 }
 
+bool name_fits(const std::string& directory, const std::string& name) {
+    return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
+}
+
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
     const bool to_page = update_page && state.target == LoadTarget::picture;
@@ -285,7 +289,7 @@ int load_file(const std::string& given_path, bool update_page) {
     return state.file_error;
 }
 
-int save_file(const std::string& given_path, bool picture) {
+int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
     core::EditingState& s = core::editing();
     std::string path = given_path.empty() ? full_path() : given_path;
     if (!path.empty() && path.back() == '?') {
@@ -314,8 +318,14 @@ int save_file(const std::string& given_path, bool picture) {
     fchmod(descriptor, new_file_mode(path));
     close(descriptor);
     writer_format->writer(temporary);
-    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0)
+    struct stat old_file {};
+    const bool keep_backup = !backup_path.empty() && backup_path != path && lstat(path.c_str(), &old_file) == 0;
+    if (state.file_error == file_ok && keep_backup && std::rename(path.c_str(), backup_path.c_str()) != 0)
         state.file_error = file_unusable;
+    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        state.file_error = file_unusable;
+        if (keep_backup) std::rename(backup_path.c_str(), path.c_str());
+    }
     if (state.file_error != file_ok) {
         std::remove(temporary.c_str());
         platform::signal_error();

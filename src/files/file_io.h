@@ -98,11 +98,18 @@ void begin_picture(int width, int height, long long file_size, int format_number
 // order) into the installed target. With update_page set and the picture target, a failure
 // before any pixel changes gives back the page as it was.
 int load_file(const std::string& path, bool update_page);
-// Writes the picture (or the brush) in main_file_format; the file being replaced is kept until
-// the new one is complete.
-int save_file(const std::string& path, bool picture);
+// Writes the picture (or the brush) in main_file_format. The new file is written beside the old
+// one and takes its place only once it is complete; with a backup path the old file moves there
+// at that moment (replacing an older backup). A failed save leaves both as they were.
+int save_file(const std::string& path, bool picture, const std::string& backup_path = {});
 // main_directory, a "/" unless it ends with one, then main_file_name.
 std::string full_path();
+
+// The longest file name and path the system takes: a longer one is refused, never cut short into
+// the name of another file.
+inline constexpr std::size_t max_file_name_length = 255;
+inline constexpr std::size_t max_path_length = 4095;
+bool name_fits(const std::string& directory, const std::string& name);
 
 // Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
 // file_damaged; stale buffer bytes are never handed out.

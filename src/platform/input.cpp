@@ -129,9 +129,9 @@ void handle(const Event& e) {
         if (e.files.size() > 1) {
             message_box("Error", "Error Only one file can be dropped");
         } else if (e.files.size() == 1 && hooks().load_dropped_file) {
+            // The handler only takes note of the file: the main loop loads it, outside any pump.
             if (backend()) backend()->raise_window();
             hooks().load_dropped_file(e.files.front());
-            present_and_pump();
         }
         break;
     case Event::Kind::expose:
