@@ -68,13 +68,15 @@ mode_t new_file_mode(const std::string& path) {
     return 0666 & ~mask;
 }
 
-bool allocate_brush(int width, int height) {
+// Without `clear` the pixels are left as they come, for a reader that writes every one of them.
+bool allocate_brush(int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     s.brush.pixels.reset();
     s.smear_buffer.reset();
     const std::size_t smear_width = static_cast<std::size_t>(std::max(width, core::paintbrush_capacity));
     const std::size_t smear_height = static_cast<std::size_t>(std::max(height, core::paintbrush_capacity));
-    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]());
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    s.brush.pixels.reset(clear ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size]);
     s.smear_buffer.reset(new (std::nothrow) std::uint8_t[smear_width * smear_height]());
     if (!s.brush.pixels || !s.smear_buffer) return false;
     s.brush.width = width;
@@ -152,6 +154,28 @@ std::uint8_t brush_source(int x, int y) {
     return b.pixels[static_cast<std::size_t>(y) * b.width + x];
 }
 
+void source_row(int y, std::uint8_t* out, int width) {
+    if (width <= 0) return;
+    const core::EditingState& s = core::editing();
+    const std::uint8_t* pixels = nullptr;
+    int stride = 0, height = 0;
+    if (state.pixel_source == picture_source) {
+        pixels = s.main_pixels;
+        stride = s.main_width;
+        height = s.main_height;
+    } else if (state.pixel_source == brush_source) {
+        pixels = s.brush.pixels.get();
+        stride = s.brush.width;
+        height = s.brush.height;
+    } else {
+        for (int x = 0; x < width; ++x) out[x] = state.pixel_source ? state.pixel_source(x, y) : 0;
+        return;
+    }
+    const int inside = pixels && y >= 0 && y < height ? std::min(width, stride) : 0;
+    if (inside > 0) std::memcpy(out, pixels + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(inside));
+    if (inside < width) std::memset(out + inside, 0, static_cast<std::size_t>(width - inside));
+}
+
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
     const ui::Windows& w = ui::windows();
@@ -226,7 +250,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
         }
         break;
     case LoadTarget::brush:
-        if (!allocate_brush(width, height)) {
+        if (!allocate_brush(width, height, !every_pixel_delivered)) {
             state.file_error = file_no_memory;
             return;
         }

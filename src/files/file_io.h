@@ -83,6 +83,9 @@ void row_sink(int y, const std::uint8_t* pixels, int width);
 // The pixel to save; 0 outside the picture.
 std::uint8_t picture_source(int x, int y);
 std::uint8_t brush_source(int x, int y);
+// Pixels 0 .. width - 1 of row y from the installed pixel_source at once: the page and the brush
+// give them with one copy instead of a call per pixel.
+void source_row(int y, std::uint8_t* out, int width);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
 // it and translates the open window to them.
@@ -90,7 +93,7 @@ void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
 // is allocated, a size below 1 or above max_picture_pixels, and a true-colour picture, with
-// file_unusable. A new page starts cleared unless the reader will deliver every pixel.
+// file_unusable. A new page or brush starts cleared unless the reader will deliver every pixel.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered = false);
 

@@ -228,7 +228,7 @@ bool split_path(const std::string& path, std::string& directory, std::string& na
     const std::size_t slash = path.rfind('/');
     name = slash == std::string::npos ? path : path.substr(slash + 1);
     directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    if (slash == 0) directory = "/";
+    if (slash == 0) directory.assign(1, '/');
     if (directory.empty() || directory.front() != '/') {
         std::string current;
         if (platform::read_current_directory(current)) return false;

@@ -67,13 +67,13 @@ SystemDialogOutcome system_file_dialog(bool save, bool picture) {
     if (result == platform::FileDialogResult::chosen) {
         const std::size_t slash = path.rfind('/');
         std::string directory = slash == std::string::npos ? place.directory : path.substr(0, slash);
-        if (directory.empty()) directory = "/";
+        if (directory.empty()) directory.assign(1, '/');
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (save) {
             const std::size_t dot = name.rfind('.');
             if ((dot == std::string::npos || dot + 1 == name.size()) && s.main_file_format >= 1 &&
                 s.main_file_format <= format_count)
-                name += "." + std::string(file_formats()[static_cast<std::size_t>(s.main_file_format - 1)].extension);
+                name.append(1, '.').append(file_formats()[static_cast<std::size_t>(s.main_file_format - 1)].extension);
             int format = format_of_name(name);
             if (format == 0) format = file_io().selector_format != 0 ? file_io().selector_format : s.main_file_format;
             if (name_fits(directory, name)) {
