@@ -63,6 +63,8 @@ std::vector<std::string> kdialog_arguments(const FileDialogRequest& request) {
 FileDialogResult run_desktop_file_dialog(const FileDialogRequest& request, std::string& path) {
     FileDialogResult result = run_chooser(zenity_arguments(request), path);
     if (result == FileDialogResult::unavailable) result = run_chooser(kdialog_arguments(request), path);
+    // The window gets the keyboard back: without it every pump would wait for it to become active.
+    if (backend()) backend()->raise_window();
     // Keys and clicks that reached the window while the chooser was up were meant for the chooser.
     Input& in = input();
     in.key_latch = 0;
