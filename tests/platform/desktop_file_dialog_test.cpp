@@ -48,7 +48,8 @@ protected:
     void SetUp() override {
         const char* path = std::getenv("PATH");
         saved_path_ = path ? path : "";
-        setenv("PATH", (folder_.path().string() + ":/usr/bin:/bin").c_str(), 1);
+        // Only the fakes: a chooser installed on this machine must not answer.
+        setenv("PATH", folder_.path().c_str(), 1);
     }
     void TearDown() override { setenv("PATH", saved_path_.c_str(), 1); }
     // A chooser that records its arguments, prints `answer` and ends with `status`.
