@@ -56,11 +56,23 @@ void key_down(int code) {
 }
 
 void key_up(int code) {
+    Input& in = input();
     if (is_modifier(code)) {
         set_modifier(code, false);
         return;
     }
-    latch(modifier_bits() | latched_code(code) | key_released);
+    const KeyCode release = modifier_bits() | latched_code(code) | key_released;
+    const bool press_untaken = in.key_latch != 0 && !(in.key_latch & key_released);
+    if (press_untaken && (in.key_latch & 0xFF) == latched_code(code)) in.deferred_release = release;
+    else latch(release);
+}
+
+// After a poll has taken the latched key, the release of a quick tap takes its place.
+void take_key_latch() {
+    Input& in = input();
+    in.key_latch = in.deferred_release;
+    in.latch_char = 0;
+    in.deferred_release = 0;
 }
 
 void button_down(int button) {
@@ -210,8 +222,7 @@ void poll_input() {
             in.key_event = k;
             in.typed_char = in.latch_char;
         }
-        in.key_latch = 0;
-        in.latch_char = 0;
+        take_key_latch();
     }
     in.mouse_x = in.raw_mouse_x;
     in.mouse_y = in.raw_mouse_y;
@@ -227,8 +238,7 @@ KeyCode read_key() {
     if ((in.key_latch & 0xFF) != 0 && !(in.key_latch & key_released)) {
         in.key_event = in.key_latch;
         in.typed_char = in.latch_char;
-        in.key_latch = 0;
-        in.latch_char = 0;
+        take_key_latch();
         present_screen();
         return in.key_event;
     }

@@ -81,6 +81,9 @@ struct Input {
     bool shift = false, ctrl = false, alt = false;
     bool altgr = false;            // counts as Ctrl and Alt together
     KeyCode key_latch = 0;         // one event: a newer one overwrites an untaken older one
+    // A quick tap must not vanish either: the release of a latched press that no poll has taken
+    // yet waits here, and is latched once the press has been taken.
+    KeyCode deferred_release = 0;
     char latch_char = 0;           // the character typed with the latched key press, 0 when none
     bool app_active = true;        // some window managers send no first focus event
 

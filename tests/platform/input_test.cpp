@@ -38,14 +38,6 @@ TEST_F(InputTest, AKeyPressIsReportedOnceWithItsModifiers) {
     EXPECT_EQ(input().key_event, 0u);
 }
 
-TEST_F(InputTest, APressAndItsReleaseInOnePumpLeaveNoKey) {
-    script().press_key(key_a);
-    script().release_key(key_a);
-    script().end_batch();
-    poll_input();
-    EXPECT_EQ(input().key_event, 0u);
-}
-
 TEST_F(InputTest, TheQuoteKeyIsLatchedAsItsOwnCode) {
     script().press_key(vk_oem_7);
     script().end_batch();
@@ -234,6 +226,35 @@ TEST_F(InputTest, ReadKeyTakesPressesAndLeavesAPendingReleaseLatched) {
     script().end_batch();
     EXPECT_EQ(read_key(), 0u);
     EXPECT_EQ(input().key_latch, key_a | key_released);
+}
+
+// xdotool and fast typists press and release a key within one pump: the press must still arrive,
+// at a poll and at read_key alike, and a simulated click must still go down and up again.
+TEST_F(InputTest, AKeyTappedWithinOnePumpIsStillPressed) {
+    script().press_key(key_a);
+    script().release_key(key_a);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_a));
+    poll_input();
+    EXPECT_EQ(input().key_event, 0u);
+    EXPECT_EQ(input().key_latch, 0u);
+
+    script().press_key(key_a);
+    script().release_key(key_a);
+    script().end_batch();
+    EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a));
+    EXPECT_EQ(input().key_latch, key_a | key_released);
+
+    shortcuts[4] = key_f2;
+    script().press_key(key_f2);
+    script().release_key(key_f2);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 1);
+    poll_input();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 0);
 }
 
 TEST_F(InputTest, WaitButtonChangeWaitsForTheRelease) {
