@@ -67,7 +67,9 @@ mode_t new_file_mode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
+    if (!platform::display().ready) return;
     colour::select_menu_colours(core::editing().main_palette);
     ui::not_enough_memory_window();
 }

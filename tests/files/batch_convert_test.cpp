@@ -70,6 +70,25 @@ TEST_F(ConvertTest, APictureGoesThroughAnotherFormatAndComesBackTheSame) {
     EXPECT_TRUE(std::equal(in.palette.begin(), in.palette.end(), out.palette.begin()));
 }
 
+TEST_F(ConvertTest, ATrueColourPictureIsReducedToAPalette) {
+    testing::PngLayout layout;
+    layout.width = 50;
+    layout.height = 40;
+    layout.colour_type = 2;
+    const int colours[3][3] = {{200, 30, 90}, {0, 0, 0}, {255, 255, 255}};
+    for (int i = 0; i < 50 * 40; ++i)
+        for (int c : colours[(i / 7) % 3]) layout.samples.push_back(c);
+    testing::write_png_file(folder.file("rgb.png"), layout);
+    EXPECT_EQ(kelvra({"--convert", folder.file("rgb.png"), folder.file("out.png")}), 0);
+    const testing::DecodedImage out = testing::read_png_file(folder.file("out.png"));
+    ASSERT_EQ(out.channels, 1);
+    ASSERT_EQ(out.samples.size(), 50u * 40u);
+    for (int i = 0; i < 50 * 40; i += 13) {
+        const std::size_t entry = out.samples[static_cast<std::size_t>(i)] * 3u;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(out.palette[entry + c], colours[(i / 7) % 3][c]) << "pixel " << i;
+    }
+}
+
 TEST_F(ConvertTest, EachFailureHasItsExitStatusAndSaysWhichFileAndWhy) {
     write_sample(folder.file("in.png"));
     std::string message;
