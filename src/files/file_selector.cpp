@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <dirent.h>
 #include <memory>
 #include <string>
@@ -13,7 +12,6 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
-#include "display/screen_driver.h"
 #include "files/file_io.h"
 #include "files/file_list.h"
 #include "files/selector_state.h"

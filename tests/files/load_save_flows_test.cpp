@@ -234,6 +234,31 @@ TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
     }
 }
 
+TEST_F(FlowsTest, ANameTypedInCapitalsFindsTheFileWrittenInSmallLetters) {
+    write_picture("walk.png", 32, 16, {9});
+    press_load();
+    click_selector(210, 75);
+    key(0x08);
+    key(0x08);
+    type("walk.png");
+    key(key_return);
+    then([] {
+        EXPECT_EQ(core::editing().main_file_name, "walk.png");
+        EXPECT_EQ(core::editing().main_width, 32);
+        core::editing().main_pixels[0] = 4;
+    });
+    press_save();
+    click_selector(210, 75);
+    for (int i = 0; i < 8; ++i) key(0x08);
+    type("WALK.PNG");
+    key(key_return);
+    then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
+    type("y");
+    run();
+    EXPECT_EQ(testing::read_png_file(pictures().file("walk.png")).samples[0], 4);
+    EXPECT_FALSE(std::filesystem::exists(pictures().file("WALK.PNG")));
+}
+
 TEST_F(FlowsTest, ADroppedFileWaitsForTheWindowToCloseAndTheStrokeToEnd) {
     write_picture("new.png", 32, 16, {9});
     press_load();
