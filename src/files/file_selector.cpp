@@ -200,8 +200,8 @@ private:
         const char* title = save_ ? (picture_ ? "Save picture" : "Save brush") : (picture_ ? "Load picture" : "Load brush");
         ui::open_window(window_width, window_height, title);
         draw_static_parts();
-        if (save_ && has_comment(format())) show_text_line(s.main_comment);
         add_controls();
+        if (save_ && has_comment(format())) show_text_line(s.main_comment);
 
         place().directory = plain_directory(place().directory);
         // A directory that went away or cannot be read any more: the nearest one above that can.
