@@ -68,8 +68,6 @@ Action special_action(int index) {
     switch (index) {
     case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
     case 28: return toggle_cursor_visibility;
-    case 42: return files::load_brush;
-    case 43: return files::save_brush;
     default:
         if (const Action action = keyboard_action(index)) return action;
         if (const Action action = effects::brush_shortcut_action(index)) return action;

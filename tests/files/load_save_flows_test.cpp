@@ -314,13 +314,13 @@ TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
 
 TEST_F(FlowsTest, TheBrushIsLoadedAndSavedUnderItsOwnName) {
     write_picture("brush.png", 4, 3, {1, 2, 3});
-    ui::keyboard_shortcuts().special_shortcuts[42] = 0x74;  // F5
     ui::keyboard_shortcuts().special_shortcuts[43] = 0x75;  // F6
     name_the_picture("picture.png");
     selector_state().brush.directory = pictures().path().string();
     core::EditingState& s = core::editing();
     const core::Palette palette = s.main_palette;
-    key(0x74);
+    click(114, 462);             // the Brush effects button
+    click(165 + 37, 159 + 148);  // its Load button
     then([&] { EXPECT_TRUE(testing::shows_text(testing::selector_x + 115, testing::selector_y + 3, "Load brush")); });
     key(key_down);
     key(key_return);
