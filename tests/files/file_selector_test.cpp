@@ -203,6 +203,27 @@ TEST_F(SelectorTest, TheHighlightedPictureIsPreviewedAfterAPause) {
     run();
 }
 
+TEST_F(SelectorTest, APreviewWhileSavingKeepsTheCommentBeingSaved) {
+    testing::PngLayout other;
+    other.width = other.height = 4;
+    other.samples.assign(16, 1);
+    other.palette.assign(6, 50);
+    other.comment = "theirs";
+    testing::write_png_file(pictures().file("other.png"), other);
+    core::editing().main_comment = "mine";
+    press_save();
+    key(key_down);  // "other.png"
+    for (int i = 0; i < 40; ++i) backend().end_batch();
+    then_screen([&] {
+        EXPECT_TRUE(testing::shows_text(selector_x + 226, selector_y + 55, "   4x   4")) << "the preview was shown";
+        EXPECT_EQ(core::editing().main_comment, "mine");
+        EXPECT_TRUE(testing::shows_text(selector_x + 46, selector_y + 176, "mine"));
+    });
+    cancel();
+    run();
+    EXPECT_EQ(core::editing().main_comment, "mine");
+}
+
 TEST_F(SelectorTest, MissingAndRemovedDirectoriesLeaveAUsableSelector) {
     std::filesystem::create_directories(pictures().path() / "sub");
     testing::write_text_file(pictures().file("sub/a.png"), "x");
