@@ -81,6 +81,9 @@ int convert_file(const std::string& input, const std::string& output, const std:
         return input_unreadable;
     }
 
+    // No palette is in force here for a grey file without one: each of its bytes is its grey.
+    if (io.grey_depth > 0)
+        for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i, i, i};
     s.main_width = s.brush.width;
     s.main_height = s.brush.height;
     s.main_file_format = static_cast<std::uint8_t>(format);

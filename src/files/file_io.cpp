@@ -104,6 +104,43 @@ bool allocate_brush(int width, int height, bool clear) {
     return true;
 }
 
+// Gives every clear pixel the colour of the opaque pixel before it (the first opaque colour for
+// those ahead of any), so that the clear pixels add no colour to the reduction and hand no error
+// on in the diffusion. Returns the colour of the first clear pixel, kept for their entry.
+platform::RgbColour cover_clear_pixels(TrueColourBuffer& buffer, const std::vector<std::uint8_t>& clear) {
+    std::uint8_t* rgb = buffer.rgb.get();
+    const std::size_t count = buffer.pixel_count();
+    const auto first_opaque = std::find(clear.begin(), clear.end(), std::uint8_t{0});
+    const auto first_clear = std::find(clear.begin(), clear.end(), std::uint8_t{1});
+    std::array<std::uint8_t, 3> cover{0, 0, 0};
+    if (first_opaque != clear.end())
+        std::memcpy(cover.data(), rgb + static_cast<std::size_t>(first_opaque - clear.begin()) * 3, 3);
+    platform::RgbColour colour{0, 0, 0};
+    if (first_clear != clear.end()) {
+        const std::uint8_t* c = rgb + static_cast<std::size_t>(first_clear - clear.begin()) * 3;
+        colour = {c[0], c[1], c[2]};
+    }
+    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+        if (clear[i]) std::memcpy(rgb, cover.data(), 3);
+        else std::memcpy(cover.data(), rgb, 3);
+    }
+    return colour;
+}
+
+// The clear pixels take the entry after the last one the opaque pixels use (the reduction left
+// at least one free), and that entry becomes the picture's transparent colour.
+void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& clear, platform::RgbColour colour,
+                      core::Palette& palette) {
+    int used = -1;
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        if (!clear[i]) used = std::max<int>(used, pixels[i]);
+    const auto entry = static_cast<std::uint8_t>(used + 1);
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        if (clear[i]) pixels[i] = entry;
+    palette[entry] = colour;
+    state.transparency = core::Transparency::with_clear_entry(entry);
+}
+
 // The target's pixels: the page or the brush, or a buffer of the caller's own that then goes
 // through the sink.
 void reduce_into_target() {
@@ -122,10 +159,15 @@ void reduce_into_target() {
         pixels = own.get();
     }
     const auto available = static_cast<std::size_t>(pages::available_memory());
-    if (!pixels || reduce_true_colour(pixels, buffer, s.main_palette, available) != 0) {
+    const bool has_clear = state.clear_pixels.size() == buffer.pixel_count();
+    const platform::RgbColour clear_colour = has_clear ? cover_clear_pixels(buffer, state.clear_pixels)
+                                                       : platform::RgbColour{0, 0, 0};
+    if (!pixels ||
+        reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256) != 0) {
         if (pixels) std::memset(pixels, 0, buffer.pixel_count());
         state.file_error = file_damaged;
     } else {
+        if (has_clear) give_clear_entry(pixels, state.clear_pixels, clear_colour, s.main_palette);
         platform::set_palette(s.main_palette);
     }
     if (own) {
@@ -216,6 +258,14 @@ void rgb_row_sink(int y, const std::uint8_t* rgb, int width) {
     } else if (state.true_colour.rgb && y < state.true_colour.height) {
         std::memcpy(state.true_colour.row(y), rgb, static_cast<std::size_t>(std::min(width, state.true_colour.width)) * 3);
     }
+}
+
+void clear_pixel_sink(int x, int y) {
+    if (x < 0 || y < 0 || x >= state.true_colour.width || y >= state.true_colour.height) return;
+    if (state.clear_pixels.size() != state.true_colour.pixel_count())
+        state.clear_pixels.assign(state.true_colour.pixel_count(), 0);
+    state.clear_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(state.true_colour.width) +
+                       static_cast<std::size_t>(x)] = 1;
 }
 
 std::uint8_t picture_source(int x, int y) {
@@ -393,6 +443,8 @@ int load_file(const std::string& given_path, bool update_page) {
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
+    state.transparency = core::Transparency{};
+    state.grey_depth = 0;
     registry[static_cast<std::size_t>(format - 1)].reader(path);
     // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
     // file keeps what it delivered.
@@ -400,11 +452,17 @@ int load_file(const std::string& given_path, bool update_page) {
         reduce_into_target();
     state.needs_reduction = false;
     state.true_colour.release();
+    state.clear_pixels = {};
     if (state.file_error == file_unusable) {
         if (to_page) pages::load_main_page();
         return state.file_error;
     }
     if (state.file_error == file_no_memory) return state.file_error;
+    // A palette file keeps the transparency of the picture it colours.
+    if (registry[static_cast<std::size_t>(format - 1)].is_picture) {
+        if (state.target == LoadTarget::picture) core::editing().main_transparency = state.transparency;
+        else if (state.target == LoadTarget::brush) core::editing().brush.transparency = state.transparency;
+    }
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
     if (update_page) {
@@ -424,6 +482,7 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
     state.pixel_source = picture ? picture_source : brush_source;
+    state.transparency = picture ? s.main_transparency : s.brush.transparency;
     const int format = s.main_file_format;
     const FileFormat* writer_format =
         format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;

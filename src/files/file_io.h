@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/transparency.h"
 #include "files/colour_reduction.h"
 
 namespace kelvra::files {
@@ -74,6 +75,14 @@ struct FileIo {
     // The pixels of a true-colour file while it is read; load_file reduces them into the target.
     TrueColourBuffer true_colour;
     bool needs_reduction = false;
+    // The transparency of the file read, which load_file gives the page or the brush; while a
+    // file is written, the transparency of the picture or brush being saved.
+    core::Transparency transparency;
+    // The pixels of a true-colour file that are fully transparent, one byte each (1 = clear),
+    // empty when none is: the reduction gives them an entry of their own.
+    std::vector<std::uint8_t> clear_pixels;
+    // The bit depth of a grey file without a palette just read, 0 for any other file.
+    int grey_depth = 0;
 };
 
 FileIo& file_io();
@@ -90,6 +99,8 @@ void row_sink(int y, const std::uint8_t* pixels, int width);
 void rgb_sink(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // R, G, B bytes of pixels 0 .. width - 1 of row y at once.
 void rgb_row_sink(int y, const std::uint8_t* rgb, int width);
+// Marks a true-colour pixel fully transparent; previews ignore it.
+void clear_pixel_sink(int x, int y);
 // The pixel to save; 0 outside the picture.
 std::uint8_t picture_source(int x, int y);
 std::uint8_t brush_source(int x, int y);

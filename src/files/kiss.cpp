@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/editing_state.h"
@@ -73,12 +74,20 @@ bool is_old_kcf(const FileStart& file) {
 }
 
 // Colour counts of the pixels being saved: whether any needs more than 4 bits.
-bool uses_high_colours() {
+using ColourMap = std::array<std::uint8_t, 256>;
+
+ColourMap identity_map() {
+    ColourMap map{};
+    for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(i);
+    return map;
+}
+
+bool uses_high_colours(const ColourMap& map = identity_map()) {
     const core::EditingState& s = core::editing();
     const PixelSource source = file_io().pixel_source;
     for (int y = 0; y < s.main_height; ++y)
         for (int x = 0; x < s.main_width; ++x)
-            if (source(x, y) >= 16) return true;
+            if (map[source(x, y)] >= 16) return true;
     return false;
 }
 
@@ -152,6 +161,7 @@ void read_cel(const std::string& path) {
         if (io.file_error != file_ok) return;
         s.main_width = io.stored_screen_width = width;
         s.main_height = io.stored_screen_height = height;
+        io.transparency = core::Transparency::with_clear_entry(0);
         read_old_cel(in, width, height);
         return;
     }
@@ -175,6 +185,7 @@ void read_cel(const std::string& path) {
     if (io.file_error != file_ok) return;
     s.main_width = io.stored_screen_width = picture_width;
     s.main_height = io.stored_screen_height = picture_height;
+    io.transparency = core::Transparency::with_clear_entry(0);
     read_cell(in, depth, width, height, x_offset, y_offset);
 }
 
@@ -184,8 +195,13 @@ void write_cel(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!io.pixel_source || width < 1 || height < 1 || width > largest_size || height > largest_size) return;
-    const PixelSource source = io.pixel_source;
-    const bool eight_bits = uses_high_colours();
+    // A cell's clear colour is 0: a picture whose clear colour is another entry has the two swapped.
+    ColourMap map = identity_map();
+    if (const int clear = io.transparency.first_clear_entry(); clear > 0)
+        std::swap(map[0], map[static_cast<std::size_t>(clear)]);
+    const PixelSource pixel_source = io.pixel_source;
+    const auto source = [&](int x, int y) { return map[pixel_source(x, y)]; };
+    const bool eight_bits = uses_high_colours(map);
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;
