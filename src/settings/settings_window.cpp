@@ -232,6 +232,7 @@ void settings_window() {
     }
 
     Settings& live = settings();
+    const int undo_pages_before = live.undo_pages;
     live = copy;
     if ((live.full_screen != 0) != platform::display().full_screen) platform::toggle_full_screen();
     if (reloaded) {
@@ -242,6 +243,8 @@ void settings_window() {
     core::release_button(settings_button);
     display::draw_menu();
     const bool resized = pages::resize_page_lists(live.undo_pages);
+    // The count the page lists keep is the one the settings keep, and the next save writes.
+    if (!resized) live.undo_pages = undo_pages_before;
     display::show_cursor();
     if (!resized) ui::not_enough_memory_window();
 }
