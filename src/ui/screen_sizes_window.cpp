@@ -12,6 +12,7 @@
 #include "pages/resize_picture.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
+#include "ui/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -63,12 +64,6 @@ ListState start_position(int current) {
     if (c < 6) return {0, c};
     if (c < last_first_mode + 6) return {c - 5, 5};
     return {last_first_mode, c - last_first_mode};
-}
-
-std::string right_aligned(int value, std::size_t places) {
-    std::string text = std::to_string(value);
-    if (text.size() < places) text.insert(0, places - text.size(), ' ');
-    return text;
 }
 
 std::uint8_t status_colour(int status) {
