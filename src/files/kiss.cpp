@@ -8,6 +8,7 @@
 #include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/file_start.h"
 #include "files/palette_files.h"
 
 namespace kelvra::files {
@@ -27,25 +28,6 @@ constexpr int largest_size = 65535;  // widths, heights and offsets are 16-bit n
 
 enum HeaderField : std::size_t { kind_at = 4, depth_at = 5, width_at = 8, height_at = 10, x_offset_at = 12, y_offset_at = 14 };
 enum PaletteField : std::size_t { colours_at = 8, palettes_at = 10 };
-
-// The first bytes of a file (as many as it holds, up to the count asked for) and its size.
-struct FileStart {
-    std::vector<std::uint8_t> bytes;
-    long long size = 0;
-};
-
-FileStart read_file_start(const std::string& path, std::size_t count, bool& opened) {
-    FileStart start;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    opened = file != nullptr;
-    if (!file) return start;
-    start.bytes.resize(count);
-    start.bytes.resize(std::fread(start.bytes.data(), 1, count, file));
-    std::fseek(file, 0, SEEK_END);
-    start.size = std::ftell(file);
-    std::fclose(file);
-    return start;
-}
 
 std::size_t old_cel_row_bytes(int width) { return (static_cast<std::size_t>(width) + 1) / 2; }
 
@@ -126,18 +108,16 @@ void read_cell(BufferedReader& in, int depth, int width, int height, int x_offse
 }  // namespace
 
 bool test_cel(const std::string& path) {
-    bool opened = false;
-    const FileStart start = read_file_start(path, header_size, opened);
-    return opened && (is_old_cel(start) || has_header(start, cell_mark));
+    const FileStart start = read_file_start(path, header_size);
+    return start.opened && (is_old_cel(start) || has_header(start, cell_mark));
 }
 
 void read_cel(const std::string& path) {
     FileIo& io = file_io();
     core::EditingState& s = core::editing();
     io.file_error = file_unusable;
-    bool opened = false;
-    const FileStart start = read_file_start(path, header_size, opened);
-    if (!opened || start.bytes.size() < old_cel_header_size) return;
+    const FileStart start = read_file_start(path, header_size);
+    if (!start.opened || start.bytes.size() < old_cel_header_size) return;
     BufferedReader in(path);
     if (!in.is_open()) return;
     if (is_old_cel(start)) {
@@ -227,18 +207,16 @@ void write_cel(const std::string& path) {
 }
 
 bool test_kcf(const std::string& path) {
-    bool opened = false;
-    const FileStart file = read_file_start(path, palette_file_reach, opened);
-    return opened && (is_old_kcf(file) || has_header(file, palette_mark));
+    const FileStart file = read_file_start(path, palette_file_reach);
+    return file.opened && (is_old_kcf(file) || has_header(file, palette_mark));
 }
 
 void read_kcf(const std::string& path) {
     FileIo& io = file_io();
     core::Palette& palette = core::editing().main_palette;
     io.file_error = file_unusable;
-    bool opened = false;
-    const FileStart file = read_file_start(path, palette_file_reach, opened);
-    if (!opened) return;
+    const FileStart file = read_file_start(path, palette_file_reach);
+    if (!file.opened) return;
     if (is_old_kcf(file)) {
         io.file_error = file_ok;
         clear_palette_if_asked(palette);
