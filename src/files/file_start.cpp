@@ -18,4 +18,9 @@ FileStart read_file_start(const std::string& path, std::size_t count) {
     return start;
 }
 
+bool header_matches(const std::string& path, std::size_t header_size, bool (*check)(const std::uint8_t* header)) {
+    const FileStart start = read_file_start(path, header_size);
+    return start.whole() && check(start.bytes.data());
+}
+
 }  // namespace kelvra::files

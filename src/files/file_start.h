@@ -19,5 +19,7 @@ struct FileStart {
 };
 
 FileStart read_file_start(const std::string& path, std::size_t count);
+// Whether the file holds a header of `header_size` bytes that passes `check`.
+bool header_matches(const std::string& path, std::size_t header_size, bool (*check)(const std::uint8_t* header));
 
 }  // namespace kelvra::files
