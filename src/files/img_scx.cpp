@@ -43,10 +43,9 @@ void deliver_rows(BufferedReader& in, int width, int height, std::size_t row_byt
 
 // Writes every row of the picture through the pixel source.
 void write_rows(BufferedWriter& out, int width, int height) {
-    const PixelSource source = file_io().pixel_source;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = source(x, y);
+        source_row(y, width, row.data());
         out.write_bytes(row.data(), row.size());
     }
 }

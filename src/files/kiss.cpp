@@ -57,10 +57,11 @@ bool is_old_kcf(const FileStart& file) {
 // Colour counts of the pixels being saved: whether any needs more than 4 bits.
 bool uses_high_colours() {
     const core::EditingState& s = core::editing();
-    const PixelSource source = file_io().pixel_source;
-    for (int y = 0; y < s.main_height; ++y)
-        for (int x = 0; x < s.main_width; ++x)
-            if (source(x, y) >= 16) return true;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max(s.main_width, 0)));
+    for (int y = 0; y < s.main_height; ++y) {
+        source_row(y, s.main_width, row.data());
+        if (std::any_of(row.begin(), row.end(), [](std::uint8_t colour) { return colour >= 16; })) return true;
+    }
     return false;
 }
 
@@ -164,30 +165,32 @@ void write_cel(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!io.pixel_source || width < 1 || height < 1 || width > largest_size || height > largest_size) return;
-    const PixelSource source = io.pixel_source;
     const bool eight_bits = uses_high_colours();
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width));
     if (!eight_bits) {
         write_little_endian_16(out, static_cast<std::uint32_t>(width));
         write_little_endian_16(out, static_cast<std::uint32_t>(height));
         std::vector<std::uint8_t> row(old_cel_row_bytes(width));
         for (int y = 0; y < height; ++y) {
+            source_row(y, width, pixels.data());
             std::fill(row.begin(), row.end(), 0);
-            for (int x = 0; x < width; ++x)
-                row[static_cast<std::size_t>(x) / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? source(x, y) << 4 : source(x, y));
+            for (std::size_t x = 0; x < pixels.size(); ++x)
+                row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? pixels[x] << 4 : pixels[x]);
             out.write_bytes(row.data(), row.size());
         }
     } else {
         // Colour 0 is transparent: the border of it above and left of the cell is left out.
         int top = height, left = width;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (source(x, y) != 0) {
-                    top = std::min(top, y);
-                    left = std::min(left, x);
-                }
+        for (int y = 0; y < height; ++y) {
+            source_row(y, width, pixels.data());
+            const auto first = std::find_if(pixels.begin(), pixels.end(), [](std::uint8_t colour) { return colour != 0; });
+            if (first == pixels.end()) continue;
+            top = std::min(top, y);
+            left = std::min(left, static_cast<int>(first - pixels.begin()));
+        }
         std::array<std::uint8_t, header_size> header{};
         std::memcpy(header.data(), "KiSS", 4);
         header[kind_at] = cell_mark;
@@ -197,10 +200,9 @@ void write_cel(const std::string& path) {
         put_little_endian_16(&header[x_offset_at], static_cast<std::uint32_t>(left));
         put_little_endian_16(&header[y_offset_at], static_cast<std::uint32_t>(top));
         out.write_bytes(header.data(), header.size());
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(width - left));
         for (int y = top; y < height; ++y) {
-            for (int x = left; x < width; ++x) row[static_cast<std::size_t>(x - left)] = source(x, y);
-            out.write_bytes(row.data(), row.size());
+            source_row(y, width, pixels.data());
+            out.write_bytes(pixels.data() + left, pixels.size() - static_cast<std::size_t>(left));
         }
     }
     if (!out.close()) io.file_error = file_unusable;
