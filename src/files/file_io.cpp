@@ -336,6 +336,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
             state.file_error = file_unusable;
             return;
         }
+        state.made_page = true;
         break;
     case LoadTarget::brush:
         if (!allocate_brush(width, height, !(every_pixel_delivered || buffered))) {
@@ -377,8 +378,6 @@ bool name_fits(const std::string& directory, const std::string& name) {
 
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
-    const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_unusable;
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
@@ -390,16 +389,26 @@ int load_file(const std::string& given_path, bool update_page) {
         if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
         return state.file_error;
     }
+    return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
+}
+
+int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
+    const bool to_page = update_page && state.target == LoadTarget::picture;
+    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
-    registry[static_cast<std::size_t>(format - 1)].reader(path);
+    state.made_page = false;
+    reader(path);
     // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
     // file keeps what it delivered.
     if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
         reduce_into_target();
     state.needs_reduction = false;
     state.true_colour.release();
+    // The old page is the undo page now: loading page 0 again would bring back the new one, of the
+    // file's size, under the old picture's name and format.
+    if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
     if (state.file_error == file_unusable) {
         if (to_page) pages::load_main_page();
         return state.file_error;
@@ -407,7 +416,7 @@ int load_file(const std::string& given_path, bool update_page) {
     if (state.file_error == file_no_memory) return state.file_error;
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
-    if (update_page) {
+    if (to_page) {
         core::EditingState& s = core::editing();
         s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
