@@ -35,7 +35,6 @@ namespace {
 FileIo state;
 constexpr std::size_t buffer_size = 64000;
 
-// Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
     {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
     {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
@@ -54,9 +53,7 @@ constexpr std::array<FileFormat, format_count> registry{{
 
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
-    const FileFormat& format = registry[static_cast<std::size_t>(format_number - 1)];
-    if (!format.test) return false;
-    return format.test(path);
+    return registry[static_cast<std::size_t>(format_number - 1)].test(path);
 }
 
 mode_t new_file_mode(const std::string& path) {
@@ -436,7 +433,7 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     const int format = s.main_file_format;
     const FileFormat* writer_format =
         format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
-    if (!writer_format || !writer_format->writer) {
+    if (!writer_format) {
         platform::signal_error();
         return state.file_error;
     }

@@ -42,7 +42,7 @@ struct FileFormat {
     const char* extension;  // three lower-case characters; "?" matches any last letter
     bool is_picture;
     bool has_comment;
-    bool (*test)(const std::string& path);   // null until the format's code exists
+    bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
 };
