@@ -649,7 +649,7 @@ void build(const std::filesystem::path& dir, const std::string& output) {
                 fail(f.name, g.line, "sprites of this file are " + std::to_string(w) + " x " + std::to_string(h));
         return f;
     };
-    GridFile effects = sprites("effect_icons.txt", menu_rule, 9, 14, 14);
+    GridFile effects = sprites("effect_icons.txt", menu_rule, 10, 14, 14);
     GridFile cursors = sprites("cursors.txt", cursor_rule, 8, 15, 15);
     GridFile brushes = sprites("paintbrushes.txt", any_rule, 48, 16, 16);
     check_paintbrushes(brushes);

@@ -1,6 +1,7 @@
 #include "colour/menu_colours.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "colour/colour_matching.h"
 #include "display/menu_bar.h"
@@ -24,6 +25,35 @@ std::array<int, 4> nearest(const platform::PaletteColours& palette, const platfo
 template <std::size_t N>
 void remap(std::array<std::uint8_t, N>& pixels, const std::array<std::uint8_t, 256>& table) {
     for (std::uint8_t& p : pixels) p = table[p];
+}
+
+// The cells of translated colours show their own colour again. They lie in the menu bar as it was
+// when the window opened, which the open window counts as hidden; where the window covers the
+// bar, its own pixels stay on top.
+void redraw_translated_cells(const std::array<std::uint8_t, 256>& table, int x, int y, int width, int height,
+                             int menu_top) {
+    const int screen_width = platform::display().screen_width;
+    const int covered_top = std::max(y, menu_top), covered_rows = y + height - covered_top;
+    const int covered_left = std::max(x, 0), covered_width = std::min(x + width, screen_width) - covered_left;
+    std::vector<std::uint8_t> covered;
+    if (covered_rows > 0 && covered_width > 0)
+        covered.resize(static_cast<std::size_t>(covered_rows) * static_cast<std::size_t>(covered_width));
+    auto row_of = [&](int row) { return covered.data() + static_cast<std::size_t>(row) * covered_width; };
+    for (int row = 0; row < covered_rows && !covered.empty(); ++row)
+        display::read_screen_line(covered_left, covered_top + row, covered_width, row_of(row));
+
+    display::MenuBar& bar = display::menu_bar();
+    const int top_now = bar.menu_top;
+    const bool visible_now = bar.menu_visible;
+    bar.menu_top = menu_top;
+    bar.menu_visible = true;
+    for (int i = 0; i < 256; ++i)
+        if (table[static_cast<std::size_t>(i)] != i) display::draw_palette_cell(i);
+    bar.menu_top = top_now;
+    bar.menu_visible = visible_now;
+
+    for (int row = 0; row < covered_rows && !covered.empty(); ++row)
+        display::write_screen_line(covered_left, covered_top + row, covered_width, row_of(row));
 }
 
 }  // namespace
@@ -91,9 +121,9 @@ void refresh_menu_colours_on_screen(int x, int y, int width, int height, int men
     const int screen_width = platform::display().screen_width;
     const int screen_height = platform::display().screen_height;
     display::remap_block(x, y, width, std::min(height, menu_top - y), table.data());
-    if (menu_visible) display::remap_block(0, menu_top, screen_width, screen_height - menu_top, table.data());
-    for (int i = 0; i < 256; ++i)
-        if (table[static_cast<std::size_t>(i)] != i) display::draw_palette_cell(i);
+    if (!menu_visible) return;
+    display::remap_block(0, menu_top, screen_width, screen_height - menu_top, table.data());
+    redraw_translated_cells(table, x, y, width, height, menu_top);
 }
 
 void remap_interface_graphics(const std::array<std::uint8_t, 5>& from, const std::array<std::uint8_t, 5>& to) {

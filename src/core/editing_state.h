@@ -136,6 +136,7 @@ struct EditingState {
     bool stroke_in_magnifier = false;
     std::uint8_t cursor_shape = 1;
     bool hide_paintbrush_preview = false;
+    bool saved_hide_paintbrush_preview = false;  // what a gradation's preview replaced
     bool hide_cursor = false;
     int paintbrush_x = 0;
     int paintbrush_y = 0;

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "colour/menu_colours.h"
+#include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/fill_operations.h"
+#include "effects/effect_buttons.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -24,6 +27,11 @@ namespace kelvra::core {
 
 namespace {
 
+constexpr int paintbrush_button = 0;
+constexpr int curve_button = 3;
+constexpr int lines_button = 4;
+constexpr int spray_button = 5;
+constexpr int fill_button = 6;
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
 constexpr int spare_page_button = 24;
@@ -38,6 +46,29 @@ constexpr int text_button = 20;
 constexpr int help_button = 29;
 constexpr int quit_button = 32;
 constexpr int hide_button = 37;
+constexpr int spray_operation = 20;
+constexpr int flood_fill_operation = 12;
+constexpr int pipette_operation = 16;
+constexpr int magnifier_area_operation = 17;
+
+// Set while the zoom factors window presses the magnifier button.
+bool magnifier_pressed_by_window = false;
+
+// Runs `change` with the cursor hidden and leaves the cursor as it was: an unpress action runs
+// while press_button has the cursor hidden, and must not show it in the middle of a redraw.
+template <typename Change>
+void with_cursor_hidden(Change change) {
+    const bool shown = display::cursor().shown;
+    display::hide_cursor_and_preview();
+    change();
+    if (shown) display::show_cursor();
+}
+
+void select_operation(int n) {
+    display::hide_cursor_and_preview();
+    start_operation(n);
+    display::show_cursor();
+}
 
 void scroll_palette(int step, int button) {
     display::MenuBar& bar = display::menu_bar();
@@ -86,6 +117,79 @@ void toggle_freehand_kind() {
     display::draw_button_sprite(freehand_button, s.freehand_kind);
     start_operation(s.freehand_kind);
     display::show_cursor();
+}
+
+void select_lines() { select_operation(editing().line_kind); }
+
+void toggle_line_kind() {
+    EditingState& s = editing();
+    s.line_kind = static_cast<std::uint8_t>(s.line_kind == 5 ? 3 : s.line_kind + 1);
+    display::hide_cursor_and_preview();
+    display::draw_button_sprite(lines_button, s.line_kind + 3);
+    start_operation(s.line_kind);
+    display::show_cursor();
+}
+
+void select_spray() { select_operation(spray_operation); }
+
+void select_curve() { select_operation(editing().curve_kind); }
+
+void toggle_curve_kind() {
+    EditingState& s = editing();
+    s.curve_kind = static_cast<std::uint8_t>(s.curve_kind == 19 ? 18 : 19);
+    display::hide_cursor_and_preview();
+    display::draw_button_sprite(curve_button, s.curve_kind - 14);
+    start_operation(s.curve_kind);
+    display::show_cursor();
+}
+
+template <int Operation>
+void select_tool() {
+    select_operation(Operation);
+}
+
+// While flood fill or the pipette forces the point paintbrush, the choice waits in its slot.
+void select_monochrome_brush() {
+    EditingState& s = editing();
+    display::hide_cursor_and_preview();
+    if (s.current_operation == flood_fill_operation) s.fill_paintbrush_kind = paintbrush_monochrome_brush;
+    else if (s.current_operation == pipette_operation) s.pipette_paintbrush_kind = paintbrush_monochrome_brush;
+    else s.paintbrush.kind = paintbrush_monochrome_brush;
+    display::draw_paintbrush_icon();
+    display::show_cursor();
+    release_button(paintbrush_button);
+}
+
+void magnifier_on_or_choose_area() {
+    display::View& v = display::view();
+    if (editing().current_operation == magnifier_area_operation || v.magnifier_on) {
+        release_button(magnifier_button);
+        return;
+    }
+    v.saved_scroll_x = v.scroll_x;
+    v.saved_scroll_y = v.scroll_y;
+    const platform::Input& in = platform::input();
+    // Over the picture the button can only have been pressed with its shortcut.
+    const bool over_picture = in.mouse_y < display::menu_bar().menu_top;
+    display::hide_cursor_and_preview();
+    if (settings::settings().fast_zoom && over_picture && !magnifier_pressed_by_window)
+        display::magnifier_on_at(in.mouse_x, in.mouse_y);
+    else
+        start_operation(magnifier_area_operation);
+    display::show_cursor();
+}
+
+void leave_magnifier() {
+    with_cursor_hidden([] {
+        if (editing().current_operation == magnifier_area_operation) return_to_previous_operation();
+        display::magnifier_off();
+    });
+}
+
+void press_magnifier_button_from_window() {
+    magnifier_pressed_by_window = true;
+    press_button(magnifier_button, 1);
+    magnifier_pressed_by_window = false;
 }
 
 void swap_fore_and_back_colours() {
@@ -158,6 +262,30 @@ void toggle_menu_bar() {
 void install_button_actions(ButtonTable& buttons) {
     buttons[freehand_button].left_action = select_freehand;
     buttons[freehand_button].right_action = toggle_freehand_kind;
+    buttons[paintbrush_button].right_action = select_monochrome_brush;
+    buttons[lines_button].left_action = select_lines;
+    buttons[lines_button].right_action = toggle_line_kind;
+    buttons[spray_button].left_action = select_spray;
+    buttons[curve_button].left_action = select_curve;
+    buttons[curve_button].right_action = toggle_curve_kind;
+    buttons[fill_button].left_action = drawing::select_flood_fill;
+    buttons[fill_button].right_action = drawing::select_replace_colour;
+    buttons[fill_button].unpress_action = drawing::leave_flood_fill;
+    // The polygon, rectangle, circle and gradation buttons, by their left and right operations.
+    buttons[7].left_action = select_tool<21>;
+    buttons[7].right_action = select_tool<22>;
+    buttons[8].left_action = select_tool<23>;
+    buttons[8].right_action = select_tool<24>;
+    buttons[9].left_action = buttons[9].right_action = select_tool<6>;
+    buttons[10].left_action = buttons[10].right_action = select_tool<7>;
+    buttons[11].left_action = select_tool<8>;
+    buttons[11].right_action = select_tool<10>;
+    buttons[12].left_action = select_tool<9>;
+    buttons[12].right_action = select_tool<11>;
+    buttons[15].left_action = select_tool<26>;
+    buttons[15].right_action = select_tool<27>;
+    buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
+    buttons[magnifier_button].unpress_action = leave_magnifier;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;
@@ -171,6 +299,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[kill_button].right_action = pages::kill_page_command;
     buttons[settings_button].left_action = settings::settings_window;
     buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
+    buttons[palette_editor_button].left_action = colour::palette_editor;
     buttons[scroll_left_button].left_action = scroll_palette_left;
     buttons[scroll_left_button].right_action = scroll_palette_left_fast;
     buttons[scroll_right_button].left_action = scroll_palette_right;
@@ -188,6 +317,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[quit_button].right_action = ui::quit_action;
     buttons[hide_button].left_action = toggle_menu_bar;
     buttons[hide_button].right_action = toggle_menu_bar;
+    effects::install_effect_buttons(buttons);
 }
 
 }  // namespace kelvra::core

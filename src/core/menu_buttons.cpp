@@ -3,6 +3,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_actions.h"
+#include "core/operation_engine.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -118,6 +119,9 @@ void press_button(int n, int click) {
     if (n < 0 || n >= button_count) return;
     MenuButton& b = buttons[n];
     display::hide_cursor_and_preview();
+    // A shortcut can press a button in the middle of a drag; what the drag showed goes first,
+    // before any action reads the paintbrush kind it had replaced.
+    abandon_operation();
     if (b.family == family_temporary) {
         if (!keeps_magnifier(n)) release_family(n, family_temporary);
     } else if (b.family != family_hide) {

@@ -19,6 +19,7 @@ inline constexpr platform::KeyCode no_shortcut = 0xFFFF;
 inline constexpr int freehand_button = 2;
 inline constexpr int drawing_modes_button = 19;
 inline constexpr int magnifier_button = 21;
+inline constexpr int palette_editor_button = 33;
 inline constexpr int palette_button = 36;
 
 struct MenuButton {

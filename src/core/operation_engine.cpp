@@ -1,46 +1,151 @@
 #include "core/operation_engine.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "display/text_output.h"
+#include "display/view.h"
+#include "drawing/curve_operations.h"
+#include "drawing/fill_operations.h"
+#include "drawing/freehand_operations.h"
+#include "drawing/gradation_operations.h"
+#include "drawing/line_operations.h"
+#include "drawing/magnifier_operation.h"
+#include "drawing/polygon_operations.h"
+#include "drawing/shape_operations.h"
+#include "drawing/spray_operation.h"
+#include "effects/stamp_paintbrush.h"
+#include "pages/page_commands.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 namespace kelvra::core {
 
 namespace {
 
+constexpr int temporary_count = 6;
+
+// What the engine keeps besides the table: the families' abandon work, the chain of operations
+// that the temporary ones return to, and what an operation under way changed for its duration.
+struct Engine {
+    std::array<Action, operation_count> abandon{};
+    // Oldest first; the last entry is previous_operation while a temporary operation is current.
+    std::array<std::uint8_t, temporary_count> returns{};
+    int return_depth = 0;
+    bool kind_forced = false;
+    bool hide_cursor_overridden = false;
+    bool saved_hide_cursor = false;
+};
+
 OperationTable table;
+Engine engine;
 
 // The cursor shape of each operation.
 constexpr std::uint8_t operation_cursor[operation_count] = {
     1, 1, 1, 1, 1, 1, 8, 8, 1, 1, 1, 1, 1, 1, 8, 1, 2, 9, 1, 1, 1, 1, 1, 1, 1, 4, 1, 1, 10, 8, 1, 0,
 };
 
+constexpr OperationStep default_step{false, display::show_coordinates};
+
+void set_current(int n) {
+    EditingState& s = editing();
+    s.current_operation = static_cast<std::uint8_t>(n);
+    s.previous_operation =
+        engine.return_depth > 0 ? engine.returns[static_cast<std::size_t>(engine.return_depth - 1)] : s.current_operation;
+    s.cursor_shape = operation_cursor[n];
+    s.rotation_in_progress = false;
+    s.operation_stack.size = 0;
+}
+
+// A temporary operation started from one already in the chain goes back to where that one was,
+// so that no two of them can return to each other.
+void enter_temporary(int n) {
+    const EditingState& s = editing();
+    if (n == s.current_operation) return;
+    for (int i = 0; i < engine.return_depth; ++i) {
+        if (engine.returns[static_cast<std::size_t>(i)] == n) {
+            engine.return_depth = i;
+            return;
+        }
+    }
+    if (engine.return_depth == temporary_count) {
+        std::rotate(engine.returns.begin(), engine.returns.begin() + 1, engine.returns.end());
+        --engine.return_depth;
+    }
+    engine.returns[static_cast<std::size_t>(engine.return_depth++)] = s.current_operation;
+}
+
+void write_status(int column, const char* text) { display::status_text(column, text); }
+
+// "X:" plus-minus "   0   Y:" plus-minus "   0".
+constexpr char relative_template[] = {'X', ':', '\xF1', ' ', ' ', ' ', '0', ' ', ' ', ' ',
+                                      'Y', ':', '\xF1', ' ', ' ', ' ', '0', '\0'};
+
 }  // namespace
 
 OperationTable& operation_table() { return table; }
 
+void add_steps(OperationTable& t, std::span<const StepRow> rows) {
+    for (const StepRow& row : rows) {
+        const OperationStep step{row.hide, row.action};
+        auto& sizes = t[row.operation];
+        if (row.buttons == both_buttons) {
+            sizes[1][row.stack_size] = step;
+            sizes[2][row.stack_size] = step;
+        } else {
+            sizes[row.buttons][row.stack_size] = step;
+        }
+    }
+}
+
+void set_abandon_hook(int operation, Action hook) {
+    if (operation >= 0 && operation < operation_count) engine.abandon[static_cast<std::size_t>(operation)] = hook;
+}
+
 void build_operation_table() {
     for (auto& operation : table)
         for (auto& buttons : operation)
-            for (OperationStep& step : buttons) step = {false, display::show_coordinates};
+            for (OperationStep& step : buttons) step = default_step;
+    engine = Engine{};
+    drawing::register_freehand_operations(table);
+    drawing::register_line_operations(table);
+    drawing::register_spray_operation(table);
+    drawing::register_magnifier_operation(table);
+    drawing::register_shape_operations(table);
+    drawing::register_fill_operations(table);
+    drawing::register_gradation_operations(table);
+    drawing::register_curve_operations(table);
+    drawing::register_polygon_operations(table);
     editing().colour_under_cursor = -1;
 }
 
 bool is_temporary_operation(int n) { return n == 14 || n == 15 || n == 16 || n == 17 || n == 28 || n == 29; }
 
 void start_operation(int n) {
-    EditingState& s = editing();
     if (n < 0 || n >= operation_count) return;
-    if (is_temporary_operation(n)) {
-        s.previous_operation = s.current_operation;
-        s.current_operation = static_cast<std::uint8_t>(n);
-    } else {
-        s.current_operation = s.previous_operation = static_cast<std::uint8_t>(n);
+    abandon_operation();
+    if (is_temporary_operation(n)) enter_temporary(n);
+    else engine.return_depth = 0;
+    set_current(n);
+}
+
+void return_to_previous_operation() {
+    abandon_operation();
+    if (engine.return_depth == 0) return set_current(editing().current_operation);
+    const int target = engine.returns[static_cast<std::size_t>(--engine.return_depth)];
+    set_current(target);
+}
+
+bool has_steps_at(int operation, int stack_size) {
+    if (operation < 0 || operation >= operation_count || stack_size < 0 || stack_size >= stack_sizes) return false;
+    for (const auto& buttons : table[static_cast<std::size_t>(operation)]) {
+        const OperationStep& step = buttons[static_cast<std::size_t>(stack_size)];
+        if (step.hide != default_step.hide || step.action != default_step.action) return true;
     }
-    s.cursor_shape = operation_cursor[n];
-    s.rotation_in_progress = false;
-    s.operation_stack.size = 0;
+    return false;
 }
 
 const OperationStep& current_step() {
@@ -61,18 +166,137 @@ void run_current_step() {
     } else {
         step.action();
     }
+    // Every phase of an operation has its own stack size; a step never leaves another one.
+    assert(editing().operation_stack.size == 0 ||
+           has_steps_at(editing().current_operation, editing().operation_stack.size));
 }
 
 void push(std::int32_t value) {
     OperationStack& stack = editing().operation_stack;
+    assert(stack.size + 1 < static_cast<int>(stack.values.size()));
     if (stack.size + 1 >= static_cast<int>(stack.values.size())) return;
     stack.values[++stack.size] = value;
 }
 
 std::int32_t pop() {
     OperationStack& stack = editing().operation_stack;
+    assert(stack.size > 0);
     if (stack.size == 0) return 0;
     return stack.values[stack.size--];
+}
+
+std::int32_t peek(int k) {
+    const OperationStack& stack = editing().operation_stack;
+    assert(k >= 0 && k < stack.size);
+    if (k < 0 || k >= stack.size) return 0;
+    return stack.values[static_cast<std::size_t>(stack.size - k)];
+}
+
+void poke(int k, std::int32_t value) {
+    OperationStack& stack = editing().operation_stack;
+    assert(k >= 0 && k < stack.size);
+    if (k < 0 || k >= stack.size) return;
+    stack.values[static_cast<std::size_t>(stack.size - k)] = value;
+}
+
+void abandon_operation() {
+    EditingState& s = editing();
+    if (s.operation_stack.size == 0 && !engine.kind_forced && !engine.hide_cursor_overridden) return;
+    const bool cursor_was_shown = display::cursor().shown;
+    display::hide_cursor_and_preview();
+    if (s.operation_stack.size != 0) {
+        const Action hook = engine.abandon[s.current_operation % operation_count];
+        if (hook) hook();
+        // The drag may have left its relative coordinates in the status line.
+        if (display::menu_bar().menu_visible) {
+            display::draw_status_template();
+            display::show_coordinates();
+        }
+    }
+    restore_paintbrush_kind();
+    restore_hide_cursor();
+    s.hide_paintbrush_preview = false;
+    s.operation_stack.size = 0;
+    if (cursor_was_shown) display::show_cursor();
+}
+
+void force_point_paintbrush() {
+    Paintbrush& p = editing().paintbrush;
+    if (!engine.kind_forced) editing().saved_paintbrush_kind = p.kind;
+    p.kind = paintbrush_point;
+    engine.kind_forced = true;
+}
+
+void restore_paintbrush_kind() {
+    if (!engine.kind_forced) return;
+    editing().paintbrush.kind = editing().saved_paintbrush_kind;
+    engine.kind_forced = false;
+}
+
+void override_hide_cursor(bool value) {
+    EditingState& s = editing();
+    if (!engine.hide_cursor_overridden) engine.saved_hide_cursor = s.hide_cursor;
+    s.hide_cursor = value;
+    engine.hide_cursor_overridden = true;
+}
+
+void restore_hide_cursor() {
+    if (!engine.hide_cursor_overridden) return;
+    editing().hide_cursor = engine.saved_hide_cursor;
+    engine.hide_cursor_overridden = false;
+}
+
+std::uint8_t button_colour(int button) { return button == 1 ? editing().fore_colour : editing().back_colour; }
+
+void start_stroke_in_view() {
+    const display::View& v = display::view();
+    editing().stroke_in_magnifier = v.magnifier_on && platform::input().mouse_x >= v.magnifier_x;
+    effects::restart_smear();
+}
+
+bool start_stroke(int button) {
+    start_stroke_in_view();
+    if (!pages::backup_page_or_warn()) {
+        abandon_operation();
+        return false;
+    }
+    editing().main_modified = true;
+    effects::begin_stroke(button);
+    return true;
+}
+
+bool relative_coordinates_shown() {
+    return settings::settings().coordinates != 0 && display::menu_bar().menu_visible;
+}
+
+void show_relative_coordinates(int x0, int y0) {
+    if (settings::settings().coordinates == 0) return display::show_coordinates();
+    if (!display::menu_bar().menu_visible) return;
+    const EditingState& s = editing();
+    const auto field = [](int value, int origin, char* out) {
+        if (value == origin) {
+            out[0] = static_cast<char>(241);  // the plus-minus sign
+            display::format_number(out + 1, 0, 4);
+        } else {
+            out[0] = value > origin ? '+' : '-';
+            display::format_number(out + 1, value > origin ? value - origin : origin - value, 4);
+        }
+    };
+    char text[8];
+    field(s.paintbrush_x, x0, text);
+    write_status(2, text);
+    field(s.paintbrush_y, y0, text);
+    write_status(12, text);
+}
+
+void show_relative_template() {
+    if (!relative_coordinates_shown()) return;
+    write_status(0, relative_template);
+}
+
+void show_plain_template() {
+    if (relative_coordinates_shown()) write_status(0, "X:       Y:             ");
+    display::show_coordinates();
 }
 
 }  // namespace kelvra::core

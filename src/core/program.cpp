@@ -6,6 +6,7 @@
 
 #include "colour/colour_matching.h"
 #include "colour/menu_colours.h"
+#include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/keyboard_actions.h"
 #include "core/menu_buttons.h"
@@ -19,6 +20,7 @@
 #include "display/view.h"
 #include "drawing/gradation.h"
 #include "drawing/spray.h"
+#include "drawing/vertex_array.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
@@ -90,7 +92,9 @@ void install_platform_hooks() {
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
     settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
+    // Each page kind has its view; both snap to the grid.
     display::view().snap_to_grid = effects::snap_paintbrush_to_grid;
+    display::spare_view().snap_to_grid = effects::snap_paintbrush_to_grid;
 }
 
 bool allocate_brush_buffers() {
@@ -252,6 +256,7 @@ void reset_program_state() {
     display::reset_video_modes();
     colour::reset_menu_colours();
     colour::reset_colour_matching();
+    colour::reset_palette_editor_state();
     settings::reset_settings();
     settings::reset_setting_cache();
     files::reset_selector_state();
@@ -260,6 +265,7 @@ void reset_program_state() {
     ui::reset_windows();
     drawing::reset_spray_settings();
     drawing::reset_gradation_settings();
+    drawing::reset_vertex_array();
     pages::reset_copy_to_spare();
     loop_state = MainLoopState{};
 }

@@ -37,9 +37,10 @@ std::uint8_t quick_shade(const EffectContext& c, int x, int y) {
     if (pixel < low || pixel > high || low == high) return static_cast<std::uint8_t>(pixel);
     const int size = high - low + 1;
     const int step = m.quick_shade_step % size;
-    // The left button moves towards the fore colour, the right one towards the back colour.
-    const bool down =
-        (c.left_button && c.back_colour >= c.fore_colour) || (c.right_button && c.back_colour < c.fore_colour);
+    // A left-button stroke moves towards the fore colour, a right-button one towards the back
+    // colour. The stroke's button decides, not the one held now: shapes paint after the release.
+    const bool left = m.stroke_shade_remap == StrokeRemap::forward;
+    const bool down = left ? c.back_colour >= c.fore_colour : c.back_colour < c.fore_colour;
     const int moved = down ? pixel - step : pixel + step;
     if (moved >= low && moved <= high) return static_cast<std::uint8_t>(moved);
     switch (m.quick_shade_mode) {
@@ -115,14 +116,6 @@ EffectContext current_effect_context() {
     c.brush = &s.brush;
     c.fore_colour = s.fore_colour;
     c.back_colour = s.back_colour;
-    const std::uint8_t buttons = platform::input().mouse_buttons;
-    if (buttons != 0) {
-        c.left_button = (buttons & 1) != 0;
-        c.right_button = (buttons & 2) != 0;
-    } else {
-        c.left_button = m.stroke_shade_remap == StrokeRemap::forward;
-        c.right_button = !c.left_button;
-    }
     return c;
 }
 

@@ -20,10 +20,6 @@ struct EffectContext {
     const core::Brush* brush = nullptr;
     std::uint8_t fore_colour = 0;
     std::uint8_t back_colour = 0;
-    // The buttons Quick-shade moves by: those held now, or the stroke's own while none is held
-    // (a line is stamped at the release).
-    bool left_button = false;
-    bool right_button = false;
 };
 
 EffectContext current_effect_context();

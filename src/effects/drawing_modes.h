@@ -101,6 +101,7 @@ struct DrawingModes {
     TagTable stencil_table{};
     TagTable mask_table{};
     SievePattern sieve;
+    std::uint8_t sieve_default_cell = 0;  // what the sieve window clears and grows the pattern with
 
     int grid_step_x = 8;  // never below 1
     int grid_step_y = 8;

@@ -5,8 +5,16 @@
 #include "display/cursor.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
+#include "effects/grid_window.h"
 #include "effects/mode_switching.h"
+#include "effects/quick_shade_window.h"
+#include "effects/shade_window.h"
 #include "effects/sieve.h"
+#include "effects/sieve_window.h"
+#include "effects/smooth_window.h"
+#include "effects/tag_menus.h"
+#include "effects/tiling_window.h"
+#include "effects/transparency_window.h"
 
 namespace kelvra::effects {
 
@@ -29,33 +37,34 @@ void toggle_grid() {
     display::show_cursor();
 }
 
-// From "Shade mode" (53) to "Tiling menu" (71). The menus open windows that are not built yet.
+// From "Shade mode" (53) to "Tiling menu" (71).
 constexpr std::array<ShortcutAction, last_mode_shortcut - first_mode_shortcut + 1> actions{
     toggle_colour_mode<ColourMode::shade>,        // Shade mode
-    nullptr,                                      // Shade menu
+    shade_menu_action,                            // Shade menu
     toggle_colour_mode<ColourMode::quick_shade>,  // Quick-shade mode
-    nullptr,                                      // Quick-shade menu
+    quick_shade_menu,                             // Quick-shade menu
     toggle_stencil,                               // Stencil mode
-    nullptr,                                      // Stencil menu
+    stencil_menu,                                 // Stencil menu
     toggle_mask,                                  // Mask mode
-    nullptr,                                      // Mask menu
+    mask_menu,                                    // Mask menu
     toggle_grid,                                  // Grid mode
-    nullptr,                                      // Grid menu
+    grid_window,                                  // Grid menu
     toggle_sieve,                                 // Sieve mode
-    nullptr,                                      // Sieve menu
+    sieve_window,                                 // Sieve menu
     toggle_colour_mode<ColourMode::transparency>, // Colorize mode
-    nullptr,                                      // Colorize menu
+    transparency_window,                          // Colorize menu
     toggle_colour_mode<ColourMode::smooth>,       // Smooth mode
-    nullptr,                                      // Smooth menu
+    smooth_window,                                // Smooth menu
     toggle_colour_mode<ColourMode::smear>,        // Smear mode
     toggle_colour_mode<ColourMode::tiling>,       // Tiling mode
-    nullptr,                                      // Tiling menu
+    tiling_window,                                // Tiling menu
 };
 
 }  // namespace
 
 ShortcutAction mode_shortcut_action(int index) {
     if (index == invert_sieve_shortcut) return invert_sieve;
+    if (index == exclude_colours_shortcut) return exclude_colours_menu;
     if (index < first_mode_shortcut || index > last_mode_shortcut) return nullptr;
     return actions[static_cast<std::size_t>(index - first_mode_shortcut)];
 }

@@ -5,19 +5,23 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
+#include "files/bmp_format.h"
 #include "files/gif.h"
 #include "files/img_scx.h"
 #include "files/kiss.h"
 #include "files/lbm.h"
 #include "files/pal.h"
+#include "files/pcx_format.h"
 #include "files/pi1_pc1.h"
 #include "files/pkm.h"
 #include "files/png_format.h"
 #include "pages/page_list.h"
+#include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
@@ -36,8 +40,8 @@ constexpr std::array<FileFormat, format_count> registry{{
     {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
     {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
     {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
-    {"BMP", "bmp", true, false, nullptr, nullptr, nullptr},
-    {"PCX", "pcx", true, false, nullptr, nullptr, nullptr},
+    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp},
+    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx},
     {"IMG", "img", true, false, test_img, read_img, write_img},
     {"SCx", "sc?", true, false, test_scx, read_scx, write_scx},
     {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1},
@@ -63,6 +67,23 @@ mode_t new_file_mode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+void report_no_memory() {
+    colour::select_menu_colours(core::editing().main_palette);
+    ui::not_enough_memory_window();
+}
+
+// The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
+std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<std::uint8_t>((r & 0xE0) | ((g >> 5) << 2) | (b >> 6));
+}
+
+// The palette of those indices. Each channel spans the whole 0..255 range, so that a previewed
+// white is white and not the dark grey of a 6-bit scale.
+void set_palette_332(core::Palette& palette) {
+    for (int i = 0; i < 256; ++i)
+        palette[static_cast<std::size_t>(i)] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
+}
+
 bool allocate_brush(int width, int height) {
     core::EditingState& s = core::editing();
     s.brush.pixels.reset();
@@ -77,6 +98,36 @@ bool allocate_brush(int width, int height) {
     s.smear_width = static_cast<int>(smear_width);
     s.smear_height = static_cast<int>(smear_height);
     return true;
+}
+
+// The target's pixels: the page or the brush, or a buffer of the caller's own that then goes
+// through the sink.
+void reduce_into_target() {
+    core::EditingState& s = core::editing();
+    TrueColourBuffer& buffer = state.true_colour;
+    std::unique_ptr<std::uint8_t[]> own;
+    std::uint8_t* pixels = nullptr;
+    if (state.target == LoadTarget::picture && s.main_pixels && s.main_width == buffer.width &&
+        s.main_height == buffer.height) {
+        pixels = s.main_pixels;
+    } else if (state.target == LoadTarget::brush && s.brush.pixels && s.brush.width == buffer.width &&
+               s.brush.height == buffer.height) {
+        pixels = s.brush.pixels.get();
+    } else {
+        own.reset(new (std::nothrow) std::uint8_t[buffer.pixel_count()]());
+        pixels = own.get();
+    }
+    const auto available = static_cast<std::size_t>(pages::available_memory());
+    if (!pixels || reduce_true_colour(pixels, buffer, s.main_palette, available) != 0) {
+        if (pixels) std::memset(pixels, 0, buffer.pixel_count());
+        state.file_error = file_damaged;
+    } else {
+        platform::set_palette(s.main_palette);
+    }
+    if (own) {
+        for (int y = 0; y < buffer.height; ++y)
+            row_sink(y, own.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.width), buffer.width);
+    }
 }
 
 }  // namespace
@@ -135,6 +186,34 @@ void row_sink(int y, const std::uint8_t* pixels, int width) {
     }
 }
 
+void rgb_sink(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
+    switch (state.target) {
+    case LoadTarget::selector_preview:
+    case LoadTarget::dialog_preview:
+        pixel_sink(x, y, index_332(r, g, b));
+        break;
+    default:
+        if (state.true_colour.rgb && x < state.true_colour.width && y < state.true_colour.height) {
+            std::uint8_t* p = state.true_colour.row(y) + static_cast<std::size_t>(x) * 3;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+        }
+        break;
+    }
+}
+
+void rgb_row_sink(int y, const std::uint8_t* rgb, int width) {
+    if (y < 0 || y >= state.picture_height) return;
+    width = std::min(width, state.picture_width);
+    if (state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview) {
+        for (int x = 0; x < width; ++x) rgb_sink(x, y, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
+    } else if (state.true_colour.rgb && y < state.true_colour.height) {
+        std::memcpy(state.true_colour.row(y), rgb, static_cast<std::size_t>(std::min(width, state.true_colour.width)) * 3);
+    }
+}
+
 std::uint8_t picture_source(int x, int y) {
     const core::EditingState& s = core::editing();
     if (!s.main_pixels || x < 0 || y < 0 || x >= s.main_width || y >= s.main_height) return 0;
@@ -145,6 +224,28 @@ std::uint8_t brush_source(int x, int y) {
     const core::Brush& b = core::editing().brush;
     if (!b.pixels || x < 0 || y < 0 || x >= b.width || y >= b.height) return 0;
     return b.pixels[static_cast<std::size_t>(y) * b.width + x];
+}
+
+void source_row(int y, int width, std::uint8_t* out) {
+    const core::EditingState& s = core::editing();
+    const std::uint8_t* pixels = nullptr;
+    int stored_width = 0, stored_height = 0;
+    if (state.pixel_source == picture_source) {
+        pixels = s.main_pixels;
+        stored_width = s.main_width;
+        stored_height = s.main_height;
+    } else if (state.pixel_source == brush_source) {
+        pixels = s.brush.pixels.get();
+        stored_width = s.brush.width;
+        stored_height = s.brush.height;
+    }
+    if (!pixels) {
+        for (int x = 0; x < width; ++x) out[x] = state.pixel_source ? state.pixel_source(x, y) : 0;
+        return;
+    }
+    const int inside = y >= 0 && y < stored_height ? std::clamp(stored_width, 0, width) : 0;
+    if (inside > 0) std::memcpy(out, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stored_width), static_cast<std::size_t>(inside));
+    std::memset(out + inside, 0, static_cast<std::size_t>(width - inside));
 }
 
 void preview_colour_step() {
@@ -193,13 +294,24 @@ void begin_selector_preview(int width, int height, long long file_size, int form
 
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered) {
-    // True-colour pictures need the colour reduction, which does not exist yet: they are refused
-    // before any page or brush is made for them.
-    if (true_colour || width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
+    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
         state.file_error = file_unusable;
         return;
     }
     core::EditingState& s = core::editing();
+    const bool preview = state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview;
+    // The true-colour buffer comes first, so that a picture too large for memory changes nothing;
+    // older undo pages are given up for it when that makes the room.
+    const bool buffered = true_colour && !preview;
+    if (buffered) {
+        auto bytes = pages::allocate_for_load(static_cast<std::int64_t>(TrueColourBuffer::bytes_for(width, height)));
+        if (!bytes) {
+            report_no_memory();
+            state.file_error = state.target == LoadTarget::picture ? file_unusable : file_no_memory;
+            return;
+        }
+        state.true_colour.adopt(std::move(bytes), width, height);
+    }
     switch (state.target) {
     case LoadTarget::selector_preview:
         s.main_width = width;
@@ -213,15 +325,17 @@ void begin_picture(int width, int height, long long file_size, int format_number
         state.step_y = ceiling_ratio(height, dialog_preview_height);
         break;
     case LoadTarget::picture:
-        if (!pages::new_main_page(true, width, height, !every_pixel_delivered)) {
-            colour::select_menu_colours(s.main_palette);
-            ui::not_enough_memory_window();
+        // The reduction writes every pixel of a true-colour picture.
+        if (!pages::new_main_page(true, width, height, !(every_pixel_delivered || buffered))) {
+            state.true_colour.release();
+            report_no_memory();
             state.file_error = file_unusable;
             return;
         }
         break;
     case LoadTarget::brush:
         if (!allocate_brush(width, height)) {
+            state.true_colour.release();
             state.file_error = file_no_memory;
             return;
         }
@@ -236,6 +350,14 @@ void begin_picture(int width, int height, long long file_size, int format_number
     state.picture_width = width;
     state.picture_height = height;
     state.picture_file_size = file_size;
+    if (!true_colour) return;
+    if (preview) {
+        set_palette_332(s.main_palette);
+        platform::set_palette(s.main_palette);
+        preview_colour_step();
+    } else {
+        state.needs_reduction = true;
+    }
 }
 
 std::string full_path() {
@@ -262,7 +384,14 @@ int load_file(const std::string& given_path, bool update_page) {
     }
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
+    state.needs_reduction = false;
     registry[static_cast<std::size_t>(format - 1)].reader(path);
+    // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
+    // file keeps what it delivered.
+    if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
+        reduce_into_target();
+    state.needs_reduction = false;
+    state.true_colour.release();
     if (state.file_error == file_unusable) {
         if (to_page) pages::load_main_page();
         return state.file_error;
@@ -360,6 +489,12 @@ bool BufferedReader::read_bytes(std::uint8_t* out, std::size_t count) {
     return true;
 }
 
+bool BufferedReader::seek(long long offset) {
+    if (!file_ || offset < 0 || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    position_ = count_ = 0;
+    return true;
+}
+
 long long BufferedReader::file_size() {
     if (!file_) return 0;
     const long here = std::ftell(file_);
@@ -398,7 +533,15 @@ void BufferedWriter::write_byte(std::uint8_t byte) {
 }
 
 void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) write_byte(data[i]);
+    if (!file_) return;
+    while (count > 0) {
+        const std::size_t part = std::min(count, buffer_size - count_);
+        std::memcpy(buffer_.get() + count_, data, part);
+        count_ += part;
+        data += part;
+        count -= part;
+        if (count_ == buffer_size) flush_buffer();
+    }
 }
 
 bool BufferedWriter::close() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "files/colour_reduction.h"
+
 namespace kelvra::files {
 
 enum FileError : int {
@@ -69,6 +71,9 @@ struct FileIo {
     int picture_width = 0;
     int picture_height = 0;
     long long picture_file_size = 0;
+    // The pixels of a true-colour file while it is read; load_file reduces them into the target.
+    TrueColourBuffer true_colour;
+    bool needs_reduction = false;
 };
 
 FileIo& file_io();
@@ -80,17 +85,27 @@ void pixel_sink(int x, int y, std::uint8_t colour);
 // Hands pixels 0 .. width - 1 of row y to the installed target at once: the page and the brush
 // take them with one copy instead of a call per pixel. What lies outside the picture is ignored.
 void row_sink(int y, const std::uint8_t* pixels, int width);
+// Hands one true-colour pixel to the installed target: stored for the reduction, or drawn at once
+// through the 3-3-2 palette in a preview. Coordinates outside the picture are ignored.
+void rgb_sink(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+// R, G, B bytes of pixels 0 .. width - 1 of row y at once.
+void rgb_row_sink(int y, const std::uint8_t* rgb, int width);
 // The pixel to save; 0 outside the picture.
 std::uint8_t picture_source(int x, int y);
 std::uint8_t brush_source(int x, int y);
+// Pixels 0 .. width - 1 of row y from the installed pixel source at once: the page and the brush
+// give them with one copy instead of a call per pixel.
+void source_row(int y, int width, std::uint8_t* out);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
 // it and translates the open window to them.
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels, and a true-colour picture, with
-// file_unusable. A new page starts cleared unless the reader will deliver every pixel.
+// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page starts
+// cleared unless the reader will deliver every pixel. A true-colour picture also gets its
+// TrueColourBuffer (previews draw it at once instead); when memory is short for it, "Not enough
+// memory!" is shown and nothing changes.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered = false);
 
@@ -117,6 +132,8 @@ public:
     // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
     bool read_bytes(std::uint8_t* out, std::size_t count);
     long long file_size();
+    // Goes to a byte offset of the file; the next read starts there. False when it cannot.
+    bool seek(long long offset);
 
 private:
     std::FILE* file_ = nullptr;

@@ -25,9 +25,10 @@ const char* const comment_key = "comments";
 struct DecodedPng {
     int width = 0;
     int height = 0;
+    bool true_colour = false;  // R, G, B bytes per pixel instead of one index
     bool has_palette = false;
     std::vector<png_color> palette;
-    std::unique_ptr<std::uint8_t[]> pixels;  // one index per pixel, every one written by the decoder
+    std::unique_ptr<std::uint8_t[]> pixels;  // every byte written by the decoder
     std::vector<png_bytep> rows;
     bool has_comment = false;
     std::string comment;
@@ -58,41 +59,50 @@ bool decode(std::FILE* file, DecodedPng& out) {
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour_type = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour_type, &interlace, nullptr, nullptr);
-    const bool refused = static_cast<std::int64_t>(width) * height > max_picture_pixels ||
-                         colour_type == PNG_COLOR_TYPE_RGB || colour_type == PNG_COLOR_TYPE_RGB_ALPHA;
-    if (refused) {
+    if (static_cast<std::int64_t>(width) * height > max_picture_pixels) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    // Palette pictures are only unpacked; grey ones only widened to 8 bits: either way each byte
-    // is the pixel's index.
+    // Colour pictures, and palette pictures with transparency, which libpng expands to colour,
+    // become R, G, B bytes for the colour reduction; the transparency is not kept. Other palette
+    // pictures are only unpacked, grey ones only widened to 8 bits: each byte is an index.
+    const bool transparent_palette =
+        colour_type == PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    out.true_colour = colour_type == PNG_COLOR_TYPE_RGB || colour_type == PNG_COLOR_TYPE_RGB_ALPHA || transparent_palette;
     if (depth == 16) png_set_strip_16(png);
-    if (colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
-    if (depth < 8) {
-        if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_packing(png);
-        else png_set_expand_gray_1_2_4_to_8(png);
+    if (out.true_colour) {
+        if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+        png_set_strip_alpha(png);
+    } else {
+        if (colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
+        if (depth < 8) {
+            if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_packing(png);
+            else png_set_expand_gray_1_2_4_to_8(png);
+        }
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != width) {
+    const std::size_t bytes_per_pixel = out.true_colour ? 3 : 1;
+    if (png_get_rowbytes(png, info) != width * bytes_per_pixel) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * bytes_per_pixel;
+    out.pixels.reset(new (std::nothrow) std::uint8_t[row_bytes * height]);
     if (!out.pixels) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     out.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.get() + static_cast<std::size_t>(y) * width;
+    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.get() + static_cast<std::size_t>(y) * row_bytes;
     png_read_image(png, out.rows.data());
     png_read_end(png, info);
 
     png_colorp colours = nullptr;
     int count = 0;
-    if (colour_type == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &colours, &count) != 0) {
+    if (!out.true_colour && colour_type == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &colours, &count) != 0) {
         out.has_palette = true;
         out.palette.assign(colours, colours + count);
     }
@@ -174,7 +184,7 @@ void read_png(const std::string& path) {
     if (!decoded) return;
 
     io.file_error = file_ok;
-    begin_picture(image.width, image.height, size, png_format_number, false, true);
+    begin_picture(image.width, image.height, size, png_format_number, image.true_colour, true);
     if (io.file_error != file_ok) return;
     io.stored_screen_width = image.width;
     io.stored_screen_height = image.height;
@@ -192,7 +202,10 @@ void read_png(const std::string& path) {
         preview_colour_step();
     }
     if (image.has_comment) s.main_comment = image.comment;
-    for (int y = 0; y < image.height; ++y) row_sink(y, image.rows[static_cast<std::size_t>(y)], image.width);
+    for (int y = 0; y < image.height; ++y) {
+        if (image.true_colour) rgb_row_sink(y, image.rows[static_cast<std::size_t>(y)], image.width);
+        else row_sink(y, image.rows[static_cast<std::size_t>(y)], image.width);
+    }
     io.file_error = file_ok;
 }
 

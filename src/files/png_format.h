@@ -1,5 +1,6 @@
-// Portable Network Graphics: every palette and grey picture is read as one index per pixel;
-// pictures are written as 8-bit palette images with the 256-entry palette and the comment.
+// Portable Network Graphics: palette and grey pictures are read as one index per pixel, colour
+// pictures (and palette pictures with transparency) through the colour reduction; pictures are
+// written as 8-bit palette images with the 256-entry palette and the comment.
 #pragma once
 
 #include <string>

@@ -53,6 +53,18 @@ void tag_under_mouse(std::array<std::uint8_t, 256>& table) {
     display::show_cursor();
 }
 
+// Space: a colour clicked anywhere on the screen is tagged (left button) or untagged (right).
+void tag_from_screen(std::array<std::uint8_t, 256>& table) {
+    int colour = 0, button = 0;
+    pick_colour_from_screen(colour, button);
+    if (button == 0) return;
+    const std::uint8_t tag = (button & 1) != 0 ? 1 : 0;
+    table[static_cast<std::size_t>(colour)] = tag;
+    display::hide_cursor_and_preview();
+    draw_tag(colour, tag != 0);
+    display::show_cursor();
+}
+
 }  // namespace
 
 bool colour_tag_window(std::string_view title, std::array<std::uint8_t, 256>& table) {
@@ -74,6 +86,9 @@ bool colour_tag_window(std::string_view title, std::array<std::uint8_t, 256>& ta
         case invert_tags:
             for (auto& t : table) t = t != 0 ? 0 : 1;
             draw_tags(table);
+            break;
+        case 0:
+            if (platform::input().key_event == vk_space) tag_from_screen(table);
             break;
         default: break;
         }

@@ -8,8 +8,9 @@
 
 namespace kelvra::ui {
 
-// Lets the user tag colours (left button on the palette) and untag them (right button); true when
-// confirmed with OK, which keeps the table. Cancel gives the table back as it was.
+// Lets the user tag colours (left button on the palette) and untag them (right button), also
+// colours picked anywhere on the screen after Space; true when confirmed with OK, which keeps the
+// table. Cancel gives the table back as it was.
 bool colour_tag_window(std::string_view title, std::array<std::uint8_t, 256>& table);
 
 }  // namespace kelvra::ui

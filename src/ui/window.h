@@ -24,6 +24,8 @@ inline constexpr platform::KeyCode no_key = 0xFFFF;
 // Virtual-key codes the dialogs bind their buttons to.
 inline constexpr platform::KeyCode vk_return = platform::vk_return;
 inline constexpr platform::KeyCode vk_escape = 0x1B;
+// Picks a colour from anywhere on the screen in the windows that offer it.
+inline constexpr platform::KeyCode vk_space = 0x20;
 inline constexpr platform::KeyCode vk_f1 = 0x70;
 
 inline constexpr int palette_block_width = 164;

@@ -1,6 +1,7 @@
 #include "ui/zoom_factors_window.h"
 
 #include "core/editing_state.h"
+#include "core/menu_actions.h"
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
@@ -51,7 +52,7 @@ void zoom_factors_window() {
     const bool magnifying = v.magnifier_on || core::editing().current_operation == magnifier_area_operation;
     if (!magnifying && choice == cancel) core::release_button(core::magnifier_button);
     display::show_cursor();
-    if (!magnifying && choice != cancel) core::press_button(core::magnifier_button, 1);
+    if (!magnifying && choice != cancel) core::press_magnifier_button_from_window();
 }
 
 }  // namespace kelvra::ui

@@ -603,6 +603,8 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
     start_with_picture();
     settings::settings().cursor_aspect = 1;
     use_paintbrush(core::paintbrush_disc, 3, 3);
+    // An operation with the drawing tools' cursor that paints nothing: only the cursor changes the screen.
+    core::start_operation(30);
     const core::EditingState& s = core::editing();
     auto picture_at = [&s](int x, int y) { return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x]; };
     auto shows = [this, &s](int x, int y, std::uint8_t index) {

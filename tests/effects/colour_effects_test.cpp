@@ -80,7 +80,7 @@ TEST(QuickShade, MovesAlongTheRangeOfTheTwoColours) {
     struct Case {
         int fore, back, step;
         std::uint8_t mode;
-        int buttons;       // held now; 0 for a stamp made at the release
+        int buttons;       // held now, which never decides
         int stroke_button; // the button that began the stroke
         int pixel, result;
     };
@@ -94,9 +94,12 @@ TEST(QuickShade, MovesAlongTheRangeOfTheTwoColours) {
         {0, 15, 3, shade_normal, 1, 1, 14, 11},  // fore below back: the left button moves down
         {15, 0, 19, shade_normal, 1, 1, 5, 8},   // the step is taken modulo the range's size
         {7, 7, 3, shade_normal, 1, 1, 7, 7},     // a range of one colour
-        // A line is stamped at the release: the stroke's button decides.
+        // A shape is painted at the release, or while another button is down: the stroke's
+        // button decides.
         {15, 0, 3, shade_normal, 0, 2, 14, 11},
         {15, 0, 3, shade_normal, 0, 1, 14, 15},
+        {15, 0, 3, shade_normal, 1, 2, 14, 11},
+        {15, 0, 3, shade_normal, 2, 1, 14, 15},
     };
     for (const Case& c : cases) {
         SmallPicture picture(1, 1, {c.pixel});

@@ -34,7 +34,6 @@ TEST_F(ModeShortcutsTest, SwitchTheModesAndShowTheModesButtonPressedWhileOneIsOn
     const colour::MenuColours& colours = colour::menu_colours();
     bind(57, 'S');  // "Stencil mode"
     bind(55, 'Q');  // "Quick-shade mode"
-    bind(54, 'M');  // "Shade menu": its window does not exist yet
     ASSERT_EQ(modes_button_edge(), colours.menu_white);
     type('S');
     EXPECT_TRUE(drawing_modes().stencil_on);
@@ -44,9 +43,6 @@ TEST_F(ModeShortcutsTest, SwitchTheModesAndShowTheModesButtonPressedWhileOneIsOn
     EXPECT_EQ(drawing_modes().colour_effect, ColourEffect::quick_shade);
     type('S');
     type('Q');
-    EXPECT_FALSE(any_mode_on(drawing_modes()));
-    EXPECT_EQ(modes_button_edge(), colours.menu_white);
-    type('M');
     EXPECT_FALSE(any_mode_on(drawing_modes()));
     EXPECT_EQ(modes_button_edge(), colours.menu_white);
 }

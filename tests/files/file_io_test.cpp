@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/editing_state.h"
 #include "files/file_io.h"
-#include "ui/window.h"
 #include "display/view.h"
+#include "pages/page_memory.h"
 #include "support/png_fixture.h"
+#include "ui/window.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
@@ -70,15 +72,46 @@ protected:
 TEST_F(PictureIoTest, BeginPictureRefusesWhatItCannotHoldBeforeAllocatingAnything) {
     struct Case {
         int width, height;
-        bool true_colour;  // there is no colour reduction to take it yet
     };
-    for (const Case c : {Case{0, 5, false}, Case{5, -1, false}, Case{65535, 65535, false}, Case{4, 3, true}}) {
+    for (const Case c : {Case{0, 5}, Case{5, -1}, Case{65535, 65535}}) {
         file_io().file_error = file_ok;
-        begin_picture(c.width, c.height, 0, png_format_number, c.true_colour);
+        begin_picture(c.width, c.height, 0, png_format_number, true);
         EXPECT_EQ(file_io().file_error, file_unusable) << c.width << "x" << c.height;
         EXPECT_EQ(core::editing().main_pages.count, 1);
         EXPECT_EQ(core::editing().main_width, 640);
+        EXPECT_FALSE(file_io().true_colour.rgb);
     }
+}
+
+TEST_F(PictureIoTest, ATrueColourPictureTooLargeForMemoryShowsItAndChangesNothing) {
+    core::EditingState& s = core::editing();
+    const core::Brush& brush = s.brush;
+    const std::uint8_t* brush_pixels = brush.pixels.get();
+    backend().memory = static_cast<std::uint64_t>(pages::memory_reserve) + 3 * 100 * 100 - 1;
+    for (LoadTarget target : {LoadTarget::picture, LoadTarget::brush}) {
+        file_io().target = target;
+        file_io().file_error = file_ok;
+        bool shown = false;
+        backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+        backend().type_key(0x0D);
+        begin_picture(100, 100, 0, png_format_number, true);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(file_io().file_error, target == LoadTarget::picture ? file_unusable : file_no_memory);
+        EXPECT_EQ(s.main_pages.count, 1);
+        EXPECT_EQ(s.main_width, 640);
+        EXPECT_EQ(brush.pixels.get(), brush_pixels);
+        EXPECT_FALSE(file_io().needs_reduction);
+    }
+    file_io().target = LoadTarget::picture;
+    backend().memory += 1;
+    file_io().file_error = file_ok;
+    begin_picture(100, 100, 0, png_format_number, true);
+    ASSERT_EQ(file_io().file_error, file_ok);
+    EXPECT_TRUE(file_io().needs_reduction);
+    EXPECT_EQ(s.main_width, 100);
+    // Zero-filled, so that pixels a cut file never delivers are black.
+    const std::uint8_t* rgb = file_io().true_colour.rgb.get();
+    EXPECT_TRUE(std::all_of(rgb, rgb + 3 * 100 * 100, [](std::uint8_t v) { return v == 0; }));
 }
 
 TEST_F(PictureIoTest, WithoutMemoryForThePictureTheLoadSaysSoAndKeepsThePicture) {
@@ -141,6 +174,30 @@ TEST_F(PictureIoTest, RowsReachThePageAndTheBrushCutToThePicture) {
         const std::uint8_t* pixels = target == LoadTarget::picture ? s.main_pixels : s.brush.pixels.get();
         const std::vector<std::uint8_t> got(pixels, pixels + 12);
         EXPECT_EQ(got, (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0}));
+    }
+    file_io().target = LoadTarget::picture;
+}
+
+TEST_F(PictureIoTest, SourceRowsComeFromThePageTheBrushOrAnySourceWithZeroOutside) {
+    const std::uint8_t row[3] = {4, 5, 6};
+    struct Case {
+        LoadTarget target;
+        PixelSource source;
+    };
+    const PixelSource other = [](int x, int y) { return static_cast<std::uint8_t>(y >= 0 && y < 2 && x < 3 ? 9 : 0); };
+    for (const Case c : {Case{LoadTarget::picture, picture_source}, Case{LoadTarget::brush, brush_source}, Case{LoadTarget::picture, other}}) {
+        file_io().target = c.target;
+        file_io().file_error = file_ok;
+        begin_picture(3, 2, 0, png_format_number, false);
+        row_sink(1, row, 3);
+        file_io().pixel_source = c.source;
+        std::uint8_t got[5] = {1, 1, 1, 1, 1};
+        source_row(1, 5, got);
+        const bool mine = c.source == other;
+        EXPECT_EQ(std::vector<std::uint8_t>(got, got + 5),
+                  mine ? (std::vector<std::uint8_t>{9, 9, 9, 0, 0}) : (std::vector<std::uint8_t>{4, 5, 6, 0, 0}));
+        source_row(2, 5, got);
+        EXPECT_EQ(std::vector<std::uint8_t>(got, got + 5), std::vector<std::uint8_t>(5, 0));
     }
     file_io().target = LoadTarget::picture;
 }

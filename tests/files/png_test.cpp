@@ -98,31 +98,47 @@ TEST_F(PngTest, GreyFilesGiveOneIndexPerPixelAndLeaveThePalette) {
     }
 }
 
-TEST_F(PngTest, APaletteFileWithTransparencyStillLoadsItsIndices) {
-    testing::PngLayout layout;
-    layout.width = 4;
-    layout.bit_depth = 4;
-    layout.samples = {0, 1, 2, 3};
-    layout.palette = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
-    layout.transparency = true;
-    testing::write_png_file(path("transparent.png"), layout);
-    ASSERT_EQ(load_file(path("transparent.png"), true), file_ok);
-    EXPECT_EQ(pixel(3, 0), 3);
-    EXPECT_EQ(core::editing().main_palette[2].r, 3);
+// The colours of the page, pixel by pixel, as R, G, B.
+std::vector<int> page_colours() {
+    const core::EditingState& s = core::editing();
+    std::vector<int> colours;
+    for (int i = 0; i < s.main_width * s.main_height; ++i) {
+        const platform::RgbColour& c = s.main_palette[s.main_pixels[i]];
+        colours.insert(colours.end(), {c.r, c.g, c.b});
+    }
+    return colours;
 }
 
-TEST_F(PngTest, TrueColourFilesAreRefusedAndChangeNothing) {
+TEST_F(PngTest, ColourFilesAndPaletteFilesWithTransparencyLoadThroughTheReduction) {
+    const std::vector<int> colours = {0, 0, 0, 4, 4, 8, 252, 252, 248, 120, 200, 16};
+    struct Case {
+        int colour_type, depth;
+    };
     core::EditingState& s = core::editing();
-    s.main_pixels[0] = 42;
-    for (int type : {2, 6}) {
+    for (const Case c : {Case{2, 8}, Case{2, 16}, Case{6, 8}, Case{3, 2}, Case{3, 8}}) {
         testing::PngLayout layout;
-        layout.width = 2;
-        layout.colour_type = type;
-        layout.samples.assign(static_cast<std::size_t>(2 * (type == 2 ? 3 : 4)), 200);
-        testing::write_png_file(path("rgb.png"), layout);
-        EXPECT_EQ(load_file(path("rgb.png"), true), file_unusable) << type;
-        EXPECT_EQ(s.main_width, 640);
-        EXPECT_EQ(s.main_pixels[0], 42);
+        layout.width = 4;
+        layout.colour_type = c.colour_type;
+        layout.bit_depth = c.depth;
+        if (c.colour_type == 3) {
+            layout.samples = {0, 1, 2, 3};
+            layout.palette.assign(colours.begin(), colours.end());
+            layout.transparency = true;  // its transparency is not kept
+        }
+        for (int i = 0; c.colour_type != 3 && i < 4; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                const int v = colours[static_cast<std::size_t>(3 * i + k)];
+                layout.samples.push_back(c.depth == 16 ? v * 257 : v);
+            }
+            if (c.colour_type == 6) layout.samples.push_back(i * 80);  // alpha, not kept
+        }
+        testing::write_png_file(path("colour.png"), layout);
+        s.main_palette[200] = {1, 2, 3};
+        ASSERT_EQ(load_file(path("colour.png"), true), file_ok) << c.colour_type << " " << c.depth;
+        EXPECT_EQ(s.main_width, 4);
+        EXPECT_EQ(page_colours(), colours) << c.colour_type << " " << c.depth;
+        EXPECT_EQ(s.main_palette[200].b, 3) << "entries past the reduced palette keep their colours";
+        EXPECT_FALSE(file_io().true_colour.rgb);
     }
 }
 

@@ -87,6 +87,29 @@ TEST_F(PreviewTest, APreviewedFileIsDrawnInsideTheWindowAndNotIntoThePicture) {
     EXPECT_TRUE(backend().message_boxes.empty()) << "previews stay silent";
 }
 
+TEST_F(PreviewTest, ATrueColourFileIsPreviewedThroughTheWholeRangeOfThe332Palette) {
+    testing::PngLayout layout;
+    layout.width = 3;
+    layout.colour_type = 2;
+    layout.samples = {255, 255, 255, 255, 0, 0, 0, 146, 85};
+    testing::write_png_file(program_folder().file("rgb.png"), layout);
+    core::EditingState& s = core::editing();
+    s.main_pixels[0] = 77;
+    ASSERT_EQ(load_file(program_folder().file("rgb.png"), false), file_ok);
+    EXPECT_EQ(screen(200, 99), 255);
+    EXPECT_EQ(screen(201, 99), 0xE0);
+    EXPECT_EQ(screen(202, 99), 17);
+    const auto rgb = [&](int i) {
+        const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    EXPECT_EQ(rgb(255), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(rgb(0xE0), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgb(17), (std::vector<int>{0, 145, 85}));
+    EXPECT_EQ(s.main_pixels[0], 77);
+    EXPECT_EQ(s.main_pages.count, 1);
+}
+
 TEST_F(PreviewTest, TheDialogPreviewFillsItsBitmap) {
     file_io().target = LoadTarget::dialog_preview;
     begin_picture(352, 128, 0, png_format_number, false);

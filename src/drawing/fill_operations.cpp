@@ -1,0 +1,150 @@
+#include "drawing/fill_operations.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/editing_state.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "display/screen_driver.h"
+#include "display/view.h"
+#include "drawing/drawing_limits.h"
+#include "drawing/flood_fill.h"
+#include "drawing/replace_colour.h"
+#include "drawing/tool_steps.h"
+#include "effects/drawing_modes.h"
+#include "effects/plot_with_effects.h"
+#include "effects/stamp_paintbrush.h"
+#include "pages/page_commands.h"
+#include "ui/message_boxes.h"
+
+namespace kelvra::drawing {
+
+namespace {
+
+constexpr std::uint8_t flood_fill_operation = 12;
+constexpr std::uint8_t replace_colour_operation = 13;
+constexpr std::uint8_t busy_cursor = 3;
+
+// The templates of the status line: plain, and with the colour under the cursor.
+constexpr const char* plain_template = "X:       Y:             ";
+constexpr const char* colour_template = "X:       Y:       (    )";
+
+bool mouse_over_picture() {
+    const platform::Input& in = platform::input();
+    const display::View& v = display::view();
+    const bool on_separator = v.magnifier_on && in.mouse_x >= v.separator_x && in.mouse_x < v.magnifier_x;
+    return in.mouse_y < display::menu_bar().menu_top && !on_separator;
+}
+
+template <int Button>
+void fill_step() {
+    effects::begin_stroke(Button);
+    flood_fill_at_paintbrush(core::button_colour(Button));
+    platform::wait_button_change();
+}
+
+template <int Button>
+void replace_step() {
+    core::EditingState& s = core::editing();
+    if (pages::backup_page_or_warn()) {
+        s.main_modified = true;
+        const effects::DrawingModes& modes = effects::drawing_modes();
+        const auto stencilled = [&](std::uint8_t c) { return modes.stencil_on && modes.stencil_table[c] != 0; };
+        if (replace_colour(s.main_pixels, s.main_width, s.main_height, steps::paintbrush_x(), steps::paintbrush_y(),
+                           core::button_colour(Button), stencilled))
+            display::redraw_views();
+    }
+    platform::wait_button_change();
+}
+
+// Over the picture (the button pressed with its shortcut) the status line gets the template of
+// the new tool.
+void select(std::uint8_t operation, const char* status_template) {
+    display::hide_cursor_and_preview();
+    if (status_template && mouse_over_picture()) steps::status(0, status_template);
+    core::start_operation(operation);
+    display::show_cursor();
+}
+
+constexpr core::StepRow rows[] = {
+    {flood_fill_operation, 1, 0, true, fill_step<1>},
+    {flood_fill_operation, 2, 0, true, fill_step<2>},
+    {replace_colour_operation, 1, 0, true, replace_step<1>},
+    {replace_colour_operation, 2, 0, true, replace_step<2>},
+};
+
+}  // namespace
+
+void register_fill_operations(core::OperationTable& table) { core::add_steps(table, rows); }
+
+// The fill's colour effects read the picture as it was before the fill, whatever FX feedback
+// says: the backup page, or a copy of the picture when the history holds no other page.
+void flood_fill_at_paintbrush(std::uint8_t colour) {
+    core::EditingState& s = core::editing();
+    const DrawingLimits limits = drawing_limits();
+    const int x = steps::paintbrush_x(), y = steps::paintbrush_y();
+    if (!limits.contains(x, y)) return;
+    const std::uint8_t shape = s.cursor_shape;
+    s.cursor_shape = busy_cursor;
+    display::show_cursor();
+    FillRegion region;
+    const FillSearch search = mark_fill_region(s.main_pixels, s.main_width, s.main_height, limits, x, y, region);
+    display::hide_cursor_and_preview();
+    s.cursor_shape = shape;
+    if (search == FillSearch::no_memory) return ui::not_enough_memory_window();
+    if (search != FillSearch::found || !pages::backup_page_or_warn()) return;
+    s.main_modified = true;
+    effects::PixelRule rule = effects::current_pixel_rule();
+    std::vector<std::uint8_t> copy;
+    if (rule.colours) {
+        const std::uint8_t* before = s.backup_pixels;
+        if (!before || before == s.main_pixels) {
+            try {
+                copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
+            } catch (const std::bad_alloc&) {
+                return ui::not_enough_memory_window();
+            }
+            before = copy.data();
+        }
+        rule.effect.source = before;
+    }
+    paint_fill_region(region, colour, [&rule](int px, int py, std::uint8_t c) {
+        if (effects::paint_pixel(rule, px, py, c))
+            display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
+    });
+}
+
+void select_flood_fill() {
+    core::EditingState& s = core::editing();
+    if (s.current_operation == flood_fill_operation) return;
+    const bool from_replace = s.current_operation == replace_colour_operation;
+    if (!from_replace) {
+        s.fill_paintbrush_kind = s.paintbrush.kind;
+        s.paintbrush.kind = core::paintbrush_point;
+    }
+    select(flood_fill_operation, from_replace ? plain_template : nullptr);
+}
+
+void select_replace_colour() {
+    core::EditingState& s = core::editing();
+    if (s.current_operation == replace_colour_operation) return;
+    if (s.current_operation != flood_fill_operation) {
+        s.fill_paintbrush_kind = s.paintbrush.kind;
+        s.paintbrush.kind = core::paintbrush_point;
+    }
+    select(replace_colour_operation, colour_template);
+}
+
+void leave_flood_fill() {
+    core::EditingState& s = core::editing();
+    s.paintbrush.kind = s.fill_paintbrush_kind;
+    if (s.current_operation != replace_colour_operation || !mouse_over_picture()) return;
+    const bool shown = display::cursor().shown;
+    display::hide_cursor_and_preview();
+    steps::status(0, plain_template);
+    if (shown) display::show_cursor();
+}
+
+}  // namespace kelvra::drawing

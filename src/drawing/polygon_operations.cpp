@@ -1,0 +1,325 @@
+#include "drawing/polygon_operations.h"
+
+#include <cstdint>
+
+#include "core/editing_state.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "display/view.h"
+#include "drawing/drawing_limits.h"
+#include "drawing/line_operations.h"
+#include "drawing/lines.h"
+#include "drawing/point_functions.h"
+#include "drawing/polygon.h"
+#include "drawing/tool_steps.h"
+#include "drawing/vertex_array.h"
+#include "effects/plot_with_effects.h"
+#include "effects/stamp_paintbrush.h"
+#include "pages/page_memory.h"
+#include "settings/settings.h"
+#include "ui/message_boxes.h"
+
+namespace kelvra::drawing {
+
+namespace {
+
+using core::peek;
+using core::pop;
+using steps::paintbrush_x;
+using steps::paintbrush_y;
+using steps::push_all;
+
+constexpr std::uint8_t empty_polygon = 21;
+constexpr std::uint8_t empty_polyform = 22;
+constexpr std::uint8_t filled_polygon = 23;
+constexpr std::uint8_t filled_polyform = 24;
+constexpr std::int32_t first_segment = 0x80;
+
+void erase_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_erase); }
+void invert_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_invert); }
+
+// Room for the setting's count of vertices, or the user is told and the operation does not start.
+bool take_vertex_array() {
+    const int capacity = settings::settings().vertices_per_polygon;
+    const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
+    if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
+    ui::not_enough_memory_window();
+    return false;
+}
+
+// The edges were inverted on screen; the redraw takes them all away before the fill.
+void fill_collected_vertices(std::uint8_t colour) {
+    display::redraw_views();
+    fill_polygon(vertex_array().used(), colour, drawing_limits(), effects::plot_with_effects);
+    free_vertex_array();
+    core::editing().hide_paintbrush_preview = false;
+}
+
+// Empty polygon: [xf, yf] (the first vertex) below the knotted lines' values.
+void start_empty_polygon() {
+    const int button = steps::held_button();
+    if (!core::start_stroke(button)) return;
+    core::force_point_paintbrush();
+    const std::uint8_t colour = core::button_colour(button);
+    const int x = paintbrush_x(), y = paintbrush_y();
+    point_preview(x, y, colour);
+    core::show_relative_template();
+    push_all({x, y, button | first_segment, colour, x, y, x, y});
+}
+
+// The starting button drags the next edge from the last vertex; the other one closes the polygon
+// with the edge back to the first.
+void next_edge_or_close() {
+    const int y1 = pop(), x1 = pop(), y0 = pop(), x0 = pop();
+    const auto colour = static_cast<std::uint8_t>(pop());
+    const int button = pop();
+    pop();
+    if (steps::held_button() == button) {
+        push_all({button, colour, x0, y0, x1, y1});
+        return;
+    }
+    point_erase(x0, y0, 0);
+    erase_line(x0, y0, x1, y1);
+    const int yf = pop(), xf = pop();
+    core::restore_paintbrush_kind();
+    draw_line(x0, y0, xf, yf, colour, effects::stamp_paintbrush);
+    core::force_point_paintbrush();
+    display::show_cursor();
+    platform::wait_button_change();
+    display::hide_cursor_and_preview();
+    core::show_plain_template();
+    core::restore_paintbrush_kind();
+}
+
+void abandon_empty_polygon() {
+    point_erase(peek(3), peek(2), 0);
+    erase_line(peek(3), peek(2), peek(1), peek(0));
+}
+
+// Empty polyform: [xf, yf, colour, xl, yl, xc, yc, b]: the first point, the last point drawn, the
+// end of the rubber band and the starting button.
+void start_empty_polyform() {
+    const int button = steps::held_button();
+    if (!core::start_stroke(button)) return;
+    const std::uint8_t colour = core::button_colour(button);
+    const int x = paintbrush_x(), y = paintbrush_y();
+    effects::stamp_paintbrush(x, y, colour);
+    point_preview(x, y, colour);
+    push_all({x, y, colour, x, y, x, y, button});
+}
+
+// Held, the starting button draws freehand from the last point; the other one closes the shape
+// with a line back to the first point.
+void draw_or_close_polyform() {
+    const int button = pop();
+    const int yc = pop(), xc = pop(), yl = pop(), xl = pop();
+    const int x = paintbrush_x(), y = paintbrush_y();
+    if (steps::held_button() == button) {
+        if (x == xl && y == yl) {
+            push_all({xl, yl, xc, yc, button});
+            return;
+        }
+        const auto colour = static_cast<std::uint8_t>(peek(0));
+        display::hide_cursor_and_preview();
+        display::show_coordinates();
+        erase_line(xl, yl, xc, yc);
+        draw_line(xl, yl, x, y, colour, effects::stamp_paintbrush);
+        point_preview(x, y, colour);
+        display::show_cursor();
+        push_all({x, y, x, y, button});
+        return;
+    }
+    const auto colour = static_cast<std::uint8_t>(pop());
+    const int yf = pop(), xf = pop();
+    platform::wait_button_change();
+    display::hide_cursor_and_preview();
+    display::show_coordinates();
+    erase_line(xl, yl, xc, yc);
+    draw_line(xl, yl, xf, yf, colour, effects::stamp_paintbrush);
+    display::show_cursor();
+}
+
+void stretch_polyform() {
+    const int button = pop();
+    int yc = pop(), xc = pop();
+    if (steps::moved_from(xc, yc)) {
+        const int yl = peek(0), xl = peek(1);
+        display::hide_cursor_and_preview();
+        display::show_coordinates();
+        erase_line(xl, yl, xc, yc);
+        xc = paintbrush_x();
+        yc = paintbrush_y();
+        draw_line(xl, yl, xc, yc, static_cast<std::uint8_t>(peek(2)), point_preview);
+        display::show_cursor();
+    }
+    push_all({xc, yc, button});
+}
+
+void abandon_empty_polyform() { erase_line(peek(4), peek(3), peek(2), peek(1)); }
+
+// Filled polygon: [xf, yf] below the knotted lines' values, the vertices in the vertex array and
+// the edges inverted on screen.
+void start_filled_polygon() {
+    const int button = steps::held_button();
+    if (!take_vertex_array()) return;
+    if (!core::start_stroke(button)) return free_vertex_array();
+    core::editing().hide_paintbrush_preview = true;
+    const std::uint8_t colour = core::button_colour(button);
+    const int x = paintbrush_x(), y = paintbrush_y();
+    append_vertex(x, y);
+    point_invert(x, y, 0);
+    core::show_relative_template();
+    push_all({x, y, button | first_segment, colour, x, y, x, y});
+}
+
+void stretch_edge() {
+    int y1 = pop(), x1 = pop();
+    if (steps::moved_from(x1, y1)) {
+        const int y0 = peek(0), x0 = peek(1);
+        display::hide_cursor_and_preview();
+        core::show_relative_coordinates(x0, y0);
+        invert_line(x0, y0, x1, y1);
+        x1 = paintbrush_x();
+        y1 = paintbrush_y();
+        invert_line(x0, y0, x1, y1);
+        display::show_cursor();
+    }
+    push_all({x1, y1});
+}
+
+// The new edge stays shown. A full array takes no more vertices: the next edge starts again from
+// the last vertex taken.
+void fix_vertex() {
+    const int y1 = pop(), x1 = pop(), y0 = pop(), x0 = pop();
+    const int colour = pop();
+    const int button = pop() & ~first_segment;
+    const int x = paintbrush_x(), y = paintbrush_y();
+    core::show_relative_template();
+    invert_line(x0, y0, x1, y1);
+    push_all({button, button, colour});
+    invert_line(x0, y0, x, y);
+    if (append_vertex(x, y)) push_all({x, y, x, y});
+    else push_all({x0, y0, x, y});
+}
+
+void next_edge_or_fill() {
+    const int y1 = pop(), x1 = pop(), y0 = pop(), x0 = pop();
+    const auto colour = static_cast<std::uint8_t>(pop());
+    const int button = pop();
+    pop();
+    if (steps::held_button() == button) {
+        push_all({button, colour, x0, y0, x1, y1});
+        return;
+    }
+    invert_line(x0, y0, x1, y1);
+    const int yf = pop(), xf = pop();
+    invert_line(x0, y0, xf, yf);
+    display::show_cursor();
+    platform::wait_button_change();
+    display::hide_cursor_and_preview();
+    fill_collected_vertices(colour);
+    core::show_plain_template();
+}
+
+// Filled polyform: [xf, yf, colour, xl, yl, xc, yc, b] as for the empty polyform.
+void start_filled_polyform() {
+    const int button = steps::held_button();
+    if (!take_vertex_array()) return;
+    if (!core::start_stroke(button)) return free_vertex_array();
+    core::editing().hide_paintbrush_preview = true;
+    const std::uint8_t colour = core::button_colour(button);
+    const int x = paintbrush_x(), y = paintbrush_y();
+    append_vertex(x, y);
+    point_invert(x, y, 0);
+    push_all({x, y, colour, x, y, x, y, button});
+}
+
+// Held, the starting button adds a vertex at every move; once the array is full only the rubber
+// band follows. The other button fills the shape.
+void add_vertex_or_fill() {
+    const int button = pop();
+    int yc = pop(), xc = pop();
+    const int x = paintbrush_x(), y = paintbrush_y();
+    if (steps::held_button() == button) {
+        const int yl = peek(0), xl = peek(1);
+        if (x == xl && y == yl) return push_all({xc, yc, button});
+        const bool full = vertex_array().full();
+        if (!full || x != xc || y != yc) {
+            display::hide_cursor_and_preview();
+            display::show_coordinates();
+            invert_line(xl, yl, xc, yc);
+            invert_line(xl, yl, x, y);
+            display::show_cursor();
+            xc = x;
+            yc = y;
+        }
+        if (full) return push_all({xc, yc, button});
+        append_vertex(x, y);
+        pop();
+        pop();
+        return push_all({x, y, x, y, button});
+    }
+    const auto colour = static_cast<std::uint8_t>(peek(2));
+    core::editing().operation_stack.size = 0;
+    platform::wait_button_change();
+    display::hide_cursor_and_preview();
+    display::show_coordinates();
+    fill_collected_vertices(colour);
+    display::show_cursor();
+}
+
+void stretch_filled_polyform() {
+    const int button = pop();
+    int yc = pop(), xc = pop();
+    if (steps::moved_from(xc, yc)) {
+        const int yl = peek(0), xl = peek(1);
+        display::hide_cursor_and_preview();
+        display::show_coordinates();
+        invert_line(xl, yl, xc, yc);
+        xc = paintbrush_x();
+        yc = paintbrush_y();
+        invert_line(xl, yl, xc, yc);
+        display::show_cursor();
+    }
+    push_all({xc, yc, button});
+}
+
+// The inverted edges go with a redraw, and the vertex array is given back.
+void abandon_filled_shape() {
+    free_vertex_array();
+    display::redraw_views();
+}
+
+constexpr std::uint8_t none = 0;
+constexpr std::uint8_t both = core::both_buttons;
+
+constexpr core::StepRow rows[] = {
+    {empty_polygon, both, 0, true, start_empty_polygon},
+    {empty_polygon, both, 8, false, stretch_knot},
+    {empty_polygon, none, 8, true, fix_knot},
+    {empty_polygon, none, 9, false, stretch_knot},
+    {empty_polygon, both, 9, true, next_edge_or_close},
+    {empty_polyform, both, 0, true, start_empty_polyform},
+    {empty_polyform, both, 8, false, draw_or_close_polyform},
+    {empty_polyform, none, 8, false, stretch_polyform},
+    {filled_polygon, both, 0, true, start_filled_polygon},
+    {filled_polygon, both, 8, false, stretch_edge},
+    {filled_polygon, none, 8, true, fix_vertex},
+    {filled_polygon, none, 9, false, stretch_edge},
+    {filled_polygon, both, 9, true, next_edge_or_fill},
+    {filled_polyform, both, 0, true, start_filled_polyform},
+    {filled_polyform, both, 8, false, add_vertex_or_fill},
+    {filled_polyform, none, 8, false, stretch_filled_polyform},
+};
+
+}  // namespace
+
+void register_polygon_operations(core::OperationTable& table) {
+    core::add_steps(table, rows);
+    core::set_abandon_hook(empty_polygon, abandon_empty_polygon);
+    core::set_abandon_hook(empty_polyform, abandon_empty_polyform);
+    core::set_abandon_hook(filled_polygon, abandon_filled_shape);
+    core::set_abandon_hook(filled_polyform, abandon_filled_shape);
+}
+
+}  // namespace kelvra::drawing

@@ -1,0 +1,197 @@
+#include "drawing/shape_operations.h"
+
+#include <cstdlib>
+
+#include "core/editing_state.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "drawing/drawing_limits.h"
+#include "drawing/geometry.h"
+#include "drawing/point_functions.h"
+#include "drawing/shapes.h"
+#include "drawing/tool_steps.h"
+#include "effects/plot_with_effects.h"
+#include "effects/stamp_paintbrush.h"
+#include "pages/page_commands.h"
+
+namespace kelvra::drawing {
+
+namespace {
+
+using core::peek;
+using core::pop;
+using core::push;
+using steps::paintbrush_x;
+using steps::paintbrush_y;
+using steps::push_all;
+
+constexpr std::uint8_t empty_rectangle = 6;
+constexpr std::uint8_t filled_rectangle = 7;
+constexpr std::uint8_t empty_circle = 8;
+constexpr std::uint8_t filled_circle = 9;
+constexpr std::uint8_t empty_ellipse = 10;
+constexpr std::uint8_t filled_ellipse = 11;
+
+// The double arrows of the font (29 horizontal, 18 vertical) before the rectangle's size.
+constexpr char size_template[] = {'\x1D', ':', ' ', ' ', ' ', '1', ' ', ' ', ' ', '\x12', ':', ' ', ' ', ' ', '1', '\0'};
+
+// Rectangles: [colour, x0, y0, x1, y1]. Nothing is previewed: the cursor's lines across the view
+// and the size in the status line guide the drag, and the backup waits for the release.
+void start_rectangle() {
+    const int button = steps::held_button();
+    core::start_stroke_in_view();
+    if (core::relative_coordinates_shown()) steps::status(0, size_template);
+    effects::begin_stroke(button);
+    const int x = paintbrush_x(), y = paintbrush_y();
+    push_all({core::button_colour(button), x, y, x, y});
+}
+
+void size_rectangle() {
+    const int x = paintbrush_x(), y = paintbrush_y();
+    if (!steps::moved_from(peek(1), peek(0))) return;
+    pop();
+    pop();
+    if (core::relative_coordinates_shown()) {
+        steps::status_number(2, std::abs(x - peek(1)) + 1);
+        steps::status_number(11, std::abs(y - peek(0)) + 1);
+    } else {
+        display::show_coordinates();
+    }
+    push_all({x, y});
+}
+
+template <bool Filled>
+void finish_rectangle() {
+    pop();
+    pop();
+    const int y0 = pop(), x0 = pop();
+    const auto colour = static_cast<std::uint8_t>(pop());
+    if (!pages::backup_page_or_warn()) return;
+    core::editing().main_modified = true;
+    const int x = paintbrush_x(), y = paintbrush_y();
+    if (Filled) fill_rectangle(x0, y0, x, y, colour, drawing_limits(), effects::plot_with_effects);
+    else draw_rectangle_outline(x0, y0, x, y, colour, effects::stamp_paintbrush);
+    const bool relative = core::relative_coordinates_shown();
+    if (relative) steps::status(0, "X:       Y:");
+    if (!Filled || relative) display::show_coordinates();
+}
+
+// Circles and ellipses: [colour, cx, cy, x1, y1], previewed with the point paintbrush.
+template <bool Ellipse>
+void start_round_shape() {
+    const int button = steps::held_button();
+    if (!core::start_stroke(button)) return;
+    core::force_point_paintbrush();
+    push(core::button_colour(button));
+    if (Ellipse) core::show_relative_template();
+    else if (core::relative_coordinates_shown()) steps::status(0, "Radius:   0    ");
+    const int x = paintbrush_x(), y = paintbrush_y();
+    push_all({x, y, x, y});
+}
+
+template <bool Filled>
+void finish_circle() {
+    const int y1 = pop(), x1 = pop(), cy = pop(), cx = pop();
+    const auto colour = static_cast<std::uint8_t>(pop());
+    // The last previewed circle, not the release point: the release may come with a last move.
+    const std::int64_t limit = circle_limit(cx, cy, x1, y1);
+    draw_circle_outline(cx, cy, limit, colour, point_erase);
+    core::restore_paintbrush_kind();
+    if (Filled) fill_circle(cx, cy, limit, colour, drawing_limits(), effects::plot_with_effects);
+    else draw_circle_outline(cx, cy, limit, colour, effects::stamp_paintbrush);
+    if (core::relative_coordinates_shown()) {
+        steps::status(0, "X:       Y:");
+        display::show_coordinates();
+    }
+}
+
+template <bool Filled>
+void finish_ellipse() {
+    const int y1 = pop(), x1 = pop(), cy = pop(), cx = pop();
+    const auto colour = static_cast<std::uint8_t>(pop());
+    const int rx = std::abs(x1 - cx), ry = std::abs(y1 - cy);
+    draw_ellipse_outline(cx, cy, rx, ry, colour, point_erase);
+    core::restore_paintbrush_kind();
+    if (Filled) fill_ellipse(cx, cy, rx, ry, colour, drawing_limits(), effects::plot_with_effects);
+    else draw_ellipse_outline(cx, cy, rx, ry, colour, effects::stamp_paintbrush);
+    core::show_plain_template();
+}
+
+void abandon_circle() {
+    if (core::editing().operation_stack.size == 5) erase_dragged_circle();
+}
+
+void abandon_ellipse() {
+    if (core::editing().operation_stack.size == 5) erase_dragged_ellipse();
+}
+
+constexpr std::uint8_t none = 0;
+constexpr std::uint8_t both = core::both_buttons;
+
+constexpr core::StepRow rows[] = {
+    {empty_rectangle, both, 0, true, start_rectangle},
+    {empty_rectangle, both, 5, false, size_rectangle},
+    {empty_rectangle, none, 5, true, finish_rectangle<false>},
+    {filled_rectangle, both, 0, true, start_rectangle},
+    {filled_rectangle, both, 5, false, size_rectangle},
+    {filled_rectangle, none, 5, true, finish_rectangle<true>},
+    {empty_circle, both, 0, true, start_round_shape<false>},
+    {empty_circle, both, 5, false, drag_circle},
+    {empty_circle, none, 5, true, finish_circle<false>},
+    {filled_circle, both, 0, true, start_round_shape<false>},
+    {filled_circle, both, 5, false, drag_circle},
+    {filled_circle, none, 5, true, finish_circle<true>},
+    {empty_ellipse, both, 0, true, start_round_shape<true>},
+    {empty_ellipse, both, 5, false, drag_ellipse},
+    {empty_ellipse, none, 5, true, finish_ellipse<false>},
+    {filled_ellipse, both, 0, true, start_round_shape<true>},
+    {filled_ellipse, both, 5, false, drag_ellipse},
+    {filled_ellipse, none, 5, true, finish_ellipse<true>},
+};
+
+}  // namespace
+
+void drag_circle() {
+    const int y1 = pop(), x1 = pop(), cy = pop(), cx = pop();
+    const auto colour = static_cast<std::uint8_t>(pop());
+    const int x = paintbrush_x(), y = paintbrush_y();
+    if (x != x1 || y != y1) {
+        display::hide_cursor_and_preview();
+        if (core::relative_coordinates_shown()) steps::status_number(7, distance(cx, cy, x, y));
+        else display::show_coordinates();
+        draw_circle_outline(cx, cy, circle_limit(cx, cy, x1, y1), colour, point_erase);
+        draw_circle_outline(cx, cy, circle_limit(cx, cy, x, y), colour, point_preview);
+        display::show_cursor();
+    }
+    push_all({colour, cx, cy, x, y});
+}
+
+void drag_ellipse() {
+    const int y1 = pop(), x1 = pop(), cy = pop(), cx = pop();
+    const auto colour = static_cast<std::uint8_t>(pop());
+    const int x = paintbrush_x(), y = paintbrush_y();
+    if (x != x1 || y != y1) {
+        display::hide_cursor_and_preview();
+        core::show_relative_coordinates(cx, cy);
+        draw_ellipse_outline(cx, cy, std::abs(x1 - cx), std::abs(y1 - cy), colour, point_erase);
+        draw_ellipse_outline(cx, cy, std::abs(x - cx), std::abs(y - cy), colour, point_preview);
+        display::show_cursor();
+    }
+    push_all({colour, cx, cy, x, y});
+}
+
+void erase_dragged_circle() {
+    draw_circle_outline(peek(3), peek(2), circle_limit(peek(3), peek(2), peek(1), peek(0)), 0, point_erase);
+}
+
+void erase_dragged_ellipse() {
+    draw_ellipse_outline(peek(3), peek(2), std::abs(peek(1) - peek(3)), std::abs(peek(0) - peek(2)), 0, point_erase);
+}
+
+void register_shape_operations(core::OperationTable& table) {
+    core::add_steps(table, rows);
+    for (std::uint8_t n : {empty_circle, filled_circle}) core::set_abandon_hook(n, abandon_circle);
+    for (std::uint8_t n : {empty_ellipse, filled_ellipse}) core::set_abandon_hook(n, abandon_ellipse);
+}
+
+}  // namespace kelvra::drawing

@@ -1,0 +1,35 @@
+#include "drawing/vertex_array.h"
+
+#include <new>
+
+namespace kelvra::drawing {
+
+namespace {
+
+VertexArray state;
+
+}  // namespace
+
+VertexArray& vertex_array() { return state; }
+void reset_vertex_array() { state = VertexArray{}; }
+
+bool allocate_vertex_array(int capacity) {
+    free_vertex_array();
+    if (capacity <= 0) return false;
+    // The setting has no upper bound: a size that new cannot meet is refused like any other
+    // shortage instead of ending the program.
+    state.vertices.reset(new (std::nothrow) Vertex[static_cast<std::size_t>(capacity)]);
+    if (!state.vertices) return false;
+    state.capacity = capacity;
+    return true;
+}
+
+bool append_vertex(int x, int y) {
+    if (!state.vertices || state.full()) return false;
+    state.vertices[static_cast<std::size_t>(state.count++)] = {x, y};
+    return true;
+}
+
+void free_vertex_array() { state = VertexArray{}; }
+
+}  // namespace kelvra::drawing

@@ -1,0 +1,20 @@
+// The number fields of the mode and tool windows: a value typed into an input box of the open
+// window, and the value shown in it right-aligned.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/window.h"
+
+namespace kelvra::effects {
+
+// Lets the user type a number of at most `digits` digits into the box, starting from `value`;
+// nothing when left with Escape. The caller limits the result and shows it with show_number.
+std::optional<int> edit_number(const ui::HitArea& box, int value, int digits);
+// The value right-aligned in `digits` places, padded with spaces (only its lowest digits when
+// it is wider).
+void show_number(const ui::HitArea& box, int value, int digits);
+std::string right_aligned(int value, int places);
+
+}  // namespace kelvra::effects

@@ -1,0 +1,328 @@
+#include "files/pcx_format.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/editing_state.h"
+#include "files/byte_words.h"
+#include "files/file_io.h"
+#include "settings/settings.h"
+
+namespace kelvra::files {
+
+namespace {
+
+constexpr std::size_t header_size = 128;
+constexpr std::uint8_t palette_marker = 12;
+// The palette after the pixels: 256 R, G, B bytes, as every common program writes it; and the
+// older form of this program, 256 R, G, B 32-bit numbers.
+constexpr long long standard_palette_size = 768;
+constexpr long long wide_palette_size = 3072;
+constexpr int longest_run = 63;
+
+struct PcxHeader {
+    int version = 0;
+    int encoding = 0;
+    int bits = 0;
+    int planes = 0;
+    int x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+    const std::uint8_t* colour_map = nullptr;  // 16 R, G, B entries
+    int bytes_per_line = 0;
+    int screen_width = 0, screen_height = 0;
+};
+
+PcxHeader parse(const std::uint8_t* h) {
+    PcxHeader header;
+    header.version = h[1];
+    header.encoding = h[2];
+    header.bits = h[3];
+    header.x_min = little_endian_16(h + 4);
+    header.y_min = little_endian_16(h + 6);
+    header.x_max = little_endian_16(h + 8);
+    header.y_max = little_endian_16(h + 10);
+    header.colour_map = h + 16;
+    header.planes = h[65];
+    header.bytes_per_line = little_endian_16(h + 66);
+    header.screen_width = little_endian_16(h + 70);
+    header.screen_height = little_endian_16(h + 72);
+    return header;
+}
+
+// Odd bytes-per-line values are accepted: common writers store the exact row length.
+bool is_pcx_header(const std::uint8_t* h) {
+    const PcxHeader header = parse(h);
+    const int bits = header.bits, planes = header.planes;
+    return h[0] == 10 && (header.encoding == 0 || header.encoding == 1) &&
+           (bits == 1 || bits == 2 || bits == 4 || bits == 8) &&
+           (planes == 1 || planes == 2 || planes == 3 || planes == 4 || planes == 8) && header.x_max >= header.x_min &&
+           header.y_max >= header.y_min;
+}
+
+// Scan lines, run-length encoded or raw. A run may go on into the next line only where the
+// format allows it (8-bit and true-colour pictures); elsewhere it is damage.
+class ScanLines {
+public:
+    ScanLines(BufferedReader& in, bool run_length, bool runs_cross_lines)
+        : in_(in), run_length_(run_length), runs_cross_lines_(runs_cross_lines) {}
+
+    // Fills `line` with `length` bytes; false, with file_damaged, when the data ends first or a
+    // run overflows. filled() tells how many bytes were decoded all the same.
+    bool next(std::uint8_t* line, std::size_t length) {
+        filled_ = 0;
+        if (!run_length_) {
+            if (!in_.read_bytes(line, length)) return false;
+            filled_ = length;
+            return true;
+        }
+        const std::size_t carried = std::min(pending_, length);
+        std::memset(line, pending_value_, carried);
+        filled_ = carried;
+        pending_ -= carried;
+        const FileIo& io = file_io();
+        while (filled_ < length) {
+            const std::uint8_t byte = in_.read_byte();
+            if (io.file_error != file_ok) return false;
+            if (byte < 0xC0) {
+                line[filled_++] = byte;
+                continue;
+            }
+            const std::size_t count = byte & 0x3F;
+            const std::uint8_t value = in_.read_byte();
+            if (io.file_error != file_ok) return false;
+            const std::size_t fit = std::min(count, length - filled_);
+            std::memset(line + filled_, value, fit);
+            filled_ += fit;
+            if (fit < count) {
+                pending_ = count - fit;
+                pending_value_ = value;
+                if (!runs_cross_lines_) return overrun();
+            }
+        }
+        return true;
+    }
+    std::size_t filled() const { return filled_; }
+    // A run still going on past the last line is damage.
+    void check_nothing_left() {
+        if (pending_ > 0) overrun();
+    }
+
+private:
+    bool overrun() {
+        file_io().file_error = file_damaged;
+        return false;
+    }
+    BufferedReader& in_;
+    bool run_length_;
+    bool runs_cross_lines_;
+    std::size_t pending_ = 0;
+    std::uint8_t pending_value_ = 0;
+    std::size_t filled_ = 0;
+};
+
+void convert_line(const std::uint8_t* line, const PcxHeader& header, int width, std::uint8_t* indices) {
+    const std::size_t bpl = static_cast<std::size_t>(header.bytes_per_line);
+    for (int x = 0; x < width; ++x) {
+        const std::size_t at = static_cast<std::size_t>(x);
+        switch (header.bits) {
+        case 8: indices[x] = line[at]; break;
+        case 4: indices[x] = x % 2 == 0 ? line[at / 2] >> 4 : line[at / 2] & 15; break;
+        case 2: indices[x] = (line[at / 4] >> (6 - 2 * (x % 4))) & 3; break;
+        default: {
+            // One bit of the pixel in each plane, plane 0 the least significant.
+            int value = 0;
+            for (int plane = 0; plane < header.planes; ++plane)
+                value |= ((line[static_cast<std::size_t>(plane) * bpl + at / 8] >> (7 - x % 8)) & 1) << plane;
+            indices[x] = static_cast<std::uint8_t>(value);
+            break;
+        }
+        }
+    }
+}
+
+void read_indexed_lines(ScanLines& lines, const PcxHeader& header, int width, int height) {
+    const std::size_t length = static_cast<std::size_t>(header.planes) * static_cast<std::size_t>(header.bytes_per_line);
+    std::vector<std::uint8_t> line(length), indices(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        if (!lines.next(line.data(), length)) {
+            // An 8-bit picture is a stream of pixels: the part of a line that was decoded is shown.
+            if (header.bits == 8) row_sink(y, line.data(), static_cast<int>(std::min<std::size_t>(lines.filled(), width)));
+            return;
+        }
+        convert_line(line.data(), header, width, indices.data());
+        row_sink(y, indices.data(), width);
+    }
+    lines.check_nothing_left();
+}
+
+void read_true_colour_lines(ScanLines& lines, const PcxHeader& header, int width, int height) {
+    const std::size_t bpl = static_cast<std::size_t>(header.bytes_per_line);
+    const std::size_t length = static_cast<std::size_t>(header.planes) * bpl;
+    std::vector<std::uint8_t> line(length), rgb(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        if (!lines.next(line.data(), length)) return;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+            rgb[3 * x] = line[x];
+            rgb[3 * x + 1] = line[bpl + x];
+            rgb[3 * x + 2] = line[2 * bpl + x];
+        }
+        rgb_row_sink(y, rgb.data(), width);
+    }
+    lines.check_nothing_left();
+}
+
+// The 256-colour palette after the pixels, when the file has one; read before anything changes.
+bool read_palette_tail(BufferedReader& in, long long size, core::Palette& palette) {
+    std::uint8_t block[wide_palette_size + 1];
+    if (size >= static_cast<long long>(header_size) + standard_palette_size + 1 &&
+        in.seek(size - standard_palette_size - 1) && in.read_bytes(block, standard_palette_size + 1) &&
+        block[0] == palette_marker) {
+        for (std::size_t i = 0; i < 256; ++i) palette[i] = {block[1 + 3 * i], block[2 + 3 * i], block[3 + 3 * i]};
+        return true;
+    }
+    // In the older form the byte where the standard form has its marker is the high byte of a
+    // number, never 12, so the two cannot be mistaken for each other.
+    if (size >= static_cast<long long>(header_size) + wide_palette_size + 1 && in.seek(size - wide_palette_size - 1) &&
+        in.read_bytes(block, wide_palette_size + 1) && block[0] == palette_marker) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            const std::uint8_t* entry = block + 1 + 12 * i;
+            const auto component = [](const std::uint8_t* p) {
+                return static_cast<int>(std::min<std::uint32_t>(little_endian_32(p), 255));
+            };
+            palette[i] = {component(entry), component(entry + 4), component(entry + 8)};
+        }
+        return true;
+    }
+    return false;
+}
+
+void set_indexed_palette(const PcxHeader& header, int colour_count, const core::Palette* tail) {
+    core::EditingState& s = core::editing();
+    if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
+    if (colour_count > 4) {
+        for (std::size_t i = 0; i < 16; ++i)
+            s.main_palette[i] = {header.colour_map[3 * i], header.colour_map[3 * i + 1], header.colour_map[3 * i + 2]};
+    } else if (colour_count == 4) {
+        const int blue = (header.colour_map[3] & 0x40) ? 252 : 84;
+        s.main_palette[1] = {84, 252, blue};
+        s.main_palette[2] = {252, 84, blue};
+        s.main_palette[3] = {252, 252, blue};
+    } else {
+        s.main_palette[1] = {252, 252, 252};
+    }
+    if (tail) s.main_palette = *tail;
+    platform::set_palette(s.main_palette);
+    preview_colour_step();
+}
+
+// Runs of equal pixels of at most 63, never across the end of the row; a single pixel whose value
+// would read as a count is written as a run of one.
+void encode_row(const std::uint8_t* row, std::size_t length, std::vector<std::uint8_t>& out) {
+    out.clear();
+    for (std::size_t x = 0; x < length;) {
+        const std::uint8_t value = row[x];
+        std::size_t run = 1;
+        while (x + run < length && run < longest_run && row[x + run] == value) ++run;
+        if (run > 1 || value >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+        out.push_back(value);
+        x += run;
+    }
+}
+
+}  // namespace
+
+bool test_pcx(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::uint8_t h[header_size];
+    const bool matches = std::fread(h, 1, header_size, file) == header_size && is_pcx_header(h);
+    std::fclose(file);
+    return matches;
+}
+
+void read_pcx(const std::string& path) {
+    FileIo& io = file_io();
+    io.file_error = file_unusable;
+    BufferedReader in(path);
+    if (!in.is_open()) return;
+    const long long size = in.file_size();
+    std::uint8_t h[header_size];
+    if (!in.read_bytes(h, header_size) || !is_pcx_header(h)) {
+        io.file_error = file_unusable;
+        return;
+    }
+    const PcxHeader header = parse(h);
+    const int width = header.x_max - header.x_min + 1;
+    const int height = header.y_max - header.y_min + 1;
+    // Three 8-bit planes are red, green and blue; a fourth is alpha. Three 1-bit planes are an
+    // 8-colour planar picture.
+    const bool true_colour = header.bits == 8 && (header.planes == 3 || header.planes == 4);
+    const int colour_count = 1 << (header.planes + header.bits - 1);
+    if (!true_colour && colour_count > 256) return;
+    const long long needed_bytes = true_colour ? width : (static_cast<long long>(width) * header.bits + 7) / 8;
+    if (header.bytes_per_line == 0 || header.bytes_per_line < needed_bytes) return;
+
+    core::Palette tail{};
+    const bool has_tail =
+        !true_colour && header.bits == 8 && header.version >= 5 && read_palette_tail(in, size, tail);
+    if (!in.seek(static_cast<long long>(header_size))) return;
+    io.file_error = file_ok;
+    io.stored_screen_width = header.screen_width;
+    io.stored_screen_height = header.screen_height;
+    begin_picture(width, height, size, pcx_format_number, true_colour);
+    if (io.file_error != file_ok) return;
+    ScanLines lines(in, header.encoding == 1, header.bits == 8);
+    if (true_colour) {
+        read_true_colour_lines(lines, header, width, height);
+    } else {
+        set_indexed_palette(header, colour_count, has_tail ? &tail : nullptr);
+        read_indexed_lines(lines, header, width, height);
+    }
+}
+
+void write_pcx(const std::string& path) {
+    FileIo& io = file_io();
+    const core::EditingState& s = core::editing();
+    io.file_error = file_unusable;
+    const int width = s.main_width, height = s.main_height;
+    const int bytes_per_line = (width + 1) / 2 * 2;
+    // The header holds the last column and row and the row length in 16 bits.
+    if (width < 1 || height < 1 || bytes_per_line > 0xFFFF || height > 0x10000 || !io.pixel_source) return;
+    BufferedWriter out(path);
+    if (!out.is_open()) return;
+    const platform::Display& display = platform::display();
+    std::uint8_t h[header_size] = {10, 5, 1, 8};
+    put_little_endian_16(h + 8, static_cast<std::uint32_t>(width - 1));
+    put_little_endian_16(h + 10, static_cast<std::uint32_t>(height - 1));
+    const auto component = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
+    for (std::size_t i = 0; i < 16; ++i) {
+        h[16 + 3 * i] = component(s.main_palette[i].r);
+        h[17 + 3 * i] = component(s.main_palette[i].g);
+        h[18 + 3 * i] = component(s.main_palette[i].b);
+    }
+    h[65] = 1;
+    put_little_endian_16(h + 66, static_cast<std::uint32_t>(bytes_per_line));
+    put_little_endian_16(h + 68, 1);
+    put_little_endian_16(h + 70, static_cast<std::uint32_t>(std::clamp(display.screen_width, 0, 0xFFFF)));
+    put_little_endian_16(h + 72, static_cast<std::uint32_t>(std::clamp(display.screen_height, 0, 0xFFFF)));
+    out.write_bytes(h, header_size);
+    // An odd width is padded with what the pixel source answers outside the picture.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(bytes_per_line)), encoded;
+    encoded.reserve(row.size() * 2);
+    for (int y = 0; y < height; ++y) {
+        source_row(y, bytes_per_line, row.data());
+        encode_row(row.data(), row.size(), encoded);
+        out.write_bytes(encoded.data(), encoded.size());
+    }
+    std::uint8_t palette[standard_palette_size + 1] = {palette_marker};
+    for (std::size_t i = 0; i < 256; ++i) {
+        palette[1 + 3 * i] = component(s.main_palette[i].r);
+        palette[2 + 3 * i] = component(s.main_palette[i].g);
+        palette[3 + 3 * i] = component(s.main_palette[i].b);
+    }
+    out.write_bytes(palette, sizeof palette);
+    io.file_error = out.close() ? file_ok : file_unusable;
+}
+
+}  // namespace kelvra::files

@@ -1,0 +1,112 @@
+#include "effects/window_fixture.h"
+
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "display/menu_bar.h"
+#include "platform/platform.h"
+#include "ui/keyboard_shortcuts.h"
+
+namespace kelvra::testing {
+
+namespace {
+
+constexpr int shift = 0x10, backspace = 8, enter = 13;
+
+}  // namespace
+
+void EffectWindowTest::SetUp() {
+    ProgramTest::SetUp();
+    start();
+}
+
+void EffectWindowTest::click(int x, int y, int button) {
+    backend().move_mouse(x, y);
+    backend().end_batch();
+    backend().press_button(button);
+    backend().end_batch();
+    backend().release_button(button);
+    backend().end_batch();
+}
+
+void EffectWindowTest::drag(int x1, int y1, int x2, int y2, int button) {
+    backend().move_mouse(x1, y1);
+    backend().end_batch();
+    backend().press_button(button);
+    backend().end_batch();
+    backend().move_mouse(x2, y2);
+    backend().end_batch();
+    backend().release_button(button);
+    backend().end_batch();
+}
+
+void EffectWindowTest::press_menu_button(int n, int button) {
+    const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(n)];
+    const int top = display::menu_bar().menu_top;
+    // The lower-right triangles are hit near their bottom-right corner, the others in the middle.
+    if (b.shape == core::shape_lower_right) click(b.x + b.width_m1 - 2, top + b.y + b.height_m1 - 2, button);
+    else if (b.shape == core::shape_upper_left) click(b.x + 2, top + b.y + 2, button);
+    else click(b.x + b.width_m1 / 2, top + b.y + b.height_m1 / 2, button);
+}
+
+void EffectWindowTest::key(int code, char character) { backend().type_key(code, character); }
+
+void EffectWindowTest::shifted_key(int code) {
+    backend().press_key(shift);
+    backend().end_batch();
+    backend().type_key(code);
+    backend().release_key(shift);
+    backend().end_batch();
+}
+
+void EffectWindowTest::shortcut(int index) {
+    // A letter of its own, taken from any other special action that had it.
+    const platform::KeyCode letter = 'A' + static_cast<platform::KeyCode>(index % 26);
+    auto& special = ui::keyboard_shortcuts().special_shortcuts;
+    for (auto& k : special)
+        if (k == letter) k = 0;
+    special[static_cast<std::size_t>(index)] = letter;
+    backend().type_key(static_cast<int>(letter));
+}
+
+void EffectWindowTest::type_number(int x, int y, int value) {
+    click(x + 4, y + 4);
+    for (int i = 0; i < 4; ++i) key(backspace);
+    for (char c : std::to_string(value)) key(c, c);
+    key(enter);
+}
+
+void EffectWindowTest::check(std::function<void()> test) { backend().queue_call(std::move(test)); }
+
+void EffectWindowTest::run() {
+    core::editing().quit_requested = false;
+    run_until_script_ends();
+    core::editing().quit_requested = false;
+}
+
+std::vector<std::uint8_t> EffectWindowTest::screen_contents() {
+    const platform::Display& d = platform::display();
+    std::vector<std::uint8_t> all;
+    for (int y = 0; y < d.screen_height; ++y) {
+        const std::uint8_t* row = platform::frame_buffer_row(y);
+        all.insert(all.end(), row, row + d.screen_width);
+    }
+    return all;
+}
+
+std::string EffectWindowTest::first_difference(const std::vector<std::uint8_t>& now,
+                                               const std::vector<std::uint8_t>& before) {
+    if (now.size() != before.size()) return "the screen changed its size";
+    const int width = platform::display().screen_width;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != before[i])
+            return std::to_string(static_cast<int>(i) % width) + ", " + std::to_string(static_cast<int>(i) / width) +
+                   ": " + std::to_string(now[i]) + " instead of " + std::to_string(before[i]);
+    return {};
+}
+
+void EffectWindowTest::use_grey_palette() {
+    core::EditingState& s = core::editing();
+    for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i, i, i};
+}
+
+}  // namespace kelvra::testing

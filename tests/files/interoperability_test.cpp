@@ -1,0 +1,293 @@
+// Files written by independent tools load with the right colours; files the program writes are
+// read by those tools with the same colours; true-colour files are reduced at least as well as
+// ImageMagick reduces them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "core/editing_state.h"
+#include "files/file_io.h"
+#include "support/image_tools.h"
+#include "support/program_fixture.h"
+
+namespace kelvra::files {
+namespace {
+
+using testing::RgbImage;
+
+std::vector<std::array<std::uint8_t, 3>> distinct_colours(int count, bool grey) {
+    std::vector<std::array<std::uint8_t, 3>> colours;
+    if (count == 2) return {{0, 0, 0}, {255, 255, 255}};
+    for (int i = 0; i < count; ++i) {
+        if (grey) {
+            const auto v = static_cast<std::uint8_t>(i * 255 / (count - 1));
+            colours.push_back({v, v, v});
+        } else {
+            // Red alone tells them apart; none lies on a round value.
+            colours.push_back({static_cast<std::uint8_t>(i * 37 + 5), static_cast<std::uint8_t>(i * 11 + 3),
+                               static_cast<std::uint8_t>(i * 73 + 1)});
+        }
+    }
+    return colours;
+}
+
+// An odd-sized picture with runs and single pixels of every colour.
+RgbImage source_picture(int count, bool grey = false) {
+    const auto colours = distinct_colours(count, grey);
+    RgbImage image{37, 7, {}};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int index = (y * image.width + x) % 3 == 0 ? (x / 3 + y * 13) % count : (x * 7 + y * 5) % count;
+            const auto& c = colours[static_cast<std::size_t>(index)];
+            image.rgb.insert(image.rgb.end(), c.begin(), c.end());
+        }
+    return image;
+}
+
+std::string replace_all(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+std::string pil_save(const std::string& conversion) {
+    return testing::python + " -c \"import sys; from PIL import Image; Image.open(sys.argv[1])" + conversion +
+           ".save(sys.argv[2])\" {in} {out}";
+}
+
+struct Variant {
+    const char* name;
+    const char* extension;
+    int colours;
+    bool grey;
+    std::string command;  // {in}: the source as PPM, {out}: the file to write
+    // What the tool wrote: bits per pixel and compression of a BMP, bits and planes of a PCX.
+    int bits;
+    int kind;
+    // Files of 2 and 4 colours of the 1- and 2-bit PCX kinds take the format's fixed colours, not
+    // the file's: only which pixels share a colour is compared.
+    bool fixed_colours = false;
+};
+
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
+
+const std::string im = testing::image_magick;
+
+const Variant written_variants[] = {
+    {"ImageMagick_bmp_8bit", "bmp", 200, false, im + " {in} -type palette -compress none BMP3:{out}", 8, 0},
+    {"ImageMagick_bmp_rle8", "bmp", 200, false, im + " {in} -type palette -compress RLE BMP3:{out}", 8, 1},
+    {"ImageMagick_bmp_4bit", "bmp", 16, false, im + " {in} -type palette BMP3:{out}", 4, 0},
+    {"ImageMagick_bmp_1bit", "bmp", 2, false, im + " {in} -type bilevel BMP3:{out}", 1, 0},
+    {"ImageMagick_bmp_24bit", "bmp", 200, false, im + " {in} -type truecolor BMP3:{out}", 24, 0},
+    // Without the BMP3 prefix ImageMagick writes the longer information headers of versions 4 and 5.
+    {"ImageMagick_bmp_v5_rle8", "bmp", 200, false, im + " {in} -type palette BMP:{out}", 8, 1},
+    {"ImageMagick_bmp_v5_4bit", "bmp", 16, false, im + " {in} -type palette BMP:{out}", 4, 0},
+    {"ImageMagick_bmp_v4_1bit", "bmp", 2, false, im + " {in} -type bilevel BMP:{out}", 1, 0},
+    {"ImageMagick_bmp_v5_24bit", "bmp", 200, false, im + " {in} -type truecolor BMP:{out}", 24, 0},
+    {"ImageMagick_bmp_v5_32bit_bit_fields", "bmp", 200, false, im + " {in} -alpha set -type truecolormatte BMP:{out}", 32, 3},
+    {"netpbm_bmp_1bit", "bmp", 2, false, "ppmtobmp -bpp 1 {in} > {out}", 1, 0},
+    {"netpbm_bmp_4bit", "bmp", 16, false, "ppmtobmp {in} > {out}", 4, 0},
+    {"netpbm_bmp_8bit", "bmp", 200, false, "ppmtobmp {in} > {out}", 8, 0},
+    {"netpbm_bmp_24bit", "bmp", 200, false, "ppmtobmp -bpp 24 {in} > {out}", 24, 0},
+    {"PIL_bmp_1bit", "bmp", 2, false, pil_save(".convert('1')"), 1, 0},
+    {"PIL_bmp_8bit", "bmp", 200, false, pil_save(".convert('P', palette=Image.ADAPTIVE, colors=256)"), 8, 0},
+    {"PIL_bmp_grey", "bmp", 200, true, pil_save(".convert('L')"), 8, 0},
+    {"PIL_bmp_24bit", "bmp", 200, false, pil_save(""), 24, 0},
+    {"PIL_bmp_32bit", "bmp", 200, false, pil_save(".convert('RGBA')"), 32, 0},
+    {"ImageMagick_pcx_8bit", "pcx", 200, false, im + " {in} -type palette PCX:{out}", 8, 1},
+    {"ImageMagick_pcx_24bit", "pcx", 200, false, im + " {in} -type truecolor PCX:{out}", 8, 3},
+    {"ImageMagick_pcx_32bit", "pcx", 200, false, im + " {in} -alpha set -type truecolormatte PCX:{out}", 8, 4},
+    {"netpbm_pcx_planar_16", "pcx", 16, false, "ppmtopcx {in} > {out}", 1, 4},
+    {"netpbm_pcx_planar_8", "pcx", 8, false, "ppmtopcx -planes=3 {in} > {out}", 1, 3},
+    {"netpbm_pcx_planar_4", "pcx", 4, false, "ppmtopcx {in} > {out}", 1, 2, true},
+    {"netpbm_pcx_planar_2", "pcx", 2, false, "ppmtopcx {in} > {out}", 1, 1, true},
+    {"netpbm_pcx_packed_16", "pcx", 16, false, "ppmtopcx -packed {in} > {out}", 4, 1},
+    {"netpbm_pcx_packed_4", "pcx", 4, false, "ppmtopcx -packed {in} > {out}", 2, 1, true},
+    {"netpbm_pcx_8bit", "pcx", 200, false, "ppmtopcx {in} > {out}", 8, 1},
+    {"netpbm_pcx_24bit", "pcx", 200, false, "ppmtopcx -24bit {in} > {out}", 8, 3},
+    {"PIL_pcx_1bit", "pcx", 2, false, pil_save(".convert('1')"), 1, 1, true},
+    {"PIL_pcx_8bit", "pcx", 200, false, pil_save(".convert('P', palette=Image.ADAPTIVE, colors=256)"), 8, 1},
+    {"PIL_pcx_grey", "pcx", 200, true, pil_save(".convert('L')"), 8, 1},
+    {"PIL_pcx_24bit", "pcx", 200, false, pil_save(""), 8, 3},
+};
+
+class ToolWrittenFile : public testing::ProgramTest, public ::testing::WithParamInterface<Variant> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        start();
+    }
+};
+
+TEST_P(ToolWrittenFile, LoadsWithTheColoursOfItsPicture) {
+    const Variant& v = GetParam();
+    const RgbImage source = source_picture(v.colours, v.grey);
+    const std::string in = program_folder().file("source.ppm");
+    const std::string out = program_folder().file(std::string("written.") + v.extension);
+    testing::write_ppm(in, source);
+    ASSERT_TRUE(testing::run(replace_all(replace_all(v.command, "{in}", in), "{out}", out))) << v.command;
+    const std::string bytes = testing::read_text_file(out);
+    ASSERT_GE(bytes.size(), 74u);
+    const auto byte = [&](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(bytes[at])); };
+    if (std::string(v.extension) == "bmp") {
+        EXPECT_EQ(byte(28), v.bits);
+        EXPECT_EQ(byte(30), v.kind) << "compression";
+    } else {
+        EXPECT_EQ(byte(3), v.bits);
+        EXPECT_EQ(byte(65), v.kind) << "planes";
+    }
+    ASSERT_EQ(load_file(out, true), file_ok);
+    const RgbImage loaded = testing::main_page_colours();
+    ASSERT_EQ(loaded.width, source.width);
+    ASSERT_EQ(loaded.height, source.height);
+    if (!v.fixed_colours) {
+        EXPECT_EQ(loaded.rgb, source.rgb);
+        return;
+    }
+    // The same colour in the source is the same index in the page, and different colours differ.
+    std::map<std::array<std::uint8_t, 3>, std::uint8_t> index_of;
+    std::map<std::uint8_t, std::array<std::uint8_t, 3>> colour_of;
+    const core::EditingState& s = core::editing();
+    for (int i = 0; i < source.width * source.height; ++i) {
+        const std::array<std::uint8_t, 3> colour{source.rgb[3 * i], source.rgb[3 * i + 1], source.rgb[3 * i + 2]};
+        const std::uint8_t index = s.main_pixels[i];
+        ASSERT_EQ(index_of.emplace(colour, index).first->second, index) << "pixel " << i;
+        ASSERT_EQ(colour_of.emplace(index, colour).first->second, colour) << "pixel " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolWrittenFile, ::testing::ValuesIn(written_variants),
+                         [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+
+struct ReadBack {
+    const char* extension;
+    testing::Reader reader;
+};
+
+void PrintTo(const ReadBack& r, std::ostream* os) { *os << r.extension << " read by " << testing::reader_name(r.reader); }
+
+class WrittenFileReadByTool : public testing::ProgramTest, public ::testing::WithParamInterface<ReadBack> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        start();
+    }
+};
+
+TEST_P(WrittenFileReadByTool, ShowsTheSameColours) {
+    const ReadBack& r = GetParam();
+    core::EditingState& s = core::editing();
+    file_io().file_error = file_ok;
+    begin_picture(37, 5, 0, png_format_number, false);
+    ASSERT_EQ(file_io().file_error, file_ok);
+    for (int i = 0; i < 256; ++i)
+        s.main_palette[static_cast<std::size_t>(i)] = {(i * 97 + 13) % 256, (i * 31 + 200) % 256, 255 - i};
+    for (int i = 0; i < 37 * 5; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0xC5 : i * 11);
+    const RgbImage expected = testing::main_page_colours();
+    s.main_file_format = static_cast<std::uint8_t>(std::string(r.extension) == "bmp" ? 4 : 5);
+    const std::string path = program_folder().file(std::string("saved.") + r.extension);
+    ASSERT_EQ(save_file(path, true), file_ok);
+    const RgbImage seen = testing::read_with(r.reader, path);
+    // A BMP is saved a multiple of 8 pixels wide; the extra columns take colour 0.
+    ASSERT_EQ(seen.width, std::string(r.extension) == "bmp" ? 40 : 37);
+    ASSERT_EQ(seen.height, 5);
+    const platform::RgbColour& padding = s.main_palette[0];
+    const std::uint8_t padding_colour[3] = {std::uint8_t(padding.r), std::uint8_t(padding.g), std::uint8_t(padding.b)};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < seen.width; ++x) {
+            const std::uint8_t* want = x < 37 ? testing::pixel_of(expected, x, y) : padding_colour;
+            ASSERT_TRUE(std::equal(want, want + 3, testing::pixel_of(seen, x, y))) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, WrittenFileReadByTool,
+                         ::testing::Values(ReadBack{"bmp", testing::Reader::image_magick}, ReadBack{"bmp", testing::Reader::netpbm},
+                                           ReadBack{"bmp", testing::Reader::pil}, ReadBack{"pcx", testing::Reader::image_magick},
+                                           ReadBack{"pcx", testing::Reader::netpbm}, ReadBack{"pcx", testing::Reader::pil}),
+                         [](const ::testing::TestParamInfo<ReadBack>& info) {
+                             return std::string(info.param.extension) + "_" + testing::reader_name(info.param.reader);
+                         });
+
+// Smooth gradients, a soft disc and scattered pixels of another colour: far more than 256 colours.
+RgbImage gradients_picture() {
+    RgbImage image{96, 64, {}};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            double r = x * 255.0 / 95, g = y * 255.0 / 63, b = 128 + 100 * std::sin(x * 0.2) * std::cos(y * 0.15);
+            const double d = std::hypot(x - 60, y - 30);
+            if (d < 20) {
+                const double t = d / 20;
+                r = r * t + 250 * (1 - t);
+                g = g * t + 200 * (1 - t);
+                b = b * t + 40 * (1 - t);
+            }
+            if ((x * 7 + y * 3) % 23 == 0) g = 255 - g;
+            image.rgb.insert(image.rgb.end(), {static_cast<std::uint8_t>(std::clamp(r, 0.0, 255.0)),
+                                               static_cast<std::uint8_t>(std::clamp(g, 0.0, 255.0)),
+                                               static_cast<std::uint8_t>(std::clamp(b, 0.0, 255.0))});
+        }
+    return image;
+}
+
+// Pixel art saved in true colour: 40 colours, close neighbours among them, none on a round value.
+RgbImage pixel_art_picture() {
+    RgbImage image{50, 30, {}};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int i = (x / 5 + y / 3 * 3 + (x * y) % 7) % 40;
+            image.rgb.insert(image.rgb.end(), {static_cast<std::uint8_t>(101 + i * 3), static_cast<std::uint8_t>(7 + i),
+                                               static_cast<std::uint8_t>(250 - i * 5)});
+        }
+    return image;
+}
+
+struct Reduction {
+    const char* picture;  // "gradients", "pixel_art" or an ImageMagick built-in picture
+    const char* extension;
+};
+
+void PrintTo(const Reduction& r, std::ostream* os) { *os << r.picture << " as " << r.extension; }
+
+class TrueColourReduction : public testing::ProgramTest, public ::testing::WithParamInterface<Reduction> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        start();
+    }
+};
+
+TEST_P(TrueColourReduction, IsNoWorseThanImageMagicksOwn) {
+    const Reduction& r = GetParam();
+    const std::string in = program_folder().file("source.ppm");
+    const std::string picture = r.picture;
+    if (picture == "gradients") testing::write_ppm(in, gradients_picture());
+    else if (picture == "pixel_art") testing::write_ppm(in, pixel_art_picture());
+    else ASSERT_TRUE(testing::run(im + " " + picture + ": -type truecolor -depth 8 ppm:" + in));
+    const RgbImage source = testing::read_ppm(in);
+    ASSERT_GT(source.width, 0);
+    const std::string reduced = program_folder().file("reduced.ppm");
+    ASSERT_TRUE(testing::run(im + " " + in + " -colors 256 ppm:" + reduced));
+    const double theirs = testing::mean_error(source, testing::read_ppm(reduced));
+
+    const std::string file = program_folder().file(std::string("picture.") + r.extension);
+    const std::string ext = r.extension;
+    const std::string kind = ext == "png" ? "PNG24:" : ext == "bmp" ? "BMP3:" : "PCX:";
+    ASSERT_TRUE(testing::run(im + " " + in + " -type truecolor " + kind + file));
+    ASSERT_EQ(load_file(file, true), file_ok);
+    EXPECT_LE(testing::mean_error(source, testing::main_page_colours()), theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, TrueColourReduction,
+                         ::testing::Values(Reduction{"gradients", "png"}, Reduction{"gradients", "bmp"},
+                                           Reduction{"gradients", "pcx"}, Reduction{"rose", "png"},
+                                           Reduction{"rose", "bmp"}, Reduction{"rose", "pcx"},
+                                           Reduction{"pixel_art", "png"}, Reduction{"pixel_art", "bmp"},
+                                           Reduction{"pixel_art", "pcx"}),
+                         [](const ::testing::TestParamInfo<Reduction>& info) {
+                             return std::string(info.param.picture) + "_" + info.param.extension;
+                         });
+
+}  // namespace
+}  // namespace kelvra::files
