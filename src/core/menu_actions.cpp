@@ -10,7 +10,11 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "drawing/adjust_picture_operation.h"
+#include "drawing/brush_operations.h"
 #include "drawing/fill_operations.h"
+#include "drawing/pipette_operation.h"
+#include "effects/brush_effects_window.h"
 #include "effects/effect_buttons.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
@@ -28,10 +32,14 @@ namespace kelvra::core {
 namespace {
 
 constexpr int paintbrush_button = 0;
+constexpr int adjust_picture_button = 1;
 constexpr int curve_button = 3;
 constexpr int lines_button = 4;
 constexpr int spray_button = 5;
 constexpr int fill_button = 6;
+constexpr int brush_grab_button = 16;
+constexpr int lasso_button = 17;
+constexpr int brush_effects_button = 18;
 constexpr int pipette_button = 22;
 constexpr int screen_size_button = 23;
 constexpr int spare_page_button = 24;
@@ -286,6 +294,18 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[15].right_action = select_tool<27>;
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
+    buttons[adjust_picture_button].left_action = drawing::select_adjust_picture;
+    buttons[adjust_picture_button].right_action = drawing::select_adjust_picture;
+    buttons[brush_grab_button].left_action = drawing::select_brush_grab;
+    buttons[brush_grab_button].right_action = drawing::restore_brush;
+    buttons[brush_grab_button].unpress_action = drawing::leave_brush_grab;
+    buttons[lasso_button].left_action = drawing::select_lasso;
+    buttons[lasso_button].right_action = drawing::restore_brush;
+    buttons[lasso_button].unpress_action = drawing::leave_lasso;
+    buttons[brush_effects_button].left_action = effects::brush_effects_window;
+    buttons[brush_effects_button].right_action = effects::brush_effects_window;
+    buttons[pipette_button].left_action = drawing::select_pipette;
+    buttons[pipette_button].unpress_action = drawing::leave_pipette;
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;

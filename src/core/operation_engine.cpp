@@ -8,12 +8,15 @@
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "display/view.h"
+#include "drawing/adjust_picture_operation.h"
+#include "drawing/brush_operations.h"
 #include "drawing/curve_operations.h"
 #include "drawing/fill_operations.h"
 #include "drawing/freehand_operations.h"
 #include "drawing/gradation_operations.h"
 #include "drawing/line_operations.h"
 #include "drawing/magnifier_operation.h"
+#include "drawing/pipette_operation.h"
 #include "drawing/polygon_operations.h"
 #include "drawing/shape_operations.h"
 #include "drawing/spray_operation.h"
@@ -114,6 +117,9 @@ void build_operation_table() {
     drawing::register_line_operations(table);
     drawing::register_spray_operation(table);
     drawing::register_magnifier_operation(table);
+    drawing::register_brush_operations(table);
+    drawing::register_pipette_operation(table);
+    drawing::register_adjust_picture_operation(table);
     drawing::register_shape_operations(table);
     drawing::register_fill_operations(table);
     drawing::register_gradation_operations(table);

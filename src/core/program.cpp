@@ -20,6 +20,8 @@
 #include "display/view.h"
 #include "drawing/gradation.h"
 #include "drawing/spray.h"
+#include "drawing/tool_state.h"
+#include "effects/brush_commands.h"
 #include "drawing/vertex_array.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
@@ -67,6 +69,7 @@ Action special_action(int index) {
     case 28: return toggle_cursor_visibility;
     default:
         if (const Action action = keyboard_action(index)) return action;
+        if (const Action action = effects::brush_shortcut_action(index)) return action;
         return effects::mode_shortcut_action(index);
     }
 }
@@ -265,6 +268,7 @@ void reset_program_state() {
     ui::reset_windows();
     drawing::reset_spray_settings();
     drawing::reset_gradation_settings();
+    drawing::reset_tool_state();
     drawing::reset_vertex_array();
     pages::reset_copy_to_spare();
     loop_state = MainLoopState{};

@@ -1,0 +1,84 @@
+#include "drawing/brush_stretch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "core/editing_state.h"
+#include "display/menu_bar.h"
+#include "display/screen_driver.h"
+#include "display/view.h"
+#include "effects/brush_memory.h"
+
+namespace kelvra::drawing {
+
+namespace {
+
+// The sampling along one axis, in 16.16 fixed point: result cell i reads source cell
+// (start + i * step) >> 16. 64 bits, so that no brush or picture size can overflow it.
+struct Axis {
+    std::int64_t size = 0;  // cells of the result
+    std::int64_t start = 0;
+    std::int64_t step = 0;
+    int source_size = 0;
+
+    int source(std::int64_t i) const {
+        const std::int64_t cell = (start + i * step) >> 16;
+        return static_cast<int>(std::clamp<std::int64_t>(cell, 0, source_size - 1));
+    }
+};
+
+Axis axis(int source_size, int from, int to) {
+    Axis a;
+    a.source_size = source_size;
+    a.size = std::llabs(static_cast<std::int64_t>(to) - from) + 1;
+    const std::int64_t scaled = static_cast<std::int64_t>(source_size) * 65536;
+    a.step = from < to ? scaled / a.size : scaled / -a.size;
+    a.start = from < to ? 0 : scaled - 1;
+    return a;
+}
+
+}  // namespace
+
+bool stretch_brush(int x0, int y0, int x1, int y1) {
+    const core::EditingState& s = core::editing();
+    const core::Brush& old = s.brush;
+    if (!old.pixels) return false;
+    const Axis across = axis(old.width, x0, x1), down = axis(old.height, y0, y1);
+    constexpr std::int64_t largest = std::numeric_limits<int>::max();
+    if (across.size > largest || down.size > largest) return false;
+    effects::NewBrush stretched = effects::allocate_brush(static_cast<int>(across.size), static_cast<int>(down.size));
+    if (!stretched.ready) return false;
+    std::uint8_t* out = stretched.pixels.get();
+    for (std::int64_t j = 0; j < down.size; ++j) {
+        const std::uint8_t* row = &old.pixels[static_cast<std::size_t>(down.source(j)) * static_cast<std::size_t>(old.width)];
+        for (std::int64_t i = 0; i < across.size; ++i) *out++ = row[across.source(i)];
+    }
+    effects::install_brush(std::move(stretched));
+    return true;
+}
+
+void preview_stretched_brush(int x0, int y0, int x1, int y1) {
+    const core::EditingState& s = core::editing();
+    const core::Brush& brush = s.brush;
+    if (!brush.pixels) return;
+    const display::View& v = display::view();
+    const Axis across = axis(brush.width, x0, x1), down = axis(brush.height, y0, y1);
+    const std::int64_t left = std::min(x0, x1), top = std::min(y0, y1);
+    // Only the cells that fall in the view are sampled, whatever the size of the stretch.
+    const std::int64_t first_x = std::max<std::int64_t>(left, v.limit_left);
+    const std::int64_t last_x = std::min<std::int64_t>(left + across.size - 1, v.scroll_x + display::main_view_width() - 1);
+    const std::int64_t first_y = std::max<std::int64_t>(top, v.limit_top);
+    const std::int64_t last_y = std::min<std::int64_t>(top + down.size - 1, v.scroll_y + display::menu_bar().menu_top - 1);
+    for (std::int64_t y = first_y; y <= last_y; ++y) {
+        const std::uint8_t* row =
+            &brush.pixels[static_cast<std::size_t>(down.source(y - top)) * static_cast<std::size_t>(brush.width)];
+        for (std::int64_t x = first_x; x <= last_x; ++x) {
+            const std::uint8_t pixel = row[across.source(x - left)];
+            if (pixel != s.back_colour) display::preview_pixel(static_cast<int>(x), static_cast<int>(y), pixel);
+        }
+    }
+}
+
+}  // namespace kelvra::drawing

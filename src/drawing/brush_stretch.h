@@ -1,0 +1,15 @@
+// Stretching the brush between an anchor and a corner the user drags, and its preview.
+#pragma once
+
+namespace kelvra::drawing {
+
+// The brush resampled to span the corners (x0, y0) and (x1, y1), both included; a corner left of or
+// above the anchor (x0, y0) mirrors it on that axis. Handle at the centre. False, with the brush
+// unchanged, when the new brush cannot be had.
+[[nodiscard]] bool stretch_brush(int x0, int y0, int x1, int y1);
+
+// The same brush shown on screen only, over the rectangle of the two corners, its transparent
+// pixels left out and cut to the part of the main view that shows the picture.
+void preview_stretched_brush(int x0, int y0, int x1, int y1);
+
+}  // namespace kelvra::drawing

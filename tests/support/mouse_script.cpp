@@ -1,0 +1,44 @@
+#include "support/mouse_script.h"
+
+#include "core/menu_buttons.h"
+#include "display/menu_bar.h"
+
+namespace kelvra::testing {
+
+Point button_point(int n) {
+    const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(n)];
+    const int top = display::menu_bar().menu_top;
+    // A quarter in from the corner the shape keeps, which lies inside both triangles of a pair.
+    int x = b.x + b.width_m1 / 2, y = b.y + b.height_m1 / 2;
+    if (b.shape == core::shape_upper_left) {
+        x = b.x + b.width_m1 / 4;
+        y = b.y + b.height_m1 / 4;
+    } else if (b.shape == core::shape_lower_right) {
+        x = b.x + 3 * b.width_m1 / 4;
+        y = b.y + 3 * b.height_m1 / 4;
+    }
+    return {x, top + y};
+}
+
+void click_menu_button(platform::HeadlessBackend& backend, int n, int mouse_button) {
+    click_at(backend, button_point(n), mouse_button);
+}
+
+void click_at(platform::HeadlessBackend& backend, Point at, int mouse_button) {
+    drag(backend, {at}, mouse_button);
+}
+
+void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points, int mouse_button) {
+    backend.move_mouse(points.begin()->first, points.begin()->second);
+    backend.end_batch();
+    backend.press_button(mouse_button);
+    backend.end_batch();
+    for (const Point& p : points) {
+        backend.move_mouse(p.first, p.second);
+        backend.end_batch();
+    }
+    backend.release_button(mouse_button);
+    backend.end_batch();
+}
+
+}  // namespace kelvra::testing

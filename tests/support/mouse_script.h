@@ -1,0 +1,22 @@
+// Scripting the mouse for end-to-end tests: clicks on menu buttons and on the picture, and drags,
+// each event in a loop iteration of its own.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "platform/headless_backend.h"
+
+namespace kelvra::testing {
+
+using Point = std::pair<int, int>;
+
+// A screen point that the menu bar's hit test gives to button n.
+Point button_point(int n);
+// mouse_button: 0 left, 1 right.
+void click_menu_button(platform::HeadlessBackend& backend, int n, int mouse_button = 0);
+void click_at(platform::HeadlessBackend& backend, Point at, int mouse_button = 0);
+// Presses at the first point, moves through the others with the button held and lets go at the last.
+void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points, int mouse_button = 0);
+
+}  // namespace kelvra::testing
