@@ -54,7 +54,7 @@ files)
     ;;
 
 run)
-    work=$2
+    work=$(cd "$2" && pwd)
     for tool in xvfb-run xauth xdotool import compare; do
         command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
     done
@@ -95,14 +95,19 @@ run-in-display)
     [ -n "$window" ] || { kill $pid 2>/dev/null; cat "$run/program.log" >&2; fail "no window appeared"; }
     [ -n "$drawn" ] || { kill $pid 2>/dev/null; fail "the window does not show the skin's menu bar ($differing pixels differ)"; }
 
-    # Without a window manager the keyboard follows the pointer.
+    # Without a window manager the keyboard follows the pointer. Return closes the title window
+    # and the quit key ends the program; a busy machine may take a key before the window that
+    # wants it is open, so both are pressed again until the program has ended.
     xdotool mousemove --window "$window" 320 200
-    xdotool key Return ctrl+q
     tries=0
     while kill -0 $pid 2>/dev/null; do
         tries=$((tries + 1))
-        [ $tries -lt 150 ] || { kill $pid; fail "the program did not end on its quit key"; }
-        sleep 0.2
+        [ $tries -le 30 ] || { kill $pid; fail "the program did not end on its quit key"; }
+        xdotool key Return
+        sleep 0.3
+        kill -0 $pid 2>/dev/null || break
+        xdotool key ctrl+q
+        sleep 0.7
     done
     wait $pid || fail "the program ended with status $?"
 
