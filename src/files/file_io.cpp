@@ -67,7 +67,9 @@ mode_t new_file_mode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
+    if (!platform::display().ready) return;
     colour::select_menu_colours(core::editing().main_palette);
     ui::not_enough_memory_window();
 }
@@ -84,13 +86,15 @@ void set_palette_332(core::Palette& palette) {
         palette[static_cast<std::size_t>(i)] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
 }
 
-bool allocate_brush(int width, int height) {
+// Without `clear` the pixels are left as they come, for a reader that writes every one of them.
+bool allocate_brush(int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     s.brush.pixels.reset();
     s.smear_buffer.reset();
     const std::size_t smear_width = static_cast<std::size_t>(std::max(width, core::paintbrush_capacity));
     const std::size_t smear_height = static_cast<std::size_t>(std::max(height, core::paintbrush_capacity));
-    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]());
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    s.brush.pixels.reset(clear ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size]);
     s.smear_buffer.reset(new (std::nothrow) std::uint8_t[smear_width * smear_height]());
     if (!s.brush.pixels || !s.smear_buffer) return false;
     s.brush.width = width;
@@ -334,7 +338,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
         }
         break;
     case LoadTarget::brush:
-        if (!allocate_brush(width, height)) {
+        if (!allocate_brush(width, height, !(every_pixel_delivered || buffered))) {
             state.true_colour.release();
             state.file_error = file_no_memory;
             return;
@@ -365,6 +369,10 @@ std::string full_path() {
     std::string path = s.main_directory;
     if (path.empty() || path.back() != '/') path += '/';
     return path + s.main_file_name;
+}
+
+bool name_fits(const std::string& directory, const std::string& name) {
+    return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
 }
 
 int load_file(const std::string& given_path, bool update_page) {
@@ -409,7 +417,7 @@ int load_file(const std::string& given_path, bool update_page) {
     return state.file_error;
 }
 
-int save_file(const std::string& given_path, bool picture) {
+int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
     core::EditingState& s = core::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
     const std::string path = scx_file_name(named_path, s.main_width);
@@ -435,8 +443,14 @@ int save_file(const std::string& given_path, bool picture) {
     fchmod(descriptor, new_file_mode(path));
     close(descriptor);
     writer_format->writer(temporary);
-    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0)
+    struct stat old_file {};
+    const bool keep_backup = !backup_path.empty() && backup_path != path && lstat(path.c_str(), &old_file) == 0;
+    if (state.file_error == file_ok && keep_backup && std::rename(path.c_str(), backup_path.c_str()) != 0)
         state.file_error = file_unusable;
+    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        state.file_error = file_unusable;
+        if (keep_backup) std::rename(backup_path.c_str(), path.c_str());
+    }
     if (state.file_error != file_ok) {
         std::remove(temporary.c_str());
         platform::signal_error();

@@ -102,8 +102,8 @@ void source_row(int y, int width, std::uint8_t* out);
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page starts
-// cleared unless the reader will deliver every pixel. A true-colour picture also gets its
+// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page or brush
+// starts cleared unless the reader will deliver every pixel. A true-colour picture also gets its
 // TrueColourBuffer (previews draw it at once instead); when memory is short for it, "Not enough
 // memory!" is shown and nothing changes.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
@@ -113,11 +113,18 @@ void begin_picture(int width, int height, long long file_size, int format_number
 // order) into the installed target. With update_page set and the picture target, a failure
 // before any pixel changes gives back the page as it was.
 int load_file(const std::string& path, bool update_page);
-// Writes the picture (or the brush) in main_file_format; the file being replaced is kept until
-// the new one is complete.
-int save_file(const std::string& path, bool picture);
+// Writes the picture (or the brush) in main_file_format. The new file is written beside the old
+// one and takes its place only once it is complete; with a backup path the old file moves there
+// at that moment (replacing an older backup). A failed save leaves both as they were.
+int save_file(const std::string& path, bool picture, const std::string& backup_path = {});
 // main_directory, a "/" unless it ends with one, then main_file_name.
 std::string full_path();
+
+// The longest file name and path the system takes: a longer one is refused, never cut short into
+// the name of another file.
+inline constexpr std::size_t max_file_name_length = 255;
+inline constexpr std::size_t max_path_length = 4095;
+bool name_fits(const std::string& directory, const std::string& name);
 
 // Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
 // file_damaged; stale buffer bytes are never handed out.

@@ -134,6 +134,9 @@ std::uint8_t* frame_buffer_row(int y);
 // Input and pumps.
 void poll_input();
 void pump_messages();
+// Handles the messages already waiting and returns at once, active or not: for waits on another
+// program, which must not block until the window is active again.
+void pump_pending_messages();
 void present_and_pump();
 KeyCode read_key();
 void wait_button_change();
