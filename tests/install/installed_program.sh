@@ -5,10 +5,12 @@
 #   installed_program.sh files WORK-DIR               the installed files and their validators
 #   installed_program.sh run WORK-DIR                 the installed program in a virtual X server
 #
-# "run" starts the program from an empty folder elsewhere, waits until the window shows the
-# skin's menu bar, closes the title window, quits with the shipped quit key and checks that the
-# settings went to $XDG_CONFIG_HOME/kelvra/ and nothing was written into the prefix or the
-# current folder. It reports a skip (77) when the X tools are not installed.
+# "files" also runs the installed program without a display (its version, a conversion). "run"
+# starts it from an empty folder elsewhere with a picture named on the command line, waits until
+# the window shows the skin's menu bar and the picture, closes the title window, quits with the
+# shipped quit key and checks that the settings went to $XDG_CONFIG_HOME/kelvra/ and nothing was
+# written into the prefix or the current folder. It reports a skip (77) when the X tools are not
+# installed.
 set -eu
 
 fail() {
@@ -44,6 +46,18 @@ files)
     grep -qx 'Exec=kelvra %f' "$desktop" || fail "the desktop entry does not pass the file to open"
     grep -qx 'Icon=kelvra' "$desktop" || fail "the desktop entry names another icon"
 
+    # The installed program works without a display from a folder of its own.
+    elsewhere=$2/files-elsewhere
+    rm -rf "$elsewhere"
+    mkdir -p "$elsewhere"
+    version=$(cd "$elsewhere" && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/kelvra" --version) ||
+        fail "kelvra --version failed"
+    [ "$version" = "Kelvra 2.00 a96.5%" ] || fail "kelvra --version says $version"
+    convert -size 8x4 xc:red "$elsewhere/red.png"
+    (cd "$elsewhere" && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/kelvra" --convert red.png red.gif) ||
+        fail "kelvra --convert failed"
+    [ "$(identify -format '%m %wx%h' "$elsewhere/red.gif")" = "GIF 8x4" ] || fail "kelvra --convert wrote no GIF"
+
     page=$prefix/share/man/man1/kelvra.1
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man: $warnings"
     [ -z "$warnings" ] || fail "man: $warnings"
@@ -69,9 +83,15 @@ run-in-display)
     before=$(snapshot)
     # The menu bar as the skin holds it; the window shows it at the bottom left of 640 x 480.
     convert "$prefix/share/kelvra/Skin/Default.png" -crop 254x44+1+1 +repage -type TrueColor "$run/menu.png"
+    # The picture to open, named on the command line as the desktop entry does: the skin itself,
+    # whose palette keeps the menu bar in the skin's colours. Its top left corner is shown at the
+    # window's, clear of the title window.
+    mkdir -p "$run/pictures"
+    cp "$prefix/share/kelvra/Skin/Default.png" "$run/pictures/shown.png"
+    convert "$run/pictures/shown.png" -crop 180x150+0+0 +repage -type TrueColor "$run/corner.png"
 
     (cd "$run/elsewhere" && HOME=$run/home XDG_CONFIG_HOME=$run/config ASAN_OPTIONS=detect_leaks=0 \
-        exec "$prefix/bin/kelvra") >"$run/program.log" 2>&1 &
+        exec "$prefix/bin/kelvra" "$run/pictures/shown.png") >"$run/program.log" 2>&1 &
     pid=$!
     window=""
     drawn=""
@@ -80,7 +100,7 @@ run-in-display)
     while [ $tries -lt 150 ] && kill -0 $pid 2>/dev/null; do
         tries=$((tries + 1))
         sleep 0.2
-        [ -n "$window" ] || window=$(xdotool search --name '^Kelvra' 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] || window=$(xdotool search --name 'Kelvra 2' 2>/dev/null | head -n 1) || true
         [ -n "$window" ] || continue
         import -window "$window" "$run/window.png" 2>/dev/null || continue
         convert "$run/window.png" -crop 254x44+0+436 +repage -type TrueColor "$run/shown.png"
@@ -94,6 +114,11 @@ run-in-display)
     done
     [ -n "$window" ] || { kill $pid 2>/dev/null; cat "$run/program.log" >&2; fail "no window appeared"; }
     [ -n "$drawn" ] || { kill $pid 2>/dev/null; fail "the window does not show the skin's menu bar ($differing pixels differ)"; }
+    convert "$run/window.png" -crop 180x150+0+0 +repage -type TrueColor "$run/picture.png"
+    differing=$(compare -metric AE "$run/corner.png" "$run/picture.png" null: 2>&1) || true
+    [ "${differing%%[!0-9]*}" = "0" ] || { kill $pid; fail "the picture named on the command line is not shown ($differing pixels differ)"; }
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = "shown.png - Kelvra 2.00 a96.5%" ] || { kill $pid; fail "the window is titled $title"; }
 
     # Without a window manager the keyboard follows the pointer. Return closes the title window
     # and the quit key ends the program; a busy machine may take a key before the window that
