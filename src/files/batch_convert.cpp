@@ -51,10 +51,6 @@ int convert_file(const std::string& input, const std::string& output, const std:
         return unknown_format;
     }
     const FileFormat& out_format = file_formats()[static_cast<std::size_t>(format - 1)];
-    if (!out_format.writer) {
-        message = output + ": " + out_format.name + " files cannot be written yet";
-        return output_failed;
-    }
 
     if (std::FILE* f = std::fopen(input.c_str(), "rb")) {
         std::fclose(f);

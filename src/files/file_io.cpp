@@ -35,7 +35,6 @@ namespace {
 FileIo state;
 constexpr std::size_t buffer_size = 64000;
 
-// Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
     {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
     {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
@@ -54,9 +53,7 @@ constexpr std::array<FileFormat, format_count> registry{{
 
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
-    const FileFormat& format = registry[static_cast<std::size_t>(format_number - 1)];
-    if (!format.test) return false;
-    return format.test(path);
+    return registry[static_cast<std::size_t>(format_number - 1)].test(path);
 }
 
 mode_t new_file_mode(const std::string& path) {
@@ -386,6 +383,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
             state.file_error = file_unusable;
             return;
         }
+        state.made_page = true;
         break;
     case LoadTarget::brush:
         if (!allocate_brush(width, height, !(every_pixel_delivered || buffered))) {
@@ -427,8 +425,6 @@ bool name_fits(const std::string& directory, const std::string& name) {
 
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
-    const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_unusable;
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
@@ -440,12 +436,19 @@ int load_file(const std::string& given_path, bool update_page) {
         if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
         return state.file_error;
     }
+    return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
+}
+
+int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
+    const bool to_page = update_page && state.target == LoadTarget::picture;
+    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
     state.transparency = core::Transparency{};
     state.grey_depth = 0;
-    registry[static_cast<std::size_t>(format - 1)].reader(path);
+    state.made_page = false;
+    reader(path);
     // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
     // file keeps what it delivered.
     if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
@@ -453,6 +456,9 @@ int load_file(const std::string& given_path, bool update_page) {
     state.needs_reduction = false;
     state.true_colour.release();
     state.clear_pixels = {};
+    // The old page is the undo page now: loading page 0 again would bring back the new one, of the
+    // file's size, under the old picture's name and format.
+    if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
     if (state.file_error == file_unusable) {
         if (to_page) pages::load_main_page();
         return state.file_error;
@@ -465,7 +471,7 @@ int load_file(const std::string& given_path, bool update_page) {
     }
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
-    if (update_page) {
+    if (to_page) {
         core::EditingState& s = core::editing();
         s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
@@ -486,7 +492,7 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     const int format = s.main_file_format;
     const FileFormat* writer_format =
         format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
-    if (!writer_format || !writer_format->writer) {
+    if (!writer_format) {
         platform::signal_error();
         return state.file_error;
     }

@@ -43,7 +43,7 @@ struct FileFormat {
     const char* extension;  // three lower-case characters; "?" matches any last letter
     bool is_picture;
     bool has_comment;
-    bool (*test)(const std::string& path);   // null until the format's code exists
+    bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
 };
@@ -83,6 +83,8 @@ struct FileIo {
     std::vector<std::uint8_t> clear_pixels;
     // The bit depth of a grey file without a palette just read, 0 for any other file.
     int grey_depth = 0;
+    // begin_picture made a new main page for the file being read, pushing the old one back.
+    bool made_page = false;
 };
 
 FileIo& file_io();
@@ -122,8 +124,13 @@ void begin_picture(int width, int height, long long file_size, int format_number
 
 // Reads a file through the formats' tests (the selector's format first, then all in registry
 // order) into the installed target. With update_page set and the picture target, a failure
-// before any pixel changes gives back the page as it was.
+// before the new page is made gives back the page as it was; once it is made, the new page stays
+// (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
+// the file's format and the modified flag.
 int load_file(const std::string& path, bool update_page);
+// What load_file does once it has found the format: reads `path` with `reader` as format number
+// `format`.
+int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path));
 // Writes the picture (or the brush) in main_file_format. The new file is written beside the old
 // one and takes its place only once it is complete; with a backup path the old file moves there
 // at that moment (replacing an older backup). A failed save leaves both as they were.

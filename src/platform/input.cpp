@@ -252,8 +252,12 @@ void wait_button_change() {
         take_buttons();
         return;
     }
+    // A quick click whose release is still held back has already ended: the first take shows its
+    // press, the second the release.
+    const bool release_held_back = in.pending_releases != 0;
     while (in.raw_buttons == at_entry && in.pending_releases == 0) pump_messages();
     take_buttons();
+    if (release_held_back) take_buttons();
 }
 
 void set_mouse_position(int x, int y) {

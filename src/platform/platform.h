@@ -154,6 +154,11 @@ void signal_error();
 void message_box(const std::string& caption, const std::string& text);
 // The folder that holds the program, ending in "/".
 std::string program_directory();
+// The folder of the skin and the shipped settings and keyboard files, ending in "/": the program's
+// own folder when the skin is there, otherwise ../share/kelvra/ beside it when the skin is there
+// (an installed program), otherwise the program's folder.
+std::string data_directory();
+inline constexpr const char* skin_file_name = "Skin/Default.png";
 // Ends the process at once, as a quit message from the window system does.
 [[noreturn]] void end_process(int code);
 
