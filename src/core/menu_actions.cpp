@@ -16,6 +16,7 @@
 #include "drawing/pipette_operation.h"
 #include "effects/brush_effects_window.h"
 #include "effects/effect_buttons.h"
+#include "effects/paintbrush_menu.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -55,8 +56,6 @@ constexpr int help_button = 29;
 constexpr int quit_button = 32;
 constexpr int hide_button = 37;
 constexpr int spray_operation = 20;
-constexpr int flood_fill_operation = 12;
-constexpr int pipette_operation = 16;
 constexpr int magnifier_area_operation = 17;
 
 // Set while the zoom factors window presses the magnifier button.
@@ -156,13 +155,11 @@ void select_tool() {
     select_operation(Operation);
 }
 
-// While flood fill or the pipette forces the point paintbrush, the choice waits in its slot.
+// While flood fill, replace colour or the pipette forces the point paintbrush, the choice waits
+// in its slot.
 void select_monochrome_brush() {
-    EditingState& s = editing();
     display::hide_cursor_and_preview();
-    if (s.current_operation == flood_fill_operation) s.fill_paintbrush_kind = paintbrush_monochrome_brush;
-    else if (s.current_operation == pipette_operation) s.pipette_paintbrush_kind = paintbrush_monochrome_brush;
-    else s.paintbrush.kind = paintbrush_monochrome_brush;
+    effects::set_paintbrush_kind(paintbrush_monochrome_brush);
     display::draw_paintbrush_icon();
     display::show_cursor();
     release_button(paintbrush_button);

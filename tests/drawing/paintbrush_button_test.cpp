@@ -35,13 +35,14 @@ TEST_F(PaintbrushButtonTest, ARightClickPaintsWithTheBrushShapeInTheButtonsColou
     EXPECT_EQ(pixel(101, 100), 15);
 }
 
-TEST_F(PaintbrushButtonTest, WhileFloodFillOrThePipetteHoldsThePointPaintbrushTheChoiceWaitsInItsSlot) {
+TEST_F(PaintbrushButtonTest, WhileFloodFillReplaceColourOrThePipetteHoldsThePointPaintbrushTheChoiceWaitsInItsSlot) {
     start();
     struct Case {
         int operation;
         std::uint8_t core::EditingState::*slot;
     };
     for (const Case& c : {Case{12, &core::EditingState::fill_paintbrush_kind},
+                          Case{13, &core::EditingState::fill_paintbrush_kind},
                           Case{16, &core::EditingState::pipette_paintbrush_kind}}) {
         SCOPED_TRACE(c.operation);
         core::EditingState& s = core::editing();
