@@ -4,6 +4,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "drawing/lines.h"
+#include "drawing/tool_steps.h"
 #include "effects/stamp_paintbrush.h"
 
 namespace kelvra::drawing {
@@ -17,8 +18,8 @@ constexpr std::uint8_t continuous = 0;
 constexpr std::uint8_t discontinuous = 1;
 constexpr std::uint8_t dot = 2;
 
-int paintbrush_x() { return core::editing().paintbrush_x; }
-int paintbrush_y() { return core::editing().paintbrush_y; }
+using steps::paintbrush_x;
+using steps::paintbrush_y;
 
 // The press: the backup that undo returns to, then a stamp where the stroke begins.
 template <int Button, bool ShowCoordinates>
