@@ -74,6 +74,15 @@ Action special_action(int index) {
     }
 }
 
+// The special actions that leave the picture on screen and the pages alone: a colour, the
+// paintbrush size, the cursor, the sieve or a drawing mode changes and the operation under way
+// goes on. Every other one (a scroll, a zoom, a window, a brush change) abandons it first, like a
+// button pressed by its shortcut, so that no redraw wipes its previews and no backup comes mid-stroke.
+bool keeps_operation(int index) {
+    return (index >= 6 && index <= 11) || index == 28 || index == effects::invert_sieve_shortcut ||
+           effects::switches_a_mode(index);
+}
+
 // Keeps a running operation's mouse in the view where it started and out of the menu bar.
 void constrain_mouse(int& x, int& y) {
     const EditingState& s = editing();
@@ -190,7 +199,10 @@ void handle_key(platform::KeyCode key) {
         }
         return;
     }
-    if (const Action action = special_action(index)) action();
+    if (const Action action = special_action(index)) {
+        if (!keeps_operation(index)) abandon_operation();
+        action();
+    }
     if (index >= effects::first_mode_shortcut && index <= effects::last_mode_shortcut) {
         display::hide_cursor_and_preview();
         draw_button(drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));

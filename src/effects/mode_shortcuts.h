@@ -11,6 +11,12 @@ inline constexpr int last_mode_shortcut = 71;
 
 using ShortcutAction = void (*)();
 
+// Whether shortcut `index` only switches a mode on or off: the modes and their menus alternate
+// from "Shade mode" to "Smear mode", then "Tiling mode" comes before its menu.
+constexpr bool switches_a_mode(int index) {
+    return (index >= first_mode_shortcut && index <= 69 && (index - first_mode_shortcut) % 2 == 0) || index == 70;
+}
+
 // The action of special shortcut `index` when it belongs to the drawing modes and exists, else null.
 ShortcutAction mode_shortcut_action(int index);
 
