@@ -89,31 +89,41 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
     const std::uint8_t shape = s.cursor_shape;
     s.cursor_shape = busy_cursor;
     display::show_cursor();
-    FillRegion region;
-    const FillSearch search = mark_fill_region(s.main_pixels, s.main_width, s.main_height, limits, x, y, region);
-    display::hide_cursor_and_preview();
-    s.cursor_shape = shape;
-    if (search == FillSearch::no_memory) return ui::not_enough_memory_window();
-    if (search != FillSearch::found || !pages::backup_page_or_warn()) return;
-    s.main_modified = true;
-    effects::PixelRule rule = effects::current_pixel_rule();
+    effects::PixelRule rule;
     std::vector<std::uint8_t> copy;
-    if (rule.colours) {
-        const std::uint8_t* before = s.backup_pixels;
-        if (!before || before == s.main_pixels) {
-            try {
-                copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
-            } catch (const std::bad_alloc&) {
-                return ui::not_enough_memory_window();
+    const auto back_to_cursor = [&s, shape] {
+        display::hide_cursor_and_preview();
+        s.cursor_shape = shape;
+    };
+    const auto before_painting = [&] {
+        back_to_cursor();
+        if (!pages::backup_page_or_warn()) return false;
+        s.main_modified = true;
+        rule = effects::current_pixel_rule();
+        if (rule.colours) {
+            const std::uint8_t* before = s.backup_pixels;
+            if (!before || before == s.main_pixels) {
+                try {
+                    copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
+                } catch (const std::bad_alloc&) {
+                    ui::not_enough_memory_window();
+                    return false;
+                }
+                before = copy.data();
             }
-            before = copy.data();
+            rule.effect.source = before;
         }
-        rule.effect.source = before;
-    }
-    paint_fill_region(region, colour, [&rule](int px, int py, std::uint8_t c) {
-        if (effects::paint_pixel(rule, px, py, c))
-            display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
-    });
+        return true;
+    };
+    FillRegion region;
+    const FillSearch search =
+        flood_fill(s.main_pixels, s.main_width, s.main_height, limits, x, y, colour, region, before_painting,
+                   [&rule](int px, int py, std::uint8_t c) {
+                       if (effects::paint_pixel(rule, px, py, c))
+                           display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
+                   });
+    if (search != FillSearch::found) back_to_cursor();
+    if (search == FillSearch::no_memory) ui::not_enough_memory_window();
 }
 
 void select_flood_fill() {
