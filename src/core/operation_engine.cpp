@@ -262,10 +262,7 @@ void start_stroke_in_view() {
 
 bool start_stroke(int button) {
     start_stroke_in_view();
-    if (!pages::backup_page_or_warn()) {
-        abandon_operation();
-        return false;
-    }
+    if (!pages::backup_page_or_warn()) return false;
     editing().main_modified = true;
     effects::begin_stroke(button);
     return true;
