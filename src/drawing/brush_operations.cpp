@@ -19,10 +19,10 @@
 #include "effects/drawing_modes.h"
 #include "effects/paintbrush_menu.h"
 #include "effects/stamp_paintbrush.h"
+#include "pages/page_commands.h"
 #include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/message_boxes.h"
 
 namespace kelvra::drawing {
 
@@ -161,7 +161,7 @@ bool take_vertex_array() {
     const int capacity = settings::settings().vertices_per_polygon;
     const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
     if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
-    ui::not_enough_memory_window();
+    pages::warn_not_enough_memory();
     return false;
 }
 
@@ -311,7 +311,7 @@ void apply_stretch() {
     for (int i = 0; i < 3; ++i) pop();
     const int ay = pop(), ax = pop(), cy = pop(), cx = pop();
     display::redraw_views();
-    if (!stretch_brush(ax, ay, cx, cy)) ui::not_enough_memory_window();
+    if (!stretch_brush(ax, ay, cx, cy)) pages::warn_not_enough_memory();
     finish_brush_taking();
 }
 
@@ -371,7 +371,7 @@ void apply_rotation() {
     for (int i = 0; i < 3; ++i) pop();
     const int py = pop(), px = pop();
     display::redraw_views();
-    if (!rotate_brush(angle_towards(px, py))) ui::not_enough_memory_window();
+    if (!rotate_brush(angle_towards(px, py))) pages::warn_not_enough_memory();
     finish_brush_taking();
 }
 

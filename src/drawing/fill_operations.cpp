@@ -17,7 +17,6 @@
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
 #include "pages/page_commands.h"
-#include "ui/message_boxes.h"
 
 namespace kelvra::drawing {
 
@@ -106,7 +105,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
                 try {
                     copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
                 } catch (const std::bad_alloc&) {
-                    ui::not_enough_memory_window();
+                    pages::warn_not_enough_memory();
                     return false;
                 }
                 before = copy.data();
@@ -123,7 +122,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
                            display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
                    });
     if (search != FillSearch::found) back_to_cursor();
-    if (search == FillSearch::no_memory) ui::not_enough_memory_window();
+    if (search == FillSearch::no_memory) pages::warn_not_enough_memory();
 }
 
 void select_flood_fill() {

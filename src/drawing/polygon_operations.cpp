@@ -15,9 +15,9 @@
 #include "drawing/vertex_array.h"
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
+#include "pages/page_commands.h"
 #include "pages/page_memory.h"
 #include "settings/settings.h"
-#include "ui/message_boxes.h"
 
 namespace kelvra::drawing {
 
@@ -43,7 +43,7 @@ bool take_vertex_array() {
     const int capacity = settings::settings().vertices_per_polygon;
     const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
     if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
-    ui::not_enough_memory_window();
+    pages::warn_not_enough_memory();
     return false;
 }
 

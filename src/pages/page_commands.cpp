@@ -51,9 +51,11 @@ void after_history_step() {
 
 bool backup_page_or_warn() {
     if (backup_page()) return true;
-    ui::not_enough_memory_window();
+    warn_not_enough_memory();
     return false;
 }
+
+void warn_not_enough_memory() { ui::not_enough_memory_window(); }
 
 void show_new_current_page(int button) {
     const core::EditingState& s = core::editing();
