@@ -19,6 +19,7 @@
 #include "display/video_modes.h"
 #include "display/view.h"
 #include "drawing/gradation.h"
+#include "drawing/point_functions.h"
 #include "drawing/spray.h"
 #include "drawing/tool_state.h"
 #include "effects/brush_commands.h"
@@ -100,6 +101,7 @@ void install_platform_hooks() {
     h.hide_cursor = display::hide_cursor_and_preview;
     h.show_cursor = display::show_cursor;
     h.update_paintbrush_position = display::update_paintbrush_position;
+    display::cursor().invert_point = drawing::point_invert;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;

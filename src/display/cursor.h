@@ -33,6 +33,9 @@ struct Cursor {
     bool preview = false;
     int paintbrush_x = 0;
     int paintbrush_y = 0;
+    // Inverts one picture point within the drawing limits, for the brush outline; the drawing
+    // layer provides it at start-up.
+    void (*invert_point)(int x, int y, std::uint8_t) = nullptr;
 };
 
 Cursor& cursor();
