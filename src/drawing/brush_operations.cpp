@@ -20,7 +20,6 @@
 #include "effects/paintbrush_menu.h"
 #include "effects/stamp_paintbrush.h"
 #include "pages/page_commands.h"
-#include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -156,15 +155,6 @@ void grab() {
 // vertex, the last one, the end of the rubber band and the starting button.
 void invert_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_invert); }
 
-// Room for the setting's count of vertices, or the user is told and the lasso does not start.
-bool take_vertex_array() {
-    const int capacity = settings::settings().vertices_per_polygon;
-    const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
-    if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
-    pages::warn_not_enough_memory();
-    return false;
-}
-
 template <int Button>
 void start_lasso() {
     if (!take_vertex_array()) return;
@@ -240,12 +230,6 @@ void lasso_band() {
         display::show_cursor();
     }
     for (int v : {x, y, button}) push(v);
-}
-
-// The inverted edges go with a redraw; the vertices are let go.
-void abandon_lasso() {
-    free_vertex_array();
-    display::redraw_views();
 }
 
 // What a preview or a marker left on screen goes with a redraw.
@@ -405,7 +389,7 @@ constexpr core::StepRow rows[] = {
 
 void register_brush_operations(core::OperationTable& table) {
     core::add_steps(table, rows);
-    core::set_abandon_hook(lasso, abandon_lasso);
+    core::set_abandon_hook(lasso, abandon_collected_vertices);
     core::set_abandon_hook(any_angle, abandon_preview);
     core::set_abandon_hook(stretch, abandon_preview);
 }
