@@ -61,16 +61,6 @@ constexpr int magnifier_area_operation = 17;
 // Set while the zoom factors window presses the magnifier button.
 bool magnifier_pressed_by_window = false;
 
-// Runs `change` with the cursor hidden and leaves the cursor as it was: an unpress action runs
-// while press_button has the cursor hidden, and must not show it in the middle of a redraw.
-template <typename Change>
-void with_cursor_hidden(Change change) {
-    const bool shown = display::cursor().shown;
-    display::hide_cursor_and_preview();
-    change();
-    if (shown) display::show_cursor();
-}
-
 void select_operation(int n) {
     display::hide_cursor_and_preview();
     start_operation(n);
@@ -185,7 +175,8 @@ void magnifier_on_or_choose_area() {
 }
 
 void leave_magnifier() {
-    with_cursor_hidden([] {
+    // An unpress action runs while press_button has the cursor hidden.
+    display::with_cursor_hidden([] {
         if (editing().current_operation == magnifier_area_operation) return_to_previous_operation();
         display::magnifier_off();
     });

@@ -48,4 +48,14 @@ int effective_cursor_shape();
 void show_cursor();
 void hide_cursor_and_preview();
 
+// Runs `change` with the cursor hidden and leaves the cursor as it was: an action may run while
+// its caller has the cursor hidden, and must not show it in the middle of a redraw.
+template <typename Change>
+void with_cursor_hidden(Change change) {
+    const bool shown = cursor().shown;
+    hide_cursor_and_preview();
+    change();
+    if (shown) show_cursor();
+}
+
 }  // namespace kelvra::display

@@ -101,14 +101,6 @@ void choose_colour_brush() {
     display::draw_paintbrush_icon();
 }
 
-template <typename Change>
-void keeping_cursor(Change change) {
-    const bool shown = display::cursor().shown;
-    display::hide_cursor_and_preview();
-    change();
-    if (shown) display::show_cursor();
-}
-
 // Classical brush grabbing: [cut, x0, y0, x1, y1]. The right button cuts, so it makes the backup.
 template <int Button>
 void start_grab() {
@@ -415,7 +407,7 @@ void select_brush_grab() {
 }
 
 void leave_brush_grab() {
-    keeping_cursor([] {
+    display::with_cursor_hidden([] {
         if (state().current_operation == brush_grab) core::return_to_previous_operation();
     });
 }
@@ -433,7 +425,7 @@ void select_lasso() {
 }
 
 void leave_lasso() {
-    keeping_cursor([] {
+    display::with_cursor_hidden([] {
         core::EditingState& s = state();
         if (s.current_operation == lasso) core::return_to_previous_operation();
         // Even when another operation was started over the lasso by a shortcut, but not after a

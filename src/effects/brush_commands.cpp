@@ -17,13 +17,6 @@ namespace {
 constexpr int any_angle_operation = 28;
 constexpr int stretch_operation = 29;
 
-template <typename Change>
-void with_cursor_hidden(Change change) {
-    display::hide_cursor_and_preview();
-    change();
-    display::show_cursor();
-}
-
 // A change that may be refused for want of memory: the brush stays as it was and the user is told.
 template <bool (*Change)()>
 void command_needing_memory() {
@@ -35,22 +28,22 @@ void command_needing_memory() {
 
 template <HandlePreset Preset>
 void handle_command() {
-    with_cursor_hidden([] { set_brush_handle(Preset); });
+    display::with_cursor_hidden([] { set_brush_handle(Preset); });
 }
 
 void start(int operation) {
-    with_cursor_hidden([operation] { core::start_operation(operation); });
+    display::with_cursor_hidden([operation] { core::start_operation(operation); });
 }
 
 }  // namespace
 
-void flip_brush_horizontally_command() { with_cursor_hidden(flip_brush_horizontally); }
-void flip_brush_vertically_command() { with_cursor_hidden(flip_brush_vertically); }
+void flip_brush_horizontally_command() { display::with_cursor_hidden(flip_brush_horizontally); }
+void flip_brush_vertically_command() { display::with_cursor_hidden(flip_brush_vertically); }
 void rotate_brush_90_command() { command_needing_memory<rotate_brush_90>(); }
-void rotate_brush_180_command() { with_cursor_hidden(rotate_brush_180); }
+void rotate_brush_180_command() { display::with_cursor_hidden(rotate_brush_180); }
 void outline_brush_command() { command_needing_memory<outline_brush>(); }
 void nibble_brush_command() { command_needing_memory<nibble_brush>(); }
-void recolorize_brush_command() { with_cursor_hidden(recolorize_brush); }
+void recolorize_brush_command() { display::with_cursor_hidden(recolorize_brush); }
 
 void get_brush_colours() {
     if (!ui::confirm("Modify current palette ?")) return;
