@@ -355,9 +355,7 @@ void main_loop() {
         platform::poll_input();
         const platform::Input& in = platform::input();
         if (in.key_event != 0) handle_key(in.key_event);
-        const display::View& v = display::view();
-        const bool in_menu = in.mouse_y >= display::menu_bar().menu_top ||
-                             (v.magnifier_on && v.separator_x <= in.mouse_x && in.mouse_x < v.magnifier_x);
+        const bool in_menu = !display::mouse_over_picture();
         if (in_menu) handle_menu_mouse();
         else handle_picture_mouse();
         loop_state.was_in_menu = in_menu;

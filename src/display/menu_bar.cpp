@@ -79,15 +79,19 @@ void draw_menu() {
     draw_palette();
     draw_colour_box();
     if (!state.dialog_active) {
-        const platform::Input& in = platform::input();
-        const View& v = view();
-        const bool on_separator = v.magnifier_on && in.mouse_x >= v.separator_x && in.mouse_x < v.magnifier_x;
-        if (in.mouse_y < state.menu_top && !on_separator) {
+        if (mouse_over_picture()) {
             draw_status_template();
             show_coordinates();
         }
     }
     show_file_name();
+}
+
+bool mouse_over_picture() {
+    const platform::Input& in = platform::input();
+    const View& v = view();
+    const bool on_separator = v.magnifier_on && in.mouse_x >= v.separator_x && in.mouse_x < v.magnifier_x;
+    return in.mouse_y < state.menu_top && !on_separator;
 }
 
 void draw_status_template() {

@@ -26,16 +26,8 @@ constexpr std::uint8_t flood_fill_operation = 12;
 constexpr std::uint8_t replace_colour_operation = 13;
 constexpr std::uint8_t busy_cursor = 3;
 
-// The templates of the status line: plain, and with the colour under the cursor.
+// The status line's template without the colour under the cursor.
 constexpr const char* plain_template = "X:       Y:             ";
-constexpr const char* colour_template = "X:       Y:       (    )";
-
-bool mouse_over_picture() {
-    const platform::Input& in = platform::input();
-    const display::View& v = display::view();
-    const bool on_separator = v.magnifier_on && in.mouse_x >= v.separator_x && in.mouse_x < v.magnifier_x;
-    return in.mouse_y < display::menu_bar().menu_top && !on_separator;
-}
 
 template <int Button>
 void fill_step() {
@@ -59,11 +51,12 @@ void replace_step() {
 }
 
 // Over the picture (the button pressed with its shortcut) the status line gets the template of
-// the new tool.
-void select(std::uint8_t operation, const char* status_template) {
+// the new tool when it differs from the old one's.
+void select(std::uint8_t operation, bool new_template) {
     display::hide_cursor_and_preview();
-    if (status_template && mouse_over_picture()) steps::status(0, status_template);
     core::start_operation(operation);
+    if (new_template && display::mouse_over_picture() && display::menu_bar().menu_visible)
+        display::draw_status_template();
     display::show_cursor();
 }
 
@@ -133,7 +126,7 @@ void select_flood_fill() {
         s.fill_paintbrush_kind = s.paintbrush.kind;
         s.paintbrush.kind = core::paintbrush_point;
     }
-    select(flood_fill_operation, from_replace ? plain_template : nullptr);
+    select(flood_fill_operation, from_replace);
 }
 
 void select_replace_colour() {
@@ -143,13 +136,13 @@ void select_replace_colour() {
         s.fill_paintbrush_kind = s.paintbrush.kind;
         s.paintbrush.kind = core::paintbrush_point;
     }
-    select(replace_colour_operation, colour_template);
+    select(replace_colour_operation, true);
 }
 
 void leave_flood_fill() {
     core::EditingState& s = core::editing();
     s.paintbrush.kind = s.fill_paintbrush_kind;
-    if (s.current_operation != replace_colour_operation || !mouse_over_picture()) return;
+    if (s.current_operation != replace_colour_operation || !display::mouse_over_picture()) return;
     const bool shown = display::cursor().shown;
     display::hide_cursor_and_preview();
     steps::status(0, plain_template);
