@@ -33,6 +33,9 @@ struct TurnedOffset {
 };
 TurnedOffset turn_offset(int ox, int oy, float cosine, float sine);
 
+// The non-negative remainder of value / size (size > 0): the value wrapped into 0 .. size - 1.
+constexpr int wrap(int value, int size) { return ((value % size) + size) % size; }
+
 // floor(sqrt(value)) for value >= 0, exact for every 64-bit value.
 std::int64_t integer_sqrt(std::int64_t value);
 
