@@ -6,6 +6,7 @@
 #include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
@@ -32,31 +33,6 @@ namespace kelvra::core {
 
 namespace {
 
-constexpr int paintbrush_button = 0;
-constexpr int adjust_picture_button = 1;
-constexpr int curve_button = 3;
-constexpr int lines_button = 4;
-constexpr int spray_button = 5;
-constexpr int fill_button = 6;
-constexpr int brush_grab_button = 16;
-constexpr int lasso_button = 17;
-constexpr int brush_effects_button = 18;
-constexpr int pipette_button = 22;
-constexpr int screen_size_button = 23;
-constexpr int spare_page_button = 24;
-constexpr int clear_button = 28;
-constexpr int undo_button = 30;
-constexpr int kill_button = 31;
-constexpr int settings_button = 27;
-constexpr int scroll_left_button = 34;
-constexpr int scroll_right_button = 35;
-constexpr int grad_rectangles_button = 13;
-constexpr int text_button = 20;
-constexpr int help_button = 29;
-constexpr int quit_button = 32;
-constexpr int hide_button = 37;
-constexpr int spray_operation = 20;
-constexpr int magnifier_area_operation = 17;
 
 // Set while the zoom factors window presses the magnifier button.
 bool magnifier_pressed_by_window = false;
@@ -268,18 +244,20 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[fill_button].right_action = drawing::select_replace_colour;
     buttons[fill_button].unpress_action = drawing::leave_flood_fill;
     // The polygon, rectangle, circle and gradation buttons, by their left and right operations.
-    buttons[7].left_action = select_tool<21>;
-    buttons[7].right_action = select_tool<22>;
-    buttons[8].left_action = select_tool<23>;
-    buttons[8].right_action = select_tool<24>;
-    buttons[9].left_action = buttons[9].right_action = select_tool<6>;
-    buttons[10].left_action = buttons[10].right_action = select_tool<7>;
-    buttons[11].left_action = select_tool<8>;
-    buttons[11].right_action = select_tool<10>;
-    buttons[12].left_action = select_tool<9>;
-    buttons[12].right_action = select_tool<11>;
-    buttons[15].left_action = select_tool<26>;
-    buttons[15].right_action = select_tool<27>;
+    buttons[polylines_button].left_action = select_tool<empty_polygon_operation>;
+    buttons[polylines_button].right_action = select_tool<empty_polyform_operation>;
+    buttons[polyfill_button].left_action = select_tool<filled_polygon_operation>;
+    buttons[polyfill_button].right_action = select_tool<filled_polyform_operation>;
+    buttons[empty_rectangles_button].left_action = select_tool<empty_rectangle_operation>;
+    buttons[empty_rectangles_button].right_action = select_tool<empty_rectangle_operation>;
+    buttons[filled_rectangles_button].left_action = select_tool<filled_rectangle_operation>;
+    buttons[filled_rectangles_button].right_action = select_tool<filled_rectangle_operation>;
+    buttons[empty_circles_button].left_action = select_tool<empty_circle_operation>;
+    buttons[empty_circles_button].right_action = select_tool<empty_ellipse_operation>;
+    buttons[filled_circles_button].left_action = select_tool<filled_circle_operation>;
+    buttons[filled_circles_button].right_action = select_tool<filled_ellipse_operation>;
+    buttons[grad_spheres_button].left_action = select_tool<gradation_sphere_operation>;
+    buttons[grad_spheres_button].right_action = select_tool<gradation_ellipse_operation>;
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
     buttons[adjust_picture_button].left_action = drawing::select_adjust_picture;

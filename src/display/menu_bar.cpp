@@ -7,6 +7,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "display/screen_driver.h"
 #include "display/skin.h"
 #include "display/text_output.h"
@@ -20,8 +21,8 @@ namespace {
 
 MenuBar state;
 
-constexpr int pipette_operation = 16;
-constexpr int replace_colour_operation = 13;
+using core::pipette_operation;
+using core::replace_colour_operation;
 
 int screen_width() { return platform::display().screen_width; }
 const colour::MenuColours& colours() { return colour::menu_colours(); }

@@ -1,6 +1,7 @@
 #include "drawing/adjust_picture_operation.h"
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/view.h"
 #include "drawing/shift_picture.h"
@@ -13,7 +14,7 @@ using core::peek;
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t adjust_picture = 25;
+constexpr std::uint8_t adjust_picture = core::adjust_picture_operation;
 
 core::EditingState& state() { return core::editing(); }
 

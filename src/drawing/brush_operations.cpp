@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
@@ -32,13 +34,13 @@ using core::poke;
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t brush_grab = 14;
-constexpr std::uint8_t lasso = 15;
-constexpr std::uint8_t any_angle = 28;
-constexpr std::uint8_t stretch = 29;
-constexpr std::uint8_t discontinuous_freehand = 1;
-constexpr int brush_grab_button = 16;
-constexpr int lasso_button = 17;
+constexpr std::uint8_t brush_grab = core::brush_grab_operation;
+constexpr std::uint8_t lasso = core::lasso_operation;
+constexpr std::uint8_t any_angle = core::any_angle_rotation_operation;
+constexpr std::uint8_t stretch = core::brush_stretch_operation;
+constexpr std::uint8_t discontinuous_freehand = core::discontinuous_freehand_operation;
+using core::brush_grab_button;
+using core::lasso_button;
 
 // The double arrows of the program's font, then the sizes of a one-pixel rectangle.
 constexpr char size_template[] = "\x1D:   1   \x12:   1";

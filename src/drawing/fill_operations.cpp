@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
@@ -22,8 +23,8 @@ namespace kelvra::drawing {
 
 namespace {
 
-constexpr std::uint8_t flood_fill_operation = 12;
-constexpr std::uint8_t replace_colour_operation = 13;
+using core::flood_fill_operation;
+using core::replace_colour_operation;
 constexpr std::uint8_t busy_cursor = 3;
 
 // The status line's template without the colour under the cursor.

@@ -1,6 +1,7 @@
 #include "drawing/freehand_operations.h"
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "drawing/lines.h"
@@ -14,9 +15,9 @@ namespace {
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t continuous = 0;
-constexpr std::uint8_t discontinuous = 1;
-constexpr std::uint8_t dot = 2;
+constexpr std::uint8_t continuous = core::continuous_freehand_operation;
+constexpr std::uint8_t discontinuous = core::discontinuous_freehand_operation;
+constexpr std::uint8_t dot = core::dot_freehand_operation;
 
 using steps::paintbrush_x;
 using steps::paintbrush_y;

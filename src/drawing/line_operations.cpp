@@ -1,6 +1,7 @@
 #include "drawing/line_operations.h"
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "drawing/lines.h"
 #include "drawing/point_functions.h"
@@ -16,9 +17,9 @@ using core::peek;
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t line = 3;
-constexpr std::uint8_t knotted_lines = 4;
-constexpr std::uint8_t radial_lines = 5;
+constexpr std::uint8_t line = core::line_operation;
+constexpr std::uint8_t knotted_lines = core::knotted_lines_operation;
+constexpr std::uint8_t radial_lines = core::radial_lines_operation;
 constexpr std::int32_t first_segment = 0x80;
 
 using steps::moved_from;

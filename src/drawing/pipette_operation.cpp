@@ -2,6 +2,8 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
@@ -15,9 +17,9 @@ namespace {
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t pipette = 16;
-constexpr std::uint8_t replace_colour = 13;
-constexpr int pipette_button = 22;
+constexpr std::uint8_t pipette = core::pipette_operation;
+constexpr std::uint8_t replace_colour = core::replace_colour_operation;
+using core::pipette_button;
 
 core::EditingState& state() { return core::editing(); }
 

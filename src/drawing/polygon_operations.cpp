@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -26,10 +27,10 @@ using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
 
-constexpr std::uint8_t empty_polygon = 21;
-constexpr std::uint8_t empty_polyform = 22;
-constexpr std::uint8_t filled_polygon = 23;
-constexpr std::uint8_t filled_polyform = 24;
+constexpr std::uint8_t empty_polygon = core::empty_polygon_operation;
+constexpr std::uint8_t empty_polyform = core::empty_polyform_operation;
+constexpr std::uint8_t filled_polygon = core::filled_polygon_operation;
+constexpr std::uint8_t filled_polyform = core::filled_polyform_operation;
 constexpr std::int32_t first_segment = 0x80;
 
 void erase_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_erase); }

@@ -3,6 +3,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "effects/brush_effects.h"
@@ -14,8 +15,6 @@ namespace kelvra::effects {
 
 namespace {
 
-constexpr int any_angle_operation = 28;
-constexpr int stretch_operation = 29;
 
 // A change that may be refused for want of memory: the brush stays as it was and the user is told.
 template <bool (*Change)()>
@@ -64,8 +63,8 @@ void top_right_brush_handle() { handle_command<HandlePreset::top_right>(); }
 void bottom_left_brush_handle() { handle_command<HandlePreset::bottom_left>(); }
 void bottom_right_brush_handle() { handle_command<HandlePreset::bottom_right>(); }
 
-void start_brush_stretch() { start(stretch_operation); }
-void start_brush_rotation() { start(any_angle_operation); }
+void start_brush_stretch() { start(core::brush_stretch_operation); }
+void start_brush_rotation() { start(core::any_angle_rotation_operation); }
 
 void load_brush_command() { ui::not_available_window(); }
 void save_brush_command() { ui::not_available_window(); }

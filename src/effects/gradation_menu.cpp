@@ -17,7 +17,7 @@ namespace {
 using drawing::GradationPreset;
 using ui::ButtonRow;
 
-constexpr int gradation_button = 14;
+using core::gradation_button;
 constexpr int preview_x = 8, preview_y = 112;
 
 enum Control { palette_grid = 1, preset_scroller, mix_scroller, reverse_button, method_button, ok, cancel };

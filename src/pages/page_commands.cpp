@@ -18,9 +18,9 @@ namespace kelvra::pages {
 
 namespace {
 
-constexpr int clear_button = 28;
-constexpr int undo_button = 30;
-constexpr int kill_button = 31;
+using core::clear_button;
+using core::undo_button;
+using core::kill_button;
 
 // With the stencil on (and the setting that lets it take part), the colours it protects stay.
 void clear_with(std::uint8_t colour) {
