@@ -69,7 +69,7 @@ void start_brush_rotation() { start(core::any_angle_rotation_operation); }
 void load_brush_command() { ui::not_available_window(); }
 void save_brush_command() { ui::not_available_window(); }
 
-BrushShortcutAction brush_shortcut_action(int index) {
+core::Action brush_shortcut_action(int index) {
     switch (index) {
     case 31: return flip_brush_horizontally_command;
     case 32: return flip_brush_vertically_command;

@@ -23,7 +23,7 @@ void switch_by_shortcut() {
 }
 
 // From "Shade mode" (53) to "Tiling menu" (71).
-constexpr std::array<ShortcutAction, last_mode_shortcut - first_mode_shortcut + 1> actions{
+constexpr std::array<core::Action, last_mode_shortcut - first_mode_shortcut + 1> actions{
     switch_by_shortcut<window_modes::shade>,        // Shade mode
     shade_menu_action,                              // Shade menu
     switch_by_shortcut<window_modes::quick_shade>,  // Quick-shade mode
@@ -47,7 +47,7 @@ constexpr std::array<ShortcutAction, last_mode_shortcut - first_mode_shortcut + 
 
 }  // namespace
 
-ShortcutAction mode_shortcut_action(int index) {
+core::Action mode_shortcut_action(int index) {
     if (index == invert_sieve_shortcut) return invert_sieve;
     if (index == exclude_colours_shortcut) return exclude_colours_menu;
     if (index < first_mode_shortcut || index > last_mode_shortcut) return nullptr;

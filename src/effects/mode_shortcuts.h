@@ -2,14 +2,14 @@
 // "Tiling menu"), "Invert sieve" and "Exclude colors menu".
 #pragma once
 
+#include "core/menu_buttons.h"
+
 namespace kelvra::effects {
 
 inline constexpr int invert_sieve_shortcut = 44;
 inline constexpr int exclude_colours_shortcut = 52;
 inline constexpr int first_mode_shortcut = 53;
 inline constexpr int last_mode_shortcut = 71;
-
-using ShortcutAction = void (*)();
 
 // Whether shortcut `index` only switches a mode on or off: the modes and their menus alternate
 // from "Shade mode" to "Smear mode", then "Tiling mode" comes before its menu.
@@ -18,6 +18,6 @@ constexpr bool switches_a_mode(int index) {
 }
 
 // The action of special shortcut `index` when it belongs to the drawing modes and exists, else null.
-ShortcutAction mode_shortcut_action(int index);
+core::Action mode_shortcut_action(int index);
 
 }  // namespace kelvra::effects
