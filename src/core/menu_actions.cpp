@@ -34,9 +34,6 @@ namespace kelvra::core {
 namespace {
 
 
-// Set while the zoom factors window presses the magnifier button.
-bool magnifier_pressed_by_window = false;
-
 void select_operation(int n) {
     display::hide_cursor_and_preview();
     start_operation(n);
@@ -131,7 +128,10 @@ void select_monochrome_brush() {
     release_button(paintbrush_button);
 }
 
-void magnifier_on_or_choose_area() {
+namespace {
+
+// From the zoom factors window the area is always chosen with a click.
+void magnify_or_choose_area(bool from_window) {
     display::View& v = display::view();
     if (editing().current_operation == magnifier_area_operation || v.magnifier_on) {
         release_button(magnifier_button);
@@ -143,12 +143,18 @@ void magnifier_on_or_choose_area() {
     // Over the picture the button can only have been pressed with its shortcut.
     const bool over_picture = in.mouse_y < display::menu_bar().menu_top;
     display::hide_cursor_and_preview();
-    if (settings::settings().fast_zoom && over_picture && !magnifier_pressed_by_window)
+    if (settings::settings().fast_zoom && over_picture && !from_window)
         display::magnifier_on_at(in.mouse_x, in.mouse_y);
     else
         start_operation(magnifier_area_operation);
     display::show_cursor();
 }
+
+void choose_magnifier_area_from_window() { magnify_or_choose_area(true); }
+
+}  // namespace
+
+void magnifier_on_or_choose_area() { magnify_or_choose_area(false); }
 
 void leave_magnifier() {
     // An unpress action runs while press_button has the cursor hidden.
@@ -158,11 +164,7 @@ void leave_magnifier() {
     });
 }
 
-void press_magnifier_button_from_window() {
-    magnifier_pressed_by_window = true;
-    press_button(magnifier_button, 1);
-    magnifier_pressed_by_window = false;
-}
+void press_magnifier_button_from_window() { press_button_running(magnifier_button, choose_magnifier_area_from_window); }
 
 void swap_fore_and_back_colours() {
     EditingState& s = editing();

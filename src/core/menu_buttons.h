@@ -79,6 +79,8 @@ void build_button_table();
 int button_at(int mx, int my);
 // click 1 is the left button, anything else the right one.
 void press_button(int n, int click);
+// The same press, running `action` in place of the button's own.
+void press_button_running(int n, Action action);
 void release_button(int n);
 // Draws the pressed or released frame into the menu bitmap and on screen.
 void draw_button(int n, bool pressed);
