@@ -18,6 +18,8 @@
 #include "effects/brush_effects_window.h"
 #include "effects/effect_buttons.h"
 #include "effects/paintbrush_menu.h"
+#include "files/load_save_flows.h"
+#include "files/selector_state.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -33,6 +35,11 @@ namespace kelvra::core {
 
 namespace {
 
+// The file selector's place goes with its page.
+void jump_to_spare_page() {
+    files::exchange_selector_place(files::selector_state().spare);
+    pages::exchange_pages();
+}
 
 void select_operation(int n) {
     display::hide_cursor_and_preview();
@@ -277,7 +284,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;
-    buttons[spare_page_button].left_action = pages::exchange_pages;
+    buttons[spare_page_button].left_action = jump_to_spare_page;
     buttons[spare_page_button].right_action = pages::copy_to_spare_window;
     buttons[clear_button].left_action = pages::clear_page;
     buttons[clear_button].right_action = pages::clear_page_with_back_colour;
@@ -285,6 +292,10 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[undo_button].right_action = pages::redo_command;
     buttons[kill_button].left_action = pages::kill_page_command;
     buttons[kill_button].right_action = pages::kill_page_command;
+    buttons[save_button].left_action = files::save_picture;
+    buttons[save_button].right_action = files::quick_save;
+    buttons[load_button].left_action = files::load_picture;
+    buttons[load_button].right_action = files::reload_picture;
     buttons[settings_button].left_action = settings::settings_window;
     buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[palette_editor_button].left_action = colour::palette_editor;

@@ -29,6 +29,7 @@
 #include "effects/mode_shortcuts.h"
 #include "effects/sieve.h"
 #include "files/file_io.h"
+#include "files/load_save_flows.h"
 #include "files/selector_state.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_list.h"
@@ -105,6 +106,7 @@ void install_platform_hooks() {
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
+    h.load_dropped_file = files::queue_dropped_file;
     settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
     // Each page kind has its view; both snap to the grid.
     display::view().snap_to_grid = effects::snap_paintbrush_to_grid;
@@ -278,6 +280,7 @@ void reset_program_state() {
     settings::reset_setting_cache();
     files::reset_selector_state();
     files::reset_file_io();
+    files::reset_flow_state();
     ui::reset_keyboard_shortcuts();
     ui::reset_windows();
     drawing::reset_spray_settings();
@@ -292,9 +295,9 @@ bool start_up() {
     EditingState& s = editing();
     files::SelectorState& selector = files::selector_state();
     selector.drives = platform::list_drives();
-    if (platform::read_current_directory(selector.current_directory)) selector.current_directory.assign(1, '/');
-    s.main_directory = s.spare_directory = s.brush.directory = selector.current_directory;
-    selector.load_directory = selector.save_directory = selector.current_directory;
+    if (platform::read_current_directory(selector.directory)) selector.directory.assign(1, '/');
+    s.main_directory = s.spare_directory = s.brush.directory = selector.directory;
+    selector.spare.directory = selector.brush.directory = selector.directory;
     s.main_file_name = s.spare_file_name = s.brush.file_name = "Untitled.png";
     s.main_file_format = s.spare_file_format = s.brush.file_format = png_format;
     s.main_comment.clear();
@@ -353,6 +356,7 @@ void main_loop() {
     EditingState& s = editing();
     do {
         platform::poll_input();
+        files::load_queued_dropped_file();
         const platform::Input& in = platform::input();
         if (in.key_event != 0) handle_key(in.key_event);
         const bool in_menu = !display::mouse_over_picture();
@@ -371,8 +375,9 @@ bool shut_down() {
     return saved;
 }
 
-int program_main() {
+int program_main(const std::string& picture) {
     if (!start_up()) return 1;
+    if (!picture.empty()) files::load_start_up_picture(picture);
     if (settings::settings().opening_message) ui::title_window();
     display::skin().logo.reset();
     main_loop();

@@ -7,6 +7,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "effects/brush_effects.h"
+#include "files/load_save_flows.h"
 #include "pages/page_commands.h"
 #include "platform/platform.h"
 #include "ui/message_boxes.h"
@@ -66,8 +67,8 @@ void bottom_right_brush_handle() { handle_command<HandlePreset::bottom_right>();
 void start_brush_stretch() { start(core::brush_stretch_operation); }
 void start_brush_rotation() { start(core::any_angle_rotation_operation); }
 
-void load_brush_command() { ui::not_available_window(); }
-void save_brush_command() { ui::not_available_window(); }
+void load_brush_command() { files::load_brush(); }
+void save_brush_command() { files::save_brush(); }
 
 core::Action brush_shortcut_action(int index) {
     switch (index) {

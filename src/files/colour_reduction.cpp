@@ -93,7 +93,9 @@ private:
 };
 
 // The pixel count, the tight box of the occupied cells, the squared error, and the axis to split
-// along: the one along which the colours spread most (ties go to G, then R, then B).
+// along: the one along which the colours spread most (ties go to G, then R, then B), among the
+// axes the box spans more than one slice of. The spread is measured between cells, so an axis of
+// one slice can show the widest spread, yet a cut along it would leave one side empty.
 void shrink(ColourCluster& cluster, const Histogram& histogram) {
     Box tight;
     tight.min = {255, 255, 255};
@@ -117,8 +119,14 @@ void shrink(ColourCluster& cluster, const Histogram& histogram) {
     double spread[3] = {0, 0, 0};
     for (std::size_t a = 0; count > 0 && a < 3; ++a) spread[a] = squares[a] - sum[a] * sum[a] / static_cast<double>(count);
     cluster.error = spread[0] + spread[1] + spread[2];
-    if (spread[green] >= spread[red]) cluster.axis = spread[blue] > spread[green] ? blue : green;
-    else cluster.axis = spread[blue] > spread[red] ? blue : red;
+    cluster.axis = red;
+    bool found = false;
+    for (const int axis : {green, red, blue}) {
+        const std::size_t a = static_cast<std::size_t>(axis);
+        if (tight.max[a] <= tight.min[a]) continue;
+        if (!found || spread[a] > spread[static_cast<std::size_t>(cluster.axis)]) cluster.axis = axis;
+        found = true;
+    }
 }
 
 bool splittable(const ColourCluster& cluster) {

@@ -35,7 +35,6 @@ namespace {
 FileIo state;
 constexpr std::size_t buffer_size = 64000;
 
-// Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
     {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
     {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
@@ -54,9 +53,7 @@ constexpr std::array<FileFormat, format_count> registry{{
 
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
-    const FileFormat& format = registry[static_cast<std::size_t>(format_number - 1)];
-    if (!format.test) return false;
-    return format.test(path);
+    return registry[static_cast<std::size_t>(format_number - 1)].test(path);
 }
 
 mode_t new_file_mode(const std::string& path) {
@@ -67,7 +64,9 @@ mode_t new_file_mode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
+    if (!platform::display().ready) return;
     colour::select_menu_colours(core::editing().main_palette);
     ui::not_enough_memory_window();
 }
@@ -84,13 +83,15 @@ void set_palette_332(core::Palette& palette) {
         palette[static_cast<std::size_t>(i)] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
 }
 
-bool allocate_brush(int width, int height) {
+// Without `clear` the pixels are left as they come, for a reader that writes every one of them.
+bool allocate_brush(int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     s.brush.pixels.reset();
     s.smear_buffer.reset();
     const std::size_t smear_width = static_cast<std::size_t>(std::max(width, core::paintbrush_capacity));
     const std::size_t smear_height = static_cast<std::size_t>(std::max(height, core::paintbrush_capacity));
-    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]());
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    s.brush.pixels.reset(clear ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size]);
     s.smear_buffer.reset(new (std::nothrow) std::uint8_t[smear_width * smear_height]());
     if (!s.brush.pixels || !s.smear_buffer) return false;
     s.brush.width = width;
@@ -332,9 +333,10 @@ void begin_picture(int width, int height, long long file_size, int format_number
             state.file_error = file_unusable;
             return;
         }
+        state.made_page = true;
         break;
     case LoadTarget::brush:
-        if (!allocate_brush(width, height)) {
+        if (!allocate_brush(width, height, !(every_pixel_delivered || buffered))) {
             state.true_colour.release();
             state.file_error = file_no_memory;
             return;
@@ -367,10 +369,12 @@ std::string full_path() {
     return path + s.main_file_name;
 }
 
+bool name_fits(const std::string& directory, const std::string& name) {
+    return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
+}
+
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
-    const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_unusable;
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
@@ -382,16 +386,26 @@ int load_file(const std::string& given_path, bool update_page) {
         if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
         return state.file_error;
     }
+    return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
+}
+
+int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
+    const bool to_page = update_page && state.target == LoadTarget::picture;
+    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
-    registry[static_cast<std::size_t>(format - 1)].reader(path);
+    state.made_page = false;
+    reader(path);
     // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
     // file keeps what it delivered.
     if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
         reduce_into_target();
     state.needs_reduction = false;
     state.true_colour.release();
+    // The old page is the undo page now: loading page 0 again would bring back the new one, of the
+    // file's size, under the old picture's name and format.
+    if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
     if (state.file_error == file_unusable) {
         if (to_page) pages::load_main_page();
         return state.file_error;
@@ -399,7 +413,7 @@ int load_file(const std::string& given_path, bool update_page) {
     if (state.file_error == file_no_memory) return state.file_error;
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
-    if (update_page) {
+    if (to_page) {
         core::EditingState& s = core::editing();
         s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
@@ -409,7 +423,7 @@ int load_file(const std::string& given_path, bool update_page) {
     return state.file_error;
 }
 
-int save_file(const std::string& given_path, bool picture) {
+int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
     core::EditingState& s = core::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
     const std::string path = scx_file_name(named_path, s.main_width);
@@ -419,7 +433,7 @@ int save_file(const std::string& given_path, bool picture) {
     const int format = s.main_file_format;
     const FileFormat* writer_format =
         format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
-    if (!writer_format || !writer_format->writer) {
+    if (!writer_format) {
         platform::signal_error();
         return state.file_error;
     }
@@ -435,8 +449,14 @@ int save_file(const std::string& given_path, bool picture) {
     fchmod(descriptor, new_file_mode(path));
     close(descriptor);
     writer_format->writer(temporary);
-    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0)
+    struct stat old_file {};
+    const bool keep_backup = !backup_path.empty() && backup_path != path && lstat(path.c_str(), &old_file) == 0;
+    if (state.file_error == file_ok && keep_backup && std::rename(path.c_str(), backup_path.c_str()) != 0)
         state.file_error = file_unusable;
+    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        state.file_error = file_unusable;
+        if (keep_backup) std::rename(backup_path.c_str(), path.c_str());
+    }
     if (state.file_error != file_ok) {
         std::remove(temporary.c_str());
         platform::signal_error();

@@ -42,7 +42,7 @@ struct FileFormat {
     const char* extension;  // three lower-case characters; "?" matches any last letter
     bool is_picture;
     bool has_comment;
-    bool (*test)(const std::string& path);   // null until the format's code exists
+    bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
 };
@@ -74,6 +74,8 @@ struct FileIo {
     // The pixels of a true-colour file while it is read; load_file reduces them into the target.
     TrueColourBuffer true_colour;
     bool needs_reduction = false;
+    // begin_picture made a new main page for the file being read, pushing the old one back.
+    bool made_page = false;
 };
 
 FileIo& file_io();
@@ -102,8 +104,8 @@ void source_row(int y, int width, std::uint8_t* out);
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page starts
-// cleared unless the reader will deliver every pixel. A true-colour picture also gets its
+// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page or brush
+// starts cleared unless the reader will deliver every pixel. A true-colour picture also gets its
 // TrueColourBuffer (previews draw it at once instead); when memory is short for it, "Not enough
 // memory!" is shown and nothing changes.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
@@ -111,13 +113,25 @@ void begin_picture(int width, int height, long long file_size, int format_number
 
 // Reads a file through the formats' tests (the selector's format first, then all in registry
 // order) into the installed target. With update_page set and the picture target, a failure
-// before any pixel changes gives back the page as it was.
+// before the new page is made gives back the page as it was; once it is made, the new page stays
+// (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
+// the file's format and the modified flag.
 int load_file(const std::string& path, bool update_page);
-// Writes the picture (or the brush) in main_file_format; the file being replaced is kept until
-// the new one is complete.
-int save_file(const std::string& path, bool picture);
+// What load_file does once it has found the format: reads `path` with `reader` as format number
+// `format`.
+int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path));
+// Writes the picture (or the brush) in main_file_format. The new file is written beside the old
+// one and takes its place only once it is complete; with a backup path the old file moves there
+// at that moment (replacing an older backup). A failed save leaves both as they were.
+int save_file(const std::string& path, bool picture, const std::string& backup_path = {});
 // main_directory, a "/" unless it ends with one, then main_file_name.
 std::string full_path();
+
+// The longest file name and path the system takes: a longer one is refused, never cut short into
+// the name of another file.
+inline constexpr std::size_t max_file_name_length = 255;
+inline constexpr std::size_t max_path_length = 4095;
+bool name_fits(const std::string& directory, const std::string& name);
 
 // Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
 // file_damaged; stale buffer bytes are never handed out.

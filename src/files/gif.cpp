@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/editing_state.h"
 #include "files/byte_words.h"
@@ -241,7 +242,8 @@ struct EncoderTables {
     std::array<std::uint16_t, table_size> next_sibling{};
 };
 
-void encode(BufferedWriter& out, int width, int height, PixelSource source) {
+// The pixels come a row at a time from the installed pixel source.
+void encode(BufferedWriter& out, int width, int height) {
     const int clear = 1 << written_code_size;
     const int end = clear + 1;
     auto tables = std::make_unique<EncoderTables>();
@@ -255,10 +257,13 @@ void encode(BufferedWriter& out, int width, int height, PixelSource source) {
     };
     restart();
     codes.write(clear, code_width);
-    int prefix = source(0, 0);
-    for (int y = 0; y < height; ++y)
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+    source_row(0, width, row.data());
+    int prefix = row[0];
+    for (int y = 0; y < height; ++y) {
+        if (y > 0) source_row(y, width, row.data());
         for (int x = y == 0 ? 1 : 0; x < width; ++x) {
-            const std::uint8_t pixel = source(x, y);
+            const std::uint8_t pixel = row[static_cast<std::size_t>(x)];
             std::uint16_t last = no_entry;
             std::uint16_t child = tables->first_child[static_cast<std::size_t>(prefix)];
             while (child != no_entry && tables->suffix[child] != pixel) {
@@ -284,6 +289,7 @@ void encode(BufferedWriter& out, int width, int height, PixelSource source) {
             }
             prefix = pixel;
         }
+    }
     codes.write(prefix, code_width);
     // The decoder adds one more string for the last code and may widen its codes with it, so the
     // end code goes out at the width it will read.
@@ -391,7 +397,7 @@ void write_gif(const std::string& path) {
     descriptor[8] = image_flags;
     out.write_bytes(descriptor.data(), descriptor.size());
     out.write_byte(written_code_size);
-    encode(out, width, height, io.pixel_source);
+    encode(out, width, height);
     out.write_byte(0);
     out.write_byte(trailer);
     io.file_error = out.close() ? file_ok : file_unusable;

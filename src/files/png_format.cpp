@@ -216,8 +216,7 @@ void write_png(const std::string& path) {
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = io.pixel_source(x, y);
+    for (int y = 0; y < height; ++y) source_row(y, width, pixels.data() + static_cast<std::size_t>(y) * width);
     png_color palette[256];
     for (int i = 0; i < 256; ++i) {
         const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
