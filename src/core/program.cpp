@@ -19,6 +19,7 @@
 #include "display/video_modes.h"
 #include "display/view.h"
 #include "drawing/gradation.h"
+#include "drawing/point_functions.h"
 #include "drawing/spray.h"
 #include "drawing/tool_state.h"
 #include "effects/brush_commands.h"
@@ -75,6 +76,15 @@ Action special_action(int index) {
     }
 }
 
+// The special actions that leave the picture on screen and the pages alone: a colour, the
+// paintbrush size, the cursor, the sieve or a drawing mode changes and the operation under way
+// goes on. Every other one (a scroll, a zoom, a window, a brush change) abandons it first, like a
+// button pressed by its shortcut, so that no redraw wipes its previews and no backup comes mid-stroke.
+bool keeps_operation(int index) {
+    return (index >= 6 && index <= 11) || index == 28 || index == effects::invert_sieve_shortcut ||
+           effects::switches_a_mode(index);
+}
+
 // Keeps a running operation's mouse in the view where it started and out of the menu bar.
 void constrain_mouse(int& x, int& y) {
     const EditingState& s = editing();
@@ -92,6 +102,7 @@ void install_platform_hooks() {
     h.hide_cursor = display::hide_cursor_and_preview;
     h.show_cursor = display::show_cursor;
     h.update_paintbrush_position = display::update_paintbrush_position;
+    display::cursor().invert_point = drawing::point_invert;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
@@ -192,7 +203,10 @@ void handle_key(platform::KeyCode key) {
         }
         return;
     }
-    if (const Action action = special_action(index)) action();
+    if (const Action action = special_action(index)) {
+        if (!keeps_operation(index)) abandon_operation();
+        action();
+    }
     if (index >= effects::first_mode_shortcut && index <= effects::last_mode_shortcut) {
         display::hide_cursor_and_preview();
         draw_button(drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
@@ -345,9 +359,7 @@ void main_loop() {
         files::load_queued_dropped_file();
         const platform::Input& in = platform::input();
         if (in.key_event != 0) handle_key(in.key_event);
-        const display::View& v = display::view();
-        const bool in_menu = in.mouse_y >= display::menu_bar().menu_top ||
-                             (v.magnifier_on && v.separator_x <= in.mouse_x && in.mouse_x < v.magnifier_x);
+        const bool in_menu = !display::mouse_over_picture();
         if (in_menu) handle_menu_mouse();
         else handle_picture_mouse();
         loop_state.was_in_menu = in_menu;

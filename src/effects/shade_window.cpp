@@ -9,6 +9,7 @@
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/number_field.h"
+#include "effects/palette_grid_drag.h"
 #include "effects/quick_shade_window.h"
 #include "effects/shade_cells.h"
 #include "effects/shade_remaps.h"
@@ -143,38 +144,12 @@ void draw_editor(Editor& e) {
     show_number(*ui::find_area(step_field), e.table().step, step_digits);
 }
 
-int palette_colour_under_mouse() {
-    const platform::Input& in = platform::input();
-    const ui::Windows& w = ui::windows();
-    return ui::palette_block_colour(*ui::find_palette_block(palette_grid), in.mouse_x - w.window_x,
-                                    in.mouse_y - w.window_y);
-}
-
 int cell_under_mouse() {
     const platform::Input& in = platform::input();
     const ui::Windows& w = ui::windows();
     const int x = in.mouse_x - w.window_x - cells_x, y = in.mouse_y - w.window_y - cells_y;
     if (x < 0 || y < 0 || x >= 4 * 64 || y >= 7 * 8) return -1;
     return (y / 7) * 64 + x / 4;
-}
-
-// A press selects what is under the mouse; dragging extends the selection from there.
-template <typename Under, typename Select>
-void drag_select(Editor& e, Under under, Select select) {
-    const int anchor = under();
-    if (anchor < 0) return;
-    int last = anchor;
-    select(anchor, anchor);
-    draw_editor(e);
-    const platform::Input& in = platform::input();
-    while (in.mouse_buttons != 0) {
-        platform::poll_input();
-        const int now = under();
-        if (now < 0 || now == last) continue;
-        last = now;
-        select(std::min(anchor, now), std::max(anchor, now));
-        draw_editor(e);
-    }
 }
 
 // Waits for the cell the selection goes to: a left click on the cells; a right click or Escape
@@ -258,13 +233,16 @@ bool shade_menu() {
             if (in.key_event != 0 && key_action(e, in.key_event)) draw_editor(e);
             continue;
         case palette_grid:
-            drag_select(e, palette_colour_under_mouse, [&](int first, int last) {
-                e.palette_first = first;
-                e.palette_last = last;
-            });
+            drag_select([] { return palette_block_colour_under_mouse(palette_grid); },
+                        [&](int first, int last) {
+                            e.palette_first = first;
+                            e.palette_last = last;
+                        },
+                        [&] { draw_editor(e); });
             continue;
         case cell_area:
-            drag_select(e, cell_under_mouse, [&](int first, int last) { e.selection = {first, last}; });
+            drag_select(cell_under_mouse, [&](int first, int last) { e.selection = {first, last}; },
+                        [&] { draw_editor(e); });
             continue;
         case table_scroller:
             e.modes.current_shade_table = static_cast<std::uint8_t>(ui::windows().scroller_value);

@@ -5,6 +5,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "effects/number_field.h"
 #include "ui/number_text.h"
@@ -18,7 +19,7 @@ namespace {
 using drawing::SpraySettings;
 using ui::ButtonRow;
 
-constexpr int spray_operation = 20;
+using core::spray_operation;
 constexpr int grid_x = 7, grid_y = 56;
 constexpr int largest_flow = 49;
 

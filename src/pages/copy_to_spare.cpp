@@ -19,7 +19,7 @@ namespace {
 
 CopyToSpare state;
 
-constexpr int spare_page_button = 24;
+using core::spare_page_button;
 
 // Controls 1 to 6, in the order of the choices.
 constexpr ui::ButtonRow choice_buttons[] = {
