@@ -6,15 +6,18 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "external_command.h"
+#include "temporary_folder.h"
+
 namespace {
+
+using namespace kelvra;
 
 constexpr int side = 4096;
 constexpr std::size_t picture_bytes = std::size_t{side} * side;
@@ -27,17 +30,10 @@ std::uint8_t sample_pixel(int x, int y, std::mt19937& random) {
     return static_cast<std::uint8_t>(((x / 8) ^ (y / 8)) & 15);
 }
 
-void shell(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::abort();
-}
-
 // A folder holding the picture as raw bytes and, written by the imaging library, as a PNG.
 class Folder {
 public:
     Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-convert-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
         std::mt19937 random(1);
         picture_.resize(picture_bytes);
         for (int y = 0; y < side; ++y)
@@ -47,20 +43,16 @@ public:
         std::ofstream palette(file("palette.raw"), std::ios::binary);
         for (int i = 0; i < 256; ++i) palette << char(i) << char((i * 37) & 255) << char(255 - i);
         palette.close();
-        shell(python + "; i = Image.frombytes('P', (4096, 4096), open('" + file("picture.raw") +
-              "', 'rb').read()); i.putpalette(open('" + file("palette.raw") + "', 'rb').read()); i.save('" +
-              file("picture.png") + "')\"");
+        bench::run_command(python + "; i = Image.frombytes('P', (4096, 4096), open('" + file("picture.raw") +
+                           "', 'rb').read()); i.putpalette(open('" + file("palette.raw") + "', 'rb').read()); i.save('" +
+                           file("picture.png") + "')\"");
     }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return folder_.file(name); }
     const std::vector<std::uint8_t>& picture() const { return picture_; }
     static inline const std::string python = "/usr/bin/python3 -c \"from PIL import Image";
 
 private:
-    std::filesystem::path path_;
+    bench::TemporaryFolder folder_{"kelvra-convert-"};
     std::vector<std::uint8_t> picture_;
 };
 
@@ -94,10 +86,7 @@ void BM_WriteAndReadRawFile(benchmark::State& state) {
 
 // A command line; "@" stands for the folder's path.
 void BM_Program(benchmark::State& state, const std::string& command) {
-    std::string line = command;
-    const std::string at = folder().file("");
-    for (std::size_t i; (i = line.find('@')) != std::string::npos;) line.replace(i, 1, at);
-    for (auto _ : state) shell(line);
+    bench::time_command(state, bench::in_folder(command, folder().file("")));
 }
 
 const std::string kelvra = KELVRA_PROGRAM;
