@@ -4,8 +4,10 @@
 
 namespace kelvra::bench {
 
+// The command runs in a subshell, so a redirection of its own (a tool writing its picture to
+// standard output) still reaches its file; only what is left over is discarded.
 void run_command(const std::string& command) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::abort();
+    if (std::system(("(" + command + ") >/dev/null 2>&1").c_str()) != 0) std::abort();
 }
 
 std::string in_folder(std::string command, const std::string& folder) {
