@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/editing_state.h"
+#include "drawing/brush_capture.h"
 #include "files/file_io.h"
 #include "pages/history.h"
 #include "pages/spare_page.h"
@@ -146,6 +148,37 @@ TEST_F(TransparencyTest, TheTransparencyFollowsItsPageThroughTheSparePageAndUndo
     ASSERT_EQ(kelvra_convert(file("clear3.gif"), file("colours.pal")), 0);
     ASSERT_EQ(load_file(file("colours.pal"), true), file_ok);
     EXPECT_EQ(s.main_transparency, clear3);
+}
+
+// A brush grabbed from the page, by rectangle or by lasso, is saved with the page's transparency.
+TEST_F(TransparencyTest, ABrushGrabbedFromThePageIsSavedWithItsTransparency) {
+    start();
+    core::EditingState& s = core::editing();
+    const drawing::Vertex lasso[] = {{1, 0}, {7, 1}, {4, 4}};
+    const std::function<void()> grabs[] = {[] { drawing::capture_brush_rectangle(1, 1, 6, 3, false); },
+                                           [&] { drawing::grab_brush_polygon(lasso, false); }};
+    for (const auto& grab : grabs) {
+        ASSERT_EQ(load_file(file("partial.png"), true), file_ok);
+        const core::Transparency page = s.main_transparency;
+        ASSERT_TRUE(page.any());
+        s.brush.transparency = core::Transparency{};
+        grab();
+        // As the brush save does: the brush is written at its own size.
+        const int width = s.brush.width, page_width = s.main_width, page_height = s.main_height;
+        s.main_width = width;
+        s.main_height = s.brush.height;
+        ASSERT_EQ(save_file(file("brush.png"), false), file_ok);
+        s.main_width = page_width;
+        s.main_height = page_height;
+        ASSERT_EQ(load_file(file("brush.png"), true), file_ok);
+        EXPECT_EQ(s.main_width, width) << "the brush was saved";
+        EXPECT_EQ(s.main_transparency, page);
+        // A grab from a page without transparency leaves none on the brush.
+        write_picture("plain.png", 8, 5, {1, 2});
+        ASSERT_EQ(load_file(file("plain.png"), true), file_ok);
+        grab();
+        EXPECT_FALSE(s.brush.transparency.any());
+    }
 }
 
 TEST(OpaqueFilesTest, ConvertExactlyAsBeforeTransparencyWasKept) {
