@@ -4,6 +4,7 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/operation_engine.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -84,7 +85,11 @@ void scroll_shortcut() {
 // Where a view of `visible` pixels may start over a picture of `size` pixels.
 int limited(int position, int size, int visible) { return std::max(std::min(position, size - visible), 0); }
 
+// The redraw takes away what an operation under way showed (previews, inverted markers), which
+// its later steps could not then erase: the operation is abandoned first, as a shortcut pressing
+// a button abandons it.
 void redraw_after_scroll() {
+    abandon_operation();
     display::hide_cursor_and_preview();
     display::compute_limits();
     display::update_paintbrush_position();
@@ -132,6 +137,7 @@ void zoom_step(int d) {
     if (at == display::zoom_factors.end()) return;
     const int index = static_cast<int>(at - display::zoom_factors.begin()) + d;
     if (index < 0 || index >= static_cast<int>(display::zoom_factors.size())) return;
+    if (v.magnifier_on) abandon_operation();
     display::hide_cursor_and_preview();
     display::set_zoom(index);
     if (v.magnifier_on) display::redraw_views();

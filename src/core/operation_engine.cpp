@@ -42,6 +42,7 @@ struct Engine {
     bool kind_forced = false;
     bool hide_cursor_overridden = false;
     bool saved_hide_cursor = false;
+    bool in_step = false;
 };
 
 OperationTable table;
@@ -169,6 +170,7 @@ const OperationStep& current_step() {
 void run_current_step() {
     const OperationStep& step = current_step();
     if (!step.action) return;
+    engine.in_step = true;
     if (step.hide) {
         display::hide_cursor_and_preview();
         step.action();
@@ -176,10 +178,13 @@ void run_current_step() {
     } else {
         step.action();
     }
+    engine.in_step = false;
     // Every phase of an operation has its own stack size; a step never leaves another one.
     assert(editing().operation_stack.size == 0 ||
            has_steps_at(editing().current_operation, editing().operation_stack.size));
 }
+
+bool step_running() { return engine.in_step; }
 
 void push(std::int32_t value) {
     OperationStack& stack = editing().operation_stack;

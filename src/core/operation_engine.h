@@ -51,6 +51,8 @@ bool has_steps_at(int operation, int stack_size);
 // the right one, so the table is never read outside its three rows.
 const OperationStep& current_step();
 void run_current_step();
+// Whether a step of the current operation is running now (its own windows leave the operation be).
+bool step_running();
 
 void push(std::int32_t value);
 std::int32_t pop();

@@ -213,7 +213,7 @@ void show_cursor() {
     // While a button is held the preview would hide what is being painted.
     state.preview = (shape == tool_shape || shape == pipette_shape) && !s.hide_paintbrush_preview &&
                     in.mouse_buttons == 0;
-    if (state.preview) show_paintbrush_preview(s.paintbrush_x, s.paintbrush_y, s.fore_colour);
+    if (state.preview) state.preview_area = show_paintbrush_preview(s.paintbrush_x, s.paintbrush_y, s.fore_colour);
     // The sprite saves what is under it after the preview was drawn, so that its restore gives
     // back the preview, which the preview's own erase then replaces by the picture.
     choose_look(shape);
@@ -228,7 +228,7 @@ void hide_cursor_and_preview() {
     if (!platform::display().frame_buffer) return;
     if (state.look == CursorLook::sprite) restore_sprite();
     else invert_look();
-    if (state.preview) hide_paintbrush_preview_at(state.paintbrush_x, state.paintbrush_y);
+    if (state.preview) hide_paintbrush_preview(state.preview_area);
 }
 
 }  // namespace kelvra::display

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/paintbrush_preview.h"
 #include "display/skin.h"
 
 namespace kelvra::display {
@@ -31,6 +32,7 @@ struct Cursor {
     int mouse_x = 0;
     int mouse_y = 0;
     bool preview = false;
+    PreviewArea preview_area;
     int paintbrush_x = 0;
     int paintbrush_y = 0;
     // Inverts one picture point within the drawing limits, for the brush outline; the drawing

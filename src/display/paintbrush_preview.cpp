@@ -75,16 +75,18 @@ ZoomedPlace zoomed_place(const Block& b) {
 
 }  // namespace
 
-void show_paintbrush_preview(int x, int y, std::uint8_t colour) {
+PreviewArea show_paintbrush_preview(int x, int y, std::uint8_t colour) {
     const core::EditingState& s = core::editing();
     const View& v = view();
     if (s.paintbrush.kind == core::paintbrush_point) {
-        if (inside_limits(x, y)) preview_pixel(x, y, colour);
-        return;
+        if (!inside_limits(x, y)) return {};
+        preview_pixel(x, y, colour);
+        return {x, y, x, y};
     }
     const Source source = source_at(x, y);
     const Block shown = intersect(source.placed, drawing_limits());
-    if (!source.pixels || shown.empty()) return;
+    if (!source.pixels || shown.empty()) return {};
+    const PreviewArea area{shown.left, shown.top, shown.right, shown.bottom};
     const bool own_colours = shows_brush_colours(s.paintbrush.kind);
     const int from_x = shown.left - source.placed.left, from_y = shown.top - source.placed.top;
     if (own_colours)
@@ -93,9 +95,9 @@ void show_paintbrush_preview(int x, int y, std::uint8_t colour) {
     else
         show_bitmap_mono(source.pixels, shown.left - v.scroll_x, shown.top - v.scroll_y, from_x, from_y,
                          shown.width(), shown.height(), source.transparent, colour, source.stride);
-    if (!v.magnifier_on) return;
+    if (!v.magnifier_on) return area;
     const Block zoomed = intersect(shown, magnifier_block());
-    if (zoomed.empty()) return;
+    if (zoomed.empty()) return area;
     const ZoomedPlace place = zoomed_place(zoomed);
     const int zx = zoomed.left - source.placed.left, zy = zoomed.top - source.placed.top;
     std::uint8_t* line = screen_driver().line_buffer.data();
@@ -105,18 +107,14 @@ void show_paintbrush_preview(int x, int y, std::uint8_t colour) {
     else
         show_bitmap_mono_zoomed(source.pixels, place.column, place.first_row, zx, zy, zoomed.width(), place.end_row,
                                 source.transparent, colour, source.stride, line);
+    return area;
 }
 
-void hide_paintbrush_preview_at(int x, int y) {
+void hide_paintbrush_preview(const PreviewArea& area) {
     const core::EditingState& s = core::editing();
     const View& v = view();
     if (!s.main_pixels) return;
-    if (s.paintbrush.kind == core::paintbrush_point) {
-        if (inside_limits(x, y))
-            preview_pixel(x, y, s.main_pixels[static_cast<std::size_t>(y) * s.main_width + static_cast<std::size_t>(x)]);
-        return;
-    }
-    const Block shown = intersect(source_at(x, y).placed, drawing_limits());
+    const Block shown = intersect({area.left, area.top, area.right, area.bottom}, drawing_limits());
     if (shown.empty()) return;
     restore_picture_block(shown.left - v.scroll_x, shown.top - v.scroll_y, shown.width(), shown.height(),
                           s.main_width);

@@ -106,7 +106,9 @@ void select_pipette() {
     s.pipette_paintbrush_kind = s.paintbrush.kind;
     s.paintbrush.kind = core::paintbrush_point;
     tool_state().pipette_holds_kind = true;
-    if (s.previous_operation != replace_colour && display::mouse_over_picture()) display::draw_status_template();
+    // With the menu bar hidden there is no status line: its row shows the picture.
+    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && display::mouse_over_picture())
+        display::draw_status_template();
     display::show_cursor();
 }
 
@@ -115,7 +117,7 @@ void leave_pipette() {
     display::hide_cursor_and_preview();
     core::EditingState& s = state();
     // The template of the tool the pipette leaves, written while the pipette is still current.
-    if (s.previous_operation != replace_colour && display::mouse_over_picture())
+    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && display::mouse_over_picture())
         display::status_text(0, "X:       Y:             ");
     if (s.current_operation == pipette) core::return_to_previous_operation();
     // Also when a shortcut started another operation over the pipette, but not after the right

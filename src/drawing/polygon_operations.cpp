@@ -34,6 +34,12 @@ constexpr std::uint8_t filled_polyform = core::filled_polyform_operation;
 constexpr std::int32_t first_segment = 0x80;
 
 void erase_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_erase); }
+// A line leaves out its start; the polyform previews its last point too, which the paintbrush
+// stamp there need not have painted in that colour (a drawing mode may change or keep it).
+void erase_band(int x0, int y0, int x1, int y1) {
+    point_erase(x0, y0, 0);
+    erase_line(x0, y0, x1, y1);
+}
 void invert_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_invert); }
 
 // The edges were inverted on screen; the redraw takes them all away before the fill.
@@ -111,7 +117,7 @@ void draw_or_close_polyform() {
         const auto colour = static_cast<std::uint8_t>(peek(0));
         display::hide_cursor_and_preview();
         display::show_coordinates();
-        erase_line(xl, yl, xc, yc);
+        erase_band(xl, yl, xc, yc);
         draw_line(xl, yl, x, y, colour, effects::stamp_paintbrush);
         point_preview(x, y, colour);
         display::show_cursor();
@@ -123,7 +129,7 @@ void draw_or_close_polyform() {
     platform::wait_button_change();
     display::hide_cursor_and_preview();
     display::show_coordinates();
-    erase_line(xl, yl, xc, yc);
+    erase_band(xl, yl, xc, yc);
     draw_line(xl, yl, xf, yf, colour, effects::stamp_paintbrush);
     display::show_cursor();
 }
@@ -135,7 +141,7 @@ void stretch_polyform() {
         const int yl = peek(0), xl = peek(1);
         display::hide_cursor_and_preview();
         display::show_coordinates();
-        erase_line(xl, yl, xc, yc);
+        erase_band(xl, yl, xc, yc);
         xc = paintbrush_x();
         yc = paintbrush_y();
         draw_line(xl, yl, xc, yc, static_cast<std::uint8_t>(peek(2)), point_preview);
@@ -144,7 +150,7 @@ void stretch_polyform() {
     push_all({xc, yc, button});
 }
 
-void abandon_empty_polyform() { erase_line(peek(4), peek(3), peek(2), peek(1)); }
+void abandon_empty_polyform() { erase_band(peek(4), peek(3), peek(2), peek(1)); }
 
 // Filled polygon: [xf, yf] below the knotted lines' values, the vertices in the vertex array and
 // the edges inverted on screen.

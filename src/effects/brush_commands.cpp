@@ -6,6 +6,7 @@
 #include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "display/view.h"
 #include "effects/brush_effects.h"
 #include "files/load_save_flows.h"
 #include "pages/page_commands.h"
@@ -54,6 +55,8 @@ void get_brush_colours() {
     copy_brush_colours(s.main_palette);
     platform::set_palette(s.main_palette);
     colour::select_menu_colours(s.main_palette);
+    // The views hold things drawn in the menu colours too: the separator, the picture's limits.
+    display::redraw_views();
     display::draw_menu();
     display::show_cursor();
 }

@@ -40,6 +40,36 @@ struct DecodedPng {
 void ignore_warning(png_structp, png_const_charp) {}
 void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// libpng takes room for a whole chunk before it reads it, whatever length the chunk claims: the
+// file is handed over only up to the first chunk that claims more bytes than the file has left,
+// so that a cut or damaged file ends there as it would anyway, without gigabytes taken for nothing.
+struct ChunkedFile {
+    std::FILE* file;
+    long long end;  // where the file stops being handed over
+};
+
+long long sound_end(std::FILE* file) {
+    std::fseek(file, 0, SEEK_END);
+    const long long size = std::ftell(file);
+    long long at = 8;  // after the signature
+    std::uint8_t header[8];
+    while (at + 8 <= size && std::fseek(file, at, SEEK_SET) == 0 && std::fread(header, 1, 8, file) == 8) {
+        const long long length = static_cast<long long>(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+        if (length > size - at - 12) break;
+        at += 12 + length;
+    }
+    std::fseek(file, 0, SEEK_SET);
+    return std::min(at, size);
+}
+
+void read_chunked(png_structp png, png_bytep data, std::size_t length) {
+    auto* source = static_cast<ChunkedFile*>(png_get_io_ptr(png));
+    const long long at = std::ftell(source->file);
+    if (at < 0 || at + static_cast<long long>(length) > source->end ||
+        std::fread(data, 1, length, source->file) != length)
+        png_error(png, "the file ends early");
+}
+
 // Decodes the whole image before anything is delivered, so that a damaged file changes nothing.
 // Only plain data lives in this frame, since libpng leaves it by a long jump on any error.
 bool decode(std::FILE* file, DecodedPng& out) {
@@ -56,7 +86,8 @@ bool decode(std::FILE* file, DecodedPng& out) {
     }
     png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
     png_set_chunk_malloc_max(png, 8u << 20);
-    png_init_io(png, file);
+    ChunkedFile source{file, sound_end(file)};
+    png_set_read_fn(png, &source, read_chunked);
     png_set_sig_bytes(png, 0);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;

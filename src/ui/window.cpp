@@ -5,6 +5,7 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/operation_engine.h"
 #include "core/program.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
@@ -68,6 +69,11 @@ Windows& windows() { return state; }
 void reset_windows() { state = Windows{}; }
 
 void open_window(int width, int height, std::string_view title) {
+    // A window opened between two steps of an operation (by a shortcut) gives back the picture
+    // when it closes, which takes away the operation's previews and markers: the operation is
+    // abandoned first, as a button pressed by a shortcut abandons it. A step's own windows leave
+    // it be.
+    if (!state.open && !core::step_running()) core::abandon_operation();
     display::hide_cursor_and_preview();
     if (state.open) state.outer.push_back({static_cast<const WindowFrame&>(state), copy_screen()});
     static_cast<WindowFrame&>(state) = WindowFrame{};

@@ -1,7 +1,12 @@
 // The 3-point and 4-point curves through the "Splines / Toggle" button.
 #include <gtest/gtest.h>
 
+#include "display/view.h"
 #include "drawing/lines.h"
+#include "effects/mode_shortcuts.h"
+#include "ui/window.h"
+#include "pages/page_list.h"
+#include "ui/keyboard_shortcuts.h"
 #include "tool_fixture.h"
 
 namespace kelvra::drawing {
@@ -100,6 +105,45 @@ TEST_F(CurveOperationsTest, ACurveAbandonedForAnotherToolLeavesNothingOnScreen) 
         EXPECT_TRUE(screen_shows_page());
         EXPECT_FALSE(core::editing().hide_paintbrush_preview);
     }
+}
+
+TEST_F(CurveOperationsTest, ScrollingTheViewUnderWayAbandonsTheCurveAndLeavesNoMarkOnScreen) {
+    // A picture wider than the screen, so that the view can scroll; "Slower scroll right".
+    ASSERT_TRUE(pages::new_main_page(true, 1200, 900));
+    display::reset_view_for_new_picture();
+    display::redraw_views();
+    ui::keyboard_shortcuts().special_shortcuts[27] = 'K';
+    for (int kind : {18, 19}) {
+        SCOPED_TRACE(kind);
+        choose_curve(kind);
+        drag({{10, 300}, {80, 260}});
+        move(40, 250);
+        backend().type_key('K');
+        backend().end_batch();
+        run();
+        EXPECT_EQ(stack_size(), 0);
+        const display::View& v = display::view();
+        EXPECT_GT(v.scroll_x, 0);
+        for (int y = 0; y < display::menu_bar().menu_top; ++y)
+            for (int x = 0; x < platform::display().screen_width; ++x)
+                ASSERT_EQ(screen(x, y), page(x + v.scroll_x, y + v.scroll_y)) << x << "," << y;
+    }
+}
+
+TEST_F(CurveOperationsTest, AWindowOpenedByAShortcutUnderWayAbandonsTheCurve) {
+    // "Shade menu": its window, closed again, would take the markers away and leave the curve's
+    // later steps inverting the screen where they no longer are.
+    ui::keyboard_shortcuts().special_shortcuts[effects::first_mode_shortcut + 1] = 'M';
+    choose_curve(19);
+    drag({{10, 300}, {80, 260}});
+    backend().type_key('M');
+    backend().type_key(ui::vk_escape);
+    click(40, 250);
+    click(40, 250, testing::right_button);
+    run();
+    EXPECT_FALSE(ui::windows().open);
+    EXPECT_EQ(stack_size(), 0);
+    EXPECT_TRUE(screen_shows_page());
 }
 
 }  // namespace

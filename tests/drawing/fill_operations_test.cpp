@@ -141,6 +141,19 @@ TEST_P(FillEffectSourceTest, ColourEffectsReadThePictureAsItWasBeforeTheFill) {
 
 INSTANTIATE_TEST_SUITE_P(History, FillEffectSourceTest, ::testing::Values("Undo_pages=8\n", "Undo_pages=0\n"));
 
+TEST_F(FillOperationsTest, ItsShortcutOverThePictureLeavesNoTraceOfTheLargerPaintbrush) {
+    // The button is shown pressed with the freehand paintbrush previewed under the cursor; the
+    // fill then takes the point paintbrush, and the preview must still go whole.
+    start();
+    core::set_paintbrush_size(7, 7);
+    core::menu_buttons()[fill_button].left_shortcut = 'F';
+    move(100, 100);
+    backend().type_key('F');
+    run();
+    EXPECT_EQ(core::editing().current_operation, 12);
+    EXPECT_TRUE(screen_shows_page());
+}
+
 TEST_F(FillOperationsTest, ReplaceColourChangesTheColourUnderThePaintbrushEverywhere) {
     start();
     const int bottom = display::view().limit_bottom;

@@ -94,5 +94,26 @@ TEST_F(PipetteTest, AClickBeforeAnyColourWasReadTakesTheColourUnderIt) {
     expect_pipette_left();
 }
 
+TEST_F(PipetteTest, WithTheMenuBarHiddenTakingAndLeavingThePipetteWritesNothingOverThePicture) {
+    click_menu_button(backend(), hide_button);
+    core::menu_buttons()[pipette_button].left_shortcut = 0x71;  // F2
+    backend().move_mouse(50, 60);
+    backend().end_batch();
+    bool untouched_while_taken = false;
+    const auto status_row_shows_picture = [this] {
+        const int row = display::menu_bar().status_row;
+        for (int x = 18; x < 18 + 8 * 24; ++x)
+            if (screen(x, row) != pattern(x, row)) return false;
+        return true;
+    };
+    backend().type_key(0x71);
+    backend().queue_call([&] { untouched_while_taken = status_row_shows_picture(); });
+    backend().type_key(0x71);
+    run();
+    EXPECT_TRUE(untouched_while_taken);
+    EXPECT_TRUE(status_row_shows_picture());
+    expect_pipette_left();
+}
+
 }  // namespace
 }  // namespace kelvra::drawing

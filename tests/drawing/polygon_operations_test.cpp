@@ -11,6 +11,7 @@
 #include "drawing/vertex_array.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
+#include "effects/drawing_modes.h"
 #include "tool_fixture.h"
 
 namespace kelvra::drawing {
@@ -98,6 +99,30 @@ TEST_F(PolygonOperationsTest, AnEmptyPolyformDrawsFreehandWhileHeldAndStraightBe
     line_of_stamps(want, {{20, 200}, {30, 205}, {40, 215}, {70, 230}, {20, 200}});
     EXPECT_EQ(page_pixels(), want.pixels);
     EXPECT_TRUE(screen_shows_page());
+}
+
+TEST_F(PolygonOperationsTest, AnEmptyPolyformThatPaintsNothingLeavesNoPreviewOnScreen) {
+    // Under a stencil over every colour the strokes change nothing; what the tool showed of them
+    // goes again when the shape is closed, and when another tool abandons it.
+    start_with("");
+    effects::drawing_modes().stencil_on = true;
+    effects::drawing_modes().stencil_table.fill(1);
+    core::menu_buttons()[9].left_shortcut = 'R';
+    const auto before = page_pixels();
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "abandoned");
+        choose(polylines_button, testing::right_button);
+        press(20, 200);
+        move(30, 205);
+        move(40, 215);
+        release();
+        move(60, 215);
+        if (closed) click(60, 215, testing::right_button);
+        else backend().type_key('R');
+        run();
+        EXPECT_EQ(page_pixels(), before);
+        EXPECT_TRUE(screen_shows_page());
+    }
 }
 
 TEST_F(PolygonOperationsTest, AFullVertexArrayKeepsTheRubberBandAndFillsItsFirstVertices) {

@@ -4,7 +4,11 @@
 #include <functional>
 
 #include "core/editing_state.h"
+#include "colour/menu_colours.h"
 #include "core/menu_buttons.h"
+#include "display/cursor.h"
+#include "display/menu_bar.h"
+#include "display/view.h"
 #include "support/brush_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
@@ -130,6 +134,31 @@ TEST_F(BrushEffectsWindowTest, GetBrushColoursAsksFirstAndCanBeUndone) {
     run();
     EXPECT_EQ(s.main_palette[4].g, before[4].g);
     EXPECT_EQ(s.main_palette[0].b, before[0].b);
+}
+
+TEST_F(BrushEffectsWindowTest, GetBrushColoursRedrawsWhatTheNewMenuColoursChange) {
+    // The brush brings other colours for the light and dark menu colours: the separator beside
+    // the magnifier, drawn in them, is drawn again.
+    core::EditingState& s = core::editing();
+    const auto& menu = colour::menu_colours();
+    s.spare_palette[menu.menu_light] = {250, 0, 0};
+    s.spare_palette[menu.menu_dark] = {0, 0, 250};
+    set_brush(2, 1, {menu.menu_light, menu.menu_dark});
+    s.back_colour = 0;
+    display::magnifier_on_at(320, 200);
+    display::redraw_views();
+    ui::keyboard_shortcuts().special_shortcuts[39] = 'K';
+    const std::uint8_t light_before = menu.menu_light;
+    backend().move_mouse(100, 100);
+    backend().type_key('K');
+    backend().type_key('Y');
+    run();
+    ASSERT_NE(menu.menu_light, light_before);
+    display::hide_cursor_and_preview();
+    const int rows = display::menu_bar().menu_top;
+    const auto shown = testing::screen_rect(0, 0, platform::display().screen_width, rows);
+    display::redraw_views();
+    EXPECT_TRUE(testing::screen_rect(0, 0, platform::display().screen_width, rows) == shown);
 }
 
 TEST_F(BrushEffectsWindowTest, TheBrushShortcutsActOnTheBrush) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -247,6 +248,39 @@ TEST_F(PngTest, DamagedAndTruncatedFilesReportTheirErrorAndChangeNothing) {
         EXPECT_EQ(s.main_palette[4].g, 4);
         EXPECT_EQ(s.main_pages.count, 1) << "no page was added";
     }
+}
+
+// The largest block the allocator handed out while recording, under AddressSanitizer.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+std::size_t largest_allocation = 0;
+bool recording_allocations = false;
+void note_allocation(const volatile void*, std::size_t size) {
+    if (recording_allocations) largest_allocation = std::max(largest_allocation, size);
+}
+void note_free(const volatile void*) {}
+
+TEST_F(PngTest, AChunkLongerThanTheRestOfTheFileIsDamageAndNoRoomIsTakenForIt) {
+    if (!__sanitizer_install_malloc_and_free_hooks) GTEST_SKIP() << "the allocation is seen in the sanitizer build";
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(note_allocation, note_free) != 0;
+    ASSERT_TRUE(installed);
+    SetUpSeed();
+    std::ifstream in(path("seed.png"), std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A text chunk before the image data that claims almost 2 GB.
+    std::string text_chunk = {'\x73', '\x62', '\0', '\0'};
+    text_chunk += "tEXtcomments";
+    text_chunk += '\0';
+    text_chunk += "x";
+    file.insert(file.find("IDAT") - 4, text_chunk);
+    std::ofstream(path("long.png"), std::ios::binary) << file;
+    largest_allocation = 0;
+    recording_allocations = true;
+    const int error = load_file(path("long.png"), true);
+    recording_allocations = false;
+    EXPECT_EQ(error, file_unusable);
+    EXPECT_EQ(core::editing().main_width, 640);
+    EXPECT_LT(largest_allocation, std::size_t{64} << 20);
 }
 
 TEST_F(PngTest, AFileNoFormatAcceptsIsReportedAsAnError) {
