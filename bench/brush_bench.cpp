@@ -6,18 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 
+#include "bench_program.h"
 #include "core/editing_state.h"
-#include "core/program.h"
 #include "display/cursor.h"
 #include "drawing/brush_rotation.h"
 #include "drawing/brush_stretch.h"
 #include "effects/brush_memory.h"
-#include "platform/headless_backend.h"
 
 namespace {
 
@@ -25,31 +21,13 @@ using namespace kelvra;
 
 constexpr float thirty_degrees = 0.5235988f;
 
+// The program with room for brushes of 2000 x 2000, its cursor and preview hidden.
 class RunningProgram {
 public:
-    RunningProgram() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        std::filesystem::create_directories(folder_ / "Skin");
-        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
-        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n";
-        core::reset_program_state();
-        session_.backend().exe_path = (folder_ / "kelvra").string();
-        session_.backend().memory = 4ull << 30;
-        if (!core::start_up()) std::abort();
-        display::hide_cursor_and_preview();
-    }
-    ~RunningProgram() {
-        core::shut_down();
-        core::reset_program_state();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    RunningProgram() { display::hide_cursor_and_preview(); }
 
 private:
-    std::filesystem::path folder_;
-    platform::HeadlessSession session_;
+    bench::BenchProgram program_{{.memory = 4ull << 30}};
 };
 
 // A square brush of many colours, none of them the back colour 0.

@@ -5,17 +5,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "bench_program.h"
 #include "core/editing_state.h"
-#include "core/program.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
 #include "pages/page_list.h"
-#include "platform/headless_backend.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,15 +23,7 @@ using namespace kelvra;
 class RunningProgram {
 public:
     explicit RunningProgram(int zoom_index) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        std::filesystem::create_directories(folder_ / "Skin");
-        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
-        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n";
-        core::reset_program_state();
-        session_.backend().exe_path = (folder_ / "kelvra").string();
-        if (!core::start_up() || !display::switch_video_mode(61)) std::abort();
+        if (!display::switch_video_mode(61)) std::abort();
         if (!pages::new_main_page(true, 1280, 1024)) std::abort();
         core::EditingState& s = core::editing();
         for (int y = 0; y < 1024; ++y)
@@ -47,16 +35,9 @@ public:
         display::draw_menu();
         platform::present_screen();
     }
-    ~RunningProgram() {
-        core::shut_down();
-        core::reset_program_state();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
 private:
-    std::filesystem::path folder_;
-    platform::HeadlessSession session_;
+    bench::BenchProgram program_;
 };
 
 void fill_frame() {

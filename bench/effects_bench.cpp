@@ -6,21 +6,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "bench_program.h"
 #include "core/editing_state.h"
-#include "core/program.h"
 #include "display/cursor.h"
 #include "display/video_modes.h"
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/stamp_paintbrush.h"
 #include "pages/page_list.h"
-#include "platform/headless_backend.h"
 
 namespace {
 
@@ -32,15 +28,7 @@ constexpr int line_start = 80, line_length = 256, line_y = 400;
 class RunningProgram {
 public:
     RunningProgram() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        std::filesystem::create_directories(folder_ / "Skin");
-        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
-        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n";
-        core::reset_program_state();
-        session_.backend().exe_path = (folder_ / "kelvra").string();
-        if (!core::start_up() || !display::switch_video_mode(61)) std::abort();
+        if (!display::switch_video_mode(61)) std::abort();
         if (!pages::new_main_page(true, 1280, 1024)) std::abort();
         core::EditingState& s = core::editing();
         for (int y = 0; y < 1024; ++y)
@@ -49,16 +37,9 @@ public:
         core::set_paintbrush_size(disc_size, disc_size);
         display::hide_cursor_and_preview();
     }
-    ~RunningProgram() {
-        core::shut_down();
-        core::reset_program_state();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
 private:
-    std::filesystem::path folder_;
-    platform::HeadlessSession session_;
+    bench::BenchProgram program_;
 };
 
 int disc_cells() {

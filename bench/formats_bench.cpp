@@ -8,20 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_program.h"
 #include "core/editing_state.h"
-#include "core/program.h"
+#include "external_command.h"
 #include "files/file_io.h"
 #include "files/gif.h"
 #include "files/lbm.h"
 #include "files/pkm.h"
 #include "pages/page_list.h"
-#include "platform/headless_backend.h"
 
 namespace {
 
@@ -43,15 +42,7 @@ std::uint8_t sample_pixel(int x, int y, std::mt19937& random) {
 class Workbench {
 public:
     Workbench() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        std::filesystem::create_directories(folder_ / "Skin");
-        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
-        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n";
-        core::reset_program_state();
-        session_.backend().exe_path = (folder_ / "kelvra").string();
-        if (!core::start_up() || !pages::new_main_page(true, side, side)) std::abort();
+        if (!pages::new_main_page(true, side, side)) std::abort();
         core::EditingState& s = core::editing();
         std::mt19937 random(1);
         for (int y = 0; y < side; ++y)
@@ -66,16 +57,10 @@ public:
         save("picture.pkm", files::pkm_format_number);
         save("picture.lbm", files::lbm_format_number);
         save("picture.gif", files::gif_format_number);
-        shell("/usr/bin/convert " + file("picture.gif") + " ppm:" + file("picture.ppm"));
+        bench::run_command("/usr/bin/convert " + file("picture.gif") + " ppm:" + file("picture.ppm"));
     }
-    ~Workbench() {
-        core::shut_down();
-        core::reset_program_state();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
-    std::string folder_path() const { return folder_.string() + "/"; }
+    std::string file(const std::string& name) const { return program_.file(name); }
+    std::string folder_path() const { return program_.folder().string() + "/"; }
     const std::vector<std::uint8_t>& picture() const { return picture_; }
     void save(const std::string& name, int format) {
         core::editing().main_file_format = static_cast<std::uint8_t>(format);
@@ -84,13 +69,9 @@ public:
     void load(const std::string& name) {
         if (files::load_file(file(name), true) != files::file_ok) std::abort();
     }
-    static void shell(const std::string& command) {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::abort();
-    }
 
 private:
-    std::filesystem::path folder_;
-    platform::HeadlessSession session_;
+    bench::BenchProgram program_;
     std::vector<std::uint8_t> picture_;
 };
 
@@ -140,10 +121,7 @@ void BM_LoadOurs(benchmark::State& state, const char* name) {
 
 // A command of another program; "@" stands for the bench folder.
 void BM_Program(benchmark::State& state, const std::string& command) {
-    Workbench& bench = workbench();
-    std::string line = command;
-    for (std::size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, bench.folder_path());
-    for (auto _ : state) Workbench::shell(line);
+    bench::time_command(state, bench::in_folder(command, workbench().folder_path()));
 }
 
 const std::string python = "/usr/bin/python3 -c \"from PIL import Image";

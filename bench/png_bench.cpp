@@ -7,15 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_program.h"
 #include "core/editing_state.h"
-#include "core/program.h"
 #include "files/file_io.h"
-#include "platform/headless_backend.h"
 
 namespace {
 
@@ -92,29 +89,13 @@ bool plain_decode(const std::string& path, std::vector<std::uint8_t>& pixels, st
 class Fixture {
 public:
     Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        std::filesystem::create_directories(folder_ / "Skin");
-        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
-        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\nUndo_pages=1\n";
         if (!plain_encode(sample_path(), sample_picture())) std::abort();
-        core::reset_program_state();
-        session_.backend().exe_path = (folder_ / "kelvra").string();
-        if (!core::start_up()) std::abort();
     }
-    ~Fixture() {
-        core::shut_down();
-        core::reset_program_state();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string sample_path() const { return (folder_ / "sample.png").string(); }
-    std::string saved_path() const { return (folder_ / "saved.png").string(); }
+    std::string sample_path() const { return program_.file("sample.png"); }
+    std::string saved_path() const { return program_.file("saved.png"); }
 
 private:
-    std::filesystem::path folder_;
-    platform::HeadlessSession session_;
+    bench::BenchProgram program_{{.extra_ini_lines = "Undo_pages=1\n"}};
 };
 
 void BM_PlainLibpngDecode(benchmark::State& state) {

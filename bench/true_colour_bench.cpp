@@ -20,13 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_program.h"
 #include "core/editing_state.h"
-#include "core/program.h"
 #include "files/bmp_format.h"
 #include "files/colour_reduction.h"
 #include "files/file_io.h"
 #include "files/pcx_format.h"
-#include "platform/headless_backend.h"
 
 namespace {
 
@@ -113,25 +112,7 @@ double python_seconds(const std::string& program) {
 // the true-colour picture as PPM and 24-bit BMP, and an indexed picture saved as BMP and PCX.
 class Fixture {
 public:
-    Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvra-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        std::filesystem::create_directories(folder_ / "Skin");
-        std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_ / "Skin" / "Default.png");
-        std::ofstream(folder_ / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\nUndo_pages=1\n";
-        core::reset_program_state();
-        session_.backend().exe_path = (folder_ / "kelvra").string();
-        session_.backend().memory = 8ull << 30;
-        if (!core::start_up()) std::abort();
-    }
-    ~Fixture() {
-        core::shut_down();
-        core::reset_program_state();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    std::string file(const std::string& name) const { return program_.file(name); }
 
     const std::vector<std::uint8_t>& source() {
         if (!std::filesystem::exists(file("source.ppm"))) write_ppm(file("source.ppm"), true_colour_picture());
@@ -164,8 +145,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
-    platform::HeadlessSession session_;
+    bench::BenchProgram program_{{.extra_ini_lines = "Undo_pages=1\n", .memory = 8ull << 30}};
 };
 
 void BM_MemcpyOfThePicture(benchmark::State& state) {

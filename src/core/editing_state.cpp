@@ -46,9 +46,9 @@ void reset_editing() {
 WorkingSet working_set(PageKind kind) {
     EditingState& s = state;
     if (kind == PageKind::main)
-        return {s.main_pixels,    s.main_width,     s.main_height,      s.main_palette, s.main_comment,
+        return {s.main_pixels,    s.main_width,     s.main_height,      s.main_palette, s.main_transparency, s.main_comment,
                 s.main_directory, s.main_file_name, s.main_file_format, s.main_modified};
-    return {s.spare_pixels,    s.spare_width,     s.spare_height,      s.spare_palette, s.spare_comment,
+    return {s.spare_pixels,    s.spare_width,     s.spare_height,      s.spare_palette, s.spare_transparency, s.spare_comment,
             s.spare_directory, s.spare_file_name, s.spare_file_format, s.spare_modified};
 }
 
@@ -59,6 +59,7 @@ void copy_working_set_into(PageKind kind, Page& page) {
     page.width = set.width;
     page.height = set.height;
     page.palette = set.palette;
+    page.transparency = set.transparency;
     page.comment = set.comment;
     page.directory = set.directory;
     page.file_name = set.file_name;
@@ -80,6 +81,7 @@ bool load_working_set(PageKind kind) {
     set.width = page.width;
     set.height = page.height;
     set.palette = page.palette;
+    set.transparency = page.transparency;
     set.comment = page.comment;
     set.directory = page.directory;
     set.file_name = page.file_name;

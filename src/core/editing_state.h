@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/transparency.h"
 #include "platform/platform.h"
 
 namespace kelvra::core {
@@ -23,6 +24,7 @@ struct Page {
     int width = 0;
     int height = 0;
     Palette palette{};
+    Transparency transparency;
     std::string comment;    // at most 32 characters
     std::string directory;  // where the picture came from or goes to
     std::string file_name;  // without directory
@@ -45,6 +47,7 @@ struct WorkingSet {
     int& width;
     int& height;
     Palette& palette;
+    Transparency& transparency;
     std::string& comment;
     std::string& directory;
     std::string& file_name;
@@ -63,6 +66,7 @@ struct Brush {
     std::string file_name = "Untitled.png";
     std::string comment;
     std::uint8_t file_format = png_format;
+    Transparency transparency;  // of the file it was loaded from
 };
 
 enum PaintbrushKind : std::uint8_t {
@@ -106,6 +110,7 @@ struct EditingState {
     int main_width = 0;
     int main_height = 0;
     Palette main_palette{};
+    Transparency main_transparency;
     std::string main_comment;
     std::string main_directory;
     std::string main_file_name;
@@ -115,6 +120,7 @@ struct EditingState {
     int spare_width = 0;
     int spare_height = 0;
     Palette spare_palette{};
+    Transparency spare_transparency;
     std::string spare_comment;
     std::string spare_directory;
     std::string spare_file_name;

@@ -6,6 +6,7 @@
 #include "colour/palette_editor.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
@@ -16,6 +17,9 @@
 #include "drawing/pipette_operation.h"
 #include "effects/brush_effects_window.h"
 #include "effects/effect_buttons.h"
+#include "effects/paintbrush_menu.h"
+#include "files/load_save_flows.h"
+#include "files/selector_state.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_commands.h"
 #include "pages/spare_page.h"
@@ -31,45 +35,10 @@ namespace kelvra::core {
 
 namespace {
 
-constexpr int paintbrush_button = 0;
-constexpr int adjust_picture_button = 1;
-constexpr int curve_button = 3;
-constexpr int lines_button = 4;
-constexpr int spray_button = 5;
-constexpr int fill_button = 6;
-constexpr int brush_grab_button = 16;
-constexpr int lasso_button = 17;
-constexpr int brush_effects_button = 18;
-constexpr int pipette_button = 22;
-constexpr int screen_size_button = 23;
-constexpr int spare_page_button = 24;
-constexpr int clear_button = 28;
-constexpr int undo_button = 30;
-constexpr int kill_button = 31;
-constexpr int settings_button = 27;
-constexpr int scroll_left_button = 34;
-constexpr int scroll_right_button = 35;
-constexpr int grad_rectangles_button = 13;
-constexpr int text_button = 20;
-constexpr int help_button = 29;
-constexpr int quit_button = 32;
-constexpr int hide_button = 37;
-constexpr int spray_operation = 20;
-constexpr int flood_fill_operation = 12;
-constexpr int pipette_operation = 16;
-constexpr int magnifier_area_operation = 17;
-
-// Set while the zoom factors window presses the magnifier button.
-bool magnifier_pressed_by_window = false;
-
-// Runs `change` with the cursor hidden and leaves the cursor as it was: an unpress action runs
-// while press_button has the cursor hidden, and must not show it in the middle of a redraw.
-template <typename Change>
-void with_cursor_hidden(Change change) {
-    const bool shown = display::cursor().shown;
-    display::hide_cursor_and_preview();
-    change();
-    if (shown) display::show_cursor();
+// The file selector's place goes with its page.
+void jump_to_spare_page() {
+    files::exchange_selector_place(files::selector_state().spare);
+    pages::exchange_pages();
 }
 
 void select_operation(int n) {
@@ -156,19 +125,20 @@ void select_tool() {
     select_operation(Operation);
 }
 
-// While flood fill or the pipette forces the point paintbrush, the choice waits in its slot.
+// While flood fill, replace colour or the pipette forces the point paintbrush, the choice waits
+// in its slot.
 void select_monochrome_brush() {
-    EditingState& s = editing();
     display::hide_cursor_and_preview();
-    if (s.current_operation == flood_fill_operation) s.fill_paintbrush_kind = paintbrush_monochrome_brush;
-    else if (s.current_operation == pipette_operation) s.pipette_paintbrush_kind = paintbrush_monochrome_brush;
-    else s.paintbrush.kind = paintbrush_monochrome_brush;
+    effects::set_paintbrush_kind(paintbrush_monochrome_brush);
     display::draw_paintbrush_icon();
     display::show_cursor();
     release_button(paintbrush_button);
 }
 
-void magnifier_on_or_choose_area() {
+namespace {
+
+// From the zoom factors window the area is always chosen with a click.
+void magnify_or_choose_area(bool from_window) {
     display::View& v = display::view();
     if (editing().current_operation == magnifier_area_operation || v.magnifier_on) {
         release_button(magnifier_button);
@@ -180,25 +150,28 @@ void magnifier_on_or_choose_area() {
     // Over the picture the button can only have been pressed with its shortcut.
     const bool over_picture = in.mouse_y < display::menu_bar().menu_top;
     display::hide_cursor_and_preview();
-    if (settings::settings().fast_zoom && over_picture && !magnifier_pressed_by_window)
+    if (settings::settings().fast_zoom && over_picture && !from_window)
         display::magnifier_on_at(in.mouse_x, in.mouse_y);
     else
         start_operation(magnifier_area_operation);
     display::show_cursor();
 }
 
+void choose_magnifier_area_from_window() { magnify_or_choose_area(true); }
+
+}  // namespace
+
+void magnifier_on_or_choose_area() { magnify_or_choose_area(false); }
+
 void leave_magnifier() {
-    with_cursor_hidden([] {
+    // An unpress action runs while press_button has the cursor hidden.
+    display::with_cursor_hidden([] {
         if (editing().current_operation == magnifier_area_operation) return_to_previous_operation();
         display::magnifier_off();
     });
 }
 
-void press_magnifier_button_from_window() {
-    magnifier_pressed_by_window = true;
-    press_button(magnifier_button, 1);
-    magnifier_pressed_by_window = false;
-}
+void press_magnifier_button_from_window() { press_button_running(magnifier_button, choose_magnifier_area_from_window); }
 
 void swap_fore_and_back_colours() {
     EditingState& s = editing();
@@ -280,18 +253,20 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[fill_button].right_action = drawing::select_replace_colour;
     buttons[fill_button].unpress_action = drawing::leave_flood_fill;
     // The polygon, rectangle, circle and gradation buttons, by their left and right operations.
-    buttons[7].left_action = select_tool<21>;
-    buttons[7].right_action = select_tool<22>;
-    buttons[8].left_action = select_tool<23>;
-    buttons[8].right_action = select_tool<24>;
-    buttons[9].left_action = buttons[9].right_action = select_tool<6>;
-    buttons[10].left_action = buttons[10].right_action = select_tool<7>;
-    buttons[11].left_action = select_tool<8>;
-    buttons[11].right_action = select_tool<10>;
-    buttons[12].left_action = select_tool<9>;
-    buttons[12].right_action = select_tool<11>;
-    buttons[15].left_action = select_tool<26>;
-    buttons[15].right_action = select_tool<27>;
+    buttons[polylines_button].left_action = select_tool<empty_polygon_operation>;
+    buttons[polylines_button].right_action = select_tool<empty_polyform_operation>;
+    buttons[polyfill_button].left_action = select_tool<filled_polygon_operation>;
+    buttons[polyfill_button].right_action = select_tool<filled_polyform_operation>;
+    buttons[empty_rectangles_button].left_action = select_tool<empty_rectangle_operation>;
+    buttons[empty_rectangles_button].right_action = select_tool<empty_rectangle_operation>;
+    buttons[filled_rectangles_button].left_action = select_tool<filled_rectangle_operation>;
+    buttons[filled_rectangles_button].right_action = select_tool<filled_rectangle_operation>;
+    buttons[empty_circles_button].left_action = select_tool<empty_circle_operation>;
+    buttons[empty_circles_button].right_action = select_tool<empty_ellipse_operation>;
+    buttons[filled_circles_button].left_action = select_tool<filled_circle_operation>;
+    buttons[filled_circles_button].right_action = select_tool<filled_ellipse_operation>;
+    buttons[grad_spheres_button].left_action = select_tool<gradation_sphere_operation>;
+    buttons[grad_spheres_button].right_action = select_tool<gradation_ellipse_operation>;
     buttons[magnifier_button].left_action = magnifier_on_or_choose_area;
     buttons[magnifier_button].unpress_action = leave_magnifier;
     buttons[adjust_picture_button].left_action = drawing::select_adjust_picture;
@@ -309,7 +284,7 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[pipette_button].right_action = swap_fore_and_back_colours;
     buttons[screen_size_button].left_action = ui::screen_sizes_window;
     buttons[screen_size_button].right_action = safety_resolution;
-    buttons[spare_page_button].left_action = pages::exchange_pages;
+    buttons[spare_page_button].left_action = jump_to_spare_page;
     buttons[spare_page_button].right_action = pages::copy_to_spare_window;
     buttons[clear_button].left_action = pages::clear_page;
     buttons[clear_button].right_action = pages::clear_page_with_back_colour;
@@ -317,6 +292,10 @@ void install_button_actions(ButtonTable& buttons) {
     buttons[undo_button].right_action = pages::redo_command;
     buttons[kill_button].left_action = pages::kill_page_command;
     buttons[kill_button].right_action = pages::kill_page_command;
+    buttons[save_button].left_action = files::save_picture;
+    buttons[save_button].right_action = files::quick_save;
+    buttons[load_button].left_action = files::load_picture;
+    buttons[load_button].right_action = files::reload_picture;
     buttons[settings_button].left_action = settings::settings_window;
     buttons[settings_button].right_action = ui::keyboard_shortcuts_window;
     buttons[palette_editor_button].left_action = colour::palette_editor;

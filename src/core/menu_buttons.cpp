@@ -117,6 +117,12 @@ int button_at(int mx, int my) {
 
 void press_button(int n, int click) {
     if (n < 0 || n >= button_count) return;
+    const MenuButton& b = buttons[n];
+    press_button_running(n, click == 1 ? b.left_action : b.right_action);
+}
+
+void press_button_running(int n, Action action) {
+    if (n < 0 || n >= button_count) return;
     MenuButton& b = buttons[n];
     display::hide_cursor_and_preview();
     // A shortcut can press a button in the middle of a drag; what the drag showed goes first,
@@ -132,7 +138,6 @@ void press_button(int n, int click) {
     display::show_cursor();
     platform::wait_button_change();
     b.pressed = 1;
-    const Action action = click == 1 ? b.left_action : b.right_action;
     if (action) action();
 }
 

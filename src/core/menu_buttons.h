@@ -16,11 +16,45 @@ enum ButtonFamily : std::uint8_t { family_tool = 1, family_temporary = 2, family
 
 inline constexpr int button_count = 38;
 inline constexpr platform::KeyCode no_shortcut = 0xFFFF;
+// The buttons by number, in the table's order.
+inline constexpr int paintbrush_button = 0;
+inline constexpr int adjust_picture_button = 1;
 inline constexpr int freehand_button = 2;
+inline constexpr int curve_button = 3;
+inline constexpr int lines_button = 4;
+inline constexpr int spray_button = 5;
+inline constexpr int fill_button = 6;
+inline constexpr int polylines_button = 7;
+inline constexpr int polyfill_button = 8;
+inline constexpr int empty_rectangles_button = 9;
+inline constexpr int filled_rectangles_button = 10;
+inline constexpr int empty_circles_button = 11;
+inline constexpr int filled_circles_button = 12;
+inline constexpr int grad_rectangles_button = 13;
+inline constexpr int gradation_button = 14;
+inline constexpr int grad_spheres_button = 15;
+inline constexpr int brush_grab_button = 16;
+inline constexpr int lasso_button = 17;
+inline constexpr int brush_effects_button = 18;
 inline constexpr int drawing_modes_button = 19;
+inline constexpr int text_button = 20;
 inline constexpr int magnifier_button = 21;
+inline constexpr int pipette_button = 22;
+inline constexpr int screen_size_button = 23;
+inline constexpr int spare_page_button = 24;
+inline constexpr int save_button = 25;
+inline constexpr int load_button = 26;
+inline constexpr int settings_button = 27;
+inline constexpr int clear_button = 28;
+inline constexpr int help_button = 29;
+inline constexpr int undo_button = 30;
+inline constexpr int kill_button = 31;
+inline constexpr int quit_button = 32;
 inline constexpr int palette_editor_button = 33;
+inline constexpr int scroll_left_button = 34;
+inline constexpr int scroll_right_button = 35;
 inline constexpr int palette_button = 36;
+inline constexpr int hide_button = 37;
 
 struct MenuButton {
     const char* name = "";  // the hover text
@@ -45,6 +79,8 @@ void build_button_table();
 int button_at(int mx, int my);
 // click 1 is the left button, anything else the right one.
 void press_button(int n, int click);
+// The same press, running `action` in place of the button's own.
+void press_button_running(int n, Action action);
 void release_button(int n);
 // Draws the pressed or released frame into the menu bitmap and on screen.
 void draw_button(int n, bool pressed);

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
@@ -129,7 +130,10 @@ void build_operation_table() {
     editing().colour_under_cursor = -1;
 }
 
-bool is_temporary_operation(int n) { return n == 14 || n == 15 || n == 16 || n == 17 || n == 28 || n == 29; }
+bool is_temporary_operation(int n) {
+    return n == brush_grab_operation || n == lasso_operation || n == pipette_operation ||
+           n == magnifier_area_operation || n == any_angle_rotation_operation || n == brush_stretch_operation;
+}
 
 void start_operation(int n) {
     if (n < 0 || n >= operation_count) return;
@@ -267,10 +271,7 @@ void start_stroke_in_view() {
 
 bool start_stroke(int button) {
     start_stroke_in_view();
-    if (!pages::backup_page_or_warn()) {
-        abandon_operation();
-        return false;
-    }
+    if (!pages::backup_page_or_warn()) return false;
     editing().main_modified = true;
     effects::begin_stroke(button);
     return true;

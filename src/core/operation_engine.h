@@ -76,8 +76,8 @@ std::uint8_t button_colour(int button);
 
 // The stroke start of the drawing operations. The first part notes the view the press came from
 // (the mouse stays in it) and restarts Smear; the whole start also makes the backup page and
-// chooses the shade direction for the button. False, with the step to be abandoned, when no
-// backup could be had (the user was told).
+// chooses the shade direction for the button. False when no backup could be had (the user was
+// told): the step then pushes nothing, so that the operation stays idle.
 void start_stroke_in_view();
 [[nodiscard]] bool start_stroke(int button);
 

@@ -19,6 +19,7 @@
 #include "display/video_modes.h"
 #include "display/view.h"
 #include "drawing/gradation.h"
+#include "drawing/point_functions.h"
 #include "drawing/spray.h"
 #include "drawing/tool_state.h"
 #include "effects/brush_commands.h"
@@ -28,6 +29,7 @@
 #include "effects/mode_shortcuts.h"
 #include "effects/sieve.h"
 #include "files/file_io.h"
+#include "files/load_save_flows.h"
 #include "files/selector_state.h"
 #include "pages/copy_to_spare.h"
 #include "pages/page_list.h"
@@ -74,6 +76,15 @@ Action special_action(int index) {
     }
 }
 
+// The special actions that leave the picture on screen and the pages alone: a colour, the
+// paintbrush size, the cursor, the sieve or a drawing mode changes and the operation under way
+// goes on. Every other one (a scroll, a zoom, a window, a brush change) abandons it first, like a
+// button pressed by its shortcut, so that no redraw wipes its previews and no backup comes mid-stroke.
+bool keeps_operation(int index) {
+    return (index >= 6 && index <= 11) || index == 28 || index == effects::invert_sieve_shortcut ||
+           effects::switches_a_mode(index);
+}
+
 // Keeps a running operation's mouse in the view where it started and out of the menu bar.
 void constrain_mouse(int& x, int& y) {
     const EditingState& s = editing();
@@ -91,9 +102,11 @@ void install_platform_hooks() {
     h.hide_cursor = display::hide_cursor_and_preview;
     h.show_cursor = display::show_cursor;
     h.update_paintbrush_position = display::update_paintbrush_position;
+    display::cursor().invert_point = drawing::point_invert;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.quit_key = ui::quit_program_key;
+    h.load_dropped_file = files::queue_dropped_file;
     settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
     // Each page kind has its view; both snap to the grid.
     display::view().snap_to_grid = effects::snap_paintbrush_to_grid;
@@ -190,7 +203,10 @@ void handle_key(platform::KeyCode key) {
         }
         return;
     }
-    if (const Action action = special_action(index)) action();
+    if (const Action action = special_action(index)) {
+        if (!keeps_operation(index)) abandon_operation();
+        action();
+    }
     if (index >= effects::first_mode_shortcut && index <= effects::last_mode_shortcut) {
         display::hide_cursor_and_preview();
         draw_button(drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
@@ -264,6 +280,7 @@ void reset_program_state() {
     settings::reset_setting_cache();
     files::reset_selector_state();
     files::reset_file_io();
+    files::reset_flow_state();
     ui::reset_keyboard_shortcuts();
     ui::reset_windows();
     drawing::reset_spray_settings();
@@ -278,9 +295,9 @@ bool start_up() {
     EditingState& s = editing();
     files::SelectorState& selector = files::selector_state();
     selector.drives = platform::list_drives();
-    if (platform::read_current_directory(selector.current_directory)) selector.current_directory.assign(1, '/');
-    s.main_directory = s.spare_directory = s.brush.directory = selector.current_directory;
-    selector.load_directory = selector.save_directory = selector.current_directory;
+    if (platform::read_current_directory(selector.directory)) selector.directory.assign(1, '/');
+    s.main_directory = s.spare_directory = s.brush.directory = selector.directory;
+    selector.spare.directory = selector.brush.directory = selector.directory;
     s.main_file_name = s.spare_file_name = s.brush.file_name = "Untitled.png";
     s.main_file_format = s.spare_file_format = s.brush.file_format = png_format;
     s.main_comment.clear();
@@ -339,11 +356,10 @@ void main_loop() {
     EditingState& s = editing();
     do {
         platform::poll_input();
+        files::load_queued_dropped_file();
         const platform::Input& in = platform::input();
         if (in.key_event != 0) handle_key(in.key_event);
-        const display::View& v = display::view();
-        const bool in_menu = in.mouse_y >= display::menu_bar().menu_top ||
-                             (v.magnifier_on && v.separator_x <= in.mouse_x && in.mouse_x < v.magnifier_x);
+        const bool in_menu = !display::mouse_over_picture();
         if (in_menu) handle_menu_mouse();
         else handle_picture_mouse();
         loop_state.was_in_menu = in_menu;
@@ -359,8 +375,9 @@ bool shut_down() {
     return saved;
 }
 
-int program_main() {
+int program_main(const std::string& picture) {
     if (!start_up()) return 1;
+    if (!picture.empty()) files::load_start_up_picture(picture);
     if (settings::settings().opening_message) ui::title_window();
     display::skin().logo.reset();
     main_loop();

@@ -5,8 +5,9 @@
 
 namespace kelvra::core {
 
-// Start-up, the main loop and shut-down; the process result.
-int program_main();
+// Start-up (with the picture named on the command line, when one is), the main loop and
+// shut-down; the process result.
+int program_main(const std::string& picture = {});
 // False when something the program cannot run without could not be had; what was made is freed.
 bool start_up();
 void main_loop();

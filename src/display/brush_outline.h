@@ -3,8 +3,13 @@
 // takes it away.
 #pragma once
 
+#include <cstdint>
+
 namespace kelvra::display {
 
-void invert_brush_outline(int paintbrush_x, int paintbrush_y);
+// `invert_point` inverts one picture point on screen, within the drawing limits.
+using InvertPoint = void (*)(int x, int y, std::uint8_t);
+
+void invert_brush_outline(int paintbrush_x, int paintbrush_y, InvertPoint invert_point);
 
 }  // namespace kelvra::display

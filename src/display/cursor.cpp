@@ -151,7 +151,7 @@ void invert_look() {
     case CursorLook::target: return invert_target(state.mouse_x, state.mouse_y);
     case CursorLook::view_lines: return invert_view_lines(state.paintbrush_x, state.paintbrush_y);
     case CursorLook::magnifier_frame: return invert_magnifier_frame(state.mouse_x, state.mouse_y);
-    case CursorLook::brush_outline: return invert_brush_outline(state.paintbrush_x, state.paintbrush_y);
+    case CursorLook::brush_outline: return invert_brush_outline(state.paintbrush_x, state.paintbrush_y, state.invert_point);
     case CursorLook::nothing:
     case CursorLook::sprite: return;
     }

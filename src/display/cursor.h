@@ -35,6 +35,9 @@ struct Cursor {
     PreviewArea preview_area;
     int paintbrush_x = 0;
     int paintbrush_y = 0;
+    // Inverts one picture point within the drawing limits, for the brush outline; the drawing
+    // layer provides it at start-up.
+    void (*invert_point)(int x, int y, std::uint8_t) = nullptr;
 };
 
 Cursor& cursor();
@@ -46,5 +49,15 @@ int effective_cursor_shape();
 
 void show_cursor();
 void hide_cursor_and_preview();
+
+// Runs `change` with the cursor hidden and leaves the cursor as it was: an action may run while
+// its caller has the cursor hidden, and must not show it in the middle of a redraw.
+template <typename Change>
+void with_cursor_hidden(Change change) {
+    const bool shown = cursor().shown;
+    hide_cursor_and_preview();
+    change();
+    if (shown) show_cursor();
+}
 
 }  // namespace kelvra::display

@@ -7,6 +7,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "display/screen_driver.h"
 #include "display/skin.h"
 #include "display/text_output.h"
@@ -20,8 +21,8 @@ namespace {
 
 MenuBar state;
 
-constexpr int pipette_operation = 16;
-constexpr int replace_colour_operation = 13;
+using core::pipette_operation;
+using core::replace_colour_operation;
 
 int screen_width() { return platform::display().screen_width; }
 const colour::MenuColours& colours() { return colour::menu_colours(); }
@@ -79,15 +80,19 @@ void draw_menu() {
     draw_palette();
     draw_colour_box();
     if (!state.dialog_active) {
-        const platform::Input& in = platform::input();
-        const View& v = view();
-        const bool on_separator = v.magnifier_on && in.mouse_x >= v.separator_x && in.mouse_x < v.magnifier_x;
-        if (in.mouse_y < state.menu_top && !on_separator) {
+        if (mouse_over_picture()) {
             draw_status_template();
             show_coordinates();
         }
     }
     show_file_name();
+}
+
+bool mouse_over_picture() {
+    const platform::Input& in = platform::input();
+    const View& v = view();
+    const bool on_separator = v.magnifier_on && in.mouse_x >= v.separator_x && in.mouse_x < v.magnifier_x;
+    return in.mouse_y < state.menu_top && !on_separator;
 }
 
 void draw_status_template() {

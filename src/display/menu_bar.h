@@ -46,6 +46,8 @@ void draw_separator();
 void draw_button_sprite(int button, int sprite);
 void draw_paintbrush_icon();
 void show_file_name();
+// Whether the mouse is over a view of the picture: above the menu bar and off the separator.
+bool mouse_over_picture();
 // The status line's coordinates template for the current operation ("X:       Y: ...").
 void draw_status_template();
 // The picture point under the paintbrush in the status line (and, for the pipette and replace

@@ -51,7 +51,7 @@ void store_font_pixel(int x, int y, std::uint8_t colour) {
 Skin& skin() { return state; }
 void reset_skin() { state = Skin{}; }
 
-std::string skin_path() { return platform::program_directory() + "Skin/Default.png"; }
+std::string skin_path() { return platform::data_directory() + platform::skin_file_name; }
 
 void set_skin_properties() {
     for (int n = 0; n < paintbrush_sprite_count; ++n) {

@@ -59,8 +59,8 @@ void reset_skin();
 void set_skin_properties();
 // Stores one pixel of the skin picture into the area that holds it; others are ignored.
 void store_skin_pixel(int x, int y, std::uint8_t colour);
-// Loads "Skin/Default.png" beside the program; on failure shows the error box and keeps empty
-// graphics. On success the picture's palette becomes the default palette.
+// Loads "Skin/Default.png" from the program's data folder; on failure shows the error box and
+// keeps empty graphics. On success the picture's palette becomes the default palette.
 bool load_skin();
 std::string skin_path();
 

@@ -1,14 +1,10 @@
 #include "drawing/adjust_picture_operation.h"
 
-#include <cstring>
-
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/view.h"
 #include "drawing/shift_picture.h"
-#include "drawing/tool_state.h"
-#include "pages/page_memory.h"
-#include "ui/message_boxes.h"
 
 namespace kelvra::drawing {
 
@@ -18,36 +14,25 @@ using core::peek;
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t adjust_picture = 25;
+constexpr std::uint8_t adjust_picture = core::adjust_picture_operation;
 
 core::EditingState& state() { return core::editing(); }
 
 // How far a drag from `from` to `to` shifts a picture `size` pixels long: 0 .. size.
 int shift_by(int from, int to, int size) { return to >= from ? (to - from) % size : size - (from - to) % size; }
 
-void release_source() {
-    ToolState& t = tool_state();
-    t.shift_source.reset();
-    t.shift_width = t.shift_height = 0;
+// The picture as it was at the press: the backup the press made. Nothing done to the pages
+// during the drag changes it, as whatever would (an undo by shortcut, say) abandons the drag first.
+// It is the picture itself when no backup of its size is kept: there is nothing to shift from then.
+const std::uint8_t* picture_at_press() {
+    const core::EditingState& s = state();
+    return s.backup_pixels != s.main_pixels ? s.backup_pixels : nullptr;
 }
 
-// Every step shifts the picture as it was at the press, kept apart from the pages so that nothing
-// done to them during the drag (an undo by shortcut, say) can change what is shifted.
 template <int Button>
 void start_adjust() {
     if (!core::start_stroke(Button)) return;
     const core::EditingState& s = state();
-    ToolState& t = tool_state();
-    const std::int64_t size = pages::pixel_count(s.main_width, s.main_height);
-    t.shift_source = size <= pages::available_memory() ? pages::allocate_pixels(size) : nullptr;
-    if (!t.shift_source || !s.main_pixels) {
-        release_source();
-        ui::not_enough_memory_window();
-        return;
-    }
-    std::memcpy(t.shift_source.get(), s.main_pixels, static_cast<std::size_t>(size));
-    t.shift_width = s.main_width;
-    t.shift_height = s.main_height;
     const int x = s.paintbrush_x, y = s.paintbrush_y;
     for (int v : {x, y, x, y}) push(v);
     core::override_hide_cursor(true);
@@ -60,12 +45,11 @@ void shift() {
     const int x = s.paintbrush_x, y = s.paintbrush_y;
     if (x != x1 || y != y1) {
         const int x0 = peek(1), y0 = peek(0);
-        const ToolState& t = tool_state();
         display::hide_cursor_and_preview();
         core::show_relative_coordinates(x0, y0);
-        if (t.shift_source && s.main_pixels && t.shift_width == s.main_width && t.shift_height == s.main_height) {
-            shift_picture(t.shift_source.get(), s.main_pixels, t.shift_width, t.shift_height,
-                          shift_by(x0, x, t.shift_width), shift_by(y0, y, t.shift_height));
+        if (const std::uint8_t* source = picture_at_press(); source && s.main_pixels) {
+            shift_picture(source, s.main_pixels, s.main_width, s.main_height, shift_by(x0, x, s.main_width),
+                          shift_by(y0, y, s.main_height));
             display::redraw_views();
         }
         display::show_cursor();
@@ -77,7 +61,6 @@ void shift() {
 void end_adjust() {
     core::restore_hide_cursor();
     for (int i = 0; i < 4; ++i) pop();
-    release_source();
     core::show_plain_template();
 }
 
@@ -92,7 +75,6 @@ constexpr core::StepRow rows[] = {
 
 void register_adjust_picture_operation(core::OperationTable& table) {
     core::add_steps(table, rows);
-    core::set_abandon_hook(adjust_picture, release_source);
 }
 
 void select_adjust_picture() {

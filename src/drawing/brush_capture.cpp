@@ -28,6 +28,8 @@ bool make_room(int width, int height) {
 
 }  // namespace
 
+// A grabbed brush takes the transparency of the page, so that saving it keeps the clear colours of
+// the picture it came from.
 bool capture_brush_rectangle(int x0, int y0, int x1, int y1, bool cut) {
     core::EditingState& s = core::editing();
     if (!s.main_pixels) return false;
@@ -37,6 +39,7 @@ bool capture_brush_rectangle(int x0, int y0, int x1, int y1, bool cut) {
     const int width = right - left + 1, height = bottom - top + 1;
     if (!make_room(width, height)) return false;
     core::Brush& brush = s.brush;
+    brush.transparency = s.main_transparency;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = &s.main_pixels[at(left, top + y, s.main_width)];
         std::memcpy(&brush.pixels[at(0, y, width)], row, static_cast<std::size_t>(width));
@@ -68,6 +71,7 @@ bool grab_brush_polygon(std::span<const Vertex> vertices, bool cut) {
 
     // The shape is drawn into the brush in a colour other than the back colour, outline included.
     core::Brush& brush = s.brush;
+    brush.transparency = s.main_transparency;
     const std::uint8_t back = s.back_colour;
     const auto inside = static_cast<std::uint8_t>(back ^ 255);
     brush.handle_x = box.left;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
@@ -19,10 +21,9 @@
 #include "effects/drawing_modes.h"
 #include "effects/paintbrush_menu.h"
 #include "effects/stamp_paintbrush.h"
-#include "pages/page_memory.h"
+#include "pages/page_commands.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/message_boxes.h"
 
 namespace kelvra::drawing {
 
@@ -33,13 +34,13 @@ using core::poke;
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t brush_grab = 14;
-constexpr std::uint8_t lasso = 15;
-constexpr std::uint8_t any_angle = 28;
-constexpr std::uint8_t stretch = 29;
-constexpr std::uint8_t discontinuous_freehand = 1;
-constexpr int brush_grab_button = 16;
-constexpr int lasso_button = 17;
+constexpr std::uint8_t brush_grab = core::brush_grab_operation;
+constexpr std::uint8_t lasso = core::lasso_operation;
+constexpr std::uint8_t any_angle = core::any_angle_rotation_operation;
+constexpr std::uint8_t stretch = core::brush_stretch_operation;
+constexpr std::uint8_t discontinuous_freehand = core::discontinuous_freehand_operation;
+using core::brush_grab_button;
+using core::lasso_button;
 
 // The double arrows of the program's font, then the sizes of a one-pixel rectangle.
 constexpr char size_template[] = "\x1D:   1   \x12:   1";
@@ -102,14 +103,6 @@ void choose_colour_brush() {
     display::draw_paintbrush_icon();
 }
 
-template <typename Change>
-void keeping_cursor(Change change) {
-    const bool shown = display::cursor().shown;
-    display::hide_cursor_and_preview();
-    change();
-    if (shown) display::show_cursor();
-}
-
 // Classical brush grabbing: [cut, x0, y0, x1, y1]. The right button cuts, so it makes the backup.
 template <int Button>
 void start_grab() {
@@ -155,15 +148,6 @@ void grab() {
 // Lasso: the vertices go to the vertex array; [xf, yf, colour, xl, yl, xc, yc, b] with the first
 // vertex, the last one, the end of the rubber band and the starting button.
 void invert_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_invert); }
-
-// Room for the setting's count of vertices, or the user is told and the lasso does not start.
-bool take_vertex_array() {
-    const int capacity = settings::settings().vertices_per_polygon;
-    const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
-    if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
-    ui::not_enough_memory_window();
-    return false;
-}
 
 template <int Button>
 void start_lasso() {
@@ -242,12 +226,6 @@ void lasso_band() {
     for (int v : {x, y, button}) push(v);
 }
 
-// The inverted edges go with a redraw; the vertices are let go.
-void abandon_lasso() {
-    free_vertex_array();
-    display::redraw_views();
-}
-
 // What a preview or a marker left on screen goes with a redraw.
 void abandon_preview() { display::redraw_views(); }
 
@@ -311,7 +289,7 @@ void apply_stretch() {
     for (int i = 0; i < 3; ++i) pop();
     const int ay = pop(), ax = pop(), cy = pop(), cx = pop();
     display::redraw_views();
-    if (!stretch_brush(ax, ay, cx, cy)) ui::not_enough_memory_window();
+    if (!stretch_brush(ax, ay, cx, cy)) pages::warn_not_enough_memory();
     finish_brush_taking();
 }
 
@@ -371,7 +349,7 @@ void apply_rotation() {
     for (int i = 0; i < 3; ++i) pop();
     const int py = pop(), px = pop();
     display::redraw_views();
-    if (!rotate_brush(angle_towards(px, py))) ui::not_enough_memory_window();
+    if (!rotate_brush(angle_towards(px, py))) pages::warn_not_enough_memory();
     finish_brush_taking();
 }
 
@@ -405,7 +383,7 @@ constexpr core::StepRow rows[] = {
 
 void register_brush_operations(core::OperationTable& table) {
     core::add_steps(table, rows);
-    core::set_abandon_hook(lasso, abandon_lasso);
+    core::set_abandon_hook(lasso, abandon_collected_vertices);
     core::set_abandon_hook(any_angle, abandon_preview);
     core::set_abandon_hook(stretch, abandon_preview);
 }
@@ -431,7 +409,7 @@ void select_brush_grab() {
 }
 
 void leave_brush_grab() {
-    keeping_cursor([] {
+    display::with_cursor_hidden([] {
         if (state().current_operation == brush_grab) core::return_to_previous_operation();
     });
 }
@@ -449,7 +427,7 @@ void select_lasso() {
 }
 
 void leave_lasso() {
-    keeping_cursor([] {
+    display::with_cursor_hidden([] {
         core::EditingState& s = state();
         if (s.current_operation == lasso) core::return_to_previous_operation();
         // Even when another operation was started over the lasso by a shortcut, but not after a

@@ -85,11 +85,10 @@ void walk_edge(const Corner& a, const Corner& b, TurnedBrush& turned) {
 
 TurnedBrush turn(int w, int h, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
-    // The same corners as the rotation cursor's outline.
-    const int left = 1 - w / 2, right = w - w / 2, top = 1 - h / 2, bottom = h - h / 2;
+    const auto [left, right, top, bottom] = brush_corners(w, h);
     const auto turned_corner = [&](int ox, int oy, float u, float v) {
-        const float fx = static_cast<float>(ox), fy = static_cast<float>(oy);
-        return Corner{nearest_int(fx * c + fy * s), nearest_int(fy * c - fx * s), u, v};
+        const TurnedOffset turned = turn_offset(ox, oy, c, s);
+        return Corner{turned.x, turned.y, u, v};
     };
     const float last_u = static_cast<float>(w - 1), last_v = static_cast<float>(h - 1);
     const Corner corners[4] = {turned_corner(left, top, 0, 0), turned_corner(right, top, last_u, 0),

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "drawing/drawing_limits.h"
@@ -22,8 +23,8 @@ using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
 
-constexpr std::uint8_t three_point = 18;
-constexpr std::uint8_t four_point = 19;
+constexpr std::uint8_t three_point = core::three_point_curve_operation;
+constexpr std::uint8_t four_point = core::four_point_curve_operation;
 
 // [colour, x0, y0, c1x, c1y, c2x, c2y, x3, y3], and for the 3-point curve the mouse point it was
 // last bent through on top.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
@@ -17,26 +18,17 @@
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
 #include "pages/page_commands.h"
-#include "ui/message_boxes.h"
 
 namespace kelvra::drawing {
 
 namespace {
 
-constexpr std::uint8_t flood_fill_operation = 12;
-constexpr std::uint8_t replace_colour_operation = 13;
+using core::flood_fill_operation;
+using core::replace_colour_operation;
 constexpr std::uint8_t busy_cursor = 3;
 
-// The templates of the status line: plain, and with the colour under the cursor.
+// The status line's template without the colour under the cursor.
 constexpr const char* plain_template = "X:       Y:             ";
-constexpr const char* colour_template = "X:       Y:       (    )";
-
-bool mouse_over_picture() {
-    const platform::Input& in = platform::input();
-    const display::View& v = display::view();
-    const bool on_separator = v.magnifier_on && in.mouse_x >= v.separator_x && in.mouse_x < v.magnifier_x;
-    return in.mouse_y < display::menu_bar().menu_top && !on_separator;
-}
 
 template <int Button>
 void fill_step() {
@@ -60,11 +52,12 @@ void replace_step() {
 }
 
 // Over the picture (the button pressed with its shortcut) the status line gets the template of
-// the new tool.
-void select(std::uint8_t operation, const char* status_template) {
+// the new tool when it differs from the old one's.
+void select(std::uint8_t operation, bool new_template) {
     display::hide_cursor_and_preview();
-    if (status_template && mouse_over_picture()) steps::status(0, status_template);
     core::start_operation(operation);
+    if (new_template && display::mouse_over_picture() && display::menu_bar().menu_visible)
+        display::draw_status_template();
     display::show_cursor();
 }
 
@@ -89,31 +82,41 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
     const std::uint8_t shape = s.cursor_shape;
     s.cursor_shape = busy_cursor;
     display::show_cursor();
-    FillRegion region;
-    const FillSearch search = mark_fill_region(s.main_pixels, s.main_width, s.main_height, limits, x, y, region);
-    display::hide_cursor_and_preview();
-    s.cursor_shape = shape;
-    if (search == FillSearch::no_memory) return ui::not_enough_memory_window();
-    if (search != FillSearch::found || !pages::backup_page_or_warn()) return;
-    s.main_modified = true;
-    effects::PixelRule rule = effects::current_pixel_rule();
+    effects::PixelRule rule;
     std::vector<std::uint8_t> copy;
-    if (rule.colours) {
-        const std::uint8_t* before = s.backup_pixels;
-        if (!before || before == s.main_pixels) {
-            try {
-                copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
-            } catch (const std::bad_alloc&) {
-                return ui::not_enough_memory_window();
+    const auto back_to_cursor = [&s, shape] {
+        display::hide_cursor_and_preview();
+        s.cursor_shape = shape;
+    };
+    const auto before_painting = [&] {
+        back_to_cursor();
+        if (!pages::backup_page_or_warn()) return false;
+        s.main_modified = true;
+        rule = effects::current_pixel_rule();
+        if (rule.colours) {
+            const std::uint8_t* before = s.backup_pixels;
+            if (!before || before == s.main_pixels) {
+                try {
+                    copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
+                } catch (const std::bad_alloc&) {
+                    pages::warn_not_enough_memory();
+                    return false;
+                }
+                before = copy.data();
             }
-            before = copy.data();
+            rule.effect.source = before;
         }
-        rule.effect.source = before;
-    }
-    paint_fill_region(region, colour, [&rule](int px, int py, std::uint8_t c) {
-        if (effects::paint_pixel(rule, px, py, c))
-            display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
-    });
+        return true;
+    };
+    FillRegion region;
+    const FillSearch search =
+        flood_fill(s.main_pixels, s.main_width, s.main_height, limits, x, y, colour, region, before_painting,
+                   [&rule](int px, int py, std::uint8_t c) {
+                       if (effects::paint_pixel(rule, px, py, c))
+                           display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
+                   });
+    if (search != FillSearch::found) back_to_cursor();
+    if (search == FillSearch::no_memory) pages::warn_not_enough_memory();
 }
 
 void select_flood_fill() {
@@ -124,7 +127,7 @@ void select_flood_fill() {
         s.fill_paintbrush_kind = s.paintbrush.kind;
         s.paintbrush.kind = core::paintbrush_point;
     }
-    select(flood_fill_operation, from_replace ? plain_template : nullptr);
+    select(flood_fill_operation, from_replace);
 }
 
 void select_replace_colour() {
@@ -134,13 +137,13 @@ void select_replace_colour() {
         s.fill_paintbrush_kind = s.paintbrush.kind;
         s.paintbrush.kind = core::paintbrush_point;
     }
-    select(replace_colour_operation, colour_template);
+    select(replace_colour_operation, true);
 }
 
 void leave_flood_fill() {
     core::EditingState& s = core::editing();
     s.paintbrush.kind = s.fill_paintbrush_kind;
-    if (s.current_operation != replace_colour_operation || !mouse_over_picture()) return;
+    if (s.current_operation != replace_colour_operation || !display::mouse_over_picture()) return;
     const bool shown = display::cursor().shown;
     display::hide_cursor_and_preview();
     steps::status(0, plain_template);

@@ -1,9 +1,11 @@
 #include "drawing/freehand_operations.h"
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "drawing/lines.h"
+#include "drawing/tool_steps.h"
 #include "effects/stamp_paintbrush.h"
 
 namespace kelvra::drawing {
@@ -13,12 +15,12 @@ namespace {
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t continuous = 0;
-constexpr std::uint8_t discontinuous = 1;
-constexpr std::uint8_t dot = 2;
+constexpr std::uint8_t continuous = core::continuous_freehand_operation;
+constexpr std::uint8_t discontinuous = core::discontinuous_freehand_operation;
+constexpr std::uint8_t dot = core::dot_freehand_operation;
 
-int paintbrush_x() { return core::editing().paintbrush_x; }
-int paintbrush_y() { return core::editing().paintbrush_y; }
+using steps::paintbrush_x;
+using steps::paintbrush_y;
 
 // The press: the backup that undo returns to, then a stamp where the stroke begins.
 template <int Button, bool ShowCoordinates>

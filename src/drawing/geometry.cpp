@@ -6,6 +6,11 @@ namespace kelvra::drawing {
 
 int nearest_int(double value) { return static_cast<int>(std::round(value)); }
 
+TurnedOffset turn_offset(int ox, int oy, float cosine, float sine) {
+    const float fx = static_cast<float>(ox), fy = static_cast<float>(oy);
+    return {nearest_int(fx * cosine + fy * sine), nearest_int(fy * cosine - fx * sine)};
+}
+
 int distance(int x0, int y0, int x1, int y1) {
     return nearest_int(std::sqrt(static_cast<double>(circle_limit(x0, y0, x1, y1))));
 }

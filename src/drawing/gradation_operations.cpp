@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "drawing/drawing_limits.h"
@@ -26,8 +27,8 @@ using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
 
-constexpr std::uint8_t sphere = 26;
-constexpr std::uint8_t ellipse = 27;
+constexpr std::uint8_t sphere = core::gradation_sphere_operation;
+constexpr std::uint8_t ellipse = core::gradation_ellipse_operation;
 constexpr std::uint8_t tool_cursor = 1;
 constexpr std::uint8_t view_lines_cursor = 8;
 

@@ -1,9 +1,11 @@
 #include "drawing/line_operations.h"
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "drawing/lines.h"
 #include "drawing/point_functions.h"
+#include "drawing/tool_steps.h"
 #include "effects/stamp_paintbrush.h"
 #include "platform/platform.h"
 
@@ -15,15 +17,14 @@ using core::peek;
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t line = 3;
-constexpr std::uint8_t knotted_lines = 4;
-constexpr std::uint8_t radial_lines = 5;
+constexpr std::uint8_t line = core::line_operation;
+constexpr std::uint8_t knotted_lines = core::knotted_lines_operation;
+constexpr std::uint8_t radial_lines = core::radial_lines_operation;
 constexpr std::int32_t first_segment = 0x80;
 
-int paintbrush_x() { return core::editing().paintbrush_x; }
-int paintbrush_y() { return core::editing().paintbrush_y; }
-bool moved_from(int x, int y) { return paintbrush_x() != x || paintbrush_y() != y; }
-int buttons_now() { return platform::input().mouse_buttons; }
+using steps::moved_from;
+using steps::paintbrush_x;
+using steps::paintbrush_y;
 
 // The rubber band: its start point and the line from it, shown on screen only.
 void preview_band(int x0, int y0, int x1, int y1, std::uint8_t colour) {
@@ -144,7 +145,7 @@ void next_knot_or_end() {
     const int colour = pop();
     const int button = pop();
     pop();
-    if (buttons_now() == button) {
+    if (steps::held_button() == button) {
         for (int v : {button, colour, x0, y0, x1, y1}) push(v);
         return;
     }
@@ -199,7 +200,7 @@ void draw_ray_or_end() {
     const int qy = pop(), qx = pop(), py = pop(), px = pop(), cy = pop(), cx = pop();
     const int button = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
-    if (buttons_now() != button) {
+    if (steps::held_button() != button) {
         display::hide_cursor_and_preview();
         core::restore_paintbrush_kind();
         erase_band(cx, cy, qx, qy);

@@ -1,5 +1,6 @@
 #include "drawing/magnifier_operation.h"
 
+#include "core/operation_numbers.h"
 #include "display/view.h"
 #include "platform/platform.h"
 
@@ -7,7 +8,7 @@ namespace kelvra::drawing {
 
 namespace {
 
-constexpr std::uint8_t magnifier_area = 17;
+constexpr std::uint8_t magnifier_area = core::magnifier_area_operation;
 
 void magnify_here() {
     platform::wait_button_change();

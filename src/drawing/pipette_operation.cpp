@@ -2,10 +2,11 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
-#include "display/view.h"
 #include "drawing/tool_state.h"
 #include "platform/platform.h"
 
@@ -16,9 +17,9 @@ namespace {
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t pipette = 16;
-constexpr std::uint8_t replace_colour = 13;
-constexpr int pipette_button = 22;
+constexpr std::uint8_t pipette = core::pipette_operation;
+constexpr std::uint8_t replace_colour = core::replace_colour_operation;
+using core::pipette_button;
 
 core::EditingState& state() { return core::editing(); }
 
@@ -83,13 +84,6 @@ void end_pipette() {
     core::release_button(pipette_button);
 }
 
-bool mouse_over_picture() {
-    const platform::Input& in = platform::input();
-    const display::View& v = display::view();
-    return in.mouse_y < display::menu_bar().menu_top &&
-           !(v.magnifier_on && v.separator_x <= in.mouse_x && in.mouse_x < v.magnifier_x);
-}
-
 constexpr core::StepRow rows[] = {
     {pipette, 1, 0, true, take_colour<1>},
     // The right button's press runs with the cursor shown.
@@ -113,8 +107,8 @@ void select_pipette() {
     s.paintbrush.kind = core::paintbrush_point;
     tool_state().pipette_holds_kind = true;
     // With the menu bar hidden there is no status line: its row shows the picture.
-    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && mouse_over_picture())
-        display::status_text(0, "X:       Y:       (    )");
+    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && display::mouse_over_picture())
+        display::draw_status_template();
     display::show_cursor();
 }
 
@@ -122,7 +116,8 @@ void leave_pipette() {
     const bool shown = display::cursor().shown;
     display::hide_cursor_and_preview();
     core::EditingState& s = state();
-    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && mouse_over_picture())
+    // The template of the tool the pipette leaves, written while the pipette is still current.
+    if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && display::mouse_over_picture())
         display::status_text(0, "X:       Y:             ");
     if (s.current_operation == pipette) core::return_to_previous_operation();
     // Also when a shortcut started another operation over the pipette, but not after the right

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -15,9 +16,6 @@
 #include "drawing/vertex_array.h"
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
-#include "pages/page_memory.h"
-#include "settings/settings.h"
-#include "ui/message_boxes.h"
 
 namespace kelvra::drawing {
 
@@ -29,10 +27,10 @@ using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
 
-constexpr std::uint8_t empty_polygon = 21;
-constexpr std::uint8_t empty_polyform = 22;
-constexpr std::uint8_t filled_polygon = 23;
-constexpr std::uint8_t filled_polyform = 24;
+constexpr std::uint8_t empty_polygon = core::empty_polygon_operation;
+constexpr std::uint8_t empty_polyform = core::empty_polyform_operation;
+constexpr std::uint8_t filled_polygon = core::filled_polygon_operation;
+constexpr std::uint8_t filled_polyform = core::filled_polyform_operation;
 constexpr std::int32_t first_segment = 0x80;
 
 void erase_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_erase); }
@@ -43,15 +41,6 @@ void erase_band(int x0, int y0, int x1, int y1) {
     erase_line(x0, y0, x1, y1);
 }
 void invert_line(int x0, int y0, int x1, int y1) { draw_line(x0, y0, x1, y1, 0, point_invert); }
-
-// Room for the setting's count of vertices, or the user is told and the operation does not start.
-bool take_vertex_array() {
-    const int capacity = settings::settings().vertices_per_polygon;
-    const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
-    if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
-    ui::not_enough_memory_window();
-    return false;
-}
 
 // The edges were inverted on screen; the redraw takes them all away before the fill.
 void fill_collected_vertices(std::uint8_t colour) {
@@ -290,12 +279,6 @@ void stretch_filled_polyform() {
     push_all({xc, yc, button});
 }
 
-// The inverted edges go with a redraw, and the vertex array is given back.
-void abandon_filled_shape() {
-    free_vertex_array();
-    display::redraw_views();
-}
-
 constexpr std::uint8_t none = 0;
 constexpr std::uint8_t both = core::both_buttons;
 
@@ -324,8 +307,8 @@ void register_polygon_operations(core::OperationTable& table) {
     core::add_steps(table, rows);
     core::set_abandon_hook(empty_polygon, abandon_empty_polygon);
     core::set_abandon_hook(empty_polyform, abandon_empty_polyform);
-    core::set_abandon_hook(filled_polygon, abandon_filled_shape);
-    core::set_abandon_hook(filled_polyform, abandon_filled_shape);
+    core::set_abandon_hook(filled_polygon, abandon_collected_vertices);
+    core::set_abandon_hook(filled_polyform, abandon_collected_vertices);
 }
 
 }  // namespace kelvra::drawing

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pages/whole_page.h"
+
 namespace kelvra::drawing {
 
 // Replaces every pixel of the colour at (x, y) by `colour`, in the whole picture and with no
@@ -16,9 +18,8 @@ bool replace_colour(std::uint8_t* pixels, int width, int height, int x, int y, s
     if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return false;
     const std::uint8_t old = pixels[static_cast<std::size_t>(y) * width + x];
     if (old == colour || is_protected(old)) return false;
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    for (std::size_t i = 0; i < count; ++i)
-        if (pixels[i] == old) pixels[i] = colour;
+    pages::replace_colour_everywhere({pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)}, old,
+                                     colour);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "drawing/drawing_limits.h"
@@ -25,12 +26,12 @@ using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
 
-constexpr std::uint8_t empty_rectangle = 6;
-constexpr std::uint8_t filled_rectangle = 7;
-constexpr std::uint8_t empty_circle = 8;
-constexpr std::uint8_t filled_circle = 9;
-constexpr std::uint8_t empty_ellipse = 10;
-constexpr std::uint8_t filled_ellipse = 11;
+constexpr std::uint8_t empty_rectangle = core::empty_rectangle_operation;
+constexpr std::uint8_t filled_rectangle = core::filled_rectangle_operation;
+constexpr std::uint8_t empty_circle = core::empty_circle_operation;
+constexpr std::uint8_t filled_circle = core::filled_circle_operation;
+constexpr std::uint8_t empty_ellipse = core::empty_ellipse_operation;
+constexpr std::uint8_t filled_ellipse = core::filled_ellipse_operation;
 
 // The double arrows of the font (29 horizontal, 18 vertical) before the rectangle's size.
 constexpr char size_template[] = {'\x1D', ':', ' ', ' ', ' ', '1', ' ', ' ', ' ', '\x12', ':', ' ', ' ', ' ', '1', '\0'};

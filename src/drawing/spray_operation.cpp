@@ -1,6 +1,7 @@
 #include "drawing/spray_operation.h"
 
 #include "core/editing_state.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "drawing/spray.h"
@@ -13,7 +14,7 @@ namespace {
 using core::pop;
 using core::push;
 
-constexpr std::uint8_t spray_operation = 20;
+using core::spray_operation;
 
 void burst(int button) {
     const core::EditingState& s = core::editing();

@@ -1,6 +1,12 @@
 #include "drawing/vertex_array.h"
 
+#include <cstdint>
 #include <new>
+
+#include "display/view.h"
+#include "pages/page_commands.h"
+#include "pages/page_memory.h"
+#include "settings/settings.h"
 
 namespace kelvra::drawing {
 
@@ -31,5 +37,18 @@ bool append_vertex(int x, int y) {
 }
 
 void free_vertex_array() { state = VertexArray{}; }
+
+bool take_vertex_array() {
+    const int capacity = settings::settings().vertices_per_polygon;
+    const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(Vertex));
+    if (capacity > 0 && bytes <= pages::available_memory() && allocate_vertex_array(capacity)) return true;
+    pages::warn_not_enough_memory();
+    return false;
+}
+
+void abandon_collected_vertices() {
+    free_vertex_array();
+    display::redraw_views();
+}
 
 }  // namespace kelvra::drawing

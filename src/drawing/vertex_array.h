@@ -30,4 +30,11 @@ void reset_vertex_array();
 bool append_vertex(int x, int y);
 void free_vertex_array();
 
+// Room for the Vertices_per_polygon setting's count of vertices, or the user is told and the
+// operation does not start (false).
+[[nodiscard]] bool take_vertex_array();
+// The abandon hook of the operations that collect vertices: their inverted edges go with a
+// redraw, and the vertex array is given back.
+void abandon_collected_vertices();
+
 }  // namespace kelvra::drawing

@@ -3,10 +3,12 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "effects/brush_effects.h"
+#include "files/load_save_flows.h"
 #include "pages/page_commands.h"
 #include "platform/platform.h"
 #include "ui/message_boxes.h"
@@ -15,15 +17,6 @@ namespace kelvra::effects {
 
 namespace {
 
-constexpr int any_angle_operation = 28;
-constexpr int stretch_operation = 29;
-
-template <typename Change>
-void with_cursor_hidden(Change change) {
-    display::hide_cursor_and_preview();
-    change();
-    display::show_cursor();
-}
 
 // A change that may be refused for want of memory: the brush stays as it was and the user is told.
 template <bool (*Change)()>
@@ -36,22 +29,22 @@ void command_needing_memory() {
 
 template <HandlePreset Preset>
 void handle_command() {
-    with_cursor_hidden([] { set_brush_handle(Preset); });
+    display::with_cursor_hidden([] { set_brush_handle(Preset); });
 }
 
 void start(int operation) {
-    with_cursor_hidden([operation] { core::start_operation(operation); });
+    display::with_cursor_hidden([operation] { core::start_operation(operation); });
 }
 
 }  // namespace
 
-void flip_brush_horizontally_command() { with_cursor_hidden(flip_brush_horizontally); }
-void flip_brush_vertically_command() { with_cursor_hidden(flip_brush_vertically); }
+void flip_brush_horizontally_command() { display::with_cursor_hidden(flip_brush_horizontally); }
+void flip_brush_vertically_command() { display::with_cursor_hidden(flip_brush_vertically); }
 void rotate_brush_90_command() { command_needing_memory<rotate_brush_90>(); }
-void rotate_brush_180_command() { with_cursor_hidden(rotate_brush_180); }
+void rotate_brush_180_command() { display::with_cursor_hidden(rotate_brush_180); }
 void outline_brush_command() { command_needing_memory<outline_brush>(); }
 void nibble_brush_command() { command_needing_memory<nibble_brush>(); }
-void recolorize_brush_command() { with_cursor_hidden(recolorize_brush); }
+void recolorize_brush_command() { display::with_cursor_hidden(recolorize_brush); }
 
 void get_brush_colours() {
     if (!ui::confirm("Modify current palette ?")) return;
@@ -74,13 +67,13 @@ void top_right_brush_handle() { handle_command<HandlePreset::top_right>(); }
 void bottom_left_brush_handle() { handle_command<HandlePreset::bottom_left>(); }
 void bottom_right_brush_handle() { handle_command<HandlePreset::bottom_right>(); }
 
-void start_brush_stretch() { start(stretch_operation); }
-void start_brush_rotation() { start(any_angle_operation); }
+void start_brush_stretch() { start(core::brush_stretch_operation); }
+void start_brush_rotation() { start(core::any_angle_rotation_operation); }
 
-void load_brush_command() { ui::not_available_window(); }
-void save_brush_command() { ui::not_available_window(); }
+void load_brush_command() { files::load_brush(); }
+void save_brush_command() { files::save_brush(); }
 
-BrushShortcutAction brush_shortcut_action(int index) {
+core::Action brush_shortcut_action(int index) {
     switch (index) {
     case 31: return flip_brush_horizontally_command;
     case 32: return flip_brush_vertically_command;

@@ -3,6 +3,8 @@
 // message when a new brush cannot be had.
 #pragma once
 
+#include "core/menu_buttons.h"
+
 namespace kelvra::effects {
 
 void flip_brush_horizontally_command();
@@ -26,8 +28,7 @@ void start_brush_rotation();
 void load_brush_command();
 void save_brush_command();
 
-using BrushShortcutAction = void (*)();
 // The action of special shortcut `index` (31 to 51) when it works on the brush, else null.
-BrushShortcutAction brush_shortcut_action(int index);
+core::Action brush_shortcut_action(int index);
 
 }  // namespace kelvra::effects

@@ -15,7 +15,7 @@ namespace kelvra::effects {
 
 namespace {
 
-constexpr int brush_effects_button = 18;
+using core::brush_effects_button;
 constexpr platform::KeyCode no_key = ui::no_key;
 
 struct Choice {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "colour/colour_matching.h"
+#include "drawing/geometry.h"
 #include "effects/effect_source.h"
 #include "platform/platform.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using platform::RgbColour;
 
-int wrap(int value, int size) { return ((value % size) + size) % size; }
+using drawing::wrap;
 
 std::uint8_t source_pixel(const EffectContext& c, int x, int y) {
     return c.source[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x)];

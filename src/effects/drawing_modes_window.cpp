@@ -27,7 +27,8 @@ namespace {
 
 using ui::ButtonRow;
 
-enum Mode { shade, quick_shade, transparency, smooth, smear, stencil, mask, sieve, grid, tiling };
+using namespace window_modes;
+
 enum Control { first_mode = 1, close_button = first_mode + mode_count, all_off, feedback };
 
 constexpr platform::KeyCode numpad_decimal = 0x6E;
@@ -109,8 +110,10 @@ void switch_mode(int mode) {
     case mask: m.mask_on = !m.mask_on; break;
     case sieve: m.sieve_on = !m.sieve_on; break;
     case grid:
-        m.grid_on = !m.grid_on;
-        display::update_paintbrush_position();
+        display::with_cursor_hidden([&m] {
+            m.grid_on = !m.grid_on;
+            display::update_paintbrush_position();
+        });
         break;
     default: break;
     }

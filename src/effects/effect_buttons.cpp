@@ -10,10 +10,10 @@ namespace kelvra::effects {
 
 namespace {
 
-constexpr int paintbrush_button = 0;
-constexpr int spray_button = 5;
-constexpr int gradation_button = 14;
-constexpr int palette_editor_button = 33;
+using core::paintbrush_button;
+using core::spray_button;
+using core::gradation_button;
+using core::palette_editor_button;
 
 }  // namespace
 

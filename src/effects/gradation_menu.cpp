@@ -6,6 +6,7 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
+#include "effects/palette_grid_drag.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -16,7 +17,7 @@ namespace {
 using drawing::GradationPreset;
 using ui::ButtonRow;
 
-constexpr int gradation_button = 14;
+using core::gradation_button;
 constexpr int preview_x = 8, preview_y = 112;
 
 enum Control { palette_grid = 1, preset_scroller, mix_scroller, reverse_button, method_button, ok, cancel };
@@ -67,32 +68,16 @@ void draw_editor(Editor& e) {
     display::show_cursor();
 }
 
-int colour_under_mouse() {
-    const platform::Input& in = platform::input();
-    const ui::Windows& w = ui::windows();
-    return ui::palette_block_colour(*ui::find_palette_block(palette_grid), in.mouse_x - w.window_x,
-                                    in.mouse_y - w.window_y);
-}
-
 // A press sets both colours; dragging spreads them from the pressed colour to the one under the
-// mouse, the smaller first.
+// mouse.
 void pick_on_grid(Editor& e) {
-    const int anchor = colour_under_mouse();
-    if (anchor < 0) return;
     GradationPreset& p = e.preset();
-    p.first = p.last = static_cast<std::uint8_t>(anchor);
-    draw_editor(e);
-    int last = anchor;
-    const platform::Input& in = platform::input();
-    while (in.mouse_buttons != 0) {
-        platform::poll_input();
-        const int now = colour_under_mouse();
-        if (now < 0 || now == last) continue;
-        last = now;
-        p.first = static_cast<std::uint8_t>(std::min(anchor, now));
-        p.last = static_cast<std::uint8_t>(std::max(anchor, now));
-        draw_editor(e);
-    }
+    drag_select([] { return palette_block_colour_under_mouse(palette_grid); },
+                [&p](int first, int last) {
+                    p.first = static_cast<std::uint8_t>(first);
+                    p.last = static_cast<std::uint8_t>(last);
+                },
+                [&e] { draw_editor(e); });
 }
 
 }  // namespace

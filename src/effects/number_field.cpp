@@ -1,19 +1,15 @@
 #include "effects/number_field.h"
 
+#include <string>
+
 #include "colour/menu_colours.h"
 #include "display/cursor.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
+#include "ui/number_text.h"
 #include "ui/text_field.h"
 
 namespace kelvra::effects {
-
-std::string right_aligned(int value, int places) {
-    std::string text = std::to_string(value < 0 ? 0 : value);
-    const auto width = static_cast<std::size_t>(places < 0 ? 0 : places);
-    if (text.size() > width) return text.substr(text.size() - width);
-    return std::string(width - text.size(), ' ') + text;
-}
 
 std::optional<int> edit_number(const ui::HitArea& box, int value, int digits) {
     // The click that chose the field is let go before typing starts.
@@ -30,7 +26,7 @@ std::optional<int> edit_number(const ui::HitArea& box, int value, int digits) {
 void show_number(const ui::HitArea& box, int value, int digits) {
     const auto& c = colour::menu_colours();
     display::hide_cursor_and_preview();
-    ui::window_text(box.x + 2, box.y + 2, right_aligned(value, digits), c.menu_black, c.menu_light);
+    ui::window_text(box.x + 2, box.y + 2, ui::right_aligned(value, digits), c.menu_black, c.menu_light);
     display::show_cursor();
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "ui/window.h"
 
@@ -12,9 +11,7 @@ namespace kelvra::effects {
 // Lets the user type a number of at most `digits` digits into the box, starting from `value`;
 // nothing when left with Escape. The caller limits the result and shows it with show_number.
 std::optional<int> edit_number(const ui::HitArea& box, int value, int digits);
-// The value right-aligned in `digits` places, padded with spaces (only its lowest digits when
-// it is wider).
+// The value right-aligned in `digits` places (ui::right_aligned).
 void show_number(const ui::HitArea& box, int value, int digits);
-std::string right_aligned(int value, int places);
 
 }  // namespace kelvra::effects

@@ -2,6 +2,7 @@
 
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/skin.h"
@@ -11,9 +12,8 @@ namespace kelvra::effects {
 
 namespace {
 
-constexpr int paintbrush_button = 0;
-constexpr int fill_operation = 12, replace_operation = 13, pipette_operation = 16;
-constexpr int first_preset = 2;  // control 1 is the Cancel button
+using core::paintbrush_button;
+constexpr int cancel = 1, first_preset = 2;
 
 int preset_x(int n) { return 13 + 24 * (n % 12); }
 int preset_y(int n) { return 27 + 25 * (n / 12); }
@@ -23,9 +23,9 @@ int preset_y(int n) { return 27 + 25 * (n / 12); }
 void set_paintbrush_kind(std::uint8_t kind) {
     core::EditingState& s = core::editing();
     switch (s.current_operation) {
-    case fill_operation:
-    case replace_operation: s.fill_paintbrush_kind = kind; break;
-    case pipette_operation: s.pipette_paintbrush_kind = kind; break;
+    case core::flood_fill_operation:
+    case core::replace_colour_operation: s.fill_paintbrush_kind = kind; break;
+    case core::pipette_operation: s.pipette_paintbrush_kind = kind; break;
     default: s.paintbrush.kind = kind; break;
     }
 }

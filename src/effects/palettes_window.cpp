@@ -11,7 +11,7 @@ namespace {
 
 using ui::ButtonRow;
 
-constexpr int palette_editor_button = 33;
+using core::palette_editor_button;
 
 enum Control { best_match = 1, colour_series, cancel };
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "drawing/geometry.h"
+#include "effects/shade_cells.h"
+
 namespace kelvra::effects {
 
 namespace {
 
-bool is_colour(std::int32_t cell) { return cell >= 0 && cell < shade_blank_cell; }
-
-// Non-negative remainder.
-int wrap(int value, int size) { return ((value % size) + size) % size; }
+using drawing::wrap;
 
 void remap_range(const ShadeTable& table, int first, int last, ShadeRemaps& out) {
     const auto colour = [&](int k) { return static_cast<std::uint8_t>(table.cells[static_cast<std::size_t>(k)]); };
@@ -39,17 +39,7 @@ void remap_range(const ShadeTable& table, int first, int last, ShadeRemaps& out)
 
 ShadeRemaps shade_remaps_of(const ShadeTable& table) {
     ShadeRemaps out{identity_remap(), identity_remap()};
-    int k = 0;
-    while (k < shade_cell_count) {
-        if (!is_colour(table.cells[static_cast<std::size_t>(k)])) {
-            ++k;
-            continue;
-        }
-        const int first = k;
-        while (k + 1 < shade_cell_count && is_colour(table.cells[static_cast<std::size_t>(k + 1)])) ++k;
-        remap_range(table, first, k, out);
-        ++k;
-    }
+    for (const CellRun& range : shade_ranges(table.cells)) remap_range(table, range.first, range.last, out);
     return out;
 }
 

@@ -9,9 +9,11 @@
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/number_field.h"
+#include "effects/palette_grid_drag.h"
 #include "effects/quick_shade_window.h"
 #include "effects/shade_cells.h"
 #include "effects/shade_remaps.h"
+#include "ui/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -132,21 +134,14 @@ void draw_editor(Editor& e) {
     ui::mark_palette_range(e.palette_first, e.palette_last);
     ui::draw_gradient_bar(172, 27, e.palette_first, e.palette_last);
     const bool one_colour = e.palette_first == e.palette_last;
-    ui::window_text(213, 106, one_colour ? right_aligned(e.palette_first, 3) : "   ", c.menu_black, c.menu_light);
+    ui::window_text(213, 106, one_colour ? ui::right_aligned(e.palette_first, 3) : "   ", c.menu_black, c.menu_light);
     const std::int32_t cell = e.cells()[static_cast<std::size_t>(e.selection.first)];
     const bool shows_colour = e.selection.single() && !is_blank_cell(cell);
-    ui::window_text(213, 115, shows_colour ? right_aligned(cell & 0xFF, 3) : "   ", c.menu_black, c.menu_light);
+    ui::window_text(213, 115, shows_colour ? ui::right_aligned(cell & 0xFF, 3) : "   ", c.menu_black, c.menu_light);
     ui::window_text(210, 55, std::to_string(e.modes.current_shade_table + 1), c.menu_black, c.menu_light);
     ui::window_text(244 + 6, 107 + 3, shade_mode_label(e.table().mode), c.menu_black, c.menu_light);
     display::show_cursor();
     show_number(*ui::find_area(step_field), e.table().step, step_digits);
-}
-
-int palette_colour_under_mouse() {
-    const platform::Input& in = platform::input();
-    const ui::Windows& w = ui::windows();
-    return ui::palette_block_colour(*ui::find_palette_block(palette_grid), in.mouse_x - w.window_x,
-                                    in.mouse_y - w.window_y);
 }
 
 int cell_under_mouse() {
@@ -155,25 +150,6 @@ int cell_under_mouse() {
     const int x = in.mouse_x - w.window_x - cells_x, y = in.mouse_y - w.window_y - cells_y;
     if (x < 0 || y < 0 || x >= 4 * 64 || y >= 7 * 8) return -1;
     return (y / 7) * 64 + x / 4;
-}
-
-// A press selects what is under the mouse; dragging extends the selection from there.
-template <typename Under, typename Select>
-void drag_select(Editor& e, Under under, Select select) {
-    const int anchor = under();
-    if (anchor < 0) return;
-    int last = anchor;
-    select(anchor, anchor);
-    draw_editor(e);
-    const platform::Input& in = platform::input();
-    while (in.mouse_buttons != 0) {
-        platform::poll_input();
-        const int now = under();
-        if (now < 0 || now == last) continue;
-        last = now;
-        select(std::min(anchor, now), std::max(anchor, now));
-        draw_editor(e);
-    }
 }
 
 // Waits for the cell the selection goes to: a left click on the cells; a right click or Escape
@@ -257,13 +233,16 @@ bool shade_menu() {
             if (in.key_event != 0 && key_action(e, in.key_event)) draw_editor(e);
             continue;
         case palette_grid:
-            drag_select(e, palette_colour_under_mouse, [&](int first, int last) {
-                e.palette_first = first;
-                e.palette_last = last;
-            });
+            drag_select([] { return palette_block_colour_under_mouse(palette_grid); },
+                        [&](int first, int last) {
+                            e.palette_first = first;
+                            e.palette_last = last;
+                        },
+                        [&] { draw_editor(e); });
             continue;
         case cell_area:
-            drag_select(e, cell_under_mouse, [&](int first, int last) { e.selection = {first, last}; });
+            drag_select(cell_under_mouse, [&](int first, int last) { e.selection = {first, last}; },
+                        [&] { draw_editor(e); });
             continue;
         case table_scroller:
             e.modes.current_shade_table = static_cast<std::uint8_t>(ui::windows().scroller_value);

@@ -9,6 +9,7 @@
 #include "effects/number_field.h"
 #include "effects/sieve.h"
 #include "ui/message_boxes.h"
+#include "ui/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -90,8 +91,8 @@ void draw_pattern(const SievePattern& s) {
     for (int column = 0; column < sieve_size; ++column)
         for (int row = 0; row < sieve_size; ++row) draw_cell(s, column, row);
     draw_preview(s);
-    ui::window_text(71, 120, right_aligned(s.width, 2), c.menu_black, c.menu_light);
-    ui::window_text(71, 136, right_aligned(s.height, 2), c.menu_black, c.menu_light);
+    ui::window_text(71, 120, ui::right_aligned(s.width, 2), c.menu_black, c.menu_light);
+    ui::window_text(71, 136, ui::right_aligned(s.height, 2), c.menu_black, c.menu_light);
     display::show_cursor();
 }
 

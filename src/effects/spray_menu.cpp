@@ -5,8 +5,10 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "effects/number_field.h"
+#include "ui/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -17,7 +19,7 @@ namespace {
 using drawing::SpraySettings;
 using ui::ButtonRow;
 
-constexpr int spray_operation = 20;
+using core::spray_operation;
 constexpr int grid_x = 7, grid_y = 56;
 constexpr int largest_flow = 49;
 
@@ -80,7 +82,7 @@ void draw_editor(SpraySettings& spray, int selected) {
     const auto& c = colour::menu_colours();
     display::hide_cursor_and_preview();
     draw_marks(spray, selected);
-    ui::window_text(196, 130, right_aligned(flow(spray, selected), 2), c.menu_black, c.menu_light);
+    ui::window_text(196, 130, ui::right_aligned(flow(spray, selected), 2), c.menu_black, c.menu_light);
     ui::window_text(50, 151, spray.mono ? " Mono" : "Multi", c.menu_black, c.menu_light);
     if (ui::Scroller* s = ui::find_scroller(flow_scroller)) {
         s->position = largest_flow - std::min<int>(flow(spray, selected), largest_flow);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <vector>
 
 #include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/file_start.h"
 #include "settings/settings.h"
 
 namespace kelvra::files {
@@ -150,14 +150,7 @@ void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder
 
 }  // namespace
 
-bool test_bmp(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::uint8_t h[header_size];
-    const bool matches = std::fread(h, 1, header_size, file) == header_size && is_bmp_header(h);
-    std::fclose(file);
-    return matches;
-}
+bool test_bmp(const std::string& path) { return header_matches(path, header_size, is_bmp_header); }
 
 void read_bmp(const std::string& path) {
     FileIo& io = file_io();

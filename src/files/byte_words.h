@@ -17,6 +17,7 @@ inline std::uint32_t big_endian_32(const std::uint8_t* bytes) {
 inline std::uint16_t little_endian_16(const std::uint8_t* bytes) {
     return static_cast<std::uint16_t>(bytes[1] << 8 | bytes[0]);
 }
+inline int signed_little_endian_16(const std::uint8_t* bytes) { return static_cast<std::int16_t>(little_endian_16(bytes)); }
 inline std::uint32_t little_endian_32(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[3]} << 24 | std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[0];
 }

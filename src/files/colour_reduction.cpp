@@ -93,7 +93,9 @@ private:
 };
 
 // The pixel count, the tight box of the occupied cells, the squared error, and the axis to split
-// along: the one along which the colours spread most (ties go to G, then R, then B).
+// along: the one along which the colours spread most (ties go to G, then R, then B), among the
+// axes the box spans more than one slice of. The spread is measured between cells, so an axis of
+// one slice can show the widest spread, yet a cut along it would leave one side empty.
 void shrink(ColourCluster& cluster, const Histogram& histogram) {
     Box tight;
     tight.min = {255, 255, 255};
@@ -117,8 +119,14 @@ void shrink(ColourCluster& cluster, const Histogram& histogram) {
     double spread[3] = {0, 0, 0};
     for (std::size_t a = 0; count > 0 && a < 3; ++a) spread[a] = squares[a] - sum[a] * sum[a] / static_cast<double>(count);
     cluster.error = spread[0] + spread[1] + spread[2];
-    if (spread[green] >= spread[red]) cluster.axis = spread[blue] > spread[green] ? blue : green;
-    else cluster.axis = spread[blue] > spread[red] ? blue : red;
+    cluster.axis = red;
+    bool found = false;
+    for (const int axis : {green, red, blue}) {
+        const std::size_t a = static_cast<std::size_t>(axis);
+        if (tight.max[a] <= tight.min[a]) continue;
+        if (!found || spread[a] > spread[static_cast<std::size_t>(cluster.axis)]) cluster.axis = axis;
+        found = true;
+    }
 }
 
 bool splittable(const ColourCluster& cluster) {
@@ -237,7 +245,8 @@ void order_palette(std::vector<ColourCluster>& colours, platform::PaletteColours
 
 // A picture of at most 256 colours keeps every one of them exactly, and every pixel its colour;
 // false, with nothing written, when there are more.
-bool exact_palette(const TrueColourBuffer& buffer, std::uint8_t* pixels, platform::PaletteColours& palette) {
+bool exact_palette(const TrueColourBuffer& buffer, std::uint8_t* pixels, platform::PaletteColours& palette,
+                   std::size_t colour_limit) {
     constexpr std::size_t slots = 1024;  // open addressing, never more than a quarter full
     std::array<std::uint32_t, slots> keys{};  // colour + 1; 0 = free
     std::array<std::uint8_t, slots> entry_of{};
@@ -253,7 +262,7 @@ bool exact_palette(const TrueColourBuffer& buffer, std::uint8_t* pixels, platfor
     for (std::size_t i = 0; i < pixel_count; ++i, rgb += 3) {
         const auto [slot, key] = slot_of(rgb);
         if (keys[slot] == 0) {
-            if (colours.size() == 256) return false;
+            if (colours.size() == colour_limit) return false;
             keys[slot] = key;
             entry_of[slot] = static_cast<std::uint8_t>(colours.size());
             ColourCluster colour;
@@ -275,9 +284,10 @@ bool exact_palette(const TrueColourBuffer& buffer, std::uint8_t* pixels, platfor
     return true;
 }
 
-// Median cut down to at most 256 clusters, splitting next the cluster whose colours lie farthest
+// Median cut down to at most colour_limit clusters, splitting next the cluster whose colours lie farthest
 // from their mean; returns the number of palette entries made.
-std::size_t build_palette(const TrueColourBuffer& buffer, Histogram& histogram, platform::PaletteColours& palette) {
+std::size_t build_palette(const TrueColourBuffer& buffer, Histogram& histogram, platform::PaletteColours& palette,
+                          std::size_t colour_limit) {
     const std::uint8_t* rgb = buffer.rgb.get();
     for (std::size_t i = 0; i < buffer.pixel_count(); ++i, rgb += 3) histogram.count(rgb);
     ColourCluster whole;
@@ -287,7 +297,7 @@ std::size_t build_palette(const TrueColourBuffer& buffer, Histogram& histogram, 
     }
     std::size_t occupied = 0;
     histogram.for_each(whole.nominal, [&](int, int, int, const Cell& cell) { occupied += cell.count != 0; });
-    const std::size_t wanted = std::min<std::size_t>(occupied, 256);
+    const std::size_t wanted = std::min(occupied, colour_limit);
 
     std::vector<ColourCluster> clusters;
     clusters.reserve(256);
@@ -403,9 +413,10 @@ const HistogramDepth* histogram_depth_for(std::size_t available_bytes) {
 std::size_t reduction_bytes(const HistogramDepth& depth) { return depth.cells() * (sizeof(Cell) + sizeof(std::uint16_t)); }
 
 int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform::PaletteColours& palette,
-                       std::size_t available_bytes) {
+                       std::size_t available_bytes, std::size_t colour_limit) {
     if (!buffer.rgb) return 1;
-    if (exact_palette(buffer, pixels, palette)) return 0;
+    colour_limit = std::clamp<std::size_t>(colour_limit, 1, 256);
+    if (exact_palette(buffer, pixels, palette, colour_limit)) return 0;
     const HistogramDepth* first = histogram_depth_for(available_bytes);
     if (!first) return 1;
     // The first depth that fits, or a coarser one when its tables cannot be had after all.
@@ -414,7 +425,7 @@ int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform:
         std::unique_ptr<std::uint16_t[]> table(new (std::nothrow) std::uint16_t[depth.cells()]);
         if (!histogram.allocated() || !table) continue;
         std::fill_n(table.get(), depth.cells(), NearestEntries::unknown);
-        const std::size_t entries = build_palette(buffer, histogram, palette);
+        const std::size_t entries = build_palette(buffer, histogram, palette, colour_limit);
         NearestEntries nearest(histogram, palette, entries, table.get());
         diffuse(buffer, nearest, palette, pixels);
         return 0;

@@ -52,8 +52,9 @@ const HistogramDepth* histogram_depth_for(std::size_t available_bytes);
 // height of the buffer). The first n entries of `palette` (n = the number of colours made) are
 // replaced; the others keep their values. The buffer is used up by the diffusion. The first depth
 // whose tables fit in `available_bytes` and can be allocated is used; returns 1 when none can,
-// with nothing changed, else 0.
+// with nothing changed, else 0. At most `colour_limit` (1 to 256) colours are made, so that a
+// caller can keep entries for colours of its own.
 int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform::PaletteColours& palette,
-                       std::size_t available_bytes);
+                       std::size_t available_bytes, std::size_t colour_limit = 256);
 
 }  // namespace kelvra::files

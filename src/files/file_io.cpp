@@ -35,7 +35,6 @@ namespace {
 FileIo state;
 constexpr std::size_t buffer_size = 64000;
 
-// Formats whose code does not exist yet have no test, so they are never taken for a file.
 constexpr std::array<FileFormat, format_count> registry{{
     {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
     {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
@@ -54,9 +53,7 @@ constexpr std::array<FileFormat, format_count> registry{{
 
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
-    const FileFormat& format = registry[static_cast<std::size_t>(format_number - 1)];
-    if (!format.test) return false;
-    return format.test(path);
+    return registry[static_cast<std::size_t>(format_number - 1)].test(path);
 }
 
 mode_t new_file_mode(const std::string& path) {
@@ -67,7 +64,9 @@ mode_t new_file_mode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
+    if (!platform::display().ready) return;
     colour::select_menu_colours(core::editing().main_palette);
     ui::not_enough_memory_window();
 }
@@ -84,13 +83,15 @@ void set_palette_332(core::Palette& palette) {
         palette[static_cast<std::size_t>(i)] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
 }
 
-bool allocate_brush(int width, int height) {
+// Without `clear` the pixels are left as they come, for a reader that writes every one of them.
+bool allocate_brush(int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     s.brush.pixels.reset();
     s.smear_buffer.reset();
     const std::size_t smear_width = static_cast<std::size_t>(std::max(width, core::paintbrush_capacity));
     const std::size_t smear_height = static_cast<std::size_t>(std::max(height, core::paintbrush_capacity));
-    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * height]());
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    s.brush.pixels.reset(clear ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size]);
     s.smear_buffer.reset(new (std::nothrow) std::uint8_t[smear_width * smear_height]());
     if (!s.brush.pixels || !s.smear_buffer) return false;
     s.brush.width = width;
@@ -98,6 +99,43 @@ bool allocate_brush(int width, int height) {
     s.smear_width = static_cast<int>(smear_width);
     s.smear_height = static_cast<int>(smear_height);
     return true;
+}
+
+// Gives every clear pixel the colour of the opaque pixel before it (the first opaque colour for
+// those ahead of any), so that the clear pixels add no colour to the reduction and hand no error
+// on in the diffusion. Returns the colour of the first clear pixel, kept for their entry.
+platform::RgbColour cover_clear_pixels(TrueColourBuffer& buffer, const std::vector<std::uint8_t>& clear) {
+    std::uint8_t* rgb = buffer.rgb.get();
+    const std::size_t count = buffer.pixel_count();
+    const auto first_opaque = std::find(clear.begin(), clear.end(), std::uint8_t{0});
+    const auto first_clear = std::find(clear.begin(), clear.end(), std::uint8_t{1});
+    std::array<std::uint8_t, 3> cover{0, 0, 0};
+    if (first_opaque != clear.end())
+        std::memcpy(cover.data(), rgb + static_cast<std::size_t>(first_opaque - clear.begin()) * 3, 3);
+    platform::RgbColour colour{0, 0, 0};
+    if (first_clear != clear.end()) {
+        const std::uint8_t* c = rgb + static_cast<std::size_t>(first_clear - clear.begin()) * 3;
+        colour = {c[0], c[1], c[2]};
+    }
+    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+        if (clear[i]) std::memcpy(rgb, cover.data(), 3);
+        else std::memcpy(cover.data(), rgb, 3);
+    }
+    return colour;
+}
+
+// The clear pixels take the entry after the last one the opaque pixels use (the reduction left
+// at least one free), and that entry becomes the picture's transparent colour.
+void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& clear, platform::RgbColour colour,
+                      core::Palette& palette) {
+    int used = -1;
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        if (!clear[i]) used = std::max<int>(used, pixels[i]);
+    const auto entry = static_cast<std::uint8_t>(used + 1);
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        if (clear[i]) pixels[i] = entry;
+    palette[entry] = colour;
+    state.transparency = core::Transparency::with_clear_entry(entry);
 }
 
 // The target's pixels: the page or the brush, or a buffer of the caller's own that then goes
@@ -118,10 +156,15 @@ void reduce_into_target() {
         pixels = own.get();
     }
     const auto available = static_cast<std::size_t>(pages::available_memory());
-    if (!pixels || reduce_true_colour(pixels, buffer, s.main_palette, available) != 0) {
+    const bool has_clear = state.clear_pixels.size() == buffer.pixel_count();
+    const platform::RgbColour clear_colour = has_clear ? cover_clear_pixels(buffer, state.clear_pixels)
+                                                       : platform::RgbColour{0, 0, 0};
+    if (!pixels ||
+        reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256) != 0) {
         if (pixels) std::memset(pixels, 0, buffer.pixel_count());
         state.file_error = file_damaged;
     } else {
+        if (has_clear) give_clear_entry(pixels, state.clear_pixels, clear_colour, s.main_palette);
         platform::set_palette(s.main_palette);
     }
     if (own) {
@@ -212,6 +255,14 @@ void rgb_row_sink(int y, const std::uint8_t* rgb, int width) {
     } else if (state.true_colour.rgb && y < state.true_colour.height) {
         std::memcpy(state.true_colour.row(y), rgb, static_cast<std::size_t>(std::min(width, state.true_colour.width)) * 3);
     }
+}
+
+void clear_pixel_sink(int x, int y) {
+    if (x < 0 || y < 0 || x >= state.true_colour.width || y >= state.true_colour.height) return;
+    if (state.clear_pixels.size() != state.true_colour.pixel_count())
+        state.clear_pixels.assign(state.true_colour.pixel_count(), 0);
+    state.clear_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(state.true_colour.width) +
+                       static_cast<std::size_t>(x)] = 1;
 }
 
 std::uint8_t picture_source(int x, int y) {
@@ -332,9 +383,10 @@ void begin_picture(int width, int height, long long file_size, int format_number
             state.file_error = file_unusable;
             return;
         }
+        state.made_page = true;
         break;
     case LoadTarget::brush:
-        if (!allocate_brush(width, height)) {
+        if (!allocate_brush(width, height, !(every_pixel_delivered || buffered))) {
             state.true_colour.release();
             state.file_error = file_no_memory;
             return;
@@ -367,10 +419,12 @@ std::string full_path() {
     return path + s.main_file_name;
 }
 
+bool name_fits(const std::string& directory, const std::string& name) {
+    return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
+}
+
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
-    const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_unusable;
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
@@ -382,24 +436,42 @@ int load_file(const std::string& given_path, bool update_page) {
         if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
         return state.file_error;
     }
+    return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
+}
+
+int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
+    const bool to_page = update_page && state.target == LoadTarget::picture;
+    if (to_page) core::store_working_set(core::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
-    registry[static_cast<std::size_t>(format - 1)].reader(path);
+    state.transparency = core::Transparency{};
+    state.grey_depth = 0;
+    state.made_page = false;
+    reader(path);
     // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
     // file keeps what it delivered.
     if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
         reduce_into_target();
     state.needs_reduction = false;
     state.true_colour.release();
+    state.clear_pixels = {};
+    // The old page is the undo page now: loading page 0 again would bring back the new one, of the
+    // file's size, under the old picture's name and format.
+    if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
     if (state.file_error == file_unusable) {
         if (to_page) pages::load_main_page();
         return state.file_error;
     }
     if (state.file_error == file_no_memory) return state.file_error;
+    // A palette file keeps the transparency of the picture it colours.
+    if (registry[static_cast<std::size_t>(format - 1)].is_picture) {
+        if (state.target == LoadTarget::picture) core::editing().main_transparency = state.transparency;
+        else if (state.target == LoadTarget::brush) core::editing().brush.transparency = state.transparency;
+    }
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
-    if (update_page) {
+    if (to_page) {
         core::EditingState& s = core::editing();
         s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
@@ -409,17 +481,18 @@ int load_file(const std::string& given_path, bool update_page) {
     return state.file_error;
 }
 
-int save_file(const std::string& given_path, bool picture) {
+int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
     core::EditingState& s = core::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
     const std::string path = scx_file_name(named_path, s.main_width);
     if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
     state.pixel_source = picture ? picture_source : brush_source;
+    state.transparency = picture ? s.main_transparency : s.brush.transparency;
     const int format = s.main_file_format;
     const FileFormat* writer_format =
         format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
-    if (!writer_format || !writer_format->writer) {
+    if (!writer_format) {
         platform::signal_error();
         return state.file_error;
     }
@@ -435,8 +508,14 @@ int save_file(const std::string& given_path, bool picture) {
     fchmod(descriptor, new_file_mode(path));
     close(descriptor);
     writer_format->writer(temporary);
-    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0)
+    struct stat old_file {};
+    const bool keep_backup = !backup_path.empty() && backup_path != path && lstat(path.c_str(), &old_file) == 0;
+    if (state.file_error == file_ok && keep_backup && std::rename(path.c_str(), backup_path.c_str()) != 0)
         state.file_error = file_unusable;
+    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        state.file_error = file_unusable;
+        if (keep_backup) std::rename(backup_path.c_str(), path.c_str());
+    }
     if (state.file_error != file_ok) {
         std::remove(temporary.c_str());
         platform::signal_error();

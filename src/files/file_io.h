@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/transparency.h"
 #include "files/colour_reduction.h"
 
 namespace kelvra::files {
@@ -42,7 +43,7 @@ struct FileFormat {
     const char* extension;  // three lower-case characters; "?" matches any last letter
     bool is_picture;
     bool has_comment;
-    bool (*test)(const std::string& path);   // null until the format's code exists
+    bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
 };
@@ -74,6 +75,16 @@ struct FileIo {
     // The pixels of a true-colour file while it is read; load_file reduces them into the target.
     TrueColourBuffer true_colour;
     bool needs_reduction = false;
+    // The transparency of the file read, which load_file gives the page or the brush; while a
+    // file is written, the transparency of the picture or brush being saved.
+    core::Transparency transparency;
+    // The pixels of a true-colour file that are fully transparent, one byte each (1 = clear),
+    // empty when none is: the reduction gives them an entry of their own.
+    std::vector<std::uint8_t> clear_pixels;
+    // The bit depth of a grey file without a palette just read, 0 for any other file.
+    int grey_depth = 0;
+    // begin_picture made a new main page for the file being read, pushing the old one back.
+    bool made_page = false;
 };
 
 FileIo& file_io();
@@ -90,6 +101,8 @@ void row_sink(int y, const std::uint8_t* pixels, int width);
 void rgb_sink(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // R, G, B bytes of pixels 0 .. width - 1 of row y at once.
 void rgb_row_sink(int y, const std::uint8_t* rgb, int width);
+// Marks a true-colour pixel fully transparent; previews ignore it.
+void clear_pixel_sink(int x, int y);
 // The pixel to save; 0 outside the picture.
 std::uint8_t picture_source(int x, int y);
 std::uint8_t brush_source(int x, int y);
@@ -102,8 +115,8 @@ void source_row(int y, int width, std::uint8_t* out);
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page starts
-// cleared unless the reader will deliver every pixel. A true-colour picture also gets its
+// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page or brush
+// starts cleared unless the reader will deliver every pixel. A true-colour picture also gets its
 // TrueColourBuffer (previews draw it at once instead); when memory is short for it, "Not enough
 // memory!" is shown and nothing changes.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
@@ -111,13 +124,25 @@ void begin_picture(int width, int height, long long file_size, int format_number
 
 // Reads a file through the formats' tests (the selector's format first, then all in registry
 // order) into the installed target. With update_page set and the picture target, a failure
-// before any pixel changes gives back the page as it was.
+// before the new page is made gives back the page as it was; once it is made, the new page stays
+// (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
+// the file's format and the modified flag.
 int load_file(const std::string& path, bool update_page);
-// Writes the picture (or the brush) in main_file_format; the file being replaced is kept until
-// the new one is complete.
-int save_file(const std::string& path, bool picture);
+// What load_file does once it has found the format: reads `path` with `reader` as format number
+// `format`.
+int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path));
+// Writes the picture (or the brush) in main_file_format. The new file is written beside the old
+// one and takes its place only once it is complete; with a backup path the old file moves there
+// at that moment (replacing an older backup). A failed save leaves both as they were.
+int save_file(const std::string& path, bool picture, const std::string& backup_path = {});
 // main_directory, a "/" unless it ends with one, then main_file_name.
 std::string full_path();
+
+// The longest file name and path the system takes: a longer one is refused, never cut short into
+// the name of another file.
+inline constexpr std::size_t max_file_name_length = 255;
+inline constexpr std::size_t max_path_length = 4095;
+bool name_fits(const std::string& directory, const std::string& name);
 
 // Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
 // file_damaged; stale buffer bytes are never handed out.

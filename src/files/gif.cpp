@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/editing_state.h"
 #include "files/byte_words.h"
@@ -26,6 +27,8 @@ constexpr std::uint8_t image_separator = 0x2C;
 constexpr std::uint8_t trailer = 0x3B;
 constexpr std::uint8_t colour_table_flag = 0x80;
 constexpr std::uint8_t interlace_flag = 0x40;
+constexpr std::uint8_t graphic_control_label = 0xF9;
+constexpr std::uint8_t transparent_flag = 0x01;  // in a graphic control extension's packed byte
 
 // The writer's constants: a 256-colour global table and 8-bit pixels.
 constexpr std::uint8_t screen_flags = 0x97;
@@ -44,14 +47,21 @@ bool read_colour_table(BufferedReader& in, int count, ColourTable& table) {
 }
 
 // Skips the extensions before the image and reads its separator; false when the file holds no
-// image where one must be.
-bool skip_to_image(BufferedReader& in) {
+// image where one must be. A graphic control extension that names a transparent colour sets
+// `transparent_index` (the last such extension before the image counts); it stays -1 otherwise.
+bool skip_to_image(BufferedReader& in, int& transparent_index) {
     const FileIo& io = file_io();
     std::uint8_t byte = in.read_byte();
     while (byte == extension_introducer && io.file_error == file_ok) {
-        in.read_byte();  // the label
-        for (std::uint8_t length = in.read_byte(); length != 0 && io.file_error == file_ok; length = in.read_byte())
-            for (int i = 0; i < length; ++i) in.read_byte();
+        const std::uint8_t label = in.read_byte();
+        bool first_block = true;
+        for (std::uint8_t length = in.read_byte(); length != 0 && io.file_error == file_ok; length = in.read_byte()) {
+            std::array<std::uint8_t, 255> block{};
+            in.read_bytes(block.data(), length);
+            if (label == graphic_control_label && first_block && length >= 4)
+                transparent_index = (block[0] & transparent_flag) != 0 ? block[3] : -1;
+            first_block = false;
+        }
         byte = in.read_byte();
     }
     return io.file_error == file_ok && byte == image_separator;
@@ -241,7 +251,8 @@ struct EncoderTables {
     std::array<std::uint16_t, table_size> next_sibling{};
 };
 
-void encode(BufferedWriter& out, int width, int height, PixelSource source) {
+// The pixels come a row at a time from the installed pixel source.
+void encode(BufferedWriter& out, int width, int height) {
     const int clear = 1 << written_code_size;
     const int end = clear + 1;
     auto tables = std::make_unique<EncoderTables>();
@@ -255,10 +266,13 @@ void encode(BufferedWriter& out, int width, int height, PixelSource source) {
     };
     restart();
     codes.write(clear, code_width);
-    int prefix = source(0, 0);
-    for (int y = 0; y < height; ++y)
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+    source_row(0, width, row.data());
+    int prefix = row[0];
+    for (int y = 0; y < height; ++y) {
+        if (y > 0) source_row(y, width, row.data());
         for (int x = y == 0 ? 1 : 0; x < width; ++x) {
-            const std::uint8_t pixel = source(x, y);
+            const std::uint8_t pixel = row[static_cast<std::size_t>(x)];
             std::uint16_t last = no_entry;
             std::uint16_t child = tables->first_child[static_cast<std::size_t>(prefix)];
             while (child != no_entry && tables->suffix[child] != pixel) {
@@ -284,6 +298,7 @@ void encode(BufferedWriter& out, int width, int height, PixelSource source) {
             }
             prefix = pixel;
         }
+    }
     codes.write(prefix, code_width);
     // The decoder adds one more string for the last code and may widen its codes with it, so the
     // end code goes out at the width it will read.
@@ -321,7 +336,8 @@ void read_gif(const std::string& path) {
     std::array<std::uint8_t, 9> descriptor{};
     // Nothing has been delivered before the image begins, so a file that breaks off or holds no
     // image leaves the picture as it was.
-    if ((has_global && !read_colour_table(in, global_count, global)) || !skip_to_image(in) ||
+    int transparent_index = -1;
+    if ((has_global && !read_colour_table(in, global_count, global)) || !skip_to_image(in, transparent_index) ||
         !in.read_bytes(descriptor.data(), descriptor.size())) {
         io.file_error = file_unusable;
         return;
@@ -337,6 +353,7 @@ void read_gif(const std::string& path) {
     if (io.file_error != file_ok) return;
     io.stored_screen_width = little_endian_16(&header[6]);
     io.stored_screen_height = little_endian_16(&header[8]);
+    if (transparent_index >= 0) io.transparency = core::Transparency::with_clear_entry(transparent_index);
 
     core::EditingState& s = core::editing();
     const bool has_local = (flags & colour_table_flag) != 0;
@@ -372,7 +389,10 @@ void write_gif(const std::string& path) {
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;
-    out.write_bytes(reinterpret_cast<const std::uint8_t*>("GIF87a"), 6);
+    // A picture with a fully transparent colour needs the later version's graphic control
+    // extension; any other is written in the first version, as it always was.
+    const int transparent_index = io.transparency.first_clear_entry();
+    out.write_bytes(reinterpret_cast<const std::uint8_t*>(transparent_index >= 0 ? "GIF89a" : "GIF87a"), 6);
     const platform::Display& screen = platform::display();
     const bool screen_size = settings::settings().save_screen_size_in_gif != 0;
     write_little_endian_16(out, static_cast<std::uint32_t>(screen_size ? screen.screen_width : width));
@@ -384,6 +404,11 @@ void write_gif(const std::string& path) {
                                       static_cast<std::uint8_t>(c.b)};
         out.write_bytes(entry, 3);
     }
+    if (transparent_index >= 0) {
+        const std::uint8_t control[] = {extension_introducer, graphic_control_label, 4, transparent_flag, 0, 0,
+                                        static_cast<std::uint8_t>(transparent_index), 0};
+        out.write_bytes(control, sizeof control);
+    }
     out.write_byte(image_separator);
     std::array<std::uint8_t, 9> descriptor{};
     put_little_endian_16(&descriptor[4], static_cast<std::uint32_t>(width));
@@ -391,7 +416,7 @@ void write_gif(const std::string& path) {
     descriptor[8] = image_flags;
     out.write_bytes(descriptor.data(), descriptor.size());
     out.write_byte(written_code_size);
-    encode(out, width, height, io.pixel_source);
+    encode(out, width, height);
     out.write_byte(0);
     out.write_byte(trailer);
     io.file_error = out.close() ? file_ok : file_unusable;

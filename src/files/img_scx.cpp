@@ -7,6 +7,7 @@
 #include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/file_start.h"
 #include "files/palette_files.h"
 
 namespace kelvra::files {
@@ -28,16 +29,6 @@ constexpr int scx_largest_size = 65535;
 constexpr int scx_most_planes = 8;
 constexpr std::uint8_t scx_palette_type = 0xAF;
 
-bool read_start(const std::string& path, std::uint8_t* bytes, std::size_t count) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const bool whole = std::fread(bytes, 1, count, file) == count;
-    std::fclose(file);
-    return whole;
-}
-
-int signed_16(const std::uint8_t* bytes) { return static_cast<std::int16_t>(little_endian_16(bytes)); }
-
 // The rows that follow a header: `row_bytes` each, turned into pixels by `decode`; a file that
 // ends early keeps the rows read before and reports damage.
 template <typename Decode>
@@ -52,10 +43,9 @@ void deliver_rows(BufferedReader& in, int width, int height, std::size_t row_byt
 
 // Writes every row of the picture through the pixel source.
 void write_rows(BufferedWriter& out, int width, int height) {
-    const PixelSource source = file_io().pixel_source;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = source(x, y);
+        source_row(y, width, row.data());
         out.write_bytes(row.data(), row.size());
     }
 }
@@ -70,8 +60,9 @@ bool can_write(int largest_size) {
 }  // namespace
 
 bool test_img(const std::string& path) {
-    std::array<std::uint8_t, img_header_size> header{};
-    if (!read_start(path, header.data(), header.size())) return false;
+    const FileStart start = read_file_start(path, img_header_size);
+    if (!start.whole()) return false;
+    const std::vector<std::uint8_t>& header = start.bytes;
     return std::memcmp(header.data(), img_signature.data(), img_signature.size()) == 0 &&
            little_endian_16(&header[6]) != 0 && little_endian_16(&header[8]) != 0;
 }
@@ -87,7 +78,7 @@ void read_img(const std::string& path) {
         io.file_error = file_unusable;
         return;
     }
-    const int width = signed_16(&header[6]), height = signed_16(&header[8]);
+    const int width = signed_little_endian_16(&header[6]), height = signed_little_endian_16(&header[8]);
     io.file_error = file_ok;
     const bool whole = size >= static_cast<long long>(img_header_size) + static_cast<long long>(width) * height;
     begin_picture(width, height, size, img_format_number, false, whole);
@@ -123,8 +114,9 @@ void write_img(const std::string& path) {
 }
 
 bool test_scx(const std::string& path) {
-    std::array<std::uint8_t, scx_header_size> header{};
-    if (!read_start(path, header.data(), header.size())) return false;
+    const FileStart start = read_file_start(path, scx_header_size);
+    if (!start.whole()) return false;
+    const std::vector<std::uint8_t>& header = start.bytes;
     return std::memcmp(header.data(), "RIX", 3) == 0 && little_endian_16(&header[4]) != 0 &&
            little_endian_16(&header[6]) != 0;
 }

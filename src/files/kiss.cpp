@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/file_start.h"
 #include "files/palette_files.h"
 
 namespace kelvra::files {
@@ -27,25 +29,6 @@ constexpr int largest_size = 65535;  // widths, heights and offsets are 16-bit n
 
 enum HeaderField : std::size_t { kind_at = 4, depth_at = 5, width_at = 8, height_at = 10, x_offset_at = 12, y_offset_at = 14 };
 enum PaletteField : std::size_t { colours_at = 8, palettes_at = 10 };
-
-// The first bytes of a file (as many as it holds, up to the count asked for) and its size.
-struct FileStart {
-    std::vector<std::uint8_t> bytes;
-    long long size = 0;
-};
-
-FileStart read_file_start(const std::string& path, std::size_t count, bool& opened) {
-    FileStart start;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    opened = file != nullptr;
-    if (!file) return start;
-    start.bytes.resize(count);
-    start.bytes.resize(std::fread(start.bytes.data(), 1, count, file));
-    std::fseek(file, 0, SEEK_END);
-    start.size = std::ftell(file);
-    std::fclose(file);
-    return start;
-}
 
 std::size_t old_cel_row_bytes(int width) { return (static_cast<std::size_t>(width) + 1) / 2; }
 
@@ -73,12 +56,21 @@ bool is_old_kcf(const FileStart& file) {
 }
 
 // Colour counts of the pixels being saved: whether any needs more than 4 bits.
-bool uses_high_colours() {
+using ColourMap = std::array<std::uint8_t, 256>;
+
+ColourMap identity_map() {
+    ColourMap map{};
+    for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<std::uint8_t>(i);
+    return map;
+}
+
+bool uses_high_colours(const ColourMap& map = identity_map()) {
     const core::EditingState& s = core::editing();
-    const PixelSource source = file_io().pixel_source;
-    for (int y = 0; y < s.main_height; ++y)
-        for (int x = 0; x < s.main_width; ++x)
-            if (source(x, y) >= 16) return true;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max(s.main_width, 0)));
+    for (int y = 0; y < s.main_height; ++y) {
+        source_row(y, s.main_width, row.data());
+        if (std::any_of(row.begin(), row.end(), [&](std::uint8_t colour) { return map[colour] >= 16; })) return true;
+    }
     return false;
 }
 
@@ -126,18 +118,16 @@ void read_cell(BufferedReader& in, int depth, int width, int height, int x_offse
 }  // namespace
 
 bool test_cel(const std::string& path) {
-    bool opened = false;
-    const FileStart start = read_file_start(path, header_size, opened);
-    return opened && (is_old_cel(start) || has_header(start, cell_mark));
+    const FileStart start = read_file_start(path, header_size);
+    return start.opened && (is_old_cel(start) || has_header(start, cell_mark));
 }
 
 void read_cel(const std::string& path) {
     FileIo& io = file_io();
     core::EditingState& s = core::editing();
     io.file_error = file_unusable;
-    bool opened = false;
-    const FileStart start = read_file_start(path, header_size, opened);
-    if (!opened || start.bytes.size() < old_cel_header_size) return;
+    const FileStart start = read_file_start(path, header_size);
+    if (!start.opened || start.bytes.size() < old_cel_header_size) return;
     BufferedReader in(path);
     if (!in.is_open()) return;
     if (is_old_cel(start)) {
@@ -152,6 +142,7 @@ void read_cel(const std::string& path) {
         if (io.file_error != file_ok) return;
         s.main_width = io.stored_screen_width = width;
         s.main_height = io.stored_screen_height = height;
+        io.transparency = core::Transparency::with_clear_entry(0);
         read_old_cel(in, width, height);
         return;
     }
@@ -175,6 +166,7 @@ void read_cel(const std::string& path) {
     if (io.file_error != file_ok) return;
     s.main_width = io.stored_screen_width = picture_width;
     s.main_height = io.stored_screen_height = picture_height;
+    io.transparency = core::Transparency::with_clear_entry(0);
     read_cell(in, depth, width, height, x_offset, y_offset);
 }
 
@@ -184,30 +176,40 @@ void write_cel(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!io.pixel_source || width < 1 || height < 1 || width > largest_size || height > largest_size) return;
-    const PixelSource source = io.pixel_source;
-    const bool eight_bits = uses_high_colours();
+    // A cell's clear colour is 0: a picture whose clear colour is another entry has the two swapped.
+    ColourMap map = identity_map();
+    if (const int clear = io.transparency.first_clear_entry(); clear > 0)
+        std::swap(map[0], map[static_cast<std::size_t>(clear)]);
+    const bool eight_bits = uses_high_colours(map);
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width));
+    const auto read_row = [&](int y) {
+        source_row(y, width, pixels.data());
+        for (std::uint8_t& colour : pixels) colour = map[colour];
+    };
     if (!eight_bits) {
         write_little_endian_16(out, static_cast<std::uint32_t>(width));
         write_little_endian_16(out, static_cast<std::uint32_t>(height));
         std::vector<std::uint8_t> row(old_cel_row_bytes(width));
         for (int y = 0; y < height; ++y) {
+            read_row(y);
             std::fill(row.begin(), row.end(), 0);
-            for (int x = 0; x < width; ++x)
-                row[static_cast<std::size_t>(x) / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? source(x, y) << 4 : source(x, y));
+            for (std::size_t x = 0; x < pixels.size(); ++x)
+                row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? pixels[x] << 4 : pixels[x]);
             out.write_bytes(row.data(), row.size());
         }
     } else {
         // Colour 0 is transparent: the border of it above and left of the cell is left out.
         int top = height, left = width;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (source(x, y) != 0) {
-                    top = std::min(top, y);
-                    left = std::min(left, x);
-                }
+        for (int y = 0; y < height; ++y) {
+            read_row(y);
+            const auto first = std::find_if(pixels.begin(), pixels.end(), [](std::uint8_t colour) { return colour != 0; });
+            if (first == pixels.end()) continue;
+            top = std::min(top, y);
+            left = std::min(left, static_cast<int>(first - pixels.begin()));
+        }
         std::array<std::uint8_t, header_size> header{};
         std::memcpy(header.data(), "KiSS", 4);
         header[kind_at] = cell_mark;
@@ -217,28 +219,25 @@ void write_cel(const std::string& path) {
         put_little_endian_16(&header[x_offset_at], static_cast<std::uint32_t>(left));
         put_little_endian_16(&header[y_offset_at], static_cast<std::uint32_t>(top));
         out.write_bytes(header.data(), header.size());
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(width - left));
         for (int y = top; y < height; ++y) {
-            for (int x = left; x < width; ++x) row[static_cast<std::size_t>(x - left)] = source(x, y);
-            out.write_bytes(row.data(), row.size());
+            read_row(y);
+            out.write_bytes(pixels.data() + left, pixels.size() - static_cast<std::size_t>(left));
         }
     }
     if (!out.close()) io.file_error = file_unusable;
 }
 
 bool test_kcf(const std::string& path) {
-    bool opened = false;
-    const FileStart file = read_file_start(path, palette_file_reach, opened);
-    return opened && (is_old_kcf(file) || has_header(file, palette_mark));
+    const FileStart file = read_file_start(path, palette_file_reach);
+    return file.opened && (is_old_kcf(file) || has_header(file, palette_mark));
 }
 
 void read_kcf(const std::string& path) {
     FileIo& io = file_io();
     core::Palette& palette = core::editing().main_palette;
     io.file_error = file_unusable;
-    bool opened = false;
-    const FileStart file = read_file_start(path, palette_file_reach, opened);
-    if (!opened) return;
+    const FileStart file = read_file_start(path, palette_file_reach);
+    if (!file.opened) return;
     if (is_old_kcf(file)) {
         io.file_error = file_ok;
         clear_palette_if_asked(palette);

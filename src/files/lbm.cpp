@@ -22,6 +22,7 @@ namespace {
 constexpr std::size_t bmhd_size = 20;
 constexpr int most_planes = 8;
 constexpr std::uint8_t mask_plane = 1;        // masking: a mask plane follows the colour planes
+constexpr std::uint8_t mask_colour = 2;       // masking: the transparent colour field names a clear colour
 constexpr std::uint8_t byte_run_packing = 1;  // compression
 constexpr std::uint32_t camg_extra_half_brite = 0x80;
 constexpr std::uint32_t camg_hold_and_modify = 0x800;
@@ -257,6 +258,7 @@ void read_lbm(const std::string& path) {
     io.stored_screen_width = big_endian_16(&header.bmhd[16]);
     io.stored_screen_height = big_endian_16(&header.bmhd[18]);
     s.back_colour = header.bmhd[12];
+    if (header.masking() == mask_colour) io.transparency = core::Transparency::with_clear_entry(big_endian_16(&header.bmhd[12]));
     if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
     std::copy_n(header.colours.begin(), header.colour_count, s.main_palette.begin());
     if (header.extra_half_brite())
@@ -290,7 +292,15 @@ void write_lbm(const std::string& path) {
         put_big_endian_16(&bmhd[2], static_cast<std::uint32_t>(height));
         bmhd[8] = 8;
         bmhd[10] = byte_run_packing;
-        bmhd[12] = s.back_colour;
+        // A picture with a clear colour names it in the transparent colour field, a whole 16-bit
+        // number; others keep the background colour in its first byte, as they always have.
+        const int clear_entry = io.transparency.first_clear_entry();
+        if (clear_entry >= 0) {
+            bmhd[9] = mask_colour;
+            put_big_endian_16(&bmhd[12], static_cast<std::uint32_t>(clear_entry));
+        } else {
+            bmhd[12] = s.back_colour;
+        }
         bmhd[14] = 1;
         bmhd[15] = 1;
         put_big_endian_16(&bmhd[16], static_cast<std::uint32_t>(screen.screen_width));

@@ -1,13 +1,13 @@
 #include "files/pcx_format.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/file_start.h"
 #include "settings/settings.h"
 
 namespace kelvra::files {
@@ -232,14 +232,7 @@ void encode_row(const std::uint8_t* row, std::size_t length, std::vector<std::ui
 
 }  // namespace
 
-bool test_pcx(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::uint8_t h[header_size];
-    const bool matches = std::fread(h, 1, header_size, file) == header_size && is_pcx_header(h);
-    std::fclose(file);
-    return matches;
-}
+bool test_pcx(const std::string& path) { return header_matches(path, header_size, is_pcx_header); }
 
 void read_pcx(const std::string& path) {
     FileIo& io = file_io();

@@ -7,6 +7,7 @@
 #include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/file_start.h"
 #include "files/palette_files.h"
 
 namespace kelvra::files {
@@ -32,16 +33,6 @@ constexpr std::size_t pc1_longest_stream = 2 * image_bytes;
 
 constexpr std::size_t longest_literal = 40;
 constexpr std::size_t longest_run = 39;
-
-bool read_whole_start(const std::string& path, std::uint8_t* bytes, std::size_t count, long long& size) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const bool whole = std::fread(bytes, 1, count, file) == count;
-    std::fseek(file, 0, SEEK_END);
-    size = std::ftell(file);
-    std::fclose(file);
-    return whole;
-}
 
 void load_palette_words(const std::uint8_t* words) {
     core::EditingState& s = core::editing();
@@ -166,20 +157,19 @@ Unpacked unpack_pc1_image(const std::uint8_t* packed, std::size_t length, std::u
 }
 
 bool test_pi1(const std::string& path) {
-    std::uint8_t start[2] = {1, 1};
-    long long size = 0;
-    if (!read_whole_start(path, start, 2, size)) return false;
-    return (size == static_cast<long long>(pi1_size) || size == static_cast<long long>(pi1_padded_size)) &&
-           start[0] == 0 && start[1] == 0;
+    const FileStart start = read_file_start(path, 2);
+    if (!start.whole()) return false;
+    return (start.size == static_cast<long long>(pi1_size) || start.size == static_cast<long long>(pi1_padded_size)) &&
+           start.bytes[0] == 0 && start.bytes[1] == 0;
 }
 
 void read_pi1(const std::string& path) {
     FileIo& io = file_io();
     io.file_error = file_unusable;
-    std::vector<std::uint8_t> file(pi1_size);
-    long long size = 0;
-    if (!read_whole_start(path, file.data(), file.size(), size)) return;
-    if (!begin_atari_picture(size, pi1_format_number, true)) return;
+    const FileStart start = read_file_start(path, pi1_size);
+    if (!start.whole()) return;
+    const std::vector<std::uint8_t>& file = start.bytes;
+    if (!begin_atari_picture(start.size, pi1_format_number, true)) return;
     load_palette_words(&file[palette_at]);
     std::array<std::uint8_t, atari_width> line{};
     for (int y = 0; y < atari_height; ++y) {
@@ -216,28 +206,24 @@ void write_pi1(const std::string& path) {
 }
 
 bool test_pc1(const std::string& path) {
-    std::uint8_t start[2] = {};
-    long long size = 0;
-    if (!read_whole_start(path, start, 2, size)) return false;
-    return size <= static_cast<long long>(pc1_largest_size) && start[0] == 0x80 && start[1] == 0x00;
+    const FileStart start = read_file_start(path, 2);
+    if (!start.whole()) return false;
+    return start.size <= static_cast<long long>(pc1_largest_size) && start.bytes[0] == 0x80 && start.bytes[1] == 0x00;
 }
 
 void read_pc1(const std::string& path) {
     FileIo& io = file_io();
     io.file_error = file_unusable;
     // Never more than the longest packed stream is needed; anything after it is not looked at.
-    std::vector<std::uint8_t> file(header_bytes + pc1_longest_stream);
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) return;
-    const std::size_t length = std::fread(file.data(), 1, file.size(), stream);
-    std::fseek(stream, 0, SEEK_END);
-    const long long size = std::ftell(stream);
-    std::fclose(stream);
-    if (length < header_bytes) return;
+    const FileStart start = read_file_start(path, header_bytes + pc1_longest_stream);
+    const std::vector<std::uint8_t>& file = start.bytes;
+    const std::size_t length = file.size();
+    const long long size = start.size;
+    if (!start.opened || length < header_bytes) return;
     // The whole image is unpacked first, so that the page is made knowing what the file holds.
     std::vector<std::uint8_t> image(image_bytes);
     std::size_t made = 0;
-    const Unpacked result = unpack_pc1_image(&file[header_bytes], length - header_bytes, image.data(), image.size(), made);
+    const Unpacked result = unpack_pc1_image(file.data() + header_bytes, length - header_bytes, image.data(), image.size(), made);
     if (!begin_atari_picture(size, pc1_format_number, result != Unpacked::cut_short)) return;
     load_palette_words(&file[palette_at]);
     // Only whole lines are delivered: a line short of its last planes would show wrong colours.

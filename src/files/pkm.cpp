@@ -23,8 +23,6 @@ constexpr int largest_size = 32767;  // width and height are signed 16-bit numbe
 
 enum BlockType : std::uint8_t { comment_block = 0, screen_size_block = 1, back_colour_block = 2 };
 
-int signed_16(const std::uint8_t* bytes) { return static_cast<std::int16_t>(little_endian_16(bytes)); }
-
 struct Blocks {
     std::string comment;
     bool has_screen_size = false;
@@ -153,8 +151,8 @@ bool test_pkm(const std::string& path) {
     std::array<std::uint8_t, header_size> header{};
     const bool read = std::fread(header.data(), 1, header_size, file) == header_size;
     std::fclose(file);
-    return read && std::memcmp(header.data(), "PKM\0", 4) == 0 && signed_16(&header[6]) != 0 &&
-           signed_16(&header[8]) != 0;
+    return read && std::memcmp(header.data(), "PKM\0", 4) == 0 && signed_little_endian_16(&header[6]) != 0 &&
+           signed_little_endian_16(&header[8]) != 0;
 }
 
 void read_pkm(const std::string& path) {
@@ -168,8 +166,8 @@ void read_pkm(const std::string& path) {
     }
     const long long size = in.file_size();
     const std::uint8_t pack_1 = header[4], pack_2 = header[5];
-    const int width = signed_16(&header[6]), height = signed_16(&header[8]);
-    const int jump = signed_16(&header[jump_offset]);
+    const int width = signed_little_endian_16(&header[6]), height = signed_little_endian_16(&header[8]);
+    const int jump = signed_little_endian_16(&header[jump_offset]);
     Blocks blocks;
     // Nothing has been delivered yet, so bad blocks or sizes leave the picture untouched.
     if (!read_blocks(in, jump, blocks) || width < 1 || height < 1) {

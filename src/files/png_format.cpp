@@ -26,7 +26,10 @@ struct DecodedPng {
     int width = 0;
     int height = 0;
     bool true_colour = false;  // R, G, B bytes per pixel instead of one index
+    bool has_alpha = false;    // a fourth byte per true-colour pixel: its alpha
     bool has_palette = false;
+    core::Transparency transparency;
+    int grey_depth = 0;  // the bit depth of a grey file, 0 for the others
     std::vector<png_color> palette;
     std::unique_ptr<std::uint8_t[]> pixels;  // every byte written by the decoder
     std::vector<png_bytep> rows;
@@ -94,16 +97,27 @@ bool decode(std::FILE* file, DecodedPng& out) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    // Colour pictures, and palette pictures with transparency, which libpng expands to colour,
-    // become R, G, B bytes for the colour reduction; the transparency is not kept. Other palette
-    // pictures are only unpacked, grey ones only widened to 8 bits: each byte is an index.
-    const bool transparent_palette =
-        colour_type == PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    out.true_colour = colour_type == PNG_COLOR_TYPE_RGB || colour_type == PNG_COLOR_TYPE_RGB_ALPHA || transparent_palette;
+    // Colour pictures become R, G, B bytes for the colour reduction, with their alpha when they
+    // have one (a colour tRNS becomes alpha too), so that clear pixels keep a clear entry. Palette
+    // pictures are only unpacked, grey ones only widened to 8 bits: each byte is an index, and a
+    // palette's tRNS table is the alpha of its entries.
+    const bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    out.true_colour = colour_type == PNG_COLOR_TYPE_RGB || colour_type == PNG_COLOR_TYPE_RGB_ALPHA;
+    out.has_alpha = colour_type == PNG_COLOR_TYPE_RGB_ALPHA || (colour_type == PNG_COLOR_TYPE_RGB && has_trns);
+    if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) out.grey_depth = depth;
+    png_bytep trns_alpha = nullptr;
+    int trns_count = 0;
+    png_color_16p trns_colour = nullptr;
+    if (has_trns) png_get_tRNS(png, info, &trns_alpha, &trns_count, &trns_colour);
+    if (colour_type == PNG_COLOR_TYPE_PALETTE && trns_alpha)
+        for (int i = 0; i < std::min(trns_count, 256); ++i) out.transparency.alpha[static_cast<std::size_t>(i)] = trns_alpha[i];
+    // A grey tRNS names one grey value, which is one index once widened to 8 bits; after 16-bit
+    // values are cut to 8, one index holds many of them, so those keep no transparency.
+    if (colour_type == PNG_COLOR_TYPE_GRAY && trns_colour && depth <= 8)
+        out.transparency = core::Transparency::with_clear_entry(trns_colour->gray * 255 / ((1 << depth) - 1));
     if (depth == 16) png_set_strip_16(png);
     if (out.true_colour) {
-        if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-        png_set_strip_alpha(png);
+        if (colour_type == PNG_COLOR_TYPE_RGB && has_trns) png_set_tRNS_to_alpha(png);
     } else {
         if (colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(png);
         if (depth < 8) {
@@ -113,7 +127,7 @@ bool decode(std::FILE* file, DecodedPng& out) {
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const std::size_t bytes_per_pixel = out.true_colour ? 3 : 1;
+    const std::size_t bytes_per_pixel = out.has_alpha ? 4 : out.true_colour ? 3 : 1;
     if (png_get_rowbytes(png, info) != width * bytes_per_pixel) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -156,7 +170,7 @@ bool decode(std::FILE* file, DecodedPng& out) {
 }
 
 bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width, int height,
-            const png_color* palette, const char* comment) {
+            const png_color* palette, const core::Transparency& transparency, const char* comment) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -174,6 +188,9 @@ bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width,
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
+    // Entries after the last one below opaque are opaque without being written.
+    if (transparency.any())
+        png_set_tRNS(png, info, transparency.alpha.data(), transparency.table_length(), nullptr);
     png_text text{};
     if (comment && *comment) {
         text.compression = PNG_TEXT_COMPRESSION_NONE;
@@ -233,9 +250,22 @@ void read_png(const std::string& path) {
         preview_colour_step();
     }
     if (image.has_comment) s.main_comment = image.comment;
+    io.transparency = image.transparency;
+    io.grey_depth = image.has_palette ? 0 : image.grey_depth;
+    std::vector<std::uint8_t> rgb(image.has_alpha ? static_cast<std::size_t>(image.width) * 3 : 0);
     for (int y = 0; y < image.height; ++y) {
-        if (image.true_colour) rgb_row_sink(y, image.rows[static_cast<std::size_t>(y)], image.width);
-        else row_sink(y, image.rows[static_cast<std::size_t>(y)], image.width);
+        const std::uint8_t* row = image.rows[static_cast<std::size_t>(y)];
+        if (image.has_alpha) {
+            for (int x = 0; x < image.width; ++x) {
+                std::memcpy(&rgb[static_cast<std::size_t>(x) * 3], row + static_cast<std::size_t>(x) * 4, 3);
+                if (row[static_cast<std::size_t>(x) * 4 + 3] == 0) clear_pixel_sink(x, y);
+            }
+            rgb_row_sink(y, rgb.data(), image.width);
+        } else if (image.true_colour) {
+            rgb_row_sink(y, row, image.width);
+        } else {
+            row_sink(y, row, image.width);
+        }
     }
     io.file_error = file_ok;
 }
@@ -247,8 +277,7 @@ void write_png(const std::string& path) {
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = io.pixel_source(x, y);
+    for (int y = 0; y < height; ++y) source_row(y, width, pixels.data() + static_cast<std::size_t>(y) * width);
     png_color palette[256];
     for (int i = 0; i < 256; ++i) {
         const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
@@ -257,7 +286,7 @@ void write_png(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
     const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
-    bool ok = encode(file, pixels, width, height, palette, comment.c_str());
+    bool ok = encode(file, pixels, width, height, palette, io.transparency, comment.c_str());
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     io.file_error = ok ? file_ok : file_unusable;

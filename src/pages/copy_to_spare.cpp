@@ -19,7 +19,7 @@ namespace {
 
 CopyToSpare state;
 
-constexpr int spare_page_button = 24;
+using core::spare_page_button;
 
 // Controls 1 to 6, in the order of the choices.
 constexpr ui::ButtonRow choice_buttons[] = {
@@ -75,7 +75,10 @@ bool copy_to_spare(SpareCopy what) {
     switch (what) {
     case SpareCopy::some_colours:
         for (std::size_t c = 0; c < state.colours_to_copy.size(); ++c)
-            if (state.colours_to_copy[c] != 0) s.spare_palette[c] = s.main_palette[c];
+            if (state.colours_to_copy[c] != 0) {
+                s.spare_palette[c] = s.main_palette[c];
+                s.spare_transparency.alpha[c] = s.main_transparency.alpha[c];
+            }
         s.spare_modified = true;
         return true;
     case SpareCopy::pixels_and_palette:
@@ -96,6 +99,7 @@ bool copy_to_spare(SpareCopy what) {
         return true;
     }
     s.spare_palette = s.main_palette;
+    s.spare_transparency = s.main_transparency;
     s.spare_modified = true;
     return true;
 }

@@ -18,9 +18,9 @@ namespace kelvra::pages {
 
 namespace {
 
-constexpr int clear_button = 28;
-constexpr int undo_button = 30;
-constexpr int kill_button = 31;
+using core::clear_button;
+using core::undo_button;
+using core::kill_button;
 
 // With the stencil on (and the setting that lets it take part), the colours it protects stay.
 void clear_with(std::uint8_t colour) {
@@ -51,9 +51,11 @@ void after_history_step() {
 
 bool backup_page_or_warn() {
     if (backup_page()) return true;
-    ui::not_enough_memory_window();
+    warn_not_enough_memory();
     return false;
 }
+
+void warn_not_enough_memory() { ui::not_enough_memory_window(); }
 
 void show_new_current_page(int button) {
     const core::EditingState& s = core::editing();

@@ -8,6 +8,8 @@ namespace kelvra::pages {
 // A backup before a change of the main page; when no room can be had the user is told so and the
 // caller abandons its change (false).
 bool backup_page_or_warn();
+// The "Not enough memory!" box, for the drawing tools that find no room for their own buffers.
+void warn_not_enough_memory();
 
 // After the current main page was replaced: its palette on the display, the menu colours chosen
 // for it, the views redrawn, `button` released, the magnifier button showing whether the

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/editing_state.h"
+#include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
@@ -15,7 +16,7 @@ namespace kelvra::pages {
 
 namespace {
 
-constexpr int jump_button = 24;
+using core::spare_page_button;
 
 // Lays out the view that came back with the pictures; its positions were valid for its picture.
 void show_exchanged_view() {
@@ -45,7 +46,7 @@ void exchange_pages() {
     platform::set_window_title(s.main_file_name);
     repoint_backup();
     show_exchanged_view();
-    show_new_current_page(jump_button);
+    show_new_current_page(spare_page_button);
     display::show_cursor();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_file_dialog.h"
+
 namespace kelvra::platform {
 
 struct Event {
@@ -61,6 +63,10 @@ public:
     // Shows or hides the window system's own pointer over the window, where the program draws
     // its cursor.
     virtual void show_system_pointer(bool shown) { (void)shown; }
+    // The desktop's file chooser; `path` is set when a file was chosen.
+    virtual FileDialogResult file_dialog(const FileDialogRequest& request, std::string& path) {
+        return run_desktop_file_dialog(request, path);
+    }
 };
 
 }  // namespace kelvra::platform

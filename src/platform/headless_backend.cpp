@@ -114,6 +114,12 @@ std::uint64_t HeadlessBackend::free_memory() { return memory; }
 
 std::string HeadlessBackend::executable_path() { return exe_path.empty() ? Backend::executable_path() : exe_path; }
 
+FileDialogResult HeadlessBackend::file_dialog(const FileDialogRequest& request, std::string& path) {
+    file_dialogs.push_back(request);
+    if (file_dialog_result == FileDialogResult::chosen) path = file_dialog_path;
+    return file_dialog_result;
+}
+
 HeadlessSession::HeadlessSession() {
     reset_platform();
     set_backend(&backend_);

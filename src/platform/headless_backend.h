@@ -68,6 +68,11 @@ public:
     std::uint64_t free_memory() override;
     void show_system_pointer(bool shown) override { system_pointer_shown = shown; }
     std::string executable_path() override;
+    // The desktop's chooser, answered by the test: what it asked, and what it answers.
+    std::vector<FileDialogRequest> file_dialogs;
+    FileDialogResult file_dialog_result = FileDialogResult::unavailable;
+    std::string file_dialog_path;
+    FileDialogResult file_dialog(const FileDialogRequest& request, std::string& path) override;
 
 private:
     struct Step {

@@ -141,9 +141,9 @@ void handle(const Event& e) {
         if (e.files.size() > 1) {
             message_box("Error", "Error Only one file can be dropped");
         } else if (e.files.size() == 1 && hooks().load_dropped_file) {
+            // The handler only takes note of the file: the main loop loads it, outside any pump.
             if (backend()) backend()->raise_window();
             hooks().load_dropped_file(e.files.front());
-            present_and_pump();
         }
         break;
     case Event::Kind::expose:
@@ -174,6 +174,17 @@ void pump_messages() {
         if (!input().app_active || !processed) b->sleep_ms(20);
         if (input().app_active) return;
     }
+}
+
+void pump_pending_messages() {
+    Backend* b = backend();
+    if (!b) return;
+    Event e;
+    while (b->next_event(e)) {
+        handle(e);
+        e = Event{};
+    }
+    present_screen();
 }
 
 void present_and_pump() {
@@ -241,8 +252,12 @@ void wait_button_change() {
         take_buttons();
         return;
     }
+    // A quick click whose release is still held back has already ended: the first take shows its
+    // press, the second the release.
+    const bool release_held_back = in.pending_releases != 0;
     while (in.raw_buttons == at_entry && in.pending_releases == 0) pump_messages();
     take_buttons();
+    if (release_held_back) take_buttons();
 }
 
 void set_mouse_position(int x, int y) {

@@ -134,6 +134,9 @@ std::uint8_t* frame_buffer_row(int y);
 // Input and pumps.
 void poll_input();
 void pump_messages();
+// Handles the messages already waiting and returns at once, active or not: for waits on another
+// program, which must not block until the window is active again.
+void pump_pending_messages();
 void present_and_pump();
 KeyCode read_key();
 void wait_button_change();
@@ -151,6 +154,11 @@ void signal_error();
 void message_box(const std::string& caption, const std::string& text);
 // The folder that holds the program, ending in "/".
 std::string program_directory();
+// The folder of the skin and the shipped settings and keyboard files, ending in "/": the program's
+// own folder when the skin is there, otherwise ../share/kelvra/ beside it when the skin is there
+// (an installed program), otherwise the program's folder.
+std::string data_directory();
+inline constexpr const char* skin_file_name = "Skin/Default.png";
 // Ends the process at once, as a quit message from the window system does.
 [[noreturn]] void end_process(int code);
 

@@ -14,7 +14,9 @@
 
 namespace kelvra::platform {
 
-std::uint64_t Backend::free_memory() {
+namespace {
+
+std::uint64_t available_memory() {
     std::ifstream meminfo("/proc/meminfo");
     std::string name;
     std::uint64_t value = 0;
@@ -24,6 +26,10 @@ std::uint64_t Backend::free_memory() {
     }
     return 0;
 }
+
+}  // namespace
+
+std::uint64_t Backend::free_memory() { return available_memory(); }
 
 std::string Backend::executable_path() {
     std::string path(PATH_MAX, '\0');
@@ -50,7 +56,8 @@ void delay_ticks(int ticks) {
 
 std::uint32_t time_ms() { return backend() ? backend()->ticks_ms() : 0; }
 
-std::uint64_t free_memory() { return backend() ? backend()->free_memory() : 0; }
+// Without a window (a conversion from the command line) the system is asked directly.
+std::uint64_t free_memory() { return backend() ? backend()->free_memory() : available_memory(); }
 
 std::vector<Drive> list_drives() {
     std::vector<Drive> drives;

@@ -108,16 +108,19 @@ KeyboardFileHooks& keyboard_file_hooks() { return keyboard_hooks; }
 
 std::string settings_directory() {
     const std::string program = platform::program_directory();
-    return writable_directory(program) ? program : config_directory();
+    // An installed program's folder belongs to the system even when it can be written (run as
+    // root, or a prefix of the user's own): its settings go to the user's folder.
+    const bool installed = platform::data_directory() != program;
+    return !installed && writable_directory(program) ? program : config_directory();
 }
 
 std::string settings_path() { return settings_directory() + settings_file_name; }
 
 int load_settings(Settings& into) {
     std::string path = settings_path();
-    // A folder of our own is used only once the program's folder cannot be written; until it holds
-    // a file, the one shipped beside the program is read.
-    const std::string shipped = platform::program_directory() + settings_file_name;
+    // A folder of our own is used once the program's folder cannot be written or the program is
+    // installed; until it holds a file, the one shipped with the program is read.
+    const std::string shipped = platform::data_directory() + settings_file_name;
     if (!file_exists(path) && file_exists(shipped)) path = shipped;
     into.black_r = into.black_g = into.black_b = 0;
     into.white_r = into.white_g = into.white_b = 255;

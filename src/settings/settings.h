@@ -58,8 +58,9 @@ struct KeyboardFileHooks {
 };
 KeyboardFileHooks& keyboard_file_hooks();
 
-// The folder of the settings and keyboard files: the program's folder when it can be written,
-// otherwise $XDG_CONFIG_HOME/kelvra/ (by default ~/.config/kelvra/). Ends in "/".
+// The folder of the settings and keyboard files: the program's folder when it holds the program's
+// data and can be written, otherwise (an installed program, a read-only folder)
+// $XDG_CONFIG_HOME/kelvra/ (by default ~/.config/kelvra/). Ends in "/".
 std::string settings_directory();
 std::string settings_path();
 

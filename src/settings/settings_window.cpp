@@ -13,6 +13,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "ui/message_boxes.h"
+#include "ui/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -111,12 +112,6 @@ void black_text(int x, int y, std::string_view text) {
     ui::window_text(x, y, text, c.menu_black, c.menu_light);
 }
 
-std::string right_aligned(int value, std::size_t places) {
-    std::string text = std::to_string(value);
-    if (text.size() < places) text.insert(0, places - text.size(), ' ');
-    return text;
-}
-
 void draw_frames_and_labels() {
     ui::draw_double_frame(4, 16, 160, 30);
     ui::draw_double_frame(164, 16, 138, 60);
@@ -134,7 +129,7 @@ void show_sensitivity(int scroller, int sensitivity) {
 }
 
 void show_undo_pages(int pages) {
-    if (const ui::HitArea* box = ui::find_area(undo_pages_field)) ui::print_in_box(*box, right_aligned(pages, undo_digits));
+    if (const ui::HitArea* box = ui::find_area(undo_pages_field)) ui::print_in_box(*box, ui::right_aligned(pages, undo_digits));
 }
 
 // Every value of the copy where the window shows it; the cursor is hidden.
@@ -232,6 +227,7 @@ void settings_window() {
     }
 
     Settings& live = settings();
+    const int undo_pages_before = live.undo_pages;
     live = copy;
     if ((live.full_screen != 0) != platform::display().full_screen) platform::toggle_full_screen();
     if (reloaded) {
@@ -242,6 +238,8 @@ void settings_window() {
     core::release_button(settings_button);
     display::draw_menu();
     const bool resized = pages::resize_page_lists(live.undo_pages);
+    // The count the page lists keep is the one the settings keep, and the next save writes.
+    if (!resized) live.undo_pages = undo_pages_before;
     display::show_cursor();
     if (!resized) ui::not_enough_memory_window();
 }

@@ -2,8 +2,7 @@
 #include <string_view>
 
 #include "colour/menu_colours.h"
-#include "core/menu_buttons.h"
-#include "display/cursor.h"
+#include "ui/help_window_end.h"
 #include "ui/message_boxes.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
@@ -11,9 +10,6 @@
 namespace kelvra::ui {
 
 namespace {
-
-constexpr int help_button = 29;
-constexpr ButtonRow ok_button{120, 153, 70, 14, "OK", 0, vk_escape};
 
 // The black area inside the frame, and the credits centred in it one line apart.
 constexpr int area_x = 9, area_y = 18, area_width = 292;
@@ -46,15 +42,7 @@ void about_window() {
         window_text(area_x + (area_width - 8 * static_cast<int>(line.size())) / 2, y, line, c.menu_white, c.menu_black);
         y += 9;
     }
-    const int ok = add_button(ok_button);
-    display::show_cursor();
-    for (;;) {
-        const int event = wait_window_event();
-        if (event == ok || platform::input().key_event == vk_return) break;
-    }
-    close_window();
-    core::release_button(help_button);
-    display::show_cursor();
+    end_help_window();
 }
 
 }  // namespace kelvra::ui

@@ -21,7 +21,7 @@ bool file_exists(const std::string& path) {
 
 std::string reading_path() {
     const std::string path = keyboard_file_path();
-    const std::string shipped = platform::program_directory() + keyboard_file_name;
+    const std::string shipped = platform::data_directory() + keyboard_file_name;
     return !file_exists(path) && file_exists(shipped) ? shipped : path;
 }
 

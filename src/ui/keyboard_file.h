@@ -12,7 +12,7 @@ inline constexpr const char* keyboard_file_name = "KelvraKeyboard.ini";
 std::string keyboard_file_path();
 // Reads every row's texts and binds its key; a missing file or key reads as an empty text, and an
 // empty shortcut leaves the row's keys as they were. Until the settings folder holds a keyboard
-// file of its own, the one shipped beside the program is read.
+// file of its own, the one shipped with the program (in its data folder) is read.
 void read_keyboard_file();
 // Writes every row's texts into the file's text; the settings writer's flush puts it on disk.
 // False when an earlier pending file could not be written.

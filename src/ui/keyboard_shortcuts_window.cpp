@@ -8,6 +8,7 @@
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/list_keys.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int settings_button = 27;
 constexpr int list_lines = 8;
 constexpr int last_top = shortcut_row_count - list_lines;
+constexpr ListBounds list_bounds{list_lines, last_top, shortcut_row_count - 23};
 constexpr int name_characters = 31;
 constexpr int key_characters = 16;  // what the key box holds on one line
 constexpr int description_characters = 33;
@@ -35,9 +37,6 @@ constexpr ButtonRow assign_reset[] = {
     {150, 18, 67, 14, "Assign", 0, 'A'},
     {150, 35, 67, 14, "Reset", 0, 'R'},
 };
-
-constexpr platform::KeyCode key_page_up = 0x21, key_page_down = 0x22, key_end = 0x23, key_home = 0x24,
-                            key_up = 0x26, key_down = 0x28;
 
 struct ListState {
     int top = 0;       // the row on the first line
@@ -132,37 +131,6 @@ void reset_to_default(int row) {
     else set_shortcut_text(row, text);
 }
 
-// The list keys; false for any other key.
-bool move_selection(ListState& s, platform::KeyCode key) {
-    switch (key) {
-    case key_up:
-        if (s.selected > 0) --s.selected;
-        else if (s.top > 0) --s.top;
-        return true;
-    case key_down:
-        if (s.selected < list_lines - 1) ++s.selected;
-        else if (s.top < last_top) ++s.top;
-        return true;
-    case key_page_up:
-        if (s.selected > 0) s.selected = 0;
-        else s.top = s.top <= list_lines - 1 ? 0 : s.top - (list_lines - 1);
-        return true;
-    case key_page_down:
-        if (s.selected < list_lines - 1) s.selected = list_lines - 1;
-        else s.top = s.top < shortcut_row_count - 23 ? s.top + (list_lines - 1) : last_top;
-        return true;
-    case key_home:
-        s.top = 0;
-        s.selected = 0;
-        return true;
-    case key_end:
-        s.top = last_top;
-        s.selected = list_lines - 1;
-        return true;
-    default:
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -225,7 +193,7 @@ void keyboard_shortcuts_window() {
         default:
             break;
         }
-        if (move_selection(s, platform::input().key_event)) {
+        if (move_list_selection(s.top, s.selected, platform::input().key_event, list_bounds)) {
             display::hide_cursor_and_preview();
             if (Scroller* bar = find_scroller(scroller); bar && bar->position != s.top) {
                 bar->position = s.top;

@@ -12,6 +12,8 @@
 #include "pages/resize_picture.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
+#include "ui/list_keys.h"
+#include "ui/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -24,6 +26,7 @@ using display::video_mode_count;
 constexpr int screen_size_button = 23;
 constexpr int list_lines = 12;
 constexpr int last_first_mode = video_mode_count - list_lines;
+constexpr ListBounds list_bounds{list_lines, last_first_mode, last_first_mode - (list_lines - 1)};
 constexpr int size_digits = 4;
 constexpr std::uint8_t status_bits = 3;
 constexpr int unsupported = 3;
@@ -35,9 +38,6 @@ constexpr ButtonRow ok_cancel[] = {
     {223, 18, 67, 14, "OK", 0, vk_return},
     {223, 35, 67, 14, "Cancel", 0, vk_escape},
 };
-
-constexpr platform::KeyCode key_page_up = 0x21, key_page_down = 0x22, key_end = 0x23, key_home = 0x24,
-                            key_up = 0x26, key_down = 0x28;
 
 struct Text {
     int x, y;
@@ -63,12 +63,6 @@ ListState start_position(int current) {
     if (c < 6) return {0, c};
     if (c < last_first_mode + 6) return {c - 5, 5};
     return {last_first_mode, c - last_first_mode};
-}
-
-std::string right_aligned(int value, std::size_t places) {
-    std::string text = std::to_string(value);
-    if (text.size() < places) text.insert(0, places - text.size(), ' ');
-    return text;
 }
 
 std::uint8_t status_colour(int status) {
@@ -123,36 +117,6 @@ int read_size(int box, int value) {
     return value;
 }
 
-// The list keys; false for any other key.
-bool move_selection(ListState& s, platform::KeyCode key) {
-    switch (key) {
-    case key_up:
-        if (s.mode_line > 0) --s.mode_line;
-        else if (s.first_mode > 0) --s.first_mode;
-        return true;
-    case key_down:
-        if (s.mode_line < list_lines - 1) ++s.mode_line;
-        else if (s.first_mode < last_first_mode) ++s.first_mode;
-        return true;
-    case key_page_up:
-        if (s.mode_line > 0) s.mode_line = 0;
-        else s.first_mode = s.first_mode < list_lines ? 0 : s.first_mode - (list_lines - 1);
-        return true;
-    case key_page_down:
-        if (s.mode_line < list_lines - 1) s.mode_line = list_lines - 1;
-        else s.first_mode = s.first_mode < last_first_mode - (list_lines - 1) ? s.first_mode + (list_lines - 1)
-                                                                               : last_first_mode;
-        return true;
-    case key_home:
-        s = {0, 0};
-        return true;
-    case key_end:
-        s = {last_first_mode, list_lines - 1};
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The status mark of a list line: forward with the left button, back with the right one. The
 // first mode's mark stays as it is.
@@ -260,7 +224,7 @@ void screen_sizes_window() {
         } else if (event >= first_mark && event <= last_mark) {
             step_status(list.first_mode + event - first_mark, event - first_mark, windows().event_button == 2);
         }
-        if (move_selection(list, in.key_event)) {
+        if (move_list_selection(list.first_mode, list.mode_line, in.key_event, list_bounds)) {
             display::hide_cursor_and_preview();
             chosen_mode = list.entry();
             if (Scroller* bar = find_scroller(list_scroller); bar && bar->position != list.first_mode) {

@@ -5,8 +5,7 @@
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
-#include "core/menu_buttons.h"
-#include "display/cursor.h"
+#include "ui/help_window_end.h"
 #include "ui/message_boxes.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
@@ -14,9 +13,6 @@
 namespace kelvra::ui {
 
 namespace {
-
-constexpr int help_button = 29;
-constexpr ButtonRow ok_button{120, 153, 70, 14, "OK", 0, vk_escape};
 
 struct Label {
     int x, y;
@@ -71,15 +67,7 @@ void statistics_window() {
     std::snprintf(text, sizeof text, "%dx%d", screen.screen_width, screen.screen_height);
     value(106, 99, text);
 
-    const int ok = add_button(ok_button);
-    display::show_cursor();
-    for (;;) {
-        const int event = wait_window_event();
-        if (event == ok || platform::input().key_event == vk_return) break;
-    }
-    close_window();
-    core::release_button(help_button);
-    display::show_cursor();
+    end_help_window();
 }
 
 }  // namespace kelvra::ui

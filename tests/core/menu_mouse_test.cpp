@@ -8,6 +8,7 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
@@ -34,12 +35,7 @@ protected:
         platform::present_screen();
     }
     void click(int x, int y, int button) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
         run_until_script_ends();
         editing().quit_requested = false;
     }

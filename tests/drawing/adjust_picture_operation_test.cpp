@@ -82,6 +82,23 @@ TEST_F(AdjustPictureTest, EachStepShiftsThePictureAsItWasAtThePress) {
     EXPECT_TRUE(picture_is_pattern_shifted_by(0, 0));
 }
 
+TEST_F(AdjustPictureTest, MemoryEnoughForTheBackupIsEnoughForTheDrag) {
+    click_menu_button(backend(), adjust_button);
+    drag(backend(), {{10, 30}, {50, 25}});
+    run();
+    ASSERT_TRUE(picture_is_pattern_shifted_by(40, 75));
+    // The next backup takes the buffer of an older page of the same size; nothing else is free.
+    backend().memory = 0;
+    const int pages_before = core::editing().main_pages.count;
+    drag(backend(), {{50, 25}, {60, 27}});
+    run();
+    EXPECT_TRUE(picture_is_pattern_shifted_by(50, 77));
+    EXPECT_LE(core::editing().main_pages.count, pages_before);
+    click_menu_button(backend(), undo_button);
+    run();
+    EXPECT_TRUE(picture_is_pattern_shifted_by(40, 75));
+}
+
 TEST_F(AdjustPictureTest, AnUndoInTheMiddleOfTheDragNeverShiftsAPictureOfAnotherSize) {
     // Two pages back, before the drag's own backup, the picture is 640 x 480.
     core::menu_buttons()[undo_button].left_shortcut = 0x71;  // F2

@@ -1,4 +1,5 @@
-// The primitives handed the drawing pipeline itself: the per-pixel rule and the paintbrush stamp.
+// The primitives handed the drawing pipeline itself: the per-pixel rule and the paintbrush stamp,
+// and the flood fill the Fill tool runs.
 #include <gtest/gtest.h>
 
 #include "core/editing_state.h"

@@ -120,6 +120,27 @@ TEST_F(LineTest, KnottedLinesChainSegmentsFromEachEndUntilTheOtherButton) {
     EXPECT_TRUE(view_shows_page());
 }
 
+TEST_F(LineTest, BothButtonsPressedTogetherCountAsTheRightOneAndGoOnWithAChainTheRightOneBegan) {
+    start();
+    core::editing().back_colour = 9;
+    select_line_kind(4);
+    queue_drag({{10, 10}, {60, 10}}, right_click);
+    queue_move({70, 90});
+    backend().press_button(left_click);
+    backend().press_button(right_click);
+    backend().end_batch();
+    backend().release_button(left_click);
+    backend().release_button(right_click);
+    backend().end_batch();
+    queue_move({200, 200});
+    queue_drag({{200, 200}}, left_click);
+    run();
+    EXPECT_EQ(painted(), joined({line_points({10, 10}, {60, 10}), line_points({60, 10}, {70, 90})}));
+    EXPECT_EQ(pixel(70, 90), 9);
+    EXPECT_EQ(core::editing().operation_stack.size, 0);
+    EXPECT_TRUE(view_shows_page());
+}
+
 TEST_F(LineTest, RadialLinesRunFromACentrePlacedAtTheFirstRelease) {
     start();
     select_line_kind(5);

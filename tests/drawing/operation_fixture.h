@@ -15,6 +15,7 @@
 #include "display/view.h"
 #include "drawing/lines.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 
 namespace kelvra::drawing {
@@ -48,14 +49,7 @@ protected:
         const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(n)];
         queue_click(b.x + b.width_m1 / 2, display::menu_bar().menu_top + b.y + b.height_m1 / 2, mouse_button);
     }
-    void queue_click(int x, int y, int mouse_button) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(mouse_button);
-        backend().end_batch();
-        backend().release_button(mouse_button);
-        backend().end_batch();
-    }
+    void queue_click(int x, int y, int mouse_button) { testing::click_at(backend(), {x, y}, mouse_button); }
     void queue_move(Point p) {
         backend().move_mouse(p.x, p.y);
         backend().end_batch();

@@ -6,12 +6,13 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "drawing/operation_fixture.h"
 
 namespace kelvra::drawing {
 namespace {
 
-constexpr int paintbrush_button = 0;
+using core::paintbrush_button;
 
 using PaintbrushButtonTest = OperationTest;
 
@@ -35,23 +36,33 @@ TEST_F(PaintbrushButtonTest, ARightClickPaintsWithTheBrushShapeInTheButtonsColou
     EXPECT_EQ(pixel(101, 100), 15);
 }
 
-TEST_F(PaintbrushButtonTest, WhileFloodFillOrThePipetteHoldsThePointPaintbrushTheChoiceWaitsInItsSlot) {
+TEST_F(PaintbrushButtonTest, WhileFloodFillOrReplaceColourHoldsThePointPaintbrushTheChoiceWaitsInItsSlot) {
     start();
-    struct Case {
-        int operation;
-        std::uint8_t core::EditingState::*slot;
-    };
-    for (const Case& c : {Case{12, &core::EditingState::fill_paintbrush_kind},
-                          Case{16, &core::EditingState::pipette_paintbrush_kind}}) {
-        SCOPED_TRACE(c.operation);
+    for (const int operation : {core::flood_fill_operation, core::replace_colour_operation}) {
+        SCOPED_TRACE(operation);
         core::EditingState& s = core::editing();
         s.paintbrush.kind = core::paintbrush_point;
-        s.*c.slot = core::paintbrush_disc;
-        core::start_operation(c.operation);
+        s.fill_paintbrush_kind = core::paintbrush_disc;
+        core::start_operation(operation);
         click_button(paintbrush_button, right_click);
         EXPECT_EQ(s.paintbrush.kind, core::paintbrush_point);
-        EXPECT_EQ(s.*c.slot, core::paintbrush_monochrome_brush);
+        EXPECT_EQ(s.fill_paintbrush_kind, core::paintbrush_monochrome_brush);
     }
+}
+
+// The paintbrush button pops the pipette out first: the pipette gives the kind back, and the
+// choice then goes to the paintbrush itself.
+TEST_F(PaintbrushButtonTest, ARightClickDuringThePipetteLeavesItAndChangesThePaintbrush) {
+    start();
+    core::EditingState& s = core::editing();
+    s.paintbrush.kind = core::paintbrush_disc;
+    click_button(core::pipette_button, left_click);
+    ASSERT_EQ(s.current_operation, core::pipette_operation);
+    ASSERT_EQ(s.paintbrush.kind, core::paintbrush_point);
+    click_button(paintbrush_button, right_click);
+    EXPECT_NE(s.current_operation, core::pipette_operation);
+    EXPECT_EQ(core::menu_buttons()[core::pipette_button].pressed, 0);
+    EXPECT_EQ(s.paintbrush.kind, core::paintbrush_monochrome_brush);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "drawing/lines.h"
 #include "drawing/polygon.h"
 #include "drawing/vertex_array.h"
+#include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
 #include "effects/drawing_modes.h"
 #include "tool_fixture.h"
@@ -188,6 +189,43 @@ TEST_F(PolygonOperationsTest, AnAbandonedFilledShapeGivesBackItsArrayAndItsEdges
         run();
         EXPECT_EQ(stack_size(), 0);
         EXPECT_FALSE(vertex_array().vertices);
+        EXPECT_TRUE(screen_shows_page());
+    }
+}
+
+TEST_F(PolygonOperationsTest, AKeyThatRedrawsThePictureOrTouchesThePagesAbandonsAFilledShapeFirst) {
+    start_with("");
+    struct Case {
+        const char* name;
+        std::vector<int> actions;  // special shortcut numbers, pressed in turn
+        char answer;               // to the question the last one asks, if any
+    };
+    const Case cases[] = {
+        {"scroll down and up", {17, 16}, 0},
+        {"get colours from the brush", {39}, 'Y'},
+    };
+    auto& special = ui::keyboard_shortcuts().special_shortcuts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(polyfill_button);
+        drag({{100, 300}, {150, 300}, {150, 350}});
+        move(120, 360);
+        run();
+        ASSERT_EQ(stack_size(), 9);
+        for (int action : c.actions) {
+            special[static_cast<std::size_t>(action)] = 'K';
+            backend().type_key('K');
+            backend().end_batch();
+            if (action == c.actions.back() && c.answer) {
+                backend().type_key(c.answer);
+                backend().end_batch();
+            }
+            run();
+            special[static_cast<std::size_t>(action)] = 0;
+        }
+        EXPECT_EQ(stack_size(), 0);
+        EXPECT_FALSE(vertex_array().vertices);
+        EXPECT_EQ(display::view().scroll_y, 0);
         EXPECT_TRUE(screen_shows_page());
     }
 }

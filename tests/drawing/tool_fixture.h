@@ -14,6 +14,7 @@
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 
 namespace kelvra::testing {
@@ -35,13 +36,7 @@ struct ExpectedPicture {
 class ToolTest : public ProgramTest {
 protected:
     // A click on menu button n, with the left (0) or right (1) mouse button.
-    void choose(int n, int button = left_button) {
-        const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(n)];
-        int x = b.x + b.width_m1 / 2, y = b.y + b.height_m1 / 2;
-        if (b.shape == core::shape_upper_left) x = b.x + 3, y = b.y + 3;
-        if (b.shape == core::shape_lower_right) x = b.x + b.width_m1 - 3, y = b.y + b.height_m1 - 3;
-        click(x, display::menu_bar().menu_top + y, button);
-    }
+    void choose(int n, int button = left_button) { click_menu_button(backend(), n, button); }
     void move(int x, int y) {
         backend().move_mouse(x, y);
         backend().end_batch();
@@ -55,16 +50,10 @@ protected:
         backend().release_button(button);
         backend().end_batch();
     }
-    void click(int x, int y, int button = left_button) {
-        press(x, y, button);
-        release(button);
-    }
+    void click(int x, int y, int button = left_button) { click_at(backend(), {x, y}, button); }
     // Press at the first point, move through the others, release at the last.
     void drag(std::initializer_list<std::pair<int, int>> path, int button = left_button) {
-        const auto first = *path.begin();
-        press(first.first, first.second, button);
-        for (auto p = path.begin() + 1; p != path.end(); ++p) move(p->first, p->second);
-        release(button);
+        testing::drag(backend(), path, button);
     }
     // Runs the main loop over what was queued; the cursor is hidden afterwards, so that the
     // screen shows only the picture and what the tools drew.

@@ -75,17 +75,36 @@ TEST_F(BrushEffectsWindowTest, EachButtonClosesTheWindowLetsTheButtonGoAndChange
     }
 }
 
-TEST_F(BrushEffectsWindowTest, DistortLoadAndSaveAreNotThereYet) {
-    for (int key : {'D', 'L', 'S'}) {
-        SCOPED_TRACE(static_cast<char>(key));
+TEST_F(BrushEffectsWindowTest, DistortIsNotThereYet) {
+    set_brush(2, 1, {1, 2});
+    open_window();
+    backend().type_key('D');
+    bool notice = false;
+    expect_text(248, 222, "This function will", notice);
+    backend().type_key(ui::vk_return);
+    run();
+    EXPECT_TRUE(notice);
+    EXPECT_EQ(brush_text(), "1 2");
+    EXPECT_FALSE(ui::windows().open);
+}
+
+TEST_F(BrushEffectsWindowTest, LoadAndSaveOpenTheFileSelectorForTheBrush) {
+    struct Case {
+        int key;
+        const char* title;
+    };
+    // The selector (310 x 190) is centred on the 640 x 480 screen, its title centred in it.
+    const Case cases[] = {{'L', "Load brush"}, {'S', "Save brush"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
         set_brush(2, 1, {1, 2});
         open_window();
-        backend().type_key(key);
-        bool notice = false;
-        expect_text(248, 222, "This function will", notice);
-        backend().type_key(ui::vk_return);
+        backend().type_key(c.key);
+        bool selector = false;
+        expect_text(165 + 115, 145 + 3, c.title, selector);
+        backend().type_key(ui::vk_escape);
         run();
-        EXPECT_TRUE(notice);
+        EXPECT_TRUE(selector);
         EXPECT_EQ(brush_text(), "1 2");
         EXPECT_FALSE(ui::windows().open);
     }

@@ -4,6 +4,7 @@
 #include "core/menu_buttons.h"
 #include "display/menu_bar.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "ui/keyboard_shortcuts.h"
 
 namespace kelvra::testing {
@@ -19,24 +20,10 @@ void EffectWindowTest::SetUp() {
     start();
 }
 
-void EffectWindowTest::click(int x, int y, int button) {
-    backend().move_mouse(x, y);
-    backend().end_batch();
-    backend().press_button(button);
-    backend().end_batch();
-    backend().release_button(button);
-    backend().end_batch();
-}
+void EffectWindowTest::click(int x, int y, int button) { testing::click_at(backend(), {x, y}, button); }
 
 void EffectWindowTest::drag(int x1, int y1, int x2, int y2, int button) {
-    backend().move_mouse(x1, y1);
-    backend().end_batch();
-    backend().press_button(button);
-    backend().end_batch();
-    backend().move_mouse(x2, y2);
-    backend().end_batch();
-    backend().release_button(button);
-    backend().end_batch();
+    testing::drag(backend(), {{x1, y1}, {x2, y2}}, button);
 }
 
 void EffectWindowTest::press_menu_button(int n, int button) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -152,6 +153,27 @@ TEST(ColourReduction, CountsAndSumsHoldAPictureOfSixteenMillionPixels) {
     std::size_t others = 0;
     for (std::size_t i = static_cast<std::size_t>(width) * 16; i < indices.size(); ++i) others += indices[i] != base;
     EXPECT_EQ(others, 0u);
+}
+
+TEST(ColourReduction, EveryOccupiedCellGetsItsOwnEntryWhenTheyAreFewerThanTheSlots) {
+    // 1024 colours in 64 histogram cells side by side along red. Blue sits at the low or the high
+    // end of one blue cell, in turns, so that once a cluster holds a few cells its blue means
+    // differ more than its red ones although all of them lie in one blue slice.
+    std::vector<Colour> pixels;
+    std::vector<Colour> means;
+    for (int cell = 0; cell < 64; ++cell) {
+        const int blue = cell % 2 == 0 ? 0 : 7;
+        for (int k = 0; k < 16; ++k) pixels.push_back({4 * cell + k % 4, k / 4, blue});
+        means.push_back({4 * cell + 2, 2, blue});
+    }
+    TrueColourBuffer buffer = buffer_of(32, 32, pixels);
+    std::vector<std::uint8_t> indices(pixels.size());
+    platform::PaletteColours palette = marked_palette();
+    ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, plenty), 0);
+    std::vector<Colour> made;
+    for (std::size_t j = 0; j < means.size(); ++j) made.push_back(colour_at(palette, static_cast<std::uint8_t>(j)));
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, means);
 }
 
 TEST(ColourReduction, ShortOfMemoryItTakesACoarserHistogramOrNone) {

@@ -142,6 +142,44 @@ TEST_F(PictureIoTest, WithoutMemoryForThePictureTheLoadSaysSoAndKeepsThePicture)
     EXPECT_EQ(screen(123, 0), 45) << "the picture is on screen again";
 }
 
+TEST_F(PictureIoTest, AReaderThatGivesUpOnceThePageIsMadeKeepsItAsDamagedWithTheOldPictureToUndo) {
+    core::EditingState& s = core::editing();
+    s.main_file_format = png_format_number;
+    s.main_pixels[0] = 7;
+    constexpr int pkm = 1;
+    const auto gives_up = [](const std::string&) {
+        begin_picture(20, 10, 200, pkm, false);
+        const std::uint8_t row[20] = {5};
+        row_sink(0, row, 20);
+        file_io().file_error = file_unusable;
+    };
+    EXPECT_EQ(read_file_as(program_folder().file("cut.pkm"), true, pkm, gives_up), file_damaged);
+    EXPECT_EQ(s.main_width, 20);
+    EXPECT_EQ(s.main_pixels[0], 5);
+    EXPECT_EQ(s.main_file_format, pkm) << "a save never writes the old format under the new size";
+    ASSERT_EQ(s.main_pages.count, 2);
+    EXPECT_EQ(s.main_pages.pages[1].width, 640);
+    EXPECT_EQ(s.main_pages.pages[1].pixels[0], 7);
+}
+
+TEST_F(PictureIoTest, APreviewLeavesThePagesFormatAndModifiedFlag) {
+    testing::PngLayout png;
+    png.samples = {1};
+    png.palette.assign(3 * 2, 100);
+    const std::string path = program_folder().file("p.png");
+    testing::write_png_file(path, png);
+    core::EditingState& s = core::editing();
+    s.main_file_format = 1;
+    s.main_modified = true;
+    for (const LoadTarget target : {LoadTarget::dialog_preview, LoadTarget::selector_preview}) {
+        file_io().target = target;
+        EXPECT_EQ(load_file(path, true), file_ok);
+        EXPECT_EQ(s.main_file_format, 1);
+        EXPECT_TRUE(s.main_modified);
+    }
+    file_io().target = LoadTarget::picture;
+}
+
 TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
     file_io().file_error = file_ok;
     begin_picture(4, 3, 0, png_format_number, false);

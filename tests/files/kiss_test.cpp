@@ -126,6 +126,28 @@ TEST_F(KissTest, CellsRoundTripInBothForms) {
     }
 }
 
+// A cell's clear colour is always 0: a picture whose clear entry is another one is saved with the
+// two entries' pixels exchanged, so that the same pixels come back clear, in both forms.
+TEST_F(KissTest, APictureWhoseClearEntryIsNotZeroSavesWithThatEntryAndZeroExchanged) {
+    for (const int clear : {5, 40}) {
+        SCOPED_TRACE(clear);
+        const auto look = [clear](int x, int y) { return std::uint8_t((x + 2 * y) % 3 == 0 ? clear : x == y ? 0 : 1 + x); };
+        make_picture(7, 4, look);
+        core::editing().main_transparency = core::Transparency::with_clear_entry(clear);
+        ASSERT_EQ(save(path("c.cel"), cel_format), file_ok);
+        make_picture(2, 2, [](int, int) { return 9; });
+        core::editing().main_transparency = core::Transparency{};
+        ASSERT_EQ(load(path("c.cel")), file_ok);
+        ASSERT_EQ(core::editing().main_width, 7);
+        EXPECT_EQ(core::editing().main_transparency, core::Transparency::with_clear_entry(0));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const std::uint8_t was = look(x, y);
+                EXPECT_EQ(pixel(x, y), was == clear ? 0 : was == 0 ? clear : was) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(KissTest, CellsWiderThanTheirHeaderCanHoldAreRefused) {
     make_picture(65536, 1, [](int, int) { return 1; });
     EXPECT_EQ(save(path("wide.cel"), cel_format), file_unusable);

@@ -172,6 +172,26 @@ TEST_F(LbmTest, APbmPictureIsWrittenWithEvenRowsAndReadsBack) {
     EXPECT_EQ(file_io().stored_screen_width, width);
 }
 
+// A picture with a clear colour is written with masking 2 naming it, and reads back with it; a
+// picture without one keeps masking 0.
+TEST_F(LbmTest, AClearColourIsWrittenAsTheMaskColourAndReadsBack) {
+    core::EditingState& s = core::editing();
+    for (const int clear : {0, 9, 255, -1}) {
+        SCOPED_TRACE(clear);
+        make_picture(6, 3, [](int x, int y) { return std::uint8_t(x * 50 + y); });
+        s.main_transparency = clear < 0 ? core::Transparency{} : core::Transparency::with_clear_entry(clear);
+        const Bytes before = page();
+        ASSERT_EQ(save(path("clear.lbm"), lbm_format_number), file_ok);
+        const Bytes file = testing::read_file_bytes(path("clear.lbm"));
+        EXPECT_EQ(file[20 + 9], clear < 0 ? 0 : 2) << "masking";
+        s.main_transparency = core::Transparency::with_clear_entry(100);
+        make_picture(2, 2, [](int, int) { return 1; });
+        ASSERT_EQ(load(path("clear.lbm")), file_ok);
+        EXPECT_EQ(page(), before);
+        EXPECT_EQ(s.main_transparency, clear < 0 ? core::Transparency{} : core::Transparency::with_clear_entry(clear));
+    }
+}
+
 TEST_F(LbmTest, BitPlanePicturesOfOneToEightPlanesLoad) {
     for (int planes = 1; planes <= 8; ++planes)
         for (bool compressed : {false, true})

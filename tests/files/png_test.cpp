@@ -110,28 +110,23 @@ std::vector<int> page_colours() {
     return colours;
 }
 
-TEST_F(PngTest, ColourFilesAndPaletteFilesWithTransparencyLoadThroughTheReduction) {
+TEST_F(PngTest, ColourFilesLoadThroughTheReduction) {
     const std::vector<int> colours = {0, 0, 0, 4, 4, 8, 252, 252, 248, 120, 200, 16};
     struct Case {
         int colour_type, depth;
     };
     core::EditingState& s = core::editing();
-    for (const Case c : {Case{2, 8}, Case{2, 16}, Case{6, 8}, Case{3, 2}, Case{3, 8}}) {
+    for (const Case c : {Case{2, 8}, Case{2, 16}, Case{6, 8}}) {
         testing::PngLayout layout;
         layout.width = 4;
         layout.colour_type = c.colour_type;
         layout.bit_depth = c.depth;
-        if (c.colour_type == 3) {
-            layout.samples = {0, 1, 2, 3};
-            layout.palette.assign(colours.begin(), colours.end());
-            layout.transparency = true;  // its transparency is not kept
-        }
-        for (int i = 0; c.colour_type != 3 && i < 4; ++i) {
+        for (int i = 0; i < 4; ++i) {
             for (int k = 0; k < 3; ++k) {
                 const int v = colours[static_cast<std::size_t>(3 * i + k)];
                 layout.samples.push_back(c.depth == 16 ? v * 257 : v);
             }
-            if (c.colour_type == 6) layout.samples.push_back(i * 80);  // alpha, not kept
+            if (c.colour_type == 6) layout.samples.push_back(i * 80 + 1);  // partial alpha, not kept
         }
         testing::write_png_file(path("colour.png"), layout);
         s.main_palette[200] = {1, 2, 3};

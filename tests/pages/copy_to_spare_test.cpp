@@ -12,6 +12,7 @@
 #include "pages/page_list.h"
 #include "pages/page_memory.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
 
@@ -121,14 +122,7 @@ TEST_F(CopyToSpareTest, ARefusedSparePageLeavesTheSparePageAsItWas) {
 // 176 x 150, at (232, 165).
 class CopyToSpareWindowTest : public CopyToSpareTest {
 protected:
-    void click_at(int x, int y, int button = left_click) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
-    }
+    void click_at(int x, int y, int button = left_click) { testing::click_at(backend(), {x, y}, button); }
     // Opens the window with a right click on button 24, then answers with `script`.
     void copy_with(const std::function<void()>& script) {
         queue_click(spare_page_button, right_click);

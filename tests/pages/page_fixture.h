@@ -9,6 +9,7 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "display/menu_bar.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 
 namespace kelvra::pages {
@@ -22,16 +23,8 @@ inline constexpr int right_click = 1;
 
 class PageTest : public testing::ProgramTest {
 protected:
-    // Queues a click in the middle of a (rectangular) menu button.
-    void queue_click(int n, int mouse_button) {
-        const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(n)];
-        backend().move_mouse(b.x + b.width_m1 / 2, display::menu_bar().menu_top + b.y + b.height_m1 / 2);
-        backend().end_batch();
-        backend().press_button(mouse_button);
-        backend().end_batch();
-        backend().release_button(mouse_button);
-        backend().end_batch();
-    }
+    // Queues a click on a menu button.
+    void queue_click(int n, int mouse_button) { testing::click_menu_button(backend(), n, mouse_button); }
     // Runs `check` at its place in the script, inside whatever window is open by then.
     void queue_check(std::function<void()> check) {
         backend().queue_call(std::move(check));

@@ -130,6 +130,16 @@ TEST_F(InputTest, AQuickClickReachesAButtonWaitingForItsRelease) {
     EXPECT_EQ(input().mouse_buttons, 0);
 }
 
+TEST_F(InputTest, AQuickClickStillHeldBackEndsTheWaitWithTheButtonUp) {
+    script().press_button(0);
+    script().release_button(0);
+    script().end_batch();
+    pump_messages();  // the release is held back until the buttons are next taken
+    wait_button_change();
+    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().raw_buttons, 0);
+}
+
 TEST_F(InputTest, TheQuoteKeyAsLeftClickReleasesTheButton) {
     shortcuts[4] = quote_key_code;
     script().type_key(vk_oem_7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
+#include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
 
@@ -192,6 +194,29 @@ TEST_F(SettingsWindowTest, UndoPagesRoundTripAndResizeThePageListsOnClose) {
     EXPECT_EQ(saved_settings().undo_pages, 12);
     EXPECT_EQ(core::editing().main_pages.capacity, 13);
     EXPECT_EQ(core::editing().spare_pages.capacity, 13);
+}
+
+TEST_F(SettingsWindowTest, AResizeThatFindsNoMemoryKeepsTheUndoCountThePageListsHave) {
+    start();
+    const int before = settings().undo_pages;
+    constexpr int wanted = 200;
+    // The slot arrays of the new page lists, and nothing else the closing asks for.
+    const std::size_t slots = sizeof(core::Page) * (wanted + 1);
+    std::optional<testing::RefusedArrays> refused;
+    bool told = false;
+    open();
+    click(undo_box);
+    type_digits(std::to_string(wanted));
+    check([&] { refused.emplace(slots, slots + 16); });
+    click(close_point);
+    check([&] { told = ui::windows().open && ui::windows().window_width == 216; });
+    backend().type_key(platform::vk_return);
+    run();
+    ASSERT_TRUE(refused);
+    EXPECT_GT(refused->refusals(), 0);
+    EXPECT_TRUE(told) << "the \"Not enough memory!\" window";
+    EXPECT_EQ(core::editing().main_pages.capacity, before + 1);
+    EXPECT_EQ(settings().undo_pages, before);
 }
 
 struct UndoPagesCase {

@@ -450,7 +450,7 @@ private:
         const core::EditingState& s = core::editing();
         const files::SelectorState& selector = files::selector_state();
         for (const std::string* d : {&s.main_directory, &s.spare_directory, &s.brush.directory,
-                                     &selector.current_directory, &selector.load_directory, &selector.save_directory})
+                                     &selector.directory, &selector.spare.directory, &selector.brush.directory})
             if (!inside(*d)) return true;
         return false;
     }
@@ -465,8 +465,8 @@ private:
         core::EditingState& s = core::editing();
         files::SelectorState& selector = files::selector_state();
         const std::string home = program_.string() + "/";
-        for (std::string* d : {&s.main_directory, &s.spare_directory, &s.brush.directory, &selector.current_directory,
-                               &selector.load_directory, &selector.save_directory})
+        for (std::string* d : {&s.main_directory, &s.spare_directory, &s.brush.directory, &selector.directory,
+                               &selector.spare.directory, &selector.brush.directory})
             if (!inside(*d)) *d = home;
     }
 

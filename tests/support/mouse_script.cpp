@@ -33,8 +33,8 @@ void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> point
     backend.end_batch();
     backend.press_button(mouse_button);
     backend.end_batch();
-    for (const Point& p : points) {
-        backend.move_mouse(p.first, p.second);
+    for (auto p = points.begin() + 1; p != points.end(); ++p) {
+        backend.move_mouse(p->first, p->second);
         backend.end_batch();
     }
     backend.release_button(mouse_button);

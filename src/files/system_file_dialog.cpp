@@ -1,0 +1,98 @@
+#include "files/system_file_dialog.h"
+
+#include <cctype>
+
+#include "core/editing_state.h"
+#include "core/menu_buttons.h"
+#include "files/file_io.h"
+#include "files/file_list.h"
+#include "files/selector_state.h"
+#include "platform/platform.h"
+
+namespace kelvra::files {
+
+namespace {
+
+constexpr int save_button = 25;
+constexpr int load_button = 26;
+
+// The formats in the order the chooser's list offers them.
+constexpr int listed_formats[] = {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// File systems here tell case apart: each pattern is given in both cases.
+std::vector<std::string> patterns_of(int format) {
+    const std::string extension = file_formats()[static_cast<std::size_t>(format - 1)].extension;
+    return {"*." + extension, "*." + upper(extension)};
+}
+
+// The registry format whose extension the name has, or 0.
+int format_of_name(const std::string& name) {
+    for (int n = 1; n <= format_count; ++n)
+        if (extension_matches(name, file_formats()[static_cast<std::size_t>(n - 1)].extension)) return n;
+    return 0;
+}
+
+}  // namespace
+
+platform::FileDialogRequest system_dialog_request(bool save, bool picture, const std::string& directory) {
+    platform::FileDialogRequest request;
+    request.save = save;
+    request.title = save ? (picture ? "Save picture" : "Save brush") : (picture ? "Load picture" : "Load brush");
+    request.directory = directory;
+    platform::FileFilter all{"All formats", {}};
+    for (int n = 1; n <= format_count; ++n)
+        for (std::string& p : patterns_of(n)) all.patterns.push_back(std::move(p));
+    request.filters.push_back(std::move(all));
+    request.filters.push_back({"All files", {"*"}});
+    for (int n : listed_formats)
+        request.filters.push_back({upper(file_formats()[static_cast<std::size_t>(n - 1)].extension) + " Files",
+                                   patterns_of(n)});
+    return request;
+}
+
+SystemDialogOutcome system_file_dialog(bool save, bool picture) {
+    core::EditingState& s = core::editing();
+    SelectorState& place = selector_state();
+    std::string path;
+    const platform::FileDialogResult result =
+        platform::file_dialog(system_dialog_request(save, picture, place.directory), path);
+    if (result == platform::FileDialogResult::unavailable) return SystemDialogOutcome::unavailable;
+
+    SystemDialogOutcome outcome = SystemDialogOutcome::cancelled;
+    if (result == platform::FileDialogResult::chosen) {
+        const std::size_t slash = path.rfind('/');
+        std::string directory = slash == std::string::npos ? place.directory : path.substr(0, slash);
+        if (directory.empty()) directory.assign(1, '/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (save) {
+            const std::size_t dot = name.rfind('.');
+            if ((dot == std::string::npos || dot + 1 == name.size()) && s.main_file_format >= 1 &&
+                s.main_file_format <= format_count)
+                name.append(1, '.').append(file_formats()[static_cast<std::size_t>(s.main_file_format - 1)].extension);
+            int format = format_of_name(name);
+            if (format == 0) format = file_io().selector_format != 0 ? file_io().selector_format : s.main_file_format;
+            if (name_fits(directory, name)) {
+                file_io().selector_format = format;
+                s.main_file_format = static_cast<std::uint8_t>(format);
+            }
+        }
+        if (name_fits(directory, name)) {
+            place.directory = directory;
+            s.main_directory = directory;
+            s.main_file_name = name;
+            outcome = SystemDialogOutcome::confirmed;
+        } else {
+            platform::signal_error();
+        }
+    }
+    core::release_button(save ? save_button : load_button);
+    file_io().target = LoadTarget::picture;
+    return outcome;
+}
+
+}  // namespace kelvra::files

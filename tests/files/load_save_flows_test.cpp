@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/editing_state.h"
+#include "core/program.h"
+#include "display/video_modes.h"
+#include "files/file_io.h"
+#include "files/flow_fixture.h"
+#include "files/gif.h"
+#include "files/load_save_flows.h"
+#include "files/selector_state.h"
+#include "pages/page_list.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "support/screen_reading.h"
+#include "ui/keyboard_shortcuts.h"
+#include "ui/window.h"
+
+namespace kelvra::files {
+namespace {
+
+constexpr int key_escape = 0x1B, key_return = 0x0D, key_down = 0x28;
+
+std::string title_of(const std::string& name) { return name + " - " + platform::program_title; }
+
+// The confirmation box shows this question.
+::testing::AssertionResult asks(const std::string& question) {
+    if (!ui::windows().open) return ::testing::AssertionFailure() << "no window is open";
+    const int length = static_cast<int>(question.size());
+    const int width = std::max(8 * length + 20, 120);
+    const int x = (640 - width) / 2, y = (480 - 60) / 2;
+    return testing::shows_text(x + width / 2 - 4 * length, y + 20, question);
+}
+
+std::uint8_t page_pixel(int x, int y) {
+    const core::EditingState& s = core::editing();
+    return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
+}
+
+class FlowsTest : public testing::FlowTest {
+protected:
+    // A picture on the page: a few painted pixels and colours of its own, not yet saved.
+    void paint() {
+        then([] {
+            core::EditingState& s = core::editing();
+            s.main_pixels[0] = 5;
+            s.main_pixels[641] = 6;
+            s.main_pixels[640 * 480 - 1] = 7;
+            s.main_palette[5] = {10, 20, 30};
+            s.main_palette[6] = {200, 100, 50};
+            platform::set_palette(s.main_palette);
+            s.main_modified = true;
+        });
+    }
+    void name_the_picture(const std::string& name) {
+        core::EditingState& s = core::editing();
+        s.main_directory = pictures().path().string();
+        s.main_file_name = name;
+    }
+    void drop(const std::string& path) {
+        platform::Event e(platform::Event::Kind::drop_files);
+        e.files = {path};
+        backend().queue(e);
+        backend().end_batch();
+    }
+};
+
+TEST_F(FlowsTest, APictureSavedThroughTheSelectorComesBackOnReload) {
+    paint();
+    press_save();
+    click_selector(210, 75);  // the name field, which holds the highlighted "..": rubbed out first
+    key(0x08);
+    key(0x08);
+    type("art");
+    key(key_return);
+    then([&] {
+        const core::EditingState& s = core::editing();
+        EXPECT_FALSE(ui::windows().open);
+        EXPECT_EQ(s.main_file_name, "ART.png") << "the field takes capitals and adds the format's extension";
+        EXPECT_FALSE(s.main_modified);
+        const testing::DecodedImage saved = testing::read_png_file(pictures().file("ART.png"));
+        ASSERT_EQ(saved.width, 640);
+        ASSERT_EQ(saved.height, 480);
+        EXPECT_EQ(saved.samples[0], 5);
+        EXPECT_EQ(saved.samples[641], 6);
+        EXPECT_EQ(saved.palette[15], 10);
+        EXPECT_EQ(saved.palette[16], 20);
+        EXPECT_EQ(backend().titles.back(), title_of("ART.png"));
+    });
+    then([] {
+        core::EditingState& s = core::editing();
+        s.main_pixels[0] = 99;
+        s.main_palette[5] = {1, 1, 1};
+        s.main_modified = true;
+    });
+    press_load(1);
+    then([&] { EXPECT_TRUE(asks("Discard unsaved changes ?")); });
+    type("y");
+    run();
+    const core::EditingState& s = core::editing();
+    EXPECT_EQ(page_pixel(0, 0), 5);
+    EXPECT_EQ(page_pixel(1, 1), 6);
+    EXPECT_EQ(page_pixel(639, 479), 7);
+    EXPECT_EQ(s.main_palette[5].r, 10);
+    EXPECT_EQ(s.main_palette[6].g, 100);
+    EXPECT_FALSE(s.main_modified);
+    EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+}
+
+TEST_F(FlowsTest, QuickSaveWithBackupOnKeepsTheReplacedFileAsBak) {
+    struct Case {
+        const char* name;
+        const char* backup;  // null: no backup is made
+    };
+    const Case cases[] = {{"pic.png", "pic.BAK"}, {"keep.BAK", nullptr}};
+    settings::settings().backup = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        write_picture(k.name, 8, 8, {3});
+        testing::write_text_file(pictures().file("pic.BAK"), "an older backup");
+        const std::string old_bytes = testing::read_text_file(pictures().file(k.name));
+        name_the_picture(k.name);
+        paint();
+        press_save(1);
+        then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
+        type("y");
+        run();
+        EXPECT_EQ(testing::read_png_file(pictures().file(k.name)).width, 640);
+        EXPECT_EQ(testing::read_text_file(pictures().file("pic.BAK")), k.backup ? old_bytes : "an older backup");
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        core::editing().quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
+    settings::settings().backup = 1;
+    write_picture("pic.png", 8, 8, {3});
+    testing::write_text_file(pictures().file("pic.BAK"), "an older backup");
+    testing::write_text_file(pictures().file("plain"), "a file, not a directory");
+    const std::string old_bytes = testing::read_text_file(pictures().file("pic.png"));
+    name_the_picture("pic.png");
+    then([] {
+        core::EditingState& s = core::editing();
+        for (int i = 0; i < 640 * 480; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(core::random_number());
+        s.main_modified = true;
+    });
+    // Files may not grow past 4 KB: the new picture cannot be written, for root as for anyone.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{4096, limit.rlim_max};
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    then([&] { setrlimit(RLIMIT_FSIZE, &small); });
+    press_save(1);
+    type("y");
+    then([&] { setrlimit(RLIMIT_FSIZE, &limit); });
+    then([&] {
+        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        EXPECT_TRUE(core::editing().main_modified);
+        // Into a directory that cannot exist: its parent is a file.
+        core::editing().main_directory = pictures().file("plain");
+    });
+    press_save(1);
+    run();
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+    EXPECT_EQ(testing::read_text_file(pictures().file("pic.png")), old_bytes);
+    EXPECT_EQ(testing::read_text_file(pictures().file("pic.BAK")), "an older backup");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(pictures().path())) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"pic.BAK", "pic.png", "plain"})) << "no temporary file is left";
+    EXPECT_EQ(core::editing().main_file_name, "pic.png");
+}
+
+TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
+    struct Case {
+        const char* how;
+        const char* question;
+        char answer;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"load", "Discard unsaved changes?", 'n', false},  {"load", "Discard unsaved changes?", 'y', true},
+        {"reload", "Discard unsaved changes ?", 'n', false}, {"reload", "Discard unsaved changes ?", 'y', true},
+        {"drop", "Discard unsaved changes ?", 'n', false},   {"drop", "Discard unsaved changes ?", 'y', true},
+    };
+    write_picture("new.png", 32, 16, {9});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.how) + " " + k.answer);
+        core::EditingState& s = core::editing();
+        const std::string how = k.how;
+        name_the_picture(how == "reload" ? "new.png" : "old.png");
+        paint();
+        int pages = 0;
+        then([&] { pages = s.main_pages.count; });
+        if (how == "load") {
+            press_load();
+            key(key_down);
+            key(key_return);
+        } else if (how == "reload") {
+            press_load(1);
+        } else {
+            drop(pictures().file("new.png"));
+        }
+        bool asked = false;
+        then([&] { asked = asks(k.question); });
+        type(std::string(1, k.answer));
+        run();
+        EXPECT_TRUE(asked);
+        if (k.loads) {
+            EXPECT_EQ(s.main_width, 32);
+            EXPECT_EQ(page_pixel(0, 0), 9);
+            EXPECT_EQ(s.main_file_name, "new.png");
+            EXPECT_FALSE(s.main_modified);
+            EXPECT_EQ(s.main_pages.count, pages + 1) << "the old picture stays for undo";
+        } else {
+            EXPECT_EQ(s.main_width, 640);
+            EXPECT_EQ(page_pixel(0, 0), 5);
+            EXPECT_EQ(s.main_file_name, how == "reload" ? "new.png" : "old.png");
+            EXPECT_EQ(s.main_directory, pictures().path().string());
+            EXPECT_TRUE(s.main_modified);
+            EXPECT_EQ(s.main_pages.count, pages);
+        }
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        // Back to a blank 640 x 480 page for the next case.
+        if (k.loads) {
+            pages::new_main_page(true, 640, 480);
+        }
+        s.quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, ANameTypedInCapitalsFindsTheFileWrittenInSmallLetters) {
+    write_picture("walk.png", 32, 16, {9});
+    press_load();
+    click_selector(210, 75);
+    key(0x08);
+    key(0x08);
+    type("walk.png");
+    key(key_return);
+    then([] {
+        EXPECT_EQ(core::editing().main_file_name, "walk.png");
+        EXPECT_EQ(core::editing().main_width, 32);
+        core::editing().main_pixels[0] = 4;
+    });
+    press_save();
+    click_selector(210, 75);
+    for (int i = 0; i < 8; ++i) key(0x08);
+    type("WALK.PNG");
+    key(key_return);
+    then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
+    type("y");
+    run();
+    EXPECT_EQ(testing::read_png_file(pictures().file("walk.png")).samples[0], 4);
+    EXPECT_FALSE(std::filesystem::exists(pictures().file("WALK.PNG")));
+}
+
+TEST_F(FlowsTest, ADroppedFileWaitsForTheWindowToCloseAndTheStrokeToEnd) {
+    write_picture("new.png", 32, 16, {9});
+    press_load();
+    drop(pictures().file("new.png"));
+    then([] { EXPECT_EQ(core::editing().main_width, 640) << "not loaded from inside the selector"; });
+    key(key_escape);
+    then([] {
+        EXPECT_EQ(core::editing().main_width, 32);
+        core::editing().operation_stack.size = 2;  // a stroke under way
+    });
+    drop(pictures().file("new.png"));
+    then([] {
+        EXPECT_EQ(core::editing().main_pages.count, 2) << "not loaded during the stroke";
+        core::editing().operation_stack.size = 0;
+    });
+    backend().end_batch();
+    run();
+    EXPECT_EQ(core::editing().main_pages.count, 3);
+}
+
+TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
+    testing::write_text_file(pictures().file("notes.txt"), "not a picture");
+    const std::string long_name = std::string(300, 'n') + ".png";
+    struct Case {
+        const char* how;
+        std::string path;
+    };
+    const Case cases[] = {{"drop", pictures().file("notes.txt")},
+                          {"load", pictures().file("notes.txt")},
+                          {"drop a name too long to exist", pictures().file(long_name)}};
+    core::EditingState& s = core::editing();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        name_the_picture("mine.png");
+        s.main_comment = "my comment";
+        const std::string how = k.how;
+        if (how == "load") {
+            press_load();
+            key(key_down);
+            key(key_return);
+        } else {
+            drop(k.path);
+        }
+        run();
+        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        EXPECT_EQ(s.main_file_name, "mine.png");
+        EXPECT_EQ(s.main_comment, "my comment");
+        EXPECT_EQ(s.main_width, 640);
+        EXPECT_EQ(backend().titles.back(), title_of("mine.png"));
+        s.quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, TheBrushIsLoadedAndSavedUnderItsOwnName) {
+    write_picture("brush.png", 4, 3, {1, 2, 3});
+    ui::keyboard_shortcuts().special_shortcuts[43] = 0x75;  // F6
+    name_the_picture("picture.png");
+    selector_state().brush.directory = pictures().path().string();
+    core::EditingState& s = core::editing();
+    const core::Palette palette = s.main_palette;
+    click(114, 462);             // the Brush effects button
+    click(165 + 37, 159 + 148);  // its Load button
+    then([&] { EXPECT_TRUE(testing::shows_text(testing::selector_x + 115, testing::selector_y + 3, "Load brush")); });
+    key(key_down);
+    key(key_return);
+    then([&] { EXPECT_TRUE(asks("Use the palette of the brush?")); });
+    type("n");
+    then([&] {
+        EXPECT_EQ(s.brush.width, 4);
+        EXPECT_EQ(s.brush.height, 3);
+        EXPECT_EQ(s.brush.pixels[5], 3);
+        EXPECT_EQ(s.brush.handle_x, 2);
+        EXPECT_EQ(s.brush.file_name, "brush.png");
+        EXPECT_EQ(s.paintbrush.kind, core::paintbrush_colour_brush);
+        EXPECT_EQ(s.main_palette[1].r, palette[1].r) << "the picture keeps its palette";
+        EXPECT_EQ(s.main_file_name, "picture.png");
+        EXPECT_EQ(s.main_width, 640);
+    });
+    key(0x75);
+    click_selector(210, 75);
+    key(0x08);
+    key(0x08);
+    type("br");
+    key(key_return);
+    run();
+    const testing::DecodedImage saved = testing::read_png_file(pictures().file("BR.png"));
+    EXPECT_EQ(saved.width, 4);
+    EXPECT_EQ(saved.samples, (std::vector<std::uint8_t>{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(s.brush.file_name, "BR.png");
+    EXPECT_EQ(s.main_file_name, "picture.png");
+    EXPECT_FALSE(std::filesystem::exists(pictures().file("picture.png")));
+}
+
+TEST_F(FlowsTest, TheDesktopsChooserIsUsedWhenAskedForAndTheOwnSelectorWithoutIt) {
+    settings::settings().os_open_file = 1;
+    write_picture("new.png", 32, 16, {9});
+    backend().file_dialog_result = platform::FileDialogResult::chosen;
+    backend().file_dialog_path = pictures().file("new.png");
+    press_load();
+    then([&] {
+        EXPECT_EQ(core::editing().main_width, 32);
+        ASSERT_EQ(backend().file_dialogs.size(), 1u);
+        EXPECT_EQ(backend().file_dialogs[0].title, "Load picture");
+        EXPECT_EQ(backend().file_dialogs[0].directory, pictures().path().string());
+        EXPECT_FALSE(backend().file_dialogs[0].save);
+    });
+    for (const char* name : {"out", "out.gif"}) {
+        then([&, name] { backend().file_dialog_path = pictures().file(name); });
+        press_save();
+    }
+    then([&] { backend().file_dialog_result = platform::FileDialogResult::unavailable; });
+    press_load();
+    bool own_selector = false;
+    then([&] { own_selector = ui::windows().open; });
+    key(key_escape);
+    run();
+    EXPECT_TRUE(own_selector);
+    EXPECT_EQ(testing::read_png_file(pictures().file("out.png")).width, 32) << "no extension: the picture's own";
+    EXPECT_TRUE(test_gif(pictures().file("out.gif"))) << "a format's extension: that format";
+    EXPECT_EQ(core::editing().main_file_name, "out.gif");
+}
+
+TEST_F(FlowsTest, AutoSetResolutionGivesThePictureAScreenOfItsSize) {
+    settings::settings().auto_set_resolution = 1;
+    write_picture("small.png", 320, 200, {4});
+    press_load();
+    key(key_down);
+    key(key_return);
+    run();
+    EXPECT_EQ(platform::display().screen_width, 320);
+    EXPECT_EQ(platform::display().screen_height, 200);
+}
+
+TEST(VideoModeChoice, TheFirstModeBigEnoughElseTheLargestThatFits) {
+    std::vector<display::VideoMode> modes(5);
+    modes[0].width = 320, modes[0].height = 200;
+    modes[1].width = 640, modes[1].height = 480;
+    modes[2].width = 800, modes[2].height = 600, modes[2].mode_flags = display::mode_unavailable;
+    modes[3].width = 1024, modes[3].height = 768;
+    modes[4].width = 640, modes[4].height = 512;
+    struct Case {
+        int w, h, expected;
+    };
+    const Case cases[] = {
+        {320, 200, 0}, {312, 196, 0}, {330, 200, 1}, {640, 484, 1}, {640, 485, 3},
+        {700, 500, 3},  // the unavailable one is passed over
+        {1280, 1024, 3},  // none big enough: the largest within reach
+        {100, 1000, 4},   // none big enough and none within reach of both: the current mode
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));
+        EXPECT_EQ(choose_video_mode(modes, k.w, k.h, 4), k.expected);
+    }
+}
+
+TEST(BackupName, EverythingAfterTheNamesFirstDotBecomesBak) {
+    EXPECT_EQ(backup_path("/p/pic.pkm"), "/p/pic.BAK");
+    EXPECT_EQ(backup_path("/p/my.pic.png"), "/p/my.BAK");
+    EXPECT_EQ(backup_path("/p.d/pic"), "/p.d/pic.BAK");
+    EXPECT_EQ(backup_path("/p/pic.BAK"), "/p/pic.BAK");
+}
+
+class StartUpTest : public testing::ProgramTest {};
+
+TEST_F(StartUpTest, APictureNamedOnTheCommandLineIsShownWithItsNameInTheTitle) {
+    testing::TempDirectory pictures;
+    testing::PngLayout layout;  // 4 bits per pixel, as other programs write small palettes
+    layout.width = 20;
+    layout.height = 10;
+    layout.bit_depth = 4;
+    for (int i = 0; i < 200; ++i) layout.samples.push_back(i % 16);
+    for (int c = 0; c < 16; ++c) layout.palette.insert(layout.palette.end(), {std::uint8_t(16 * c), 0, 99});
+    testing::write_png_file(pictures.file("picture.png"), layout);
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(pictures.path().c_str()), 0);
+    bool shown = false;
+    backend().queue_call([&] {
+        const core::EditingState& s = core::editing();
+        shown = s.main_width == 20 && platform::frame_buffer_row(0)[3] == 3 && platform::frame_buffer_row(1)[0] == 4 &&
+                s.main_palette[3].r == 48 && s.main_palette[3].b == 99 && !s.main_modified;
+        core::editing().quit_requested = true;
+    });
+    EXPECT_EQ(core::program_main("picture.png"), 0);
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(backend().titles.back(), title_of("picture.png"));
+    EXPECT_TRUE(backend().message_boxes.empty());
+}
+
+}  // namespace
+}  // namespace kelvra::files

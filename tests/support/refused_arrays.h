@@ -1,0 +1,21 @@
+// Lets a test refuse the program's nothrow array allocations of a range of sizes, to reach the
+// paths that handle an allocation the system turns down: memory the free-memory figure of the
+// headless backend does not govern.
+#pragma once
+
+#include <cstddef>
+
+namespace kelvra::testing {
+
+// While it lives, every `new (std::nothrow) T[n]` of `from` to `to` bytes (bounds included, the
+// array's own bookkeeping counted) gives back nullptr.
+class RefusedArrays {
+public:
+    RefusedArrays(std::size_t from, std::size_t to);
+    ~RefusedArrays();
+    RefusedArrays(const RefusedArrays&) = delete;
+    RefusedArrays& operator=(const RefusedArrays&) = delete;
+    int refusals() const;
+};
+
+}  // namespace kelvra::testing
