@@ -13,7 +13,7 @@ namespace kelvra::effects {
 namespace {
 
 using core::paintbrush_button;
-constexpr int cancel = 1, first_preset = 2;
+constexpr int first_preset = 2;  // control 1 is the Cancel button
 
 int preset_x(int n) { return 13 + 24 * (n % 12); }
 int preset_y(int n) { return 27 + 25 * (n / 12); }
