@@ -197,6 +197,18 @@ bool read_palette_tail(BufferedReader& in, long long size, core::Palette& palett
     return false;
 }
 
+// Whether the byte after the pixels is the palette's marker: a palette was there and the file
+// was cut inside it, for a whole one would have been found. The end of the file is no damage here.
+bool palette_marker_follows(BufferedReader& in) {
+    FileIo& io = file_io();
+    const std::uint8_t byte = in.read_byte();
+    if (io.file_error != file_ok) {
+        io.file_error = file_ok;
+        return false;
+    }
+    return byte == palette_marker;
+}
+
 void set_indexed_palette(const PcxHeader& header, int colour_count, const core::Palette* tail) {
     core::EditingState& s = core::editing();
     if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
@@ -271,6 +283,9 @@ void read_pcx(const std::string& path) {
     } else {
         set_indexed_palette(header, colour_count, has_tail ? &tail : nullptr);
         read_indexed_lines(lines, header, width, height);
+        if (header.bits == 8 && header.version >= 5 && !has_tail && io.file_error == file_ok &&
+            palette_marker_follows(in))
+            io.file_error = file_damaged;
     }
 }
 

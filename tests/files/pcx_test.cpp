@@ -254,6 +254,31 @@ TEST_F(PcxTest, DamagedDataKeepsWhatWasDecoded) {
     EXPECT_EQ(colours(), (std::vector<int>{1, 2, 3, 0, 0, 0})) << "the line read is reduced, the rest black";
 }
 
+TEST_F(PcxTest, APaletteCutShortAfterThePixelsIsDamage) {
+    // The pixels are whole; the marker of a palette follows them, then too few of its bytes: of
+    // the standard form (768 after the marker) or of the older wide one (3072).
+    const Bytes wide = [] {
+        Bytes tail(3073, 9);
+        tail[0] = 12;
+        return tail;
+    }();
+    struct Case {
+        const Bytes tail;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{standard_tail(), 1}, Case{standard_tail(), 100}, Case{standard_tail(), 768},
+                          Case{wide, 1500}, Case{wide, 3072}}) {
+        PcxFile file{8, 1, 2, 1, 2, 1, {1, 2}};
+        file.colour_map = header_map();
+        file.tail = Bytes(c.tail.begin(), c.tail.begin() + static_cast<long>(c.kept));
+        EXPECT_EQ(load(file), file_damaged) << c.kept << " of " << c.tail.size() << " bytes of the palette";
+        EXPECT_EQ(pixels(), (std::vector<int>{1, 2}));
+    }
+    // Without a palette after them the picture is whole.
+    PcxFile bare{8, 1, 2, 1, 2, 1, {1, 2}};
+    EXPECT_EQ(load(bare), file_ok);
+}
+
 TEST_F(PcxTest, TheWriterRefusesSizesItsHeaderCannotHold) {
     struct Case {
         int width, height;
