@@ -1,7 +1,9 @@
-// What `kelvra --convert` costs on a 4096 x 4096 palette PNG, beside ImageMagick and the Python
-// imaging library doing the same conversions of the same file, each run as a program of its own.
-// Baselines in the same run: a memcpy of the picture's bytes, a plain write and read of them, and
-// the start-up of each program alone.
+// What `kelvra --convert` costs on a 4096 x 4096 palette picture, beside ImageMagick and the Python
+// imaging library doing the same conversions of the same file, each run as a program of its own:
+// from PNG, and between every two of PNG, GIF, BMP and PCX (the GIF, BMP and PCX files written by
+// ImageMagick from the PNG, so that each program reads files the other made). Baselines in the
+// same run: a memcpy of the picture's bytes, a plain write and read of them, and the start-up of
+// each program alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -46,6 +48,8 @@ public:
         bench::run_command(python + "; i = Image.frombytes('P', (4096, 4096), open('" + file("picture.raw") +
                            "', 'rb').read()); i.putpalette(open('" + file("palette.raw") + "', 'rb').read()); i.save('" +
                            file("picture.png") + "')\"");
+        for (const char* format : {"gif", "bmp", "pcx"})
+            bench::run_command("/usr/bin/convert " + file("picture.png") + " " + file("picture." + std::string(format)));
     }
     std::string file(const std::string& name) const { return folder_.file(name); }
     const std::vector<std::uint8_t>& picture() const { return picture_; }
@@ -106,5 +110,25 @@ PROGRAM_BENCHMARK(imagemagick_png_to_gif, "/usr/bin/convert @picture.png @im.gif
 PROGRAM_BENCHMARK(pil_startup, pil + "\"");
 PROGRAM_BENCHMARK(pil_png_to_png, pil + "; Image.open('@picture.png').save('@pil.png')\"");
 PROGRAM_BENCHMARK(pil_png_to_gif, pil + "; Image.open('@picture.png').save('@pil.gif')\"");
+
+// Between every two of the four formats, each conversion by both programs from the same file.
+const bool format_pairs_registered = [] {
+    const char* formats[] = {"png", "gif", "bmp", "pcx"};
+    for (const std::string from : formats) {
+        for (const std::string to : formats) {
+            if (from == to || (from == "png" && to == "gif")) continue;  // the second is timed above
+            const std::string pair = from + "_to_" + to;
+            const std::string in = "@picture." + from;
+            benchmark::RegisterBenchmark(("kelvra_" + pair).c_str(), BM_Program, kelvra + " --convert " + in + " @kelvra." + to)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("imagemagick_" + pair).c_str(), BM_Program,
+                                         "/usr/bin/convert " + in + " @im." + to)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+    return true;
+}();
 
 }  // namespace
