@@ -21,6 +21,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
+#include "files/load_save_flows.h"
 #include "files/selector_state.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -160,6 +161,9 @@ public:
         }
         if (options_.memory_pressure) picture_before_ = picture_hash();
         random_gesture();
+        // A file dropped while a window was open is loaded by the main loop later, perhaps in this
+        // gesture: what it changes is not this gesture's doing.
+        if (files::flow_state().dropped_file) one_action_ = false;
     }
 
 private:
