@@ -62,8 +62,7 @@ enum class Gesture {
     move,
     click_picture,
     drag_picture,
-    click_menu,
-    click_window,
+    click_controls,  // the open window's, or the menu bar's
     drag_window,
     shortcut,
     typing,
@@ -84,7 +83,7 @@ struct GestureWeight {
 // How often each gesture comes; Escape and Return are common enough that every window is left.
 constexpr GestureWeight gesture_weights[] = {
     {Gesture::move, 80},       {Gesture::click_picture, 80}, {Gesture::drag_picture, 120},
-    {Gesture::click_menu, 130}, {Gesture::click_window, 150}, {Gesture::drag_window, 30},
+    {Gesture::click_controls, 280}, {Gesture::drag_window, 30},
     {Gesture::shortcut, 140},  {Gesture::typing, 60},        {Gesture::escape, 80},
     {Gesture::enter, 80},      {Gesture::focus, 10},         {Gesture::drop, 24},
     {Gesture::close_box, 8},   {Gesture::maximise, 3},       {Gesture::expose, 5},
@@ -321,8 +320,7 @@ private:
             note("drag picture");
             break;
         }
-        case Gesture::click_menu:
-        case Gesture::click_window: {
+        case Gesture::click_controls: {
             const Point p = window ? in_window() : on_menu_bar();
             const int button = mouse_button();
             click(p, button);
