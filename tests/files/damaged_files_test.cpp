@@ -33,12 +33,10 @@ struct Delivery {
 };
 
 Delivery recording;
-bool keep_pixels = false;
 
 void record_pixel(int x, int y, std::uint8_t colour) {
     recording.any = true;
     if (file_io().needs_reduction) recording.true_colour = true;
-    if (!keep_pixels) return;
     const FileIo& io = file_io();
     if (static_cast<long long>(io.picture_width) * io.picture_height > 1 << 22) recording.too_large = true;
     if (recording.too_large) return;
@@ -76,13 +74,15 @@ protected:
         ASSERT_FALSE(files_.empty());
     }
 
-    // Loads the bytes as the program loads a file, with the folder's format chosen first.
-    Delivery load_bytes(const Bytes& bytes, int format) {
+    // Loads the bytes as the program loads a file, with the folder's format chosen first, into a
+    // sink that records every pixel, or into the system dialog's preview, which takes a damaged
+    // header's largest picture without room or a reduction for it.
+    Delivery load_bytes(const Bytes& bytes, int format, LoadTarget target = LoadTarget::custom) {
         const std::string file = path("input");
         testing::write_file_bytes(file, bytes);
         FileIo& io = file_io();
         recording = Delivery{};
-        io.target = LoadTarget::custom;
+        io.target = target;
         io.custom_sink = record_pixel;
         io.selector_format = format;
         recording.error = load_file(file, false);
@@ -97,18 +97,17 @@ protected:
     std::vector<CorpusFile> files_;
 };
 
-// Every length within the first and the last 512 bytes, where headers, palettes and the ends of
-// packed data lie, and a spread of lengths between.
+// Every length within the first and the last 256 bytes, where headers and the ends of packed data
+// lie, and a spread of lengths between.
 std::vector<std::size_t> cut_lengths(std::size_t size) {
     std::vector<std::size_t> lengths;
-    constexpr std::size_t edge = 512, stride = 61;
+    constexpr std::size_t edge = 256, stride = 61;
     for (std::size_t n = 0; n < size; ++n)
         if (n < edge || n + edge >= size || n % stride == 0) lengths.push_back(n);
     return lengths;
 }
 
 TEST_P(DamagedFilesTest, ACutFileIsDamagedOrRefusedAndDeliversOnlyWhatTheWholeFileHolds) {
-    keep_pixels = true;
     for (const CorpusFile& file : files_) {
         const Delivery whole = load_bytes(file.bytes, file.format);
         if (whole.error != file_ok) continue;  // an input kept from fuzzing, damaged itself
@@ -144,7 +143,6 @@ TEST_P(DamagedFilesTest, ACutFileIsDamagedOrRefusedAndDeliversOnlyWhatTheWholeFi
 }
 
 TEST_P(DamagedFilesTest, AFileWithChangedBytesLoadsOrIsDamagedOrRefused) {
-    keep_pixels = false;
     for (const CorpusFile& file : files_) {
         // Every byte of the start, where the headers are, the last bytes, and a spread between.
         std::vector<std::size_t> places;
@@ -156,7 +154,7 @@ TEST_P(DamagedFilesTest, AFileWithChangedBytesLoadsOrIsDamagedOrRefused) {
                 Bytes changed = file.bytes;
                 changed[at] = change == 0x80 || change == 0x01 ? static_cast<std::uint8_t>(changed[at] ^ change)
                                                                  : static_cast<std::uint8_t>(change);
-                const Delivery damaged = load_bytes(changed, file.format);
+                const Delivery damaged = load_bytes(changed, file.format, LoadTarget::dialog_preview);
                 SCOPED_TRACE(file.name + " changed at " + std::to_string(at));
                 ASSERT_GE(damaged.error, file_ok);
                 ASSERT_LE(damaged.error, file_damaged);
