@@ -144,8 +144,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::set_backend(&backend);
     core::reset_program_state();
     backend.exe_path = harness.folder + "kelvra";
-    // Memory never runs short here: the "Not enough memory!" window would wait for a click.
-    backend.memory = std::uint64_t{1} << 40;
+    // The free memory the program is told of: what the fuzzer lets it take. True-colour pictures
+    // always fit in it (the "Not enough memory!" window they would show waits for a click); a
+    // brush beyond it is refused, as it would be on a machine with that much free.
+    backend.memory = std::uint64_t{1536} << 20;
     return 0;
 }
 

@@ -84,6 +84,8 @@ void set_palette_332(core::Palette& palette) {
 }
 
 // Without `clear` the pixels are left as they come, for a reader that writes every one of them.
+// The smear buffer is at least 127 rows of the brush's width, so a long thin picture asks for far
+// more than its pixels: both are checked against the free memory before either is asked for.
 bool allocate_brush(int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     s.brush.pixels.reset();
@@ -91,6 +93,7 @@ bool allocate_brush(int width, int height, bool clear) {
     const std::size_t smear_width = static_cast<std::size_t>(std::max(width, core::paintbrush_capacity));
     const std::size_t smear_height = static_cast<std::size_t>(std::max(height, core::paintbrush_capacity));
     const std::size_t size = static_cast<std::size_t>(width) * height;
+    if (static_cast<std::int64_t>(size + smear_width * smear_height) > pages::available_memory()) return false;
     s.brush.pixels.reset(clear ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size]);
     s.smear_buffer.reset(new (std::nothrow) std::uint8_t[smear_width * smear_height]());
     if (!s.brush.pixels || !s.smear_buffer) return false;

@@ -142,6 +142,24 @@ TEST_F(PictureIoTest, WithoutMemoryForThePictureTheLoadSaysSoAndKeepsThePicture)
     EXPECT_EQ(screen(123, 0), 45) << "the picture is on screen again";
 }
 
+TEST_F(PictureIoTest, ABrushWhoseSmearBufferWouldNotFitInMemoryIsRefused) {
+    // One row of a million pixels: the smear buffer beside it is 127 rows of that, 127 MB.
+    testing::PngLayout png;
+    png.width = 1000000;
+    png.height = 1;
+    png.samples.assign(static_cast<std::size_t>(png.width), 1);
+    png.palette.assign(3 * 2, 100);
+    const std::string path = program_folder().file("wide.png");
+    testing::write_png_file(path, png);
+    backend().memory = 64 << 20;
+    file_io().target = LoadTarget::brush;
+    EXPECT_EQ(load_file(path, false), file_no_memory);
+    file_io().target = LoadTarget::picture;
+    backend().memory = 512ull << 20;
+    EXPECT_LE(static_cast<std::int64_t>(core::editing().smear_width) * core::editing().smear_height,
+              pages::available_memory());
+}
+
 TEST_F(PictureIoTest, AReaderThatGivesUpOnceThePageIsMadeKeepsItAsDamagedWithTheOldPictureToUndo) {
     core::EditingState& s = core::editing();
     s.main_file_format = png_format_number;
