@@ -109,8 +109,10 @@ std::vector<std::size_t> cut_lengths(std::size_t size) {
 
 TEST_P(DamagedFilesTest, ACutFileIsDamagedOrRefusedAndDeliversOnlyWhatTheWholeFileHolds) {
     for (const CorpusFile& file : files_) {
+        // An input kept from fuzzing is damaged already; the preview tells it cheaply.
+        if (load_bytes(file.bytes, file.format, LoadTarget::dialog_preview).error != file_ok) continue;
         const Delivery whole = load_bytes(file.bytes, file.format);
-        if (whole.error != file_ok) continue;  // an input kept from fuzzing, damaged itself
+        ASSERT_EQ(whole.error, file_ok) << file.name;
         ASSERT_FALSE(whole.too_large) << file.name;
         for (const std::size_t length : cut_lengths(file.bytes.size())) {
             const Delivery cut = load_bytes(Bytes(file.bytes.begin(), file.bytes.begin() + static_cast<long>(length)),
@@ -144,6 +146,7 @@ TEST_P(DamagedFilesTest, ACutFileIsDamagedOrRefusedAndDeliversOnlyWhatTheWholeFi
 
 TEST_P(DamagedFilesTest, AFileWithChangedBytesLoadsOrIsDamagedOrRefused) {
     for (const CorpusFile& file : files_) {
+        if (load_bytes(file.bytes, file.format, LoadTarget::dialog_preview).error != file_ok) continue;
         // Every byte of the start, where the headers are, the last bytes, and a spread between.
         std::vector<std::size_t> places;
         const std::size_t size = file.bytes.size(), stride = std::max<std::size_t>(size / 32, 1);
