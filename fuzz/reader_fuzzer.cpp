@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
-#include "core/editing_state.h"
 #include "core/program.h"
 #include "display/skin.h"
 #include "files/file_io.h"
