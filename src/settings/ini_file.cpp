@@ -9,21 +9,11 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kelvra::settings {
 
 namespace {
-
-struct SettingCache {
-    std::string read_path;
-    std::string read_text;
-    bool read_loaded = false;
-    std::string write_path;
-    std::string write_text;
-    bool write_pending = false;
-};
-
-SettingCache cache;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
@@ -61,15 +51,51 @@ std::size_t next_line(std::string_view text, std::size_t i) {
 // Section headers and keys are recognised only at the start of a line (after blanks), so that a
 // "[" or "key=" inside a value (a description, a quoted shortcut) is never taken for one.
 
-// Where the text of a section begins: after its "]" and any blanks.
+// A section header: where its line starts, and where its name begins after the "[" and blanks.
+struct Header {
+    std::size_t line;
+    std::size_t name;
+};
+
+// Every section header of the text, in order: found once, so that looking up many keys of a long
+// file (the keyboard file has hundreds) does not read the whole text for each.
+std::vector<Header> section_headers(std::string_view text) {
+    std::vector<Header> headers;
+    for (std::size_t line = 0; line < text.size(); line = next_line(text, line)) {
+        const std::size_t j = skip_blanks(text, line, text.size());
+        if (j < text.size() && text[j] == '[') headers.push_back({line, skip_blanks(text, j + 1, text.size())});
+    }
+    return headers;
+}
+
+// Where the text of a section begins: after its "]" and any blanks, and where it ends: at the
+// start of the next line that opens a section.
+struct SectionSpan {
+    std::size_t start;
+    std::size_t end;
+};
+
+// Where the section's text begins when the header whose name begins at `name` is the section's.
+std::optional<std::size_t> start_after_header(std::string_view text, std::size_t name, std::string_view section) {
+    if (!same_letters(text, name, section)) return std::nullopt;
+    const std::size_t j = skip_blanks(text, name + section.size(), text.size());
+    if (j >= text.size() || text[j] != ']') return std::nullopt;
+    return skip_blanks(text, j + 1, text.size());
+}
+
+std::optional<SectionSpan> find_section(std::string_view text, const std::vector<Header>& headers, std::string_view section) {
+    for (std::size_t h = 0; h < headers.size(); ++h) {
+        if (const auto start = start_after_header(text, headers[h].name, section))
+            return SectionSpan{*start, h + 1 < headers.size() ? headers[h + 1].line : text.size()};
+    }
+    return std::nullopt;
+}
+
 std::optional<std::size_t> section_start(std::string_view text, std::string_view section) {
     for (std::size_t line = 0; line < text.size(); line = next_line(text, line)) {
-        std::size_t j = skip_blanks(text, line, text.size());
+        const std::size_t j = skip_blanks(text, line, text.size());
         if (j >= text.size() || text[j] != '[') continue;
-        j = skip_blanks(text, j + 1, text.size());
-        if (!same_letters(text, j, section)) continue;
-        j = skip_blanks(text, j + section.size(), text.size());
-        if (j < text.size() && text[j] == ']') return skip_blanks(text, j + 1, text.size());
+        if (const auto start = start_after_header(text, skip_blanks(text, j + 1, text.size()), section)) return start;
     }
     return std::nullopt;
 }
@@ -134,6 +160,18 @@ std::optional<std::string> linked_file(const std::string& path) {
     return std::nullopt;
 }
 
+struct SettingCache {
+    std::string read_path;
+    std::string read_text;
+    std::vector<Header> read_headers;
+    bool read_loaded = false;
+    std::string write_path;
+    std::string write_text;
+    bool write_pending = false;
+};
+
+SettingCache cache;
+
 bool read_file(const std::string& path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
@@ -148,6 +186,7 @@ const std::string& text_for_reading(const std::string& path, bool& exists) {
         cache.read_path = path;
         cache.read_text.clear();
         cache.read_loaded = read_file(path, cache.read_text);
+        cache.read_headers = section_headers(cache.read_text);
     }
     exists = cache.read_loaded;
     return cache.read_text;
@@ -165,15 +204,20 @@ bool begin_writing(const std::string& path) {
     return ok;
 }
 
+// The key's value in the section, over the text's headers found beforehand.
+std::optional<std::string> find_indexed_value(std::string_view text, const std::vector<Header>& headers,
+                                              std::string_view section, std::string_view key) {
+    const auto span = find_section(text, headers, section);
+    if (!span) return std::nullopt;
+    const auto value = value_start(text, span->start, span->end, key);
+    if (!value) return std::nullopt;
+    return std::string(text.substr(*value, value_end(text, *value, span->end) - *value));
+}
+
 }  // namespace
 
 std::optional<std::string> find_ini_value(std::string_view text, std::string_view section, std::string_view key) {
-    const auto start = section_start(text, section);
-    if (!start) return std::nullopt;
-    const std::size_t end = section_end(text, *start);
-    const auto value = value_start(text, *start, end, key);
-    if (!value) return std::nullopt;
-    return std::string(text.substr(*value, value_end(text, *value, end) - *value));
+    return find_indexed_value(text, section_headers(text), section, key);
 }
 
 void store_ini_value(std::string& text, std::string_view section, std::string_view key, std::string_view value) {
@@ -233,7 +277,7 @@ bool read_setting_text(std::string_view section, std::string_view key, std::stri
                        const std::string& path, const char* fallback) {
     bool exists = false;
     const std::string& text = text_for_reading(path, exists);
-    const auto found = exists ? find_ini_value(text, section, key) : std::nullopt;
+    const auto found = exists ? find_indexed_value(text, cache.read_headers, section, key) : std::nullopt;
     if (!found) {
         if (fallback) value = fallback;
         return false;
