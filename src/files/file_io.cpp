@@ -226,7 +226,13 @@ void row_sink(int y, const std::uint8_t* pixels, int width) {
             std::memcpy(s.brush.pixels.get() + static_cast<std::size_t>(y) * s.brush.width, pixels,
                         static_cast<std::size_t>(std::min(width, s.brush.width)));
         break;
-    default:
+    case LoadTarget::selector_preview:
+    case LoadTarget::dialog_preview:
+        // A preview shows one pixel in step_x of one row in step_y: the rest is never looked at.
+        if (y % state.step_y != 0) break;
+        for (int x = 0; x < width; x += state.step_x) pixel_sink(x, y, pixels[x]);
+        break;
+    case LoadTarget::custom:
         for (int x = 0; x < width; ++x) pixel_sink(x, y, pixels[x]);
         break;
     }
