@@ -11,9 +11,11 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "core/editing_state.h"
 #include "core/program.h"
 #include "display/skin.h"
 #include "files/file_io.h"
+#include "pages/page_list.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
@@ -57,13 +59,11 @@ void write_input(const std::string& path, const std::uint8_t* data, std::size_t 
     close(file);
 }
 
-std::uint64_t delivered_sum = 0;  // keeps the sink's work observable
-void summing_sink(int x, int y, std::uint8_t colour) { delivered_sum += static_cast<std::uint64_t>(x) * 31 + y + colour; }
-
 // The format's test, then the load as the program runs it (with the true-colour reduction) when
 // the test takes the file, or the reader alone when it does not: a file may change between the
-// test and the read, so a reader never relies on its test. The pixels go to a sink of our own, to
-// the brush or to the system dialog's preview, by the input's length.
+// test and the read, so a reader never relies on its test. The pixels go to a new main page (as
+// a picture opened by the user, its history and all), to the brush or to the system dialog's
+// preview, by the input's length.
 void read_format(std::string_view extension, const std::string& path, std::size_t size) {
     const auto& formats = files::file_formats();
     int number = 0;
@@ -74,14 +74,16 @@ void read_format(std::string_view extension, const std::string& path, std::size_
     if (number == 0 || !formats[static_cast<std::size_t>(number - 1)].reader) fail("no reader for this format");
     const files::FileFormat& format = formats[static_cast<std::size_t>(number - 1)];
     files::FileIo& io = files::file_io();
-    constexpr files::LoadTarget targets[] = {files::LoadTarget::custom, files::LoadTarget::brush,
+    constexpr files::LoadTarget targets[] = {files::LoadTarget::picture, files::LoadTarget::brush,
                                              files::LoadTarget::dialog_preview};
     io.target = targets[size % 3];
-    io.custom_sink = summing_sink;
+    const bool to_page = io.target == files::LoadTarget::picture;
+    core::EditingState& s = core::editing();
+    const int kept_width = s.main_width, kept_height = s.main_height;
     io.selector_format = number;
     int error = files::file_unusable;
     if (format.test(path)) {
-        error = files::load_file(path, false);
+        error = files::load_file(path, to_page);
     } else {
         io.file_error = files::file_ok;
         io.picture_width = io.picture_height = 0;
@@ -94,6 +96,12 @@ void read_format(std::string_view extension, const std::string& path, std::size_
     if (error < files::file_ok || error > files::file_no_memory) fail("the reader left an unknown error");
     io.target = files::LoadTarget::picture;
     io.selector_format = 0;
+    // A brush or a preview is read with the main page's size standing for the file's; the
+    // program's callers give the page its own back afterwards, and so does this one.
+    if (!to_page) {
+        s.main_width = kept_width;
+        s.main_height = kept_height;
+    }
 }
 
 void read_skin() {
@@ -142,10 +150,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::set_backend(&backend);
     core::reset_program_state();
     backend.exe_path = harness.folder + "kelvra";
-    // The free memory the program is told of: what the fuzzer lets it take. True-colour pictures
-    // always fit in it (the "Not enough memory!" window they would show waits for a click); a
-    // brush beyond it is refused, as it would be on a machine with that much free.
-    backend.memory = std::uint64_t{1536} << 20;
+    // The free memory the program is told of: 4 MB, room for every picture of the corpus many
+    // times over. A damaged header asking for more is refused as on a machine with that much free
+    // (display::ready is off here, so no window waits for a click), and the fuzzer spends its time
+    // on many inputs instead of reducing a few pictures of millions of true-colour pixels.
+    backend.memory = std::uint64_t{4} << 20;
+    if (!pages::allocate_page_lists(4, 64, 64)) fail("no room for the page lists");
     return 0;
 }
 
