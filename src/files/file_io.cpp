@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include "colour/menu_colours.h"
@@ -22,6 +20,7 @@
 #include "files/png_format.h"
 #include "pages/page_list.h"
 #include "pages/page_memory.h"
+#include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
@@ -54,14 +53,6 @@ constexpr std::array<FileFormat, format_count> registry{{
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
     return registry[static_cast<std::size_t>(format_number - 1)].test(path);
-}
-
-mode_t new_file_mode(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 // The window needs a screen: a conversion from the command line reports through file_error alone.
@@ -505,28 +496,17 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
         platform::signal_error();
         return state.file_error;
     }
-    // The new file is written beside the old one and takes its place only once it is complete.
-    // Its name is short, so that a file name as long as the system allows can still be saved.
-    const std::size_t slash = path.rfind('/');
-    std::string temporary = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/.kelvra-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
+    // The new file is written beside the old one and takes its place only once it is complete
+    // and on the disk; a link is followed, and a file marked read-only is refused.
+    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path);
+    if (!replacement) {
         platform::signal_error();
         return state.file_error;
     }
-    fchmod(descriptor, new_file_mode(path));
-    close(descriptor);
-    writer_format->writer(temporary);
-    struct stat old_file {};
-    const bool keep_backup = !backup_path.empty() && backup_path != path && lstat(path.c_str(), &old_file) == 0;
-    if (state.file_error == file_ok && keep_backup && std::rename(path.c_str(), backup_path.c_str()) != 0)
-        state.file_error = file_unusable;
-    if (state.file_error == file_ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        state.file_error = file_unusable;
-        if (keep_backup) std::rename(backup_path.c_str(), path.c_str());
-    }
+    writer_format->writer(replacement->temporary);
+    if (state.file_error != file_ok) platform::abandon_replacing(*replacement);
+    else if (!platform::finish_replacing(*replacement, backup_path)) state.file_error = file_unusable;
     if (state.file_error != file_ok) {
-        std::remove(temporary.c_str());
         platform::signal_error();
     } else if (picture && writer_format->is_picture) {
         s.main_modified = false;

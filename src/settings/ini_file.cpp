@@ -4,12 +4,11 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/file_replacement.h"
 
 namespace kelvra::settings {
 
@@ -142,22 +141,6 @@ std::optional<int> read_number(std::string_view text, std::size_t& i) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
-}
-
-// The file that a path names once symbolic links are followed, so that a save updates the linked
-// file and keeps the link (a link into a dotfiles folder stays a link). A link to a missing file
-// gives that file's path; a loop of links gives nothing.
-std::optional<std::string> linked_file(const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::path current = path;
-    for (int links = 0; links < 40; ++links) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
-        const fs::path target = fs::read_symlink(current, error);
-        if (error) return std::nullopt;
-        current = target.is_absolute() ? target : current.parent_path() / target;
-    }
-    return std::nullopt;
 }
 
 struct SettingCache {
@@ -332,39 +315,19 @@ bool flush_setting_file() {
 void reset_setting_cache() { cache = SettingCache{}; }
 
 bool write_file_atomically(const std::string& path, std::string_view text) {
-    const std::optional<std::string> target = linked_file(path);
-    if (!target) return false;
-    mode_t mode = 0;
-    struct stat info {};
-    if (stat(target->c_str(), &info) == 0) {
-        // A file the user may not write, or has marked read-only, is reported and kept: it is
-        // never replaced behind the user's back, not even by root.
-        if (!S_ISREG(info.st_mode) || access(target->c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0) return false;
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path);
+    if (!replacement) return false;
+    std::FILE* file = std::fopen(replacement->temporary.c_str(), "wb");
+    bool ok = file != nullptr;
+    if (file) {
+        ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        ok = std::fclose(file) == 0 && ok;
     }
-    // A short name, so that a long file name cannot push the temporary one past the system's limit.
-    const std::size_t slash = target->rfind('/');
-    std::string temporary = (slash == std::string::npos ? std::string(".") : target->substr(0, slash)) + "/.kelvra-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return false;
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (!file) {
-        close(descriptor);
-        std::remove(temporary.c_str());
+    if (!ok) {
+        platform::abandon_replacing(*replacement);
         return false;
     }
-    bool ok = fchmod(descriptor, mode) == 0;
-    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && ok;
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(descriptor) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), target->c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    return platform::finish_replacing(*replacement);
 }
 
 }  // namespace kelvra::settings

@@ -277,6 +277,32 @@ TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     EXPECT_NE(testing::read_text_file(target), "old contents");
 }
 
+// A picture saved through a symbolic link replaces the linked file and keeps the link; a file
+// marked read-only (even for root) is refused and kept, with the error box.
+TEST_F(PictureIoTest, SavingThroughALinkKeepsTheLinkAndAReadOnlyFileIsKept) {
+    namespace fs = std::filesystem;
+    fs::create_directories(program_folder().path() / "real");
+    const std::string real = program_folder().file("real/art.png"), link = program_folder().file("art.png");
+    testing::write_text_file(real, "old contents");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real/art.png", link);
+    ASSERT_EQ(save_file(link, true, program_folder().file("real/art.BAK")), file_ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(file_formats()[png_format_number - 1].test(real)) << "the linked file holds the picture";
+    EXPECT_EQ(testing::read_text_file(program_folder().file("real/art.BAK")), "old contents");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const std::string locked = program_folder().file("locked.png");
+    testing::write_text_file(locked, "read only");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(save_file(locked, true), file_unusable);
+    EXPECT_EQ(testing::read_text_file(locked), "read only");
+    EXPECT_EQ(backend().message_boxes.size(), 1u);
+    for (const auto& entry : fs::recursive_directory_iterator(program_folder().path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".kelvra-", 0), 0u) << "a temporary file stayed behind";
+}
+
 TEST_F(PictureIoTest, AFileNameAsLongAsTheSystemAllowsCanBeSaved) {
     const std::string name = std::string(251, 'n') + ".png";  // 255 bytes
     ASSERT_EQ(save_file(program_folder().file(name), true), file_ok);
