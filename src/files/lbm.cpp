@@ -258,7 +258,13 @@ void read_lbm(const std::string& path) {
     io.stored_screen_width = big_endian_16(&header.bmhd[16]);
     io.stored_screen_height = big_endian_16(&header.bmhd[18]);
     s.back_colour = header.bmhd[12];
-    if (header.masking() == mask_colour) io.transparency = core::Transparency::with_clear_entry(big_endian_16(&header.bmhd[12]));
+    // With masking 2 the field is a whole 16-bit number naming the clear colour, which is the
+    // back colour too: its first byte alone would be 0 for every colour.
+    if (header.masking() == mask_colour) {
+        const int clear = big_endian_16(&header.bmhd[12]);
+        io.transparency = core::Transparency::with_clear_entry(clear);
+        if (clear < 256) s.back_colour = static_cast<std::uint8_t>(clear);
+    }
     if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
     std::copy_n(header.colours.begin(), header.colour_count, s.main_palette.begin());
     if (header.extra_half_brite())

@@ -172,14 +172,16 @@ TEST_F(LbmTest, APbmPictureIsWrittenWithEvenRowsAndReadsBack) {
     EXPECT_EQ(file_io().stored_screen_width, width);
 }
 
-// A picture with a clear colour is written with masking 2 naming it, and reads back with it; a
-// picture without one keeps masking 0.
+// A picture with a clear colour is written with masking 2 naming it, and reads back with it and
+// with it as the back colour (the field's first byte is the high byte of the number then); a
+// picture without one keeps masking 0 and its back colour.
 TEST_F(LbmTest, AClearColourIsWrittenAsTheMaskColourAndReadsBack) {
     core::EditingState& s = core::editing();
     for (const int clear : {0, 9, 255, -1}) {
         SCOPED_TRACE(clear);
         make_picture(6, 3, [](int x, int y) { return std::uint8_t(x * 50 + y); });
         s.main_transparency = clear < 0 ? core::Transparency{} : core::Transparency::with_clear_entry(clear);
+        s.back_colour = static_cast<std::uint8_t>(clear < 0 ? 77 : clear);
         const Bytes before = page();
         ASSERT_EQ(save(path("clear.lbm"), lbm_format_number), file_ok);
         const Bytes file = testing::read_file_bytes(path("clear.lbm"));
@@ -189,6 +191,8 @@ TEST_F(LbmTest, AClearColourIsWrittenAsTheMaskColourAndReadsBack) {
         ASSERT_EQ(load(path("clear.lbm")), file_ok);
         EXPECT_EQ(page(), before);
         EXPECT_EQ(s.main_transparency, clear < 0 ? core::Transparency{} : core::Transparency::with_clear_entry(clear));
+        EXPECT_EQ(s.back_colour, clear < 0 ? 77 : clear);
+        s.back_colour = 0;
     }
 }
 
