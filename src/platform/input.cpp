@@ -35,9 +35,24 @@ bool is_modifier(int code) {
 // The quote key has a code of its own, on its press and on its release alike.
 KeyCode latched_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code); }
 
+bool matches(const KeyCode* keys, int index, KeyCode code) { return keys && keys[index] != 0 && keys[index] == code; }
+
+// The mouse buttons held by the click keys (the fifth and sixth movement shortcuts) let go when
+// the release of `pressed` is taken.
+void release_click_keys(KeyCode pressed) {
+    Input& in = input();
+    const KeyCode* keys = hooks().movement_shortcuts;
+    if (matches(keys, 4, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~1);
+    if (matches(keys, 5, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~2);
+}
+
 void latch(KeyCode code) {
-    input().key_latch = code;
-    input().latch_char = 0;
+    Input& in = input();
+    // A release still in the latch (a window reading keys takes presses only) is applied before
+    // another key takes its place: a click key's button would otherwise stay held for good.
+    if (in.key_latch & key_released) release_click_keys(in.key_latch & ~key_released);
+    in.key_latch = code;
+    in.latch_char = 0;
 }
 
 void key_down(int code) {
@@ -156,8 +171,6 @@ void handle(const Event& e) {
     }
 }
 
-bool matches(const KeyCode* keys, int index, KeyCode code) { return keys && keys[index] != 0 && keys[index] == code; }
-
 }  // namespace
 
 void pump_messages() {
@@ -214,9 +227,7 @@ void poll_input() {
         clamp_raw_mouse();
         if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
         if (k & key_released) {
-            const KeyCode pressed = k & ~key_released;
-            if (matches(keys, 4, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~1);
-            if (matches(keys, 5, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~2);
+            release_click_keys(k & ~key_released);
             in.key_event = 0;
         } else {
             in.key_event = k;

@@ -166,6 +166,23 @@ TEST_F(InputTest, SimulatedLeftClickHoldsTheButtonUntilItsKeyIsReleased) {
     EXPECT_EQ(input().key_event, 0u);
 }
 
+// The release of a click key can wait in the one-key latch while a window reads keys (which takes
+// presses only); another key pressed then takes its place, and the button must still let go, or it
+// stays held for good and every later shortcut waits for the mouse.
+TEST_F(InputTest, ASimulatedClickLetsGoEvenWhenAnotherKeyTakesTheLatchFromItsRelease) {
+    shortcuts[5] = key_f2;
+    script().press_key(key_f2);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 2);
+    script().release_key(key_f2);
+    script().press_key(key_a);
+    script().end_batch();
+    EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a)) << "a window reads A, which took the latch from the release";
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 0);
+}
+
 TEST_F(InputTest, MovementKeysMoveTheMouseButNeverOffTheScreen) {
     shortcuts[0] = key_up;
     script().move_mouse(5, 0);
