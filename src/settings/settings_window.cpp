@@ -8,6 +8,7 @@
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "files/selector_state.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
@@ -159,8 +160,16 @@ void read_undo_pages(Settings& copy) {
     show_undo_pages(copy.undo_pages);
 }
 
+// The three file-list buttons start every remembered list of the file selector at its top again.
+void reset_selector_lists() {
+    files::SelectorState& selector = files::selector_state();
+    selector.list_offset = selector.list_cursor = 0;
+    for (files::SelectorPlace* place : {&selector.spare, &selector.brush}) place->list_offset = place->list_cursor = 0;
+}
+
 // What one control does to the copy; true when the values are to be shown again.
 bool use_control(int control, Settings& copy, bool& reloaded) {
+    if (control >= os_open_file_button && control < limits_button) reset_selector_lists();
     for (const Switch& s : switches) {
         if (s.control != control) continue;
         copy.*s.field = copy.*s.field ? 0 : 1;

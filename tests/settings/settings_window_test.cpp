@@ -10,6 +10,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "files/selector_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
@@ -280,6 +281,26 @@ TEST_F(SettingsWindowTest, ClosingAppliesTheCopy) {
     EXPECT_EQ(screen(gap_x, gap_y), 82) << "the palette strip is drawn without gaps";
     EXPECT_TRUE(platform::display().full_screen);
     EXPECT_TRUE(backend().output_full_screen);
+}
+
+// "OS OpenFiles" and the two blank buttons below it start the file selector's lists at their top
+// again, for the main page, the spare page and the brush alike.
+TEST_F(SettingsWindowTest, TheFileListButtonsStartTheSelectorsListsAtTheTop) {
+    start();
+    for (const Point button : {Point{232, 35}, Point{232, 50}, Point{232, 65}}) {
+        files::SelectorState& selector = files::selector_state();
+        selector.list_offset = 7;
+        selector.list_cursor = 3;
+        selector.spare.list_offset = selector.brush.list_cursor = 5;
+        open();
+        click(button);
+        click(close_point);
+        run();
+        EXPECT_EQ(selector.list_offset, 0);
+        EXPECT_EQ(selector.list_cursor, 0);
+        EXPECT_EQ(selector.spare.list_offset, 0);
+        EXPECT_EQ(selector.brush.list_cursor, 0);
+    }
 }
 
 TEST_F(SettingsWindowTest, ReloadTakesTheMenuColoursFromTheFile) {
