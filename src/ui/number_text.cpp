@@ -1,12 +1,17 @@
 #include "ui/number_text.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "display/menu_bar.h"
+
 namespace kelvra::ui {
 
 std::string right_aligned(int value, int places) {
-    std::string text = std::to_string(value < 0 ? 0 : value);
-    const auto width = static_cast<std::size_t>(places < 0 ? 0 : places);
-    if (text.size() > width) return text.substr(text.size() - width);
-    return std::string(width - text.size(), ' ') + text;
+    const int width = std::max(places, 0);
+    std::vector<char> text(static_cast<std::size_t>(width) + 1);
+    display::format_number(text.data(), std::max(value, 0), width);
+    return std::string(text.data(), static_cast<std::size_t>(width));
 }
 
 }  // namespace kelvra::ui
