@@ -62,7 +62,7 @@ std::optional<FileReplacement> begin_replacing(const std::string& path) {
         umask(mask);
         mode = 0666 & ~mask;
     }
-    std::string folder = folder_of(*target);
+    const std::string folder = folder_of(*target);
     std::string temporary = (folder == "/" ? std::string() : folder) + "/.kelvra-XXXXXX";
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) return std::nullopt;
