@@ -37,22 +37,16 @@ KeyCode latched_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? 
 
 bool matches(const KeyCode* keys, int index, KeyCode code) { return keys && keys[index] != 0 && keys[index] == code; }
 
-// The mouse buttons held by the click keys (the fifth and sixth movement shortcuts) let go when
-// the release of `pressed` is taken.
-void release_click_keys(KeyCode pressed) {
-    Input& in = input();
+// The mouse buttons that the click keys (the fifth and sixth movement shortcuts) hold: the bits of
+// the buttons that `key`, with its modifiers, simulates.
+std::uint8_t click_key_buttons(KeyCode key) {
     const KeyCode* keys = hooks().movement_shortcuts;
-    if (matches(keys, 4, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~1);
-    if (matches(keys, 5, pressed)) in.raw_buttons &= static_cast<std::uint8_t>(~2);
+    return static_cast<std::uint8_t>((matches(keys, 4, key) ? 1 : 0) | (matches(keys, 5, key) ? 2 : 0));
 }
 
 void latch(KeyCode code) {
-    Input& in = input();
-    // A release still in the latch (a window reading keys takes presses only) is applied before
-    // another key takes its place: a click key's button would otherwise stay held for good.
-    if (in.key_latch & key_released) release_click_keys(in.key_latch & ~key_released);
-    in.key_latch = code;
-    in.latch_char = 0;
+    input().key_latch = code;
+    input().latch_char = 0;
 }
 
 void key_down(int code) {
@@ -78,8 +72,14 @@ void key_up(int code) {
     }
     const KeyCode release = modifier_bits() | latched_code(code) | key_released;
     const bool press_untaken = in.key_latch != 0 && !(in.key_latch & key_released);
-    if (press_untaken && (in.key_latch & 0xFF) == latched_code(code)) in.deferred_release = release;
-    else latch(release);
+    if (press_untaken && (in.key_latch & 0xFF) == latched_code(code)) {
+        in.deferred_release = release;
+        return;
+    }
+    latch(release);
+    // A click key lets its button go at once, as the mouse button would: a wait for the button
+    // (which pumps messages without polling) ends, and no later key can take the release away.
+    in.raw_buttons &= static_cast<std::uint8_t>(~click_key_buttons(release & ~key_released));
 }
 
 // After a poll has taken the latched key, the release of a quick tap takes its place.
@@ -222,12 +222,16 @@ void poll_input() {
         if (matches(keys, 1, k)) ++in.raw_mouse_y;
         if (matches(keys, 2, k)) --in.raw_mouse_x;
         if (matches(keys, 3, k)) ++in.raw_mouse_x;
-        if (matches(keys, 4, k)) in.raw_buttons |= 1;
-        if (matches(keys, 5, k)) in.raw_buttons |= 2;
+        if (!(k & key_released)) {
+            // The press of a click key holds its button; a quick tap, already released, shows the
+            // button down for this poll, as a quick click does.
+            const std::uint8_t clicked = click_key_buttons(k);
+            in.raw_buttons |= clicked;
+            if (in.deferred_release != 0) in.pending_releases |= clicked;
+        }
         clamp_raw_mouse();
         if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
         if (k & key_released) {
-            release_click_keys(k & ~key_released);
             in.key_event = 0;
         } else {
             in.key_event = k;

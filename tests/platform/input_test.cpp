@@ -183,6 +183,32 @@ TEST_F(InputTest, ASimulatedClickLetsGoEvenWhenAnotherKeyTakesTheLatchFromItsRel
     EXPECT_EQ(input().mouse_buttons, 0);
 }
 
+// A command that waits for the button to change (a shortcut pressing a menu button, a step
+// waiting for the release) pumps messages without polling: the click key's release must end the
+// wait by itself, as the mouse button's would, or the program waits for the mouse.
+TEST_F(InputTest, AWaitForTheButtonEndsWhenTheClickKeyIsReleased) {
+    shortcuts[5] = key_f2;
+    script().press_key(key_f2);
+    script().end_batch();
+    poll_input();
+    ASSERT_EQ(input().mouse_buttons, 2);
+    script().release_key(key_f2);
+    script().end_batch();
+    wait_button_change();
+    EXPECT_EQ(input().mouse_buttons, 0);
+    // A quick tap, pressed and released within one pump: one poll shows the button down, and a
+    // wait then ends at once.
+    script().press_key(key_f2);
+    script().release_key(key_f2);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 2);
+    wait_button_change();
+    EXPECT_EQ(input().mouse_buttons, 0);
+    poll_input();
+    EXPECT_EQ(input().mouse_buttons, 0);
+}
+
 TEST_F(InputTest, MovementKeysMoveTheMouseButNeverOffTheScreen) {
     shortcuts[0] = key_up;
     script().move_mouse(5, 0);
