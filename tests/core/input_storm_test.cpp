@@ -10,7 +10,7 @@ namespace {
 // A short storm with a fixed seed; KELVRA_STORM_SEED and KELVRA_STORM_EVENTS (or scripts/storm)
 // run another seed or a long one.
 TEST(InputStorm, RandomInputNeverBreaksTheProgramOrItsPages) {
-    const StormOptions options = storm_options({.seed = 20240611, .events = 6000, .memory_pressure = false, .trace = false});
+    const StormOptions options = storm_options({.seed = 20240611, .events = 6000, .memory_pressure = false, .trace_from = -1});
     std::printf("input storm: seed %llu, %ld events\n", static_cast<unsigned long long>(options.seed), options.events);
     const StormResult result = run_storm(options);
     std::printf("input storm: %ld gestures, %ld windows, %ld restarts, %ld error boxes\n", result.gestures,

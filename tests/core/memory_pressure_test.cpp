@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MemoryPressureTest, ::testing::ValuesIn(refu
 // and plenty; the same seed variables as the plain storm run it longer.
 TEST(InputStorm, UnderMemoryPressureTheProgramRefusesCleanly) {
     const testing::StormOptions options =
-        testing::storm_options({.seed = 20240612, .events = 5000, .memory_pressure = true, .trace = false});
+        testing::storm_options({.seed = 20240612, .events = 5000, .memory_pressure = true, .trace_from = -1});
     std::printf("input storm under memory pressure: seed %llu, %ld events\n",
                 static_cast<unsigned long long>(options.seed), options.events);
     const testing::StormResult result = testing::run_storm(options);

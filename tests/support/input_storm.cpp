@@ -171,7 +171,7 @@ private:
     bool chance(int per_mille) { return between(0, 999) < per_mille; }
 
     void note(const std::string& gesture) {
-        if (options_.trace)
+        if (options_.trace_from >= 0 && result_.gestures >= options_.trace_from)
             std::fprintf(stderr, "storm %ld: %s (window %d, operation %d, stack %d)\n", result_.gestures, gesture.c_str(),
                          ui::windows().open ? 1 : 0, core::editing().current_operation,
                          core::editing().operation_stack.size);
@@ -595,7 +595,7 @@ StormOptions storm_options(StormOptions defaults) {
     if (const char* seed = std::getenv("KELVRA_STORM_SEED"); seed && *seed) defaults.seed = std::strtoull(seed, nullptr, 10);
     if (const char* events = std::getenv("KELVRA_STORM_EVENTS"); events && *events)
         defaults.events = std::strtol(events, nullptr, 10);
-    if (const char* trace = std::getenv("KELVRA_STORM_TRACE"); trace && *trace) defaults.trace = true;
+    if (const char* trace = std::getenv("KELVRA_STORM_TRACE"); trace && *trace) defaults.trace_from = std::strtol(trace, nullptr, 10);
     return defaults;
 }
 

@@ -17,11 +17,12 @@ struct StormOptions {
     // The free-memory figure jumps at random between a few kilobytes and plenty before every
     // gesture.
     bool memory_pressure = false;
-    bool trace = false;  // every gesture is written to the error output as it is made
+    long trace_from = -1;  // from this gesture on, each is written to the error output as it is made
 };
 
-// The options with KELVRA_STORM_SEED, KELVRA_STORM_EVENTS and KELVRA_STORM_TRACE taken from the
-// environment when they are set, so that a long storm, a given seed or a trace can be had on demand.
+// The options with KELVRA_STORM_SEED, KELVRA_STORM_EVENTS and KELVRA_STORM_TRACE (the gesture from
+// which to write them out, 1 for all) taken from the environment when they are set, so that a long
+// storm, a given seed or a trace of the gestures before a failure can be had on demand.
 StormOptions storm_options(StormOptions defaults);
 
 struct StormResult {
