@@ -139,6 +139,7 @@ public:
         if (options_.memory_pressure) backend_.memory = memory_figures[pick(std::size(memory_figures))];
         // The system file dialog would start another program: the storm keeps to its own selector.
         settings::settings().os_open_file = 0;
+        keep_leaving_keys_free();
         watch_windows();
         count_error_boxes();
         if (result_.failure.empty()) check_pages();
@@ -463,6 +464,16 @@ private:
         const std::string text = resolved.string();
         return text.compare(0, root_.size(), root_) == 0 && (text.size() == root_.size() || text[root_.size()] == '/');
     }
+    // The storm leaves windows with Escape and Return. The keyboard editor, which the storm drives
+    // too, may make either of them a mouse-movement or click key; a click key turns every Escape
+    // into a click, and no window is ever left. Such a binding is taken off again.
+    static void keep_leaving_keys_free() {
+        auto& keys = ui::keyboard_shortcuts().special_shortcuts;
+        for (std::size_t i = 0; i < 6 && i < keys.size(); ++i)
+            if (keys[i] == static_cast<KeyCode>(vk_escape) || keys[i] == static_cast<KeyCode>(platform::vk_return))
+                keys[i] = 0;
+    }
+
     void keep_directories_inside() {
         core::EditingState& s = core::editing();
         files::SelectorState& selector = files::selector_state();
