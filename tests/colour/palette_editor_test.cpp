@@ -16,6 +16,7 @@
 #include "display/view.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
@@ -73,12 +74,7 @@ protected:
         return s.main_pixels[y * s.main_width + x];
     }
     void click(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     void click_in(const Rect& r) { click(wx + r.x + r.width / 2, wy + r.y + r.height / 2); }
     void drag(int x0, int y0, int x1, int y1) {

@@ -4,6 +4,7 @@
 
 #include "core/editing_state.h"
 #include "files/selector_state.h"
+#include "support/mouse_script.h"
 
 namespace kelvra::testing {
 
@@ -15,12 +16,7 @@ void FlowTest::SetUp() {
 }
 
 void FlowTest::click(int x, int y, int button) {
-    backend().move_mouse(x, y);
-    backend().end_batch();
-    backend().press_button(button);
-    backend().end_batch();
-    backend().release_button(button);
-    backend().end_batch();
+    click_at(backend(), {x, y}, button);
 }
 
 void FlowTest::type(std::string_view text) {

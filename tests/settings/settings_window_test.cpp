@@ -13,6 +13,7 @@
 #include "files/selector_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/refused_arrays.h"
 #include "support/screen_reading.h"
@@ -38,12 +39,7 @@ constexpr int backspace = 8;
 class SettingsWindowTest : public testing::ProgramTest {
 protected:
     void click_screen(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     void click(Point p) { click_screen(wx + p.x, wy + p.y); }
     void open() { click_screen(settings_x, settings_y); }

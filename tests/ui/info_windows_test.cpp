@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "display/skin.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/message_boxes.h"
@@ -30,12 +31,7 @@ constexpr int help_x = 203, help_y = menu_top + 26;  // "Help / Statistics"
 class InfoWindowTest : public testing::ProgramTest {
 protected:
     void click(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     // The whole screen once the main loop has gone round twice more.
     void snapshot_later(std::vector<std::uint8_t>& into) {

@@ -9,6 +9,7 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "core/program.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
@@ -28,12 +29,7 @@ protected:
         testing::install_shipped_keyboard_file(program_folder());
     }
     void click(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     // The right click of "Settings / Keyboard".
     void open() { click(186, 436 + 26, 1); }

@@ -11,6 +11,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
@@ -28,12 +29,7 @@ protected:
         start();
     }
     void click(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     // Runs `check` inside the window once it is on screen.
     void while_open(std::function<void()> check) { backend().queue_call(std::move(check)); }

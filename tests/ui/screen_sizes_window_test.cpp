@@ -14,6 +14,7 @@
 #include "display/video_modes.h"
 #include "display/view.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
@@ -53,12 +54,7 @@ protected:
     static int wx() { return (platform::display().screen_width - window_width) / 2; }
     static int wy() { return (platform::display().screen_height - window_height) / 2; }
     void click_screen(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     // A window point; the window lies where it was opened.
     void click(int x, int y, int button = 0) { click_screen(open_x + x, open_y + y, button); }

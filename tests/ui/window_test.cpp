@@ -14,6 +14,7 @@
 #include "display/view.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/message_boxes.h"
@@ -46,12 +47,7 @@ protected:
         ProgramTest::TearDown();
     }
     void click(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     void shifted_key(int code) {
         backend().press_key(shift);

@@ -7,6 +7,7 @@
 #include "core/menu_buttons.h"
 #include "display/view.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
@@ -27,12 +28,7 @@ protected:
         start();
     }
     void click(int x, int y, int button = 0) {
-        backend().move_mouse(x, y);
-        backend().end_batch();
-        backend().press_button(button);
-        backend().end_batch();
-        backend().release_button(button);
-        backend().end_batch();
+        testing::click_at(backend(), {x, y}, button);
     }
     void open_and_answer(const std::function<void()>& answer) {
         click(magnifier_x, magnifier_y, 1);
