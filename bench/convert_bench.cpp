@@ -2,13 +2,12 @@
 // imaging library doing the same conversions of the same file, each run as a program of its own:
 // from PNG, and between every two of PNG, GIF, BMP and PCX (the GIF, BMP and PCX files written by
 // ImageMagick from the PNG, so that each program reads files the other made). Baselines in the
-// same run: a memcpy of the picture's bytes, a plain write and read of them, and the start-up of
-// each program alone.
+// same run: a plain write and read of the picture's bytes, the start-up of each program alone, and
+// the memcpy of the same picture that the formats benchmark registers in this binary.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -65,15 +64,6 @@ Folder& folder() {
     return f;
 }
 
-void BM_MemcpyPicture(benchmark::State& state) {
-    const std::vector<std::uint8_t>& picture = folder().picture();
-    std::vector<std::uint8_t> copy(picture_bytes);
-    for (auto _ : state) {
-        std::memcpy(copy.data(), picture.data(), picture_bytes);
-        benchmark::ClobberMemory();
-    }
-}
-
 void BM_WriteAndReadRawFile(benchmark::State& state) {
     const std::vector<std::uint8_t>& picture = folder().picture();
     const std::string path = folder().file("written.raw");
@@ -99,7 +89,6 @@ const std::string pil = Folder::python;
 #define PROGRAM_BENCHMARK(name, command) \
     BENCHMARK_CAPTURE(BM_Program, name, command)->Unit(benchmark::kMillisecond)->UseRealTime()
 
-BENCHMARK(BM_MemcpyPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAndReadRawFile)->Unit(benchmark::kMillisecond);
 PROGRAM_BENCHMARK(kelvra_startup, kelvra + " --version");
 PROGRAM_BENCHMARK(kelvra_png_to_png, kelvra + " --convert @picture.png @kelvra.png");
