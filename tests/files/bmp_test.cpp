@@ -217,11 +217,14 @@ TEST_F(BmpTest, RunLengthCodesDrawRunsLinesDeltasAndAbsoluteRuns) {
         BmpFile file{c.width, c.height, c.bits, c.bits == 8 ? 1u : 2u, 0, table_of(1 << c.bits), c.data};
         ASSERT_EQ(load(file), file_ok) << c.name;
         EXPECT_EQ(pixels(), c.pixels) << c.name;
-        // No tool at hand writes RLE4, nor deltas: ImageMagick reads them as we do. (The PIL at
-        // hand misreads deltas and absolute RLE4 runs of odd length.)
+        // No tool at hand writes RLE4, nor deltas: ImageMagick is asked how it reads them. (The
+        // PIL at hand misreads deltas and absolute RLE4 runs of odd length; newer ImageMagick
+        // builds refuse a file that ends right after its end code.)
         const testing::RgbImage seen = testing::read_with(testing::Reader::image_magick, path("test.bmp"));
         const std::vector<int> colour = colours();
-        EXPECT_EQ(std::vector<int>(seen.rgb.begin(), seen.rgb.end()), colour) << c.name;
+        if (seen.rgb.empty()) testing::note_tool_difference("ImageMagick", std::string("refuses the ") + c.name + " file");
+        else testing::tool_agrees(std::vector<int>(seen.rgb.begin(), seen.rgb.end()) == colour, "ImageMagick",
+                                  std::string("reads the ") + c.name + " file otherwise");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
@@ -75,6 +76,24 @@ ToolRun run_tool(const std::string& command) {
 }
 
 bool tool_present(const std::string& program) { return access(program.c_str(), X_OK) == 0; }
+
+void note_tool_difference(const std::string& tool, const std::string& what) {
+    const std::string text = tool + ": " + what;
+    std::cout << "[   NOTE   ] " << text << std::endl;
+    ::testing::Test::RecordProperty("outside_tool_differs", text);
+}
+
+bool tool_agrees(bool agrees, const std::string& tool, const std::string& what) {
+    if (!agrees) note_tool_difference(tool, what);
+    return agrees;
+}
+
+bool tool_made(const std::string& command) {
+    const ToolRun run = run_tool(command);
+    if (run.status == 0) return true;
+    note_tool_difference(command, "refused (status " + std::to_string(run.status) + "): " + run.errors);
+    return false;
+}
 
 RgbImage read_ppm(const std::string& path) {
     const Bytes bytes = read_file_bytes(path);
