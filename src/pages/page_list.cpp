@@ -108,7 +108,7 @@ void repoint_backup() {
 bool new_main_page(bool store, int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     if (store) core::store_working_set(PageKind::main);
-    if (!page_fits(width, height, s.main_pages, s.spare_pages)) return false;
+    if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.main_pages, s.spare_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) {
         repoint_backup();
         return false;
@@ -121,7 +121,7 @@ bool new_main_page(bool store, int width, int height, bool clear) {
 bool new_spare_page(int width, int height) {
     core::EditingState& s = core::editing();
     core::store_working_set(PageKind::spare);
-    if (!page_fits(width, height, s.spare_pages, s.main_pages)) return false;
+    if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.spare_pages, s.main_pages)) return false;
     const bool added =
         add_page(page_from_working_set(PageKind::spare, width, height), s.spare_pages, s.main_pages);
     repoint_backup();  // older main pages may have been given up
