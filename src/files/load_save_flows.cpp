@@ -192,7 +192,6 @@ void save_flow(bool picture) {
     finish_flow();
 }
 
-
 // The freehand tool with the brush as its paintbrush.
 void paint_with_brush() {
     core::EditingState& s = core::editing();
