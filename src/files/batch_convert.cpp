@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/file_list.h"
+#include "platform/platform.h"
 
 namespace kelvra::files {
 
@@ -60,19 +62,27 @@ int convert_file(const std::string& input, const std::string& output, const std:
     }
     core::EditingState& s = core::editing();
     FileIo& io = file_io();
-    io.target = LoadTarget::brush;
+    // A picture of its own: its pixels and its palette, and nothing a painting needs beside them.
+    io.target = LoadTarget::conversion;
     io.selector_format = 0;
     const int read = load_file(input, false);
     io.target = LoadTarget::picture;
+    const auto release = [&] {
+        io.converted_pixels.reset();
+        s.main_pixels = nullptr;
+    };
+    if (io.memory_refused) {
+        release();
+        message = input + ": too big for the memory this process may have (" +
+                  std::to_string(platform::free_memory() >> 20) + " MB by the system's free memory and the process's limits)";
+        return input_unreadable;
+    }
     if (read == file_unusable) {
+        release();
         message = input + ": not a picture in a format this program reads";
         return input_unreadable;
     }
-    if (read == file_no_memory) {
-        message = input + ": too big for the memory there is";
-        return input_unreadable;
-    }
-    if (!s.brush.pixels && out_format.is_picture) {
+    if (!io.converted_pixels && out_format.is_picture) {
         message = input + ": holds a palette and no picture";
         return input_unreadable;
     }
@@ -80,13 +90,13 @@ int convert_file(const std::string& input, const std::string& output, const std:
     // No palette is in force here for a grey file without one: each of its bytes is its grey.
     if (io.grey_depth > 0)
         for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i, i, i};
-    s.main_width = s.brush.width;
-    s.main_height = s.brush.height;
     s.main_file_format = static_cast<std::uint8_t>(format);
     const std::size_t slash = output.rfind('/');
     s.main_file_name = slash == std::string::npos ? output : output.substr(slash + 1);
     errno = 0;
-    if (save_file(output, false) != file_ok) {
+    const int written = save_file(output, true);
+    release();
+    if (written != file_ok) {
         message = output + ": cannot be written (" + cause(errno) + ")";
         return output_failed;
     }

@@ -1,5 +1,7 @@
 // Converting one file to another format without a window: read through the registry as a load
-// does, written as the brush is saved, so no page, screen or dialog is involved.
+// does, into a picture of its own (its pixels and palette, with no history, brush or smear
+// buffer), and written as a picture is saved, so no page, screen or dialog is involved. A picture
+// that does not fit in the memory the process may have is refused as such.
 #pragma once
 
 #include <string>

@@ -28,9 +28,10 @@ enum FileError : int {
 inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 26;
 
 // Where a reader's pixels go: the main page, the brush, the preview in the program's own file
-// selector (drawn on screen, reduced), the preview bitmap of the system file dialog, or a sink of
-// the caller's own (the skin).
-enum class LoadTarget { picture, brush, selector_preview, dialog_preview, custom };
+// selector (drawn on screen, reduced), the preview bitmap of the system file dialog, a sink of
+// the caller's own (the skin), or a picture of its own for a conversion: the main page's pixels
+// point at it, and it has no history, brush or smear buffer beside it.
+enum class LoadTarget { picture, brush, selector_preview, dialog_preview, custom, conversion };
 
 inline constexpr int dialog_preview_width = 176;
 inline constexpr int dialog_preview_height = 128;
@@ -85,6 +86,10 @@ struct FileIo {
     int grey_depth = 0;
     // begin_picture made a new main page for the file being read, pushing the old one back.
     bool made_page = false;
+    // The read or write under way was refused memory, and has told the user so.
+    bool memory_refused = false;
+    // The picture read for a conversion.
+    std::unique_ptr<std::uint8_t[]> converted_pixels;
 };
 
 FileIo& file_io();
@@ -109,6 +114,20 @@ std::uint8_t brush_source(int x, int y);
 // Pixels 0 .. width - 1 of row y from the installed pixel source at once: the page and the brush
 // give them with one copy instead of a call per pixel.
 void source_row(int y, int width, std::uint8_t* out);
+
+// Ends a read or write for want of memory: "Not enough memory!" (once, and only where there is a
+// screen), and file_error says what the target takes for it: file_no_memory for the brush and a
+// conversion, file_unusable for the others.
+void refuse_for_memory();
+// n bytes for a reader or writer, when the memory the process may have holds them; empty otherwise
+// (the caller refuses for memory).
+std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n);
+// Whether the installed pixel source keeps its rows `width` pixels long in memory (the page, the
+// brush), so that a writer can take them where they are.
+bool source_holds_rows(int width);
+// Row y of `width` pixels from the pixel source: where the page or the brush holds it, otherwise
+// copied into `scratch`, which then has room for `width` bytes.
+const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
 // it and translates the open window to them.

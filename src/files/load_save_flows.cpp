@@ -1,7 +1,6 @@
 #include "files/load_save_flows.h"
 
 #include <algorithm>
-#include <new>
 #include <sys/stat.h>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
+#include "effects/brush_memory.h"
 #include "files/file_io.h"
 #include "files/file_selector.h"
 #include "files/selector_state.h"
@@ -192,16 +192,6 @@ void save_flow(bool picture) {
     finish_flow();
 }
 
-void one_pixel_brush() {
-    core::EditingState& s = core::editing();
-    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[1]);
-    if (s.brush.pixels) s.brush.pixels[0] = s.fore_colour;
-    s.brush.width = s.brush.height = 1;
-    s.smear_buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(core::paintbrush_capacity) *
-                                                         core::paintbrush_capacity]());
-    s.smear_width = s.smear_height = core::paintbrush_capacity;
-}
-
 // The freehand tool with the brush as its paintbrush.
 void paint_with_brush() {
     core::EditingState& s = core::editing();
@@ -301,20 +291,26 @@ void load_brush() {
     bool done = false;
     if (file_selector(false, false)) {
         const bool brush_palette = ui::confirm("Use the palette of the brush?");
+        const std::uint8_t* old_brush = s.brush.pixels.get();
         {
             BusyCursor busy;
             io.target = LoadTarget::brush;
             load_file({}, false);
         }
-        if (!brush_palette) s.main_palette = palette;
-        if (io.file_error == file_no_memory) one_pixel_brush();
-        s.brush.handle_x = s.brush.width / 2;
-        s.brush.handle_y = s.brush.height / 2;
+        const bool refused = io.file_error == file_no_memory;
+        if (!brush_palette || refused) s.main_palette = palette;
+        // A brush refused before it was made leaves the old one as it was; one refused after (its
+        // pixels never came) becomes a pixel of the fore colour.
+        if (refused && s.brush.pixels.get() != old_brush) effects::fall_back_to_pixel_brush(s.fore_colour);
+        if (!refused) {
+            s.brush.handle_x = s.brush.width / 2;
+            s.brush.handle_y = s.brush.height / 2;
+        }
         s.main_width = width;
         s.main_height = height;
         io.target = LoadTarget::picture;
-        paint_with_brush();
-        done = io.file_error != file_unusable && is_picture_format(s.main_file_format);
+        if (!refused) paint_with_brush();
+        done = !refused && io.file_error != file_unusable && is_picture_format(s.main_file_format);
         if (done) {
             colour::select_menu_colours(s.main_palette);
             redraw_screen();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -13,6 +14,7 @@
 #include "core/editing_state.h"
 #include "files/code_page_437.h"
 #include "files/file_io.h"
+#include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -32,13 +34,32 @@ struct DecodedPng {
     int grey_depth = 0;  // the bit depth of a grey file, 0 for the others
     std::vector<png_color> palette;
     std::unique_ptr<std::uint8_t[]> pixels;  // every byte written by the decoder
-    std::vector<png_bytep> rows;
+    std::size_t row_bytes = 0;
     bool has_comment = false;
     std::string comment;
+    bool memory_refused = false;  // a block for libpng or the pixels did not fit in memory
+    const std::uint8_t* row(int y) const { return pixels.get() + static_cast<std::size_t>(y) * row_bytes; }
 };
 
 void ignore_warning(png_structp, png_const_charp) {}
 void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// libpng's blocks under the program's memory rule: a large one that the memory the process may
+// have does not hold is refused (libpng then gives up with an error) rather than taken on credit,
+// and the refusal is noted so that the user hears of memory, not of a damaged file. The note is a
+// bool that the reader or writer hands over as libpng's memory pointer.
+constexpr png_alloc_size_t checked_block = 1 << 16;
+
+png_voidp take_block(png_structp png, png_alloc_size_t size) {
+    auto* refused = static_cast<bool*>(png_get_mem_ptr(png));
+    void* block = size >= checked_block && static_cast<std::int64_t>(size) > pages::available_memory()
+                      ? nullptr
+                      : std::malloc(size);
+    if (!block) *refused = true;
+    return block;
+}
+
+void give_block(png_structp, png_voidp block) { std::free(block); }
 
 // libpng takes room for a whole chunk before it reads it, whatever length the chunk claims: the
 // file is handed over only up to the first chunk that claims more bytes than the file has left,
@@ -73,7 +94,8 @@ void read_chunked(png_structp png, png_bytep data, std::size_t length) {
 // Decodes the whole image before anything is delivered, so that a damaged file changes nothing.
 // Only plain data lives in this frame, since libpng leaves it by a long jump on any error.
 bool decode(std::FILE* file, DecodedPng& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning,
+                                               &out.memory_refused, take_block, give_block);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -125,7 +147,7 @@ bool decode(std::FILE* file, DecodedPng& out) {
             else png_set_expand_gray_1_2_4_to_8(png);
         }
     }
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const std::size_t bytes_per_pixel = out.has_alpha ? 4 : out.true_colour ? 3 : 1;
     if (png_get_rowbytes(png, info) != width * bytes_per_pixel) {
@@ -134,15 +156,17 @@ bool decode(std::FILE* file, DecodedPng& out) {
     }
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * bytes_per_pixel;
-    out.pixels.reset(new (std::nothrow) std::uint8_t[row_bytes * height]);
+    out.row_bytes = static_cast<std::size_t>(width) * bytes_per_pixel;
+    out.pixels = allocate_file_buffer(out.row_bytes * height);
     if (!out.pixels) {
+        out.memory_refused = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    out.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.get() + static_cast<std::size_t>(y) * row_bytes;
-    png_read_image(png, out.rows.data());
+    // Row by row, each pass of an interlaced file over the same rows: no table of row pointers,
+    // which for a picture one pixel wide would be eight times its pixels.
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out.pixels.get() + y * out.row_bytes, nullptr);
     png_read_end(png, info);
 
     png_colorp colours = nullptr;
@@ -169,9 +193,12 @@ bool decode(std::FILE* file, DecodedPng& out) {
     return true;
 }
 
-bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width, int height,
-            const png_color* palette, const core::Transparency& transparency, const char* comment) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
+// The rows come from the pixel source one at a time, straight from the page or the brush when
+// they hold them, otherwise through `scratch` (one row): the picture is never copied whole.
+bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const png_color* palette,
+            const core::Transparency& transparency, const char* comment, bool& memory_refused) {
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning,
+                                                &memory_refused, take_block, give_block);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -200,8 +227,7 @@ bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width,
         png_set_text(png, info, &text, 1);
     }
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * width);
+    for (int y = 0; y < height; ++y) png_write_row(png, source_row_pointer(y, width, scratch));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -229,7 +255,10 @@ void read_png(const std::string& path) {
     std::fseek(file, 0, SEEK_END);
     const long long size = std::ftell(file);
     std::fclose(file);
-    if (!decoded) return;
+    if (!decoded) {
+        if (image.memory_refused) refuse_for_memory();
+        return;
+    }
 
     io.file_error = file_ok;
     begin_picture(image.width, image.height, size, png_format_number, image.true_colour, true);
@@ -254,7 +283,7 @@ void read_png(const std::string& path) {
     io.grey_depth = image.has_palette ? 0 : image.grey_depth;
     std::vector<std::uint8_t> rgb(image.has_alpha ? static_cast<std::size_t>(image.width) * 3 : 0);
     for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.rows[static_cast<std::size_t>(y)];
+        const std::uint8_t* row = image.row(y);
         if (image.has_alpha) {
             for (int x = 0; x < image.width; ++x) {
                 std::memcpy(&rgb[static_cast<std::size_t>(x) * 3], row + static_cast<std::size_t>(x) * 4, 3);
@@ -276,8 +305,14 @@ void write_png(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) source_row(y, width, pixels.data() + static_cast<std::size_t>(y) * width);
+    std::unique_ptr<std::uint8_t[]> scratch;
+    if (!source_holds_rows(width)) {
+        scratch = allocate_file_buffer(static_cast<std::size_t>(width));
+        if (!scratch) {
+            refuse_for_memory();
+            return;
+        }
+    }
     png_color palette[256];
     for (int i = 0; i < 256; ++i) {
         const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
@@ -286,10 +321,12 @@ void write_png(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
     const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
-    bool ok = encode(file, pixels, width, height, palette, io.transparency, comment.c_str());
+    bool memory_refused = false;
+    bool ok = encode(file, width, height, scratch.get(), palette, io.transparency, comment.c_str(), memory_refused);
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     io.file_error = ok ? file_ok : file_unusable;
+    if (!ok && memory_refused) refuse_for_memory();
 }
 
 }  // namespace kelvra::files

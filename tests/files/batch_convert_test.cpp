@@ -8,6 +8,7 @@
 #include "files/file_io.h"
 #include "files/gif.h"
 #include "platform/child_process.h"
+#include "platform/headless_backend.h"
 #include "support/png_fixture.h"
 #include "support/temp_directory.h"
 
@@ -34,6 +35,29 @@ int kelvra(const std::vector<std::string>& arguments, std::string* output = null
     const int status = platform::run_program(line, printed);
     if (output) *output = printed;
     return status;
+}
+
+// A BMP of 58 bytes whose header claims one column of `rows` rows of 8-bit pixels in one colour,
+// (10, 20, 30), and holds none of them.
+std::string one_column_bmp(std::uint32_t rows) {
+    std::string bmp(58, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 58);
+    put32(10, 58);
+    put32(14, 40);
+    put32(18, 1);
+    put32(22, rows);
+    bmp[26] = 1;
+    bmp[28] = 8;
+    put32(46, 1);
+    bmp[54] = 30;
+    bmp[55] = 20;
+    bmp[56] = 10;
+    return bmp;
 }
 
 class ConvertTest : public ::testing::Test {
@@ -129,6 +153,35 @@ TEST_F(ConvertTest, EachFailureHasItsExitStatusAndSaysWhichFileAndWhy) {
         EXPECT_EQ(message.find('\n'), std::string::npos);
     }
     EXPECT_EQ(testing::read_png_file(folder.file("c.png")).width, 40) << "what was read of a damaged file is written";
+}
+
+// The converter paints nothing: a picture is read with its pixels and its palette and nothing
+// else. 1 x 34,661,095 pixels are 33 MB; read into a brush, whose smear buffer is 127 times its
+// long side, they asked for 4.4 GB, and a process allowed 64 MB refused even a palette file.
+TEST_F(ConvertTest, APictureTakesTheMemoryOfItsPixelsAndPaletteAlone) {
+    constexpr std::uint32_t rows = 34661095;
+    testing::write_text_file(folder.file("tall.bmp"), one_column_bmp(rows));
+    platform::HeadlessSession session;
+    session.backend().memory = 64ull << 20;
+    std::string message;
+    EXPECT_EQ(convert_file(folder.file("tall.bmp"), folder.file("tall.pal"), "", message), input_damaged) << message;
+    EXPECT_EQ(message.find(folder.file("tall.bmp") + ": damaged or cut short"), 0u) << message;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("tall.pal")));
+    EXPECT_FALSE(file_io().converted_pixels) << "the picture is given back once written";
+}
+
+TEST_F(ConvertTest, APictureThatDoesNotFitInTheMemoryThereIsIsRefusedAsSuch) {
+    testing::write_text_file(folder.file("tall.bmp"), one_column_bmp(34661095));
+    platform::HeadlessSession session;
+    session.backend().memory = 16ull << 20;
+    std::string message;
+    EXPECT_EQ(convert_file(folder.file("tall.bmp"), folder.file("tall.pal"), "", message), input_unreadable);
+    EXPECT_EQ(message.find(folder.file("tall.bmp") + ": too big for the memory this process may have"), 0u)
+        << message;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tall.pal")));
+    // The program itself, with the memory the machine gives it.
+    EXPECT_EQ(kelvra({"--convert", folder.file("tall.bmp"), folder.file("tall.pal")}), input_damaged);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("tall.pal")));
 }
 
 TEST_F(ConvertTest, TheProgramTellsItsUsageAndVersionWithoutAWindow) {

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
@@ -174,6 +176,62 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"pic.BAK", "pic.png", "plain"})) << "no temporary file is left";
     EXPECT_EQ(core::editing().main_file_name, "pic.png");
+}
+
+// The system refuses every block of a size while the picture is saved with the Save button: a
+// block of the picture's size (which the PNG writer does without: it writes the page's rows where
+// they are), or of one of its rows (which a writer takes for its work). A save refused memory says
+// "Not enough memory!", leaves no temporary file beside the picture and keeps it unsaved.
+TEST_F(FlowsTest, ASaveRefusedMemorySaysSoAndKeepsThePictureWithNoFileLeftBehind) {
+    constexpr int width = 733, height = 300;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::uint8_t format;
+        std::size_t refused;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a PNG, without a block of the picture's size", "pic.png", png_format_number, width * height, true},
+        {"a BMP, without a block of its padded row", "pic.bmp", 4, 736, false},
+        {"a GIF, without a block of its row", "pic.gif", 3, width, false},
+        {"a PCX, without a block of its even row", "pic.pcx", 5, width + 1, false},
+    };
+    ASSERT_TRUE(pages::new_main_page(true, width, height));
+    core::EditingState& s = core::editing();
+    for (int i = 0; i < width * height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 251);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.quit_requested = false;
+        name_the_picture(c.file);
+        s.main_file_format = c.format;
+        s.main_modified = true;
+        std::optional<testing::RefusedArrays> refused;
+        bool told = false;
+        then([&] { refused.emplace(c.refused, c.refused, testing::RefusedArrays::every_block); });
+        press_save(1);
+        if (!c.saved) {
+            then([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+            key(key_return);
+        }
+        then([&] { refused.reset(); });
+        run();
+        EXPECT_EQ(told, !c.saved);
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0) << "memory is told in the program's own window";
+        EXPECT_FALSE(ui::windows().open);
+        EXPECT_EQ(s.main_modified, !c.saved);
+        EXPECT_EQ(s.main_width, width);
+        EXPECT_EQ(s.main_pixels[width * height - 1], (width * height - 1) % 251);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(pictures().path())) left.push_back(e.path().filename());
+        EXPECT_EQ(left, c.saved ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+        if (c.saved) {
+            const testing::DecodedImage saved = testing::read_png_file(pictures().file(c.file));
+            ASSERT_EQ(saved.samples.size(), static_cast<std::size_t>(width * height));
+            for (int i = 0; i < width * height; i += 997) EXPECT_EQ(saved.samples[static_cast<std::size_t>(i)], i % 251);
+            std::filesystem::remove(pictures().file(c.file));
+        }
+    }
 }
 
 TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
