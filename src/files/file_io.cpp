@@ -34,20 +34,29 @@ namespace {
 FileIo state;
 constexpr std::size_t buffer_size = 64000;
 
+// What each format holds: its largest width and height (the fields that store them), the one size
+// of its files, the colours its pixels keep, and its transparency.
+constexpr KeptTransparency opaque = KeptTransparency::none;
+constexpr KeptTransparency one_clear = KeptTransparency::one_clear_colour;
+constexpr KeptTransparency every_opacity = KeptTransparency::every_opacity;
+
 constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
-    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
-    {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
-    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp},
-    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx},
-    {"IMG", "img", true, false, test_img, read_img, write_img},
-    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx},
-    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1},
-    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1},
-    {"CEL", "cel", true, false, test_cel, read_cel, write_cel},
-    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf},
-    {"PAL", "pal", false, false, test_pal, read_pal, write_pal},
-    {"PNG", "png", true, true, test_png, read_png, write_png},
+    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm, {32767, 32767, 0, 0, 256, opaque}},
+    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm, {65535, 65535, 0, 0, 256, one_clear}},
+    {"GIF", "gif", true, false, test_gif, read_gif, write_gif, {65535, 65535, 0, 0, 256, one_clear}},
+    // The row length in pixels is rounded up to a multiple of 8 and stored as a signed 32-bit number.
+    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp, {INT32_MAX / 8 * 8, INT32_MAX, 0, 0, 256, opaque}},
+    // The row length, rounded up to even, and the last column and row are 16-bit numbers.
+    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx, {65534, 65536, 0, 0, 256, opaque}},
+    {"IMG", "img", true, false, test_img, read_img, write_img, {32767, 32767, 0, 0, 256, opaque}},
+    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx, {65535, 65535, 0, 0, 256, opaque}},
+    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1, {any_size, any_size, 320, 200, 16, opaque}},
+    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1, {any_size, any_size, 320, 200, 16, opaque}},
+    // Colour 0 is a cell's clear colour: a picture's clear colour is written as 0.
+    {"CEL", "cel", true, false, test_cel, read_cel, write_cel, {65535, 65535, 0, 0, 256, one_clear}},
+    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
+    {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
+    {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
 }};
 
 bool matches(int format_number, const std::string& path) {
@@ -170,6 +179,11 @@ void reduce_into_target() {
 }  // namespace
 
 const std::array<FileFormat, format_count>& file_formats() { return registry; }
+
+bool format_holds_size(int format_number, int width, int height) {
+    return format_number >= 1 && format_number <= format_count &&
+           holds_size(registry[static_cast<std::size_t>(format_number - 1)].holds, width, height);
+}
 
 FileIo& file_io() { return state; }
 void reset_file_io() { state = FileIo{}; }

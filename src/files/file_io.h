@@ -14,6 +14,7 @@
 
 #include "core/transparency.h"
 #include "files/colour_reduction.h"
+#include "files/format_capacity.h"
 
 namespace kelvra::files {
 
@@ -46,6 +47,7 @@ struct FileFormat {
     bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
+    FormatCapacity holds;
 };
 
 inline constexpr int format_count = 13;
@@ -53,6 +55,8 @@ inline constexpr int png_format_number = 13;
 
 // The registry in its fixed order; format number = index + 1.
 const std::array<FileFormat, format_count>& file_formats();
+// Whether format `format_number` takes a picture of width x height; a writer refuses any other.
+bool format_holds_size(int format_number, int width, int height);
 
 struct FileIo {
     int file_error = file_ok;
