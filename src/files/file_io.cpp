@@ -523,7 +523,9 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     if (state.file_error != file_ok) {
         platform::signal_error();
     } else if (picture && writer_format->is_picture) {
-        s.main_modified = false;
+        // A file that holds only part of the picture leaves it unsaved, so that quitting asks.
+        s.main_modified =
+            picture_loss(writer_format->holds, {s.main_pixels, s.main_width, s.main_height, s.main_transparency}).any();
     }
     return state.file_error;
 }
