@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <utility>
 
 #include "colour/menu_colours.h"
@@ -69,6 +70,15 @@ void report_no_memory() {
     if (!platform::display().ready) return;
     colour::select_menu_colours(core::editing().main_palette);
     ui::not_enough_memory_window();
+}
+
+// A picture or brush load says why it refused a path; previews and the skin stay silent.
+void report_not_a_file(const std::string& path, const std::string& kind) {
+    if (!platform::display().ready) return;
+    if (state.target != LoadTarget::picture && state.target != LoadTarget::brush) return;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+    ui::warn_lines({name, "is " + kind + ", not a file"});
 }
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
@@ -437,9 +447,22 @@ bool name_fits(const std::string& directory, const std::string& name) {
     return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
 }
 
+std::string not_a_file(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a named pipe";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "a device";
+}
+
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
     state.file_error = file_unusable;
+    if (const std::string kind = not_a_file(path); !kind.empty()) {
+        report_not_a_file(path, kind);
+        return state.file_error;
+    }
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
     for (int n = 1; format == 0 && n <= format_count; ++n)

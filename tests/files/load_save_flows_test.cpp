@@ -17,6 +17,7 @@
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/named_pipe.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
@@ -252,6 +253,28 @@ TEST_F(FlowsTest, ASaveOfAPictureTooLargeForItsFormatSaysTheLimitAndWritesNothin
         EXPECT_FALSE(std::filesystem::exists(pictures().file(k.name)));
         EXPECT_TRUE(core::editing().main_modified);
         EXPECT_EQ(testing::take_error_boxes(backend()), 0) << "the limit is said instead of a bare error";
+        core::editing().quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, APipeOrADeviceIsRefusedWithoutWaitingOnIt) {
+    testing::NamedPipe pipe(pictures().file("pipe.gif"));
+    const std::string paths[] = {pipe.path(), "/dev/zero"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        drop(path);
+        bool said = false;
+        then([&] {
+            said = testing::shows_message_box(
+                "Warning!", {name, path == pipe.path() ? "is a named pipe, not a file" : "is a device, not a file"});
+        });
+        key(key_return);
+        run();
+        EXPECT_TRUE(said);
+        EXPECT_EQ(core::editing().main_file_name, "Untitled.png");
+        EXPECT_EQ(core::editing().main_width, 640);
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
         core::editing().quit_requested = false;
     }
 }
@@ -527,6 +550,18 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineIsShownWithItsNameInTheTitle) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(backend().titles.back(), title_of("picture.png"));
     EXPECT_TRUE(backend().message_boxes.empty());
+}
+
+TEST_F(StartUpTest, ANamedPipeOnTheCommandLineIsRefusedWithoutWaitingOnIt) {
+    testing::TempDirectory pictures;
+    testing::NamedPipe pipe(pictures.file("pipe.png"));
+    bool said = false;
+    backend().queue_call([&] { said = testing::shows_message_box("Warning!", {"pipe.png", "is a named pipe, not a file"}); });
+    backend().type_key(key_return);
+    backend().queue_call([] { core::editing().quit_requested = true; });
+    EXPECT_EQ(core::program_main(pipe.path()), 0);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(core::editing().main_width, 640);
 }
 
 }  // namespace
