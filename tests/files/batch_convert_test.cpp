@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/program.h"
 #include "files/batch_convert.h"
