@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <utility>
 
 #include "colour/menu_colours.h"
@@ -36,20 +37,29 @@ namespace {
 FileIo state;
 constexpr std::size_t buffer_size = 64000;
 
+// What each format holds: its largest width and height (the fields that store them), the one size
+// of its files, the colours its pixels keep, and its transparency.
+constexpr KeptTransparency opaque = KeptTransparency::none;
+constexpr KeptTransparency one_clear = KeptTransparency::one_clear_colour;
+constexpr KeptTransparency every_opacity = KeptTransparency::every_opacity;
+
 constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
-    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
-    {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
-    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp},
-    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx},
-    {"IMG", "img", true, false, test_img, read_img, write_img},
-    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx},
-    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1},
-    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1},
-    {"CEL", "cel", true, false, test_cel, read_cel, write_cel},
-    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf},
-    {"PAL", "pal", false, false, test_pal, read_pal, write_pal},
-    {"PNG", "png", true, true, test_png, read_png, write_png},
+    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm, {32767, 32767, 0, 0, 256, opaque}},
+    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm, {65535, 65535, 0, 0, 256, one_clear}},
+    {"GIF", "gif", true, false, test_gif, read_gif, write_gif, {65535, 65535, 0, 0, 256, one_clear}},
+    // The row length in pixels is rounded up to a multiple of 8 and stored as a signed 32-bit number.
+    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp, {INT32_MAX / 8 * 8, INT32_MAX, 0, 0, 256, opaque}},
+    // The row length, rounded up to even, and the last column and row are 16-bit numbers.
+    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx, {65534, 65536, 0, 0, 256, opaque}},
+    {"IMG", "img", true, false, test_img, read_img, write_img, {32767, 32767, 0, 0, 256, opaque}},
+    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx, {65535, 65535, 0, 0, 256, opaque}},
+    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1, {any_size, any_size, 320, 200, 16, opaque}},
+    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1, {any_size, any_size, 320, 200, 16, opaque}},
+    // Colour 0 is a cell's clear colour: a picture's clear colour is written as 0.
+    {"CEL", "cel", true, false, test_cel, read_cel, write_cel, {65535, 65535, 0, 0, 256, one_clear}},
+    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
+    {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
+    {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
 }};
 
 bool matches(int format_number, const std::string& path) {
@@ -66,6 +76,15 @@ void report_no_memory() {
 
 // The conversion's picture is one of the page's kind, written where the page's pixels are.
 bool writes_main_pixels() { return state.target == LoadTarget::picture || state.target == LoadTarget::conversion; }
+
+// A picture or brush load says why it refused a path; previews and the skin stay silent.
+void report_not_a_file(const std::string& path, const std::string& kind) {
+    if (!platform::display().ready) return;
+    if (state.target != LoadTarget::picture && state.target != LoadTarget::brush) return;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+    ui::warn_lines({name, "is " + kind + ", not a file"});
+}
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
 std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -165,6 +184,11 @@ void reduce_into_target() {
 }  // namespace
 
 const std::array<FileFormat, format_count>& file_formats() { return registry; }
+
+bool format_holds_size(int format_number, int width, int height) {
+    return format_number >= 1 && format_number <= format_count &&
+           holds_size(registry[static_cast<std::size_t>(format_number - 1)].holds, width, height);
+}
 
 FileIo& file_io() { return state; }
 void reset_file_io() { state = FileIo{}; }
@@ -467,9 +491,22 @@ bool name_fits(const std::string& directory, const std::string& name) {
     return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
 }
 
+std::string not_a_file(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a named pipe";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "a device";
+}
+
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
     state.file_error = file_unusable;
+    if (const std::string kind = not_a_file(path); !kind.empty()) {
+        report_not_a_file(path, kind);
+        return state.file_error;
+    }
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
     for (int n = 1; format == 0 && n <= format_count; ++n)
@@ -574,7 +611,9 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
         // A refusal of memory has said so in its own window.
         if (!state.memory_refused) platform::signal_error();
     } else if (picture && writer_format->is_picture) {
-        s.main_modified = false;
+        // A file that holds only part of the picture leaves it unsaved, so that quitting asks.
+        s.main_modified =
+            picture_loss(writer_format->holds, {s.main_pixels, s.main_width, s.main_height, s.main_transparency}).any();
     }
     return state.file_error;
 }

@@ -14,6 +14,7 @@
 
 #include "core/transparency.h"
 #include "files/colour_reduction.h"
+#include "files/format_capacity.h"
 
 namespace kelvra::files {
 
@@ -47,6 +48,7 @@ struct FileFormat {
     bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
+    FormatCapacity holds;
 };
 
 inline constexpr int format_count = 13;
@@ -54,6 +56,8 @@ inline constexpr int png_format_number = 13;
 
 // The registry in its fixed order; format number = index + 1.
 const std::array<FileFormat, format_count>& file_formats();
+// Whether format `format_number` takes a picture of width x height; a writer refuses any other.
+bool format_holds_size(int format_number, int width, int height);
 
 struct FileIo {
     int file_error = file_ok;
@@ -141,11 +145,16 @@ void preview_colour_step();
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered = false);
 
+// What a path names when it is there but is no regular file: "a folder", "a named pipe", "a
+// device" or "a socket", links followed; empty for a file, and for nothing at all. No such path
+// is opened as a picture: a pipe waits for a writer, a device may never end.
+std::string not_a_file(const std::string& path);
+
 // Reads a file through the formats' tests (the selector's format first, then all in registry
 // order) into the installed target. With update_page set and the picture target, a failure
 // before the new page is made gives back the page as it was; once it is made, the new page stays
 // (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
-// the file's format and the modified flag.
+// the file's format and the modified flag. A path that is no regular file is refused unopened.
 int load_file(const std::string& path, bool update_page);
 // What load_file does once it has found the format: reads `path` with `reader` as format number
 // `format`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
@@ -164,11 +165,19 @@ std::string backup_for(const std::string& path) {
     return backup == path ? std::string() : backup;
 }
 
-// Writes the picture or the brush to the page's full path after asking before a file is
-// replaced; true when the file was written.
+// The parts of a list of things said one per line: a comma after each but the last, which ends
+// the sentence.
+std::vector<std::string> as_sentence(std::vector<std::string> parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i] += i + 1 < parts.size() ? "," : ".";
+    return parts;
+}
+
+// Writes the picture or the brush to the page's full path after asking what its format cannot
+// hold of it and before a file is replaced; true when the file was written.
 bool save_after_question(bool picture) {
     core::EditingState& s = core::editing();
     const std::string path = full_path();
+    if (!format_may_take(picture)) return false;
     if (exists(path) && !ui::confirm("Erase old file ?")) return false;
     BusyCursor busy;
     if (picture) return save_file(path, true, backup_for(path)) == file_ok;
@@ -250,6 +259,31 @@ void reload(bool may_change_mode) {
 
 FlowState& flow_state() { return state; }
 void reset_flow_state() { state = FlowState{}; }
+
+bool format_may_take(bool picture) {
+    const core::EditingState& s = core::editing();
+    // A palette file holds the palette alone, as the user asked.
+    if (!is_picture_format(s.main_file_format)) return true;
+    const FileFormat& format = file_formats()[static_cast<std::size_t>(s.main_file_format - 1)];
+    const SavedPixels saved = picture ? SavedPixels{s.main_pixels, s.main_width, s.main_height, s.main_transparency}
+                                      : SavedPixels{s.brush.pixels.get(), s.brush.width, s.brush.height,
+                                                    s.brush.transparency};
+    const std::string what = picture ? "picture" : "brush";
+    if (const std::string refusal = size_refusal(format.name, format.holds, saved.width, saved.height);
+        !refusal.empty()) {
+        ui::warn_lines({"This " + std::to_string(saved.width) + " x " + std::to_string(saved.height) + " " + what +
+                            " is",
+                        refusal});
+        return false;
+    }
+    const std::vector<std::string> lost =
+        loss_phrases(format.holds, picture_loss(format.holds, saved), saved.width, saved.height);
+    if (lost.empty()) return true;
+    std::vector<std::string> lines{std::string(format.name) + " keeps only part of the " + what + ":"};
+    for (const std::string& line : as_sentence(lost)) lines.push_back(line);
+    lines.push_back("Save it anyway?");
+    return ui::confirm_lines(lines);
+}
 
 void load_picture() {
     core::EditingState& s = core::editing();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/editing_state.h"
 #include "core/program.h"
@@ -18,6 +19,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/refused_arrays.h"
+#include "support/named_pipe.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
@@ -231,6 +233,107 @@ TEST_F(FlowsTest, ASaveRefusedMemorySaysSoAndKeepsThePictureWithNoFileLeftBehind
             for (int i = 0; i < width * height; i += 997) EXPECT_EQ(saved.samples[static_cast<std::size_t>(i)], i % 251);
             std::filesystem::remove(pictures().file(c.file));
         }
+    }
+}
+
+TEST_F(FlowsTest, ASaveInAFormatThatCannotHoldThePictureSaysWhatItLosesAndAsksFirst) {
+    for (const char answer : {'n', 'y'}) {
+        SCOPED_TRACE(answer);
+        core::EditingState& s = core::editing();
+        then([] {
+            core::EditingState& page = core::editing();
+            for (int x = 0; x < 40; ++x) page.main_pixels[100 * 640 + 300 + x] = static_cast<std::uint8_t>(x);
+            page.main_modified = true;
+            file_io().selector_format = 0;  // the selector starts at the page's format, PNG
+        });
+        press_save();
+        for (int i = 0; i < 5; ++i) click_selector(17, 58);  // the format scroller's upper arrow: PNG to PI1
+        then([] { EXPECT_EQ(file_io().selector_format, 8); });
+        click_selector(210, 75);
+        key(0x08);
+        key(0x08);
+        type("art");
+        key(key_return);
+        bool asked = false;
+        then([&] {
+            asked = testing::shows_message_box("Confirmation", {"PI1 keeps only part of the picture:",
+                                                                "320 x 200 of its 640 x 480 pixels,",
+                                                                "16 of the 40 colours it uses.", "Save it anyway?"});
+        });
+        type(std::string(1, answer));
+        bool quit_asks = false;
+        if (answer == 'y') {
+            click(220, 463);  // Quit
+            then([&] { quit_asks = ui::windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?"); });
+            key(key_escape);
+        }
+        run();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(s.main_modified) << "the file does not hold the picture";
+        if (answer == 'y') {
+            EXPECT_EQ(s.main_file_format, 8);
+            EXPECT_EQ(std::filesystem::file_size(pictures().file(s.main_file_name)), 32034u);
+            EXPECT_TRUE(quit_asks) << "quitting asks about the picture the file does not hold";
+        } else {
+            EXPECT_EQ(s.main_file_name, "Untitled.png");
+            EXPECT_EQ(s.main_file_format, png_format_number);
+            EXPECT_TRUE(std::filesystem::is_empty(pictures().path())) << "nothing is written";
+        }
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        s.quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, ASaveOfAPictureTooLargeForItsFormatSaysTheLimitAndWritesNothing) {
+    struct Case {
+        const char* name;
+        int format, width, height;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"wide.pkm", 1, 40000, 10, {"This 40000 x 10 picture is", "too wide for PKM: at most 32767 pixels"}},
+        {"high.gif", 3, 2, 70000, {"This 2 x 70000 picture is", "too high for GIF: at most 65535 pixels"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        then([&] {
+            ASSERT_TRUE(pages::new_main_page(true, k.width, k.height));
+            name_the_picture(k.name);
+            core::editing().main_file_format = static_cast<std::uint8_t>(k.format);
+            core::editing().main_modified = true;
+        });
+        press_save(1);
+        bool said = false;
+        then([&] { said = testing::shows_message_box("Warning!", k.said); });
+        key(key_return);
+        run();
+        EXPECT_TRUE(said);
+        EXPECT_FALSE(std::filesystem::exists(pictures().file(k.name)));
+        EXPECT_TRUE(core::editing().main_modified);
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0) << "the limit is said instead of a bare error";
+        core::editing().quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, APipeOrADeviceIsRefusedWithoutWaitingOnIt) {
+    testing::NamedPipe pipe(pictures().file("pipe.gif"));
+    const std::string paths[] = {pipe.path(), "/dev/zero"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        drop(path);
+        bool said = false;
+        then([&] {
+            said = testing::shows_message_box(
+                "Warning!", {name, path == pipe.path() ? "is a named pipe, not a file" : "is a device, not a file"});
+        });
+        key(key_return);
+        run();
+        EXPECT_TRUE(said);
+        EXPECT_EQ(core::editing().main_file_name, "Untitled.png");
+        EXPECT_EQ(core::editing().main_width, 640);
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        core::editing().quit_requested = false;
     }
 }
 
@@ -505,6 +608,18 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineIsShownWithItsNameInTheTitle) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(backend().titles.back(), title_of("picture.png"));
     EXPECT_TRUE(backend().message_boxes.empty());
+}
+
+TEST_F(StartUpTest, ANamedPipeOnTheCommandLineIsRefusedWithoutWaitingOnIt) {
+    testing::TempDirectory pictures;
+    testing::NamedPipe pipe(pictures.file("pipe.png"));
+    bool said = false;
+    backend().queue_call([&] { said = testing::shows_message_box("Warning!", {"pipe.png", "is a named pipe, not a file"}); });
+    backend().type_key(key_return);
+    backend().queue_call([] { core::editing().quit_requested = true; });
+    EXPECT_EQ(core::program_main(pipe.path()), 0);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(core::editing().main_width, 640);
 }
 
 }  // namespace
