@@ -227,17 +227,17 @@ void write_bmp(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
-    // Rows as wide as the header says, a multiple of 8 pixels; the header must hold the sizes.
-    const std::uint64_t padded = (static_cast<std::uint64_t>(width) + 7) / 8 * 8;
-    const std::uint64_t file_size = padded * static_cast<std::uint64_t>(height) + written_data_offset;
-    if (padded > INT32_MAX || file_size > UINT32_MAX) return;
+    // Each row is padded to whole 32-bit words; the header must hold the sizes.
+    const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) + 3) / 4 * 4;
+    const std::uint64_t file_size = row_bytes * static_cast<std::uint64_t>(height) + written_data_offset;
+    if (file_size > UINT32_MAX) return;
     BufferedWriter out(path);
     if (!out.is_open()) return;
     std::uint8_t h[header_size] = {'B', 'M'};
     put_little_endian_32(h + 2, static_cast<std::uint32_t>(file_size));
     put_little_endian_32(h + 10, written_data_offset);
     put_little_endian_32(h + 14, information_header_size);
-    put_little_endian_32(h + 18, static_cast<std::uint32_t>(padded));
+    put_little_endian_32(h + 18, static_cast<std::uint32_t>(width));
     put_little_endian_32(h + 22, static_cast<std::uint32_t>(height));
     put_little_endian_16(h + 26, 1);
     put_little_endian_16(h + 28, 8);
@@ -250,10 +250,10 @@ void write_bmp(const std::string& path) {
         table[4 * i + 2] = static_cast<std::uint8_t>(std::clamp(c.r, 0, 255));
     }
     out.write_bytes(table, sizeof table);
-    // The columns past the picture get what the pixel source answers outside it.
-    std::vector<std::uint8_t> row(padded);
+    // The bytes that pad a row to its words stay 0.
+    std::vector<std::uint8_t> row(row_bytes, 0);
     for (int y = height - 1; y >= 0; --y) {
-        source_row(y, static_cast<int>(padded), row.data());
+        source_row(y, width, row.data());
         out.write_bytes(row.data(), row.size());
     }
     io.file_error = out.close() ? file_ok : file_unusable;

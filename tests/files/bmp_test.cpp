@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(BmpTest, APictureIsSavedAMultipleOfEightWideAndReadsBackSo) {
+TEST_F(BmpTest, APictureIsSavedAtItsOwnWidthWithEachRowPaddedToWholeWords) {
     core::EditingState& s = core::editing();
     file_io().file_error = file_ok;
     begin_picture(321, 10, 0, png_format_number, false);
@@ -92,34 +92,54 @@ TEST_F(BmpTest, APictureIsSavedAMultipleOfEightWideAndReadsBackSo) {
     s.main_file_format = bmp_format_number;
     ASSERT_EQ(save_file(path("wide.bmp"), true), file_ok);
     const std::string file = testing::read_text_file(path("wide.bmp"));
-    ASSERT_EQ(file.size(), 4358u);
+    // Rows of 324 bytes: 321 pixels and 3 bytes to the next word.
+    ASSERT_EQ(file.size(), 1078u + 324u * 10u);
     const auto* b = reinterpret_cast<const std::uint8_t*>(file.data());
     const Bytes header(b, b + 54);
     Bytes expected(54);
     expected[0] = 'B';
     expected[1] = 'M';
-    put_little_endian_32(&expected[2], 4358);
+    put_little_endian_32(&expected[2], 4318);
     put_little_endian_32(&expected[10], 1078);
     put_little_endian_32(&expected[14], 40);
-    put_little_endian_32(&expected[18], 328);
+    put_little_endian_32(&expected[18], 321);
     put_little_endian_32(&expected[22], 10);
     put_little_endian_16(&expected[26], 1);
     put_little_endian_16(&expected[28], 8);
     EXPECT_EQ(header, expected);
     EXPECT_EQ(Bytes(b + 54 + 4 * 7, b + 54 + 4 * 8), (Bytes{3, 248, 7, 0})) << "blue, green, red, 0";
-    // The bottom row comes first; the extra columns take what the picture source answers outside.
+    // The bottom row comes first; the bytes after its last pixel are 0, and the next row follows.
     EXPECT_EQ(b[1078], s.main_pixels[9 * 321]);
     EXPECT_EQ(b[1078 + 320], s.main_pixels[9 * 321 + 320]);
-    EXPECT_EQ(Bytes(b + 1078 + 321, b + 1078 + 328), Bytes(7, 0));
+    EXPECT_EQ(Bytes(b + 1078 + 321, b + 1078 + 324), Bytes(3, 0));
+    EXPECT_EQ(b[1078 + 324], s.main_pixels[8 * 321]);
 
     const std::vector<int> saved = pixels();
     ASSERT_EQ(load_file(path("wide.bmp"), true), file_ok);
-    EXPECT_EQ(s.main_width, 328);
+    EXPECT_EQ(s.main_width, 321);
     EXPECT_EQ(s.main_height, 10);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 328; ++x)
-            ASSERT_EQ(s.main_pixels[y * 328 + x], x < 321 ? saved[static_cast<std::size_t>(y * 321 + x)] : 0) << x << "," << y;
+    EXPECT_EQ(pixels(), saved);
     EXPECT_EQ(s.main_palette[200].g, 55);
+}
+
+TEST_F(BmpTest, EveryWidthReadsBackAtItsOwnSize) {
+    core::EditingState& s = core::editing();
+    s.main_file_format = bmp_format_number;
+    for (int width = 1; width <= 33; ++width) {
+        SCOPED_TRACE(width);
+        file_io().file_error = file_ok;
+        begin_picture(width, 3, 0, png_format_number, false);
+        ASSERT_EQ(file_io().file_error, file_ok);
+        for (int i = 0; i < width * 3; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        const std::vector<int> saved = pixels();
+        ASSERT_EQ(save_file(path("w.bmp"), true), file_ok);
+        EXPECT_EQ(std::filesystem::file_size(path("w.bmp")), 1078u + static_cast<unsigned>((width + 3) / 4 * 4 * 3));
+        s.main_pixels[0] = 0;
+        ASSERT_EQ(load_file(path("w.bmp"), true), file_ok);
+        EXPECT_EQ(s.main_width, width);
+        EXPECT_EQ(s.main_height, 3);
+        EXPECT_EQ(pixels(), saved);
+    }
 }
 
 TEST_F(BmpTest, IndexedFilesOfEveryDepthLoadTheirPixelsAndColourTable) {

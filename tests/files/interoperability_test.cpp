@@ -194,18 +194,11 @@ TEST_P(WrittenFileReadByTool, ShowsTheSameColours) {
     ASSERT_EQ(save_file(path, true), file_ok);
     // What the file holds, as the program reads it back, decides; the tool's reading is compared
     // with it.
-    const platform::RgbColour padding = s.main_palette[0];
     ASSERT_EQ(load_file(path, true), file_ok);
     const RgbImage held = testing::main_page_colours();
-    // A BMP is saved a multiple of 8 pixels wide; the extra columns take colour 0.
-    ASSERT_EQ(held.width, std::string(r.extension) == "bmp" ? 40 : 37);
+    ASSERT_EQ(held.width, 37);
     ASSERT_EQ(held.height, 5);
-    const std::uint8_t padding_colour[3] = {std::uint8_t(padding.r), std::uint8_t(padding.g), std::uint8_t(padding.b)};
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < held.width; ++x) {
-            const std::uint8_t* want = x < 37 ? testing::pixel_of(expected, x, y) : padding_colour;
-            ASSERT_TRUE(std::equal(want, want + 3, testing::pixel_of(held, x, y))) << x << "," << y;
-        }
+    EXPECT_EQ(held.rgb, expected.rgb);
     const RgbImage seen = testing::read_with(r.reader, path);
     testing::tool_agrees(seen.width == held.width && seen.height == held.height && seen.rgb == held.rgb,
                          testing::reader_name(r.reader),
