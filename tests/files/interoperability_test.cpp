@@ -66,8 +66,8 @@ struct Variant {
     // What the tool wrote: bits per pixel and compression of a BMP, bits and planes of a PCX.
     int bits;
     int kind;
-    // Files of 2 and 4 colours of the 1- and 2-bit PCX kinds take the format's fixed colours, not
-    // the file's: only which pixels share a colour is compared.
+    // A PCX file of 2 colours whose colour map holds none takes the format's fixed colours: only
+    // which pixels share a colour is compared.
     bool fixed_colours = false;
 };
 
@@ -101,12 +101,15 @@ const Variant written_variants[] = {
     {"ImageMagick_pcx_32bit", "pcx", 200, false, im + " {in} -alpha set -type truecolormatte PCX:{out}", 8, 4},
     {"netpbm_pcx_planar_16", "pcx", 16, false, "ppmtopcx {in} > {out}", 1, 4},
     {"netpbm_pcx_planar_8", "pcx", 8, false, "ppmtopcx -planes=3 {in} > {out}", 1, 3},
-    {"netpbm_pcx_planar_4", "pcx", 4, false, "ppmtopcx {in} > {out}", 1, 2, true},
-    {"netpbm_pcx_planar_2", "pcx", 2, false, "ppmtopcx {in} > {out}", 1, 1, true},
+    {"netpbm_pcx_planar_4", "pcx", 4, false, "ppmtopcx {in} > {out}", 1, 2},
+    {"netpbm_pcx_planar_3", "pcx", 3, false, "ppmtopcx {in} > {out}", 1, 2},
+    {"netpbm_pcx_planar_2", "pcx", 2, false, "ppmtopcx {in} > {out}", 1, 1},
     {"netpbm_pcx_packed_16", "pcx", 16, false, "ppmtopcx -packed {in} > {out}", 4, 1},
-    {"netpbm_pcx_packed_4", "pcx", 4, false, "ppmtopcx -packed {in} > {out}", 2, 1, true},
+    {"netpbm_pcx_packed_4", "pcx", 4, false, "ppmtopcx -packed {in} > {out}", 2, 1},
+    {"netpbm_pcx_packed_3", "pcx", 3, false, "ppmtopcx -packed {in} > {out}", 2, 1},
     {"netpbm_pcx_8bit", "pcx", 200, false, "ppmtopcx {in} > {out}", 8, 1},
     {"netpbm_pcx_24bit", "pcx", 200, false, "ppmtopcx -24bit {in} > {out}", 8, 3},
+    // The map PIL writes for a 1-bit picture holds black in both of its first entries.
     {"PIL_pcx_1bit", "pcx", 2, false, pil_save(".convert('1')"), 1, 1, true},
     {"PIL_pcx_8bit", "pcx", 200, false, pil_save(".convert('P', palette=Image.ADAPTIVE, colors=256)"), 8, 1},
     {"PIL_pcx_grey", "pcx", 200, true, pil_save(".convert('L')"), 8, 1},
