@@ -248,27 +248,27 @@ void read_kcf(const std::string& path) {
         return;
     }
     if (!has_header(file, palette_mark)) return;
-    io.file_error = file_ok;
     const std::uint8_t* header = file.bytes.data();
     const int depth = header[depth_at];
+    // Colours come in 12 or 24 bits; a file of another depth is not one this reader knows.
+    if (depth != 12 && depth != 24) return;
+    io.file_error = file_ok;
     const long long colours =
         static_cast<long long>(little_endian_16(&header[colours_at])) * little_endian_16(&header[palettes_at]);
     // Colours go palette after palette into consecutive entries; those past the last entry are
     // not read. A file that ends early keeps the entries read before it.
-    if (depth == 12 || depth == 24) {
-        const std::size_t colour_bytes = depth == 12 ? 2 : 3;
-        const long long first = depth == 12 ? 16 : 0;
-        for (long long entry = first; entry < std::min(first + colours, 256LL); ++entry) {
-            const std::size_t at = header_size + static_cast<std::size_t>(entry - first) * colour_bytes;
-            if (at + colour_bytes > file.bytes.size()) {
-                io.file_error = file_damaged;
-                break;
-            }
-            const std::uint8_t* colour = &file.bytes[at];
-            palette[static_cast<std::size_t>(entry)] =
-                depth == 12 ? twelve_bit_colour(colour)
-                            : platform::RgbColour{from_byte(colour[0]), from_byte(colour[1]), from_byte(colour[2])};
+    const std::size_t colour_bytes = depth == 12 ? 2 : 3;
+    const long long first = depth == 12 ? 16 : 0;
+    for (long long entry = first; entry < std::min(first + colours, 256LL); ++entry) {
+        const std::size_t at = header_size + static_cast<std::size_t>(entry - first) * colour_bytes;
+        if (at + colour_bytes > file.bytes.size()) {
+            io.file_error = file_damaged;
+            break;
         }
+        const std::uint8_t* colour = &file.bytes[at];
+        palette[static_cast<std::size_t>(entry)] =
+            depth == 12 ? twelve_bit_colour(colour)
+                        : platform::RgbColour{from_byte(colour[0]), from_byte(colour[1]), from_byte(colour[2])};
     }
     if (depth == 12) copy_first_palette_down(palette);
     finish_palette_file();
