@@ -91,11 +91,11 @@ void set_window_title(const std::string& text) {
     backend()->set_title(text.empty() ? std::string(program_title) : text + " - " + program_title);
 }
 
-void message_box(const std::string& caption, const std::string& text) {
-    if (backend()) backend()->message_box(caption, text);
+void signal_error(std::string_view text) {
+    const std::string message(text);
+    if (hooks().show_error && hooks().show_error(message)) return;
+    std::fprintf(stderr, "kelvra: %s\n", message.c_str());
 }
-
-void signal_error() { message_box("Error", "Error"); }
 
 std::string program_directory() {
     const std::string path = backend() ? backend()->executable_path() : std::string();

@@ -193,7 +193,7 @@ bool use_control(int control, Settings& copy, bool& reloaded) {
         reloaded = true;
         return true;
     case save_button:
-        if (save_settings(copy) != 0) platform::signal_error();
+        if (save_settings(copy) != 0) platform::signal_error("The settings cannot be saved");
         return false;
     case x_scroller:
         copy.x_sensitivity = ui::windows().scroller_value + 1;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 
 namespace kelvra::core {
@@ -70,11 +71,17 @@ TEST_F(ProgramTest, ProgramMainReturnsZeroAfterTheLoopEnds) {
 
 TEST_F(ProgramTest, WithoutMemoryForThePagesStartUpFailsCleanly) {
     backend().memory = 1000;
+    // The window is open by then: the cause is told in it before it closes.
+    bool told = false;
+    backend().queue_call([&] {
+        told = testing::error_box_shows("Kelvra cannot start: there is not enough memory for the pictures");
+    });
+    backend().type_key(platform::vk_return);
     EXPECT_FALSE(start_up());
-    ASSERT_FALSE(backend().message_boxes.empty());
-    EXPECT_EQ(backend().message_boxes.back().text, "Error");
+    EXPECT_TRUE(told);
     EXPECT_EQ(platform::display().frame_buffer, nullptr);
     EXPECT_EQ(editing().main_pixels, nullptr);
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(program_main(), 1);
 }
 

@@ -342,7 +342,10 @@ TEST_F(BmpTest, TheWriterRefusesSizesItsHeaderCannotHold) {
     const int width = s.main_width, height = s.main_height;
     s.main_width = 1 << 29;  // 2^29 x 8 pixels and the header do not fit the 32-bit file size
     s.main_height = 8;
-    EXPECT_EQ(save_file(path("huge.bmp"), true), file_unusable);
+    // The writer alone: a picture of that size exists only in its width and height here.
+    file_io().pixel_source = picture_source;
+    file_formats()[bmp_format_number - 1].writer(path("huge.bmp"));
+    EXPECT_EQ(file_io().file_error, file_unusable);
     s.main_width = width;
     s.main_height = height;
     EXPECT_FALSE(std::filesystem::exists(path("huge.bmp")));

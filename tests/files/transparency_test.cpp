@@ -123,7 +123,7 @@ TEST_F(TransparencyTest, AQuickSaveKeepsTheTransparencyTheFileHad) {
         run();
         EXPECT_TRUE(same(original, name));
         EXPECT_EQ(fnv1a(file(name)), fnv1a(file(converted))) << "the file was saved as a conversion writes it";
-        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        EXPECT_TRUE(take_errors().empty());
         core::editing().quit_requested = false;
     }
 }
