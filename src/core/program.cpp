@@ -369,11 +369,14 @@ void main_loop() {
 }
 
 bool shut_down() {
+    // The settings are written while the window is still there, so that a file that cannot be
+    // written, and where its settings went instead, is told in it.
+    std::string message;
+    const bool saved = settings::save_settings(settings::settings(), &message) == 0;
+    if (!message.empty()) platform::signal_error(message);
     free_buffers();
     platform::release_display();
-    const bool saved = settings::save_settings(settings::settings()) == 0;
     ui::free_shortcut_texts();
-    if (!saved) platform::signal_error("The settings cannot be saved");
     return saved;
 }
 

@@ -158,6 +158,9 @@ void set_window_title(const std::string& text);
 // Tells the user that an action failed and why ("walk.gif cannot be saved: the disk is full"): in
 // the program's own message box, or on standard error while there is no window to show it in.
 void signal_error(std::string_view text);
+// The user's home folder without a trailing "/": $HOME when it names a folder by its full path,
+// otherwise the one the password database gives the user; empty when neither knows one.
+std::string home_directory();
 // The folder that holds the program, ending in "/".
 std::string program_directory();
 // The folder of the skin and the shipped settings and keyboard files, ending in "/": the program's

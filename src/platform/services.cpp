@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,16 +62,30 @@ std::uint64_t free_memory() { return backend() ? backend()->free_memory() : avai
 std::vector<Drive> list_drives() {
     std::vector<Drive> drives;
     drives.push_back({"/", 2});
-    const char* home = std::getenv("HOME");
-    if (home && *home && std::strcmp(home, "/") != 0) {
+    const std::string home = home_directory();
+    if (!home.empty() && home != "/") {
         struct stat info {};
-        if (stat(home, &info) == 0 && S_ISDIR(info.st_mode)) {
-            std::string path = home;
-            if (path.back() != '/') path += '/';
-            drives.push_back({path, 2});
-        }
+        if (stat(home.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) drives.push_back({home + "/", 2});
     }
     return drives;
+}
+
+std::string home_directory() {
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable && *variable == '/') {
+        home = variable;
+    } else {
+        // A session started without HOME (a service, `env -i`) still has a home folder.
+        long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::string buffer(static_cast<std::size_t>(size > 0 ? size : 16384), '\0');
+        passwd entry{};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    return home;
 }
 
 bool read_current_directory(std::string& directory) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "core/operation_engine.h"
@@ -9,7 +11,9 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
+#include "support/scoped_environment.h"
 #include "support/screen_reading.h"
+#include "support/temp_directory.h"
 #include "ui/keyboard_shortcuts.h"
 
 namespace kelvra::core {
@@ -60,6 +64,29 @@ TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
     EXPECT_NE(text.find("Opening_message=no"), std::string::npos);
     EXPECT_NE(text.find("Undo_pages=64"), std::string::npos);
     core::reset_program_state();
+}
+
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenAtExitAreToldInTheWindowAndKeptInTheUsersFolder) {
+    testing::TempDirectory config;
+    const testing::ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().string());
+    start();
+    const std::string own = program_folder().file("KELVRA.INI");
+    std::filesystem::remove(own);
+    std::filesystem::create_symlink("KELVRA.INI", own);  // a loop of links
+    settings::settings().undo_pages = 23;
+    const std::string moved = config.file("kelvra/KELVRA.INI");
+    bool told = false;
+    backend().queue_call([&] {
+        told = testing::error_box_shows(own + " cannot be written: its links go round in a loop. The settings were saved in " +
+                                        moved + " instead.");
+    });
+    backend().type_key(platform::vk_return);
+    EXPECT_TRUE(shut_down()) << "the settings are saved, elsewhere";
+    EXPECT_TRUE(told) << "in the window, before it closes";
+    EXPECT_NE(testing::read_text_file(moved).find("\nUndo_pages=23\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(own)) << "the user's link is left as it is";
+    core::reset_program_state();
+    std::filesystem::remove(own);
 }
 
 TEST_F(ProgramTest, ProgramMainReturnsZeroAfterTheLoopEnds) {
