@@ -184,6 +184,16 @@ void note_write_error(int error_number) {
     if (state.write_error == 0) state.write_error = error_number != 0 ? error_number : EIO;
 }
 
+bool close_written_file(std::FILE* file) {
+    bool ok = std::fflush(file) == 0;
+    if (!ok) note_write_error(errno);
+    if (std::fclose(file) != 0) {
+        note_write_error(errno);
+        ok = false;
+    }
+    return ok;
+}
+
 void pixel_sink(int x, int y, std::uint8_t colour) {
     if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
     core::EditingState& s = core::editing();
@@ -669,14 +679,7 @@ void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
 bool BufferedWriter::close() {
     if (!file_) return false;
     flush_buffer();
-    if (std::fflush(file_) != 0) {
-        note_write_error(errno);
-        failed_ = true;
-    }
-    if (std::fclose(file_) != 0) {
-        note_write_error(errno);
-        failed_ = true;
-    }
+    if (!close_written_file(file_)) failed_ = true;
     file_ = nullptr;
     buffer_.reset();
     if (failed_) state.file_error = file_unusable;

@@ -96,6 +96,8 @@ void reset_file_io();
 
 // Records the error number of a failed write of the file being saved; the first one counts.
 void note_write_error(int error_number);
+// Flushes and closes a file being written; false, with the cause noted, when either fails.
+bool close_written_file(std::FILE* file);
 
 // Hands one pixel to the installed target; coordinates outside the size given to begin_picture
 // are ignored.

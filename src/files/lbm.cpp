@@ -227,11 +227,7 @@ bool patch_sizes(const std::string& path) {
     put_big_endian_32(bytes, static_cast<std::uint32_t>(size + (size & 1) - 8));
     ok = ok && std::fseek(file, form_size_offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
     if (!ok) note_write_error(errno);
-    if (std::fclose(file) != 0) {
-        note_write_error(errno);
-        ok = false;
-    }
-    return ok;
+    return close_written_file(file) && ok;
 }
 
 }  // namespace

@@ -301,14 +301,7 @@ void write_png(const std::string& path) {
     }
     const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
     bool ok = encode(file, pixels, width, height, palette, io.transparency, comment.c_str());
-    if (std::fflush(file) != 0) {
-        note_write_error(errno);
-        ok = false;
-    }
-    if (std::fclose(file) != 0) {
-        note_write_error(errno);
-        ok = false;
-    }
+    ok = close_written_file(file) && ok;
     io.file_error = ok ? file_ok : file_unusable;
 }
 
