@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -83,10 +84,14 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-bool readable_file(const std::string& path) {
+// The file's time of change when it is an ordinary file that can be read.
+std::optional<timespec> readable_file(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), R_OK) != 0) return std::nullopt;
+    return info.st_mtim;
 }
+
+bool later(const timespec& a, const timespec& b) { return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec; }
 
 void write_keys(const Settings& from, const std::string& path) {
     for (const Key& key : keys) {
@@ -187,8 +192,14 @@ std::string user_settings_directory() {
 
 std::string settings_file_to_read(const char* name) {
     const std::string own = settings_directory() + name;
-    if (readable_file(own)) return own;
-    if (const std::string user = user_settings_directory(); !user.empty() && readable_file(user + name)) return user + name;
+    const std::optional<timespec> own_time = readable_file(own);
+    const std::string user = user_settings_directory();
+    const std::string moved = user.empty() ? std::string() : user + name;
+    const std::optional<timespec> moved_time = moved.empty() || moved == own ? std::nullopt : readable_file(moved);
+    // A file that its place took, or the one a later save had to put into the user's folder
+    // (the place could be read but not written).
+    if (own_time && !(moved_time && later(*moved_time, *own_time))) return own;
+    if (moved_time) return moved;
     // A folder of our own is used once the program's folder cannot be written or the program is
     // installed; until it holds a file, the one shipped with the program is read.
     const std::string shipped = platform::data_directory() + name;

@@ -69,7 +69,8 @@ std::string settings_path();
 // be written. Empty when no home folder is known.
 std::string user_settings_directory();
 // The copy of one of the two files to read: the one in the settings folder when it can be read,
-// else the one a failed save put into the user's folder, else the one shipped with the program.
+// unless a failed save put a later one into the user's folder; else that one; else the one
+// shipped with the program.
 std::string settings_file_to_read(const char* name);
 
 // Reads every key (a missing file or key keeps its default), then the keyboard file; always 0.

@@ -76,6 +76,12 @@ TEST_F(SettingsFileTest, SettingsWhoseFileCannotBeWrittenGoToTheUsersFolderAndCo
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, "it is a folder"},
         {"the null device", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
          "it is not an ordinary file"},
+        {"a file marked read-only",
+         [](const std::string& p) {
+             testing::write_text_file(p, "[MISCELLANEOUS]\nUndo_pages=5\n");
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "the file is marked read-only"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
