@@ -1,9 +1,12 @@
 #include "files/file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "colour/menu_colours.h"
@@ -11,6 +14,7 @@
 #include "core/editing_state.h"
 #include "effects/brush_memory.h"
 #include "files/bmp_format.h"
+#include "files/file_list.h"
 #include "files/gif.h"
 #include "files/img_scx.h"
 #include "files/kiss.h"
@@ -25,6 +29,7 @@
 #include "pages/page_memory.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
+#include "platform/system_causes.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/message_boxes.h"
@@ -192,6 +197,20 @@ bool format_holds_size(int format_number, int width, int height) {
 
 FileIo& file_io() { return state; }
 void reset_file_io() { state = FileIo{}; }
+
+void note_write_error(int error_number) {
+    if (state.write_error == 0) state.write_error = error_number != 0 ? error_number : EIO;
+}
+
+bool close_written_file(std::FILE* file) {
+    bool ok = std::fflush(file) == 0;
+    if (!ok) note_write_error(errno);
+    if (std::fclose(file) != 0) {
+        note_write_error(errno);
+        ok = false;
+    }
+    return ok;
+}
 
 void pixel_sink(int x, int y, std::uint8_t colour) {
     if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
@@ -487,8 +506,40 @@ std::string full_path() {
     return path + s.main_file_name;
 }
 
-bool name_fits(const std::string& directory, const std::string& name) {
-    return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
+std::string file_name_problem(const std::string& directory, const std::string& name) {
+    if (name.empty()) return "A name cannot be empty";
+    if (name.find('/') != std::string::npos) return "A name cannot hold /";
+    if (name.find('\0') != std::string::npos) return "A name cannot hold a NUL byte";
+    if (name.size() > max_file_name_length)
+        return "A name cannot be longer than " + std::to_string(max_file_name_length) + " bytes";
+    if (directory.size() + 1 + name.size() > max_path_length)
+        return "The folder and the name together cannot be longer than " + std::to_string(max_path_length) + " bytes";
+    return {};
+}
+
+int format_of_name(std::string_view name) {
+    for (int n = 1; n <= format_count; ++n)
+        if (extension_matches(name, registry[static_cast<std::size_t>(n - 1)].extension)) return n;
+    return 0;
+}
+
+SaveName name_for_saving(const std::string& name, int chosen_format) {
+    if (const int format = format_of_name(name); format != 0) return {name, format};
+    if (chosen_format < 1 || chosen_format > format_count) return {name, chosen_format};
+    std::string named = name;
+    if (named.empty() || named.back() != '.') named += '.';
+    return {named + registry[static_cast<std::size_t>(chosen_format - 1)].extension, chosen_format};
+}
+
+std::string unreadable_cause(const std::string& path) {
+    // Never waits on a pipe or a device that has nothing to give.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return platform::system_cause(errno);
+    struct stat info {};
+    const bool folder = fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+    close(descriptor);
+    if (folder) return platform::system_cause(EISDIR);
+    return "it is in none of the formats Kelvra reads";
 }
 
 std::string not_a_file(const std::string& path) {
@@ -514,7 +565,8 @@ int load_file(const std::string& given_path, bool update_page) {
     if (format == 0) {
         state.file_error = file_unusable;
         // Previews stay silent; so does a caller with a sink of its own, which reports for itself.
-        if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
+        if (state.target == LoadTarget::picture || state.target == LoadTarget::brush)
+            platform::signal_error(path.substr(path.rfind('/') + 1) + " cannot be loaded: " + unreadable_cause(path));
         return state.file_error;
     }
     return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
@@ -583,20 +635,23 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     const std::string path = scx_file_name(named_path, s.main_width);
     if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
+    state.write_error = 0;
     state.pixel_source = picture ? picture_source : brush_source;
     state.transparency = picture ? s.main_transparency : s.brush.transparency;
     const int format = s.main_file_format;
     const FileFormat* writer_format =
         format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
+    const std::string name = path.substr(path.rfind('/') + 1);
     if (!writer_format) {
-        platform::signal_error();
+        platform::signal_error(name + " cannot be saved: no format is chosen for it");
         return state.file_error;
     }
     // The new file is written beside the old one and takes its place only once it is complete
     // and on the disk; a link is followed, and a file marked read-only is refused.
-    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path);
+    std::string cause;
+    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path, &cause);
     if (!replacement) {
-        platform::signal_error();
+        platform::signal_error(name + " cannot be saved: " + cause);
         return state.file_error;
     }
     state.memory_refused = false;
@@ -605,11 +660,19 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     } catch (const std::bad_alloc&) {
         refuse_for_memory();
     }
-    if (state.file_error != file_ok) platform::abandon_replacing(*replacement);
-    else if (!platform::finish_replacing(*replacement, backup_path)) state.file_error = file_unusable;
+    if (state.file_error != file_ok) {
+        platform::abandon_replacing(*replacement);
+        const std::string too_large =
+            size_refusal(writer_format->name, writer_format->holds, s.main_width, s.main_height);
+        cause = state.write_error != 0 ? platform::writing_cause(state.write_error)
+                : !too_large.empty()   ? too_large
+                                       : std::string("the ") + writer_format->name + " format cannot hold this picture";
+    } else if (!platform::finish_replacing(*replacement, backup_path, &cause)) {
+        state.file_error = file_unusable;
+    }
     if (state.file_error != file_ok) {
         // A refusal of memory has said so in its own window.
-        if (!state.memory_refused) platform::signal_error();
+        if (!state.memory_refused) platform::signal_error(name + " cannot be saved: " + cause);
     } else if (picture && writer_format->is_picture) {
         // A file that holds only part of the picture leaves it unsaved, so that quitting asks.
         s.main_modified =
@@ -678,8 +741,10 @@ long long BufferedReader::file_size() {
 }
 
 BufferedWriter::BufferedWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    if (!file_) note_write_error(errno);
     if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
     if (!buffer_ && file_) {
+        note_write_error(ENOMEM);
         std::fclose(file_);
         file_ = nullptr;
         refuse_for_memory();
@@ -694,6 +759,7 @@ BufferedWriter::~BufferedWriter() {
 void BufferedWriter::flush_buffer() {
     if (count_ == 0 || !file_) return;
     if (std::fwrite(buffer_.get(), 1, count_, file_) != count_) {
+        note_write_error(errno);
         failed_ = true;
         state.file_error = file_unusable;
     }
@@ -721,8 +787,7 @@ void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
 bool BufferedWriter::close() {
     if (!file_) return false;
     flush_buffer();
-    if (std::fflush(file_) != 0) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (!close_written_file(file_)) failed_ = true;
     file_ = nullptr;
     buffer_.reset();
     if (failed_) state.file_error = file_unusable;

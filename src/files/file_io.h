@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/transparency.h"
@@ -94,10 +95,18 @@ struct FileIo {
     bool memory_refused = false;
     // The picture read for a conversion.
     std::unique_ptr<std::uint8_t[]> converted_pixels;
+    // The error number of the first write that failed while a file was written; 0 when none did
+    // (a writer that refuses a picture its format cannot hold writes nothing).
+    int write_error = 0;
 };
 
 FileIo& file_io();
 void reset_file_io();
+
+// Records the error number of a failed write of the file being saved; the first one counts.
+void note_write_error(int error_number);
+// Flushes and closes a file being written; false, with the cause noted, when either fails.
+bool close_written_file(std::FILE* file);
 
 // Hands one pixel to the installed target; coordinates outside the size given to begin_picture
 // are ignored.
@@ -161,16 +170,34 @@ int load_file(const std::string& path, bool update_page);
 int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path));
 // Writes the picture (or the brush) in main_file_format. The new file is written beside the old
 // one and takes its place only once it is complete; with a backup path the old file moves there
-// at that moment (replacing an older backup). A failed save leaves both as they were.
+// at that moment (replacing an older backup). A failed save leaves both as they were and tells
+// the user why.
 int save_file(const std::string& path, bool picture, const std::string& backup_path = {});
 // main_directory, a "/" unless it ends with one, then main_file_name.
 std::string full_path();
+// Why a file that no format takes cannot be loaded, in the words of a message: the system's
+// reason when it cannot be read ("it does not exist", "permission is denied"), else that it is
+// in none of the formats.
+std::string unreadable_cause(const std::string& path);
 
-// The longest file name and path the system takes: a longer one is refused, never cut short into
-// the name of another file.
+// A file name is any 1 to 255 bytes but "/" and NUL, kept as typed; with its folder it must fit
+// the longest path the system takes. A longer one is refused, never cut short into the name of
+// another file.
 inline constexpr std::size_t max_file_name_length = 255;
 inline constexpr std::size_t max_path_length = 4095;
-bool name_fits(const std::string& directory, const std::string& name);
+// Why the name cannot be used in the folder ("a name cannot hold /"); empty when it can.
+std::string file_name_problem(const std::string& directory, const std::string& name);
+// The registry format whose extension the name ends in (without regard to case), or 0.
+int format_of_name(std::string_view name);
+// The name a picture is saved under and the format it is written in: a name whose extension is a
+// format's keeps it and takes that format ("sprite.gif" is a GIF whatever was chosen); any other
+// gets the chosen format's extension ("walk" and "walk." become "walk.png", "walk.v2" becomes
+// "walk.v2.png").
+struct SaveName {
+    std::string name;
+    int format;
+};
+SaveName name_for_saving(const std::string& name, int chosen_format);
 
 // Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
 // file_damaged; stale buffer bytes are never handed out.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -208,7 +209,10 @@ void read_pbm_body(BufferedReader& in, const Header& header) {
 
 bool patch_sizes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) return false;
+    if (!file) {
+        note_write_error(errno);
+        return false;
+    }
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = std::ftell(file);
     ok = ok && size >= body_offset;
@@ -221,8 +225,8 @@ bool patch_sizes(const std::string& path) {
     ok = ok && std::fseek(file, body_size_offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
     put_big_endian_32(bytes, static_cast<std::uint32_t>(size + (size & 1) - 8));
     ok = ok && std::fseek(file, form_size_offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if (!ok) note_write_error(errno);
+    return close_written_file(file) && ok;
 }
 
 }  // namespace

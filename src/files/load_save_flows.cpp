@@ -111,7 +111,7 @@ void show_loaded_picture(bool may_change_mode) {
     const int mode = choose_video_mode();
     const display::VideoModes& modes = display::video_modes();
     if (may_change_mode && settings::settings().auto_set_resolution && mode != modes.current_video_mode) {
-        if (!display::switch_video_mode(mode)) platform::signal_error();
+        if (!display::switch_video_mode(mode)) platform::signal_error("The screen size for this picture cannot be set");
     } else {
         display::View& v = display::view();
         v.scroll_x = v.scroll_y = 0;
@@ -222,18 +222,19 @@ void paint_with_brush() {
     display::show_cursor();
 }
 
-// The directory and name of a path; a relative one is taken from the current directory.
-bool split_path(const std::string& path, std::string& directory, std::string& name) {
+// The directory and name of a path; a relative one is taken from the current directory. Why the
+// path cannot be used, or empty.
+std::string split_path(const std::string& path, std::string& directory, std::string& name) {
     const std::size_t slash = path.rfind('/');
     name = slash == std::string::npos ? path : path.substr(slash + 1);
     directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
     if (slash == 0) directory.assign(1, '/');
     if (directory.empty() || directory.front() != '/') {
         std::string current;
-        if (platform::read_current_directory(current)) return false;
+        if (platform::read_current_directory(current)) return path + " cannot be loaded: the current folder cannot be read";
         directory = directory.empty() ? current : (current == "/" ? "" : current) + "/" + directory;
     }
-    return name_fits(directory, name);
+    return file_name_problem(directory, name);
 }
 
 void reload(bool may_change_mode) {
@@ -357,8 +358,15 @@ void load_brush() {
 
 void queue_dropped_file(const std::string& path) { state.dropped_file = path; }
 
+void refuse_dropped_files() { state.drop_refused = true; }
+
 void load_queued_dropped_file() {
-    if (!state.dropped_file || ui::windows().open || core::editing().operation_stack.size != 0) return;
+    if (ui::windows().open || core::editing().operation_stack.size != 0) return;
+    if (state.drop_refused) {
+        state.drop_refused = false;
+        platform::signal_error("Only one file can be dropped");
+    }
+    if (!state.dropped_file) return;
     const std::string path = std::move(*state.dropped_file);
     state.dropped_file.reset();
     load_dropped_file(path);
@@ -367,8 +375,8 @@ void load_queued_dropped_file() {
 void load_dropped_file(const std::string& path) {
     core::EditingState& s = core::editing();
     std::string directory, name;
-    if (!split_path(path, directory, name)) {
-        platform::signal_error();
+    if (const std::string problem = split_path(path, directory, name); !problem.empty()) {
+        platform::signal_error(problem);
         return;
     }
     if (!s.main_modified || ui::confirm("Discard unsaved changes ?")) {
@@ -398,8 +406,8 @@ void load_dropped_file(const std::string& path) {
 void load_start_up_picture(const std::string& path) {
     core::EditingState& s = core::editing();
     std::string directory, name;
-    if (!split_path(path, directory, name)) {
-        platform::signal_error();
+    if (const std::string problem = split_path(path, directory, name); !problem.empty()) {
+        platform::signal_error(problem);
         return;
     }
     s.main_directory = directory;

@@ -1,6 +1,7 @@
 #include "files/png_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,16 @@ bool decode(std::FILE* file, DecodedPng& out) {
     return true;
 }
 
+// libpng's own writing, except that a failed write keeps its reason for the message.
+void write_to_file(png_structp png, png_bytep data, png_size_t length) {
+    if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length) {
+        note_write_error(errno);
+        png_error(png, "write failed");
+    }
+}
+
+void flush_file(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))); }
+
 // The rows come from the pixel source one at a time, straight from the page or the brush when
 // they hold them, otherwise through `scratch` (one row): the picture is never copied whole.
 bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const png_color* palette,
@@ -211,7 +222,7 @@ bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const
     }
     // The reader's limits, so that every picture it accepts can be saved again.
     png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
-    png_init_io(png, file);
+    png_set_write_fn(png, file, write_to_file, flush_file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
@@ -319,12 +330,14 @@ void write_png(const std::string& path) {
         palette[i] = {static_cast<png_byte>(c.r), static_cast<png_byte>(c.g), static_cast<png_byte>(c.b)};
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return;
+    if (!file) {
+        note_write_error(errno);
+        return;
+    }
     const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
     bool memory_refused = false;
     bool ok = encode(file, width, height, scratch.get(), palette, io.transparency, comment.c_str(), memory_refused);
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    ok = close_written_file(file) && ok;
     io.file_error = ok ? file_ok : file_unusable;
     if (!ok && memory_refused) refuse_for_memory();
 }

@@ -428,7 +428,10 @@ TEST_F(BmpTest, HeadersItCannotReadAreRefusedBeforeAnythingChanges) {
         std::string bytes = c.file.bytes();
         bytes.resize(bytes.size() - c.cut);
         testing::write_text_file(path("bad.bmp"), bytes);
+        // A file that no format takes for its own is told in a box, which a Return closes.
+        backend().type_key(platform::vk_return);
         EXPECT_EQ(load_file(path("bad.bmp"), true), file_unusable) << c.name;
+        while (!backend().script_empty()) platform::poll_input();
         EXPECT_EQ(s.main_pages.count, 1) << c.name;
         EXPECT_EQ(s.main_width, 640) << c.name;
         EXPECT_EQ(s.main_pixels[0], 42) << c.name;
@@ -505,7 +508,10 @@ TEST_F(BmpTest, TheWriterRefusesSizesItsHeaderCannotHold) {
     const int width = s.main_width, height = s.main_height;
     s.main_width = 1 << 29;  // 2^29 x 8 pixels and the header do not fit the 32-bit file size
     s.main_height = 8;
-    EXPECT_EQ(save_file(path("huge.bmp"), true), file_unusable);
+    // The writer alone: a picture of that size exists only in its width and height here.
+    file_io().pixel_source = picture_source;
+    file_formats()[bmp_format_number - 1].writer(path("huge.bmp"));
+    EXPECT_EQ(file_io().file_error, file_unusable);
     s.main_width = width;
     s.main_height = height;
     EXPECT_FALSE(std::filesystem::exists(path("huge.bmp")));

@@ -40,7 +40,12 @@ TEST_F(FormatCapacityTest, EveryFormatWritesTheLargestSizeItsRowNamesAndRefusesO
             EXPECT_EQ(core::editing().main_height, wide ? 1 : largest);
             EXPECT_EQ(pixel(wide ? largest - 1 : 0, wide ? 0 : largest - 1), (largest - 1) % 7 + 1);
             make_picture(wide ? largest + 1 : 1, wide ? 1 : largest + 1, [](int, int) { return 1; });
+            backend().type_key(platform::vk_return);
             EXPECT_EQ(save(path("more"), n), file_unusable) << (wide ? "width " : "height ") << largest + 1;
+            const std::vector<std::string> told = take_errors();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0], "more cannot be saved: too " + std::string(wide ? "wide" : "high") + " for " + f.name +
+                                   ": at most " + std::to_string(largest) + " pixels");
         }
     }
 }

@@ -150,7 +150,7 @@ TEST_F(KissTest, APictureWhoseClearEntryIsNotZeroSavesWithThatEntryAndZeroExchan
 
 TEST_F(KissTest, CellsWiderThanTheirHeaderCanHoldAreRefused) {
     make_picture(65536, 1, [](int, int) { return 1; });
-    EXPECT_EQ(save(path("wide.cel"), cel_format), file_unusable);
+    EXPECT_EQ(refused_save(path("wide.cel"), cel_format), "wide.cel cannot be saved: too wide for CEL: at most 65535 pixels");
     EXPECT_FALSE(std::filesystem::exists(path("wide.cel")));
 }
 

@@ -327,7 +327,14 @@ TEST_F(PcxTest, TheWriterRefusesSizesItsHeaderCannotHold) {
             s.main_height = c.height;
         }
         s.main_file_format = pcx_format_number;
-        EXPECT_EQ(save_file(path("big.pcx"), true), c.fits ? file_ok : file_unusable) << c.width << "x" << c.height;
+        if (c.fits) {
+            EXPECT_EQ(save_file(path("big.pcx"), true), file_ok) << c.width << "x" << c.height;
+        } else {
+            // The writer alone: a picture of that size exists only in its width and height here.
+            file_io().pixel_source = picture_source;
+            file_formats()[pcx_format_number - 1].writer(path("big.pcx"));
+            EXPECT_EQ(file_io().file_error, file_unusable) << c.width << "x" << c.height;
+        }
         EXPECT_EQ(std::filesystem::exists(path("big.pcx")), c.fits);
         std::filesystem::remove(path("big.pcx"));
         s.main_width = s.main_pages.pages[0].width;

@@ -234,7 +234,7 @@ TEST_F(AtariTest, APictureTooBusyForAPc1FileIsRefusedAndStaysSavableAsPi1) {
         seed = seed * 1103515245 + 12345;
         return static_cast<std::uint8_t>(seed >> 16 & 15);
     });
-    EXPECT_EQ(save(path("busy.pc1"), pc1_format), file_unusable);
+    EXPECT_EQ(refused_save(path("busy.pc1"), pc1_format), "busy.pc1 cannot be saved: the PC1 format cannot hold this picture");
     EXPECT_FALSE(std::filesystem::exists(path("busy.pc1")));
     EXPECT_EQ(save(path("busy.pi1"), pi1_format), file_ok);
 }

@@ -283,12 +283,14 @@ TEST_F(PngTest, AChunkLongerThanTheRestOfTheFileIsDamageAndNoRoomIsTakenForIt) {
     EXPECT_LT(largest_allocation, std::size_t{64} << 20);
 }
 
-TEST_F(PngTest, AFileNoFormatAcceptsIsReportedAsAnError) {
+TEST_F(PngTest, AFileNoFormatAcceptsIsReportedWithItsCause) {
     std::ofstream(path("text.png")) << "not a picture";
-    backend().message_boxes.clear();
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(load_file(path("text.png"), true), file_unusable);
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(load_file(path("absent.png"), true), file_unusable);
+    EXPECT_EQ(take_errors(), (std::vector<std::string>{"text.png cannot be loaded: it is in none of the formats Kelvra reads",
+                                                       "absent.png cannot be loaded: it does not exist"}));
 }
 
 }  // namespace

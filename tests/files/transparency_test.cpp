@@ -153,7 +153,7 @@ TEST_F(TransparencyTest, AQuickSaveKeepsTheTransparencyTheFileHad) {
         run();
         expect_same(original, name);
         EXPECT_EQ(fnv1a(file(name)), fnv1a(file(converted))) << "the file was saved as a conversion writes it";
-        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        EXPECT_TRUE(take_errors().empty());
         core::editing().quit_requested = false;
     }
 }

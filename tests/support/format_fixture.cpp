@@ -63,6 +63,15 @@ int FormatTest::save(const std::string& file, int format) {
     return files::save_file(file, true);
 }
 
+std::string FormatTest::refused_save(const std::string& file, int format) {
+    take_errors();
+    backend().type_key(platform::vk_return);
+    EXPECT_EQ(save(file, format), files::file_unusable) << file;
+    const std::vector<std::string> errors = take_errors();
+    EXPECT_EQ(errors.size(), 1u) << file;
+    return errors.empty() ? std::string() : errors.front();
+}
+
 int FormatTest::load(const std::string& file) { return files::load_file(file, true); }
 
 ToolRun run_tool(const std::string& command) {

@@ -25,6 +25,9 @@ protected:
     std::uint8_t pixel(int x, int y) const;
     // Saves the main page in the format, as the save flow does.
     int save(const std::string& file, int format);
+    // A save that the format refuses: the message of the error box it shows (closed with its OK),
+    // empty when it showed none.
+    std::string refused_save(const std::string& file, int format);
     int load(const std::string& file);
 };
 

@@ -26,6 +26,9 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height);
 // Whether the status text area (from x = 18, as wide as the screen allows) shows exactly `text`,
 // followed by light up to the area's end.
 ::testing::AssertionResult status_area_shows(std::string_view text);
+// Whether the open window is the program's "Error" box showing `text`, broken into its lines as
+// the box breaks it, with its OK button. Run it while the box is up (a queued call).
+::testing::AssertionResult error_box_shows(std::string_view text);
 // Whether the 32-bit output shows the whole frame buffer in the colours of the palette on screen.
 ::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend);
 

@@ -219,8 +219,13 @@ TEST_F(QuitTest, ASaveThatFailsKeepsTheProgramRunning) {
     start();
     core::editing().main_directory = program_folder().file("missing/folder");
     core::editing().main_file_name = "PICTURE.PNG";
-    EXPECT_FALSE(quit_answering([&] { backend().type_key('S'); }));
-    EXPECT_FALSE(backend().message_boxes.empty()) << "the failed save is reported";
+    bool told = false;
+    EXPECT_FALSE(quit_answering([&] {
+        backend().type_key('S');
+        backend().queue_call([&] { told = testing::error_box_shows("PICTURE.PNG cannot be saved: the folder does not exist"); });
+        backend().type_key(vk_return);
+    }));
+    EXPECT_TRUE(told) << "the failed save is reported with its cause";
     EXPECT_TRUE(core::editing().main_modified);
 }
 
