@@ -294,6 +294,20 @@ TEST_F(LbmTest, HoldAndModifyPixelsBecomeTheirExactColours) {
     }
 }
 
+TEST_F(LbmTest, APictureOfOneColourWithACmapOfOneEntryLoads) {
+    const Bytes pixels(5 * 2, 0);
+    const Bytes colour = {10, 200, 30};
+    for (const char* type : {"ILBM", "PBM "}) {
+        const bool pbm = std::string(type) == "PBM ";
+        const Bytes file = iff_file(type, {{"BMHD", bmhd(5, 2, pbm ? 8 : 1)}, {"CMAP", colour},
+                                           {"BODY", pbm ? Bytes(6 * 2, 0) : planar_body(5, 2, 1, pixels, false, false)}});
+        testing::write_file_bytes(path("one.lbm"), file);
+        ASSERT_EQ(load(path("one.lbm")), file_ok) << type;
+        EXPECT_EQ(page(), pixels) << type;
+        EXPECT_EQ(page_colours()[0], (std::vector<int>{10, 200, 30})) << type;
+    }
+}
+
 TEST_F(LbmTest, DeepPicturesOf24PlanesLoadTheirColours) {
     constexpr int width = 21, height = 3;
     std::vector<std::uint32_t> pixels;
