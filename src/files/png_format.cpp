@@ -15,7 +15,6 @@
 #include "files/code_page_437.h"
 #include "files/file_io.h"
 #include "platform/platform.h"
-#include "settings/settings.h"
 
 namespace kelvra::files {
 
@@ -31,8 +30,8 @@ enum class PixelKind {
     rgba,     // R, G, B and alpha: a pixel of alpha 0 is clear
 };
 
-// The passes of an interlaced picture: pass p holds the rows start + k * step and, of them, the
-// columns column_start + k * column_step.
+// The passes of an interlaced picture: pass p holds the rows row_start + k * row_step, from column
+// column_start on (a picture no wider than that has none of its pixels).
 constexpr int interlace_passes = 7;
 constexpr std::array<int, interlace_passes> pass_row_start{0, 0, 4, 0, 2, 0, 1};
 constexpr std::array<int, interlace_passes> pass_row_step{8, 8, 8, 4, 4, 2, 2};
@@ -100,7 +99,8 @@ void PngReader::choose_transforms(png_structp png, png_infop info) {
     // 8-bit grey can stand for. Palette pictures are only unpacked, other grey ones only widened
     // to 8 bits: each byte is an index, and a palette's tRNS table is the alpha of its entries.
     const bool grey = colour_type_ == PNG_COLOR_TYPE_GRAY || colour_type_ == PNG_COLOR_TYPE_GRAY_ALPHA;
-    const bool grey_alpha = colour_type_ == PNG_COLOR_TYPE_GRAY_ALPHA || (colour_type_ == PNG_COLOR_TYPE_GRAY && has_trns && depth_ == 16);
+    const bool grey_alpha = colour_type_ == PNG_COLOR_TYPE_GRAY_ALPHA ||
+                            (colour_type_ == PNG_COLOR_TYPE_GRAY && has_trns && depth_ == 16);
     if (colour_type_ == PNG_COLOR_TYPE_RGB_ALPHA || grey_alpha || (colour_type_ == PNG_COLOR_TYPE_RGB && has_trns))
         kind_ = PixelKind::rgba;
     else if (colour_type_ == PNG_COLOR_TYPE_RGB)
@@ -160,7 +160,6 @@ bool PngReader::start(png_structp png, png_infop info) {
     int count = 0;
     const bool has_palette = colour_type_ == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &colours, &count) != 0;
     if (has_palette) {
-        if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
         for (int i = 0; i < 256; ++i)
             s.main_palette[static_cast<std::size_t>(i)] =
                 i < count ? platform::RgbColour{colours[i].red, colours[i].green, colours[i].blue} : platform::RgbColour{0, 0, 0};
@@ -344,7 +343,10 @@ void read_png(const std::string& path) {
     feed(file, reader);
     std::fclose(file);
     // A file whose header passed keeps the rows read before a fault or its end.
-    if (reader.refused()) return;
+    if (reader.refused()) {
+        if (io.file_error == file_ok) io.file_error = file_unusable;
+        return;
+    }
     if (!reader.started()) io.file_error = file_unusable;
     else io.file_error = reader.whole() ? file_ok : file_damaged;
 }
