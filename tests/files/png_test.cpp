@@ -8,6 +8,7 @@
 #include "files/batch_convert.h"
 #include "files/file_io.h"
 #include "support/format_fixture.h"
+#include "support/image_tools.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
 
@@ -284,6 +285,65 @@ TEST_F(PngTest, GreyPicturesWithAlphaGiveTheirClearPixelsOneEntry) {
                 const platform::RgbColour& got = s.main_palette[pixel(x, y)];
                 ASSERT_EQ(std::vector<int>({got.r, got.g, got.b}), std::vector<int>({want, want, want}));
             }
+    }
+}
+
+TEST_F(PngTest, GreyAndAlphaPicturesOfTheOutsideToolsKeepTheirClearPixels) {
+    // A grey picture with clear pixels as PAM (grey and alpha), which each tool turns into a PNG.
+    constexpr int width = 11, height = 7;
+    const auto grey = [](int x, int y) { return (x * 23 + y * 41) % 256; };
+    const auto is_clear = [](int x, int y) { return (x * 3 + y) % 5 == 0; };
+    std::string pam = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) +
+                      "\nDEPTH 2\nMAXVAL 255\nTUPLTYPE GRAYSCALE_ALPHA\nENDHDR\n";
+    testing::Bytes bytes(pam.begin(), pam.end());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes.insert(bytes.end(), {std::uint8_t(grey(x, y)), std::uint8_t(is_clear(x, y) ? 0 : 255)});
+    testing::write_file_bytes(path("source.pam"), bytes);
+    testing::write_file_bytes(path("source.raw"), testing::Bytes(bytes.begin() + static_cast<long>(pam.size()), bytes.end()));
+    const std::string in = path("source.pam"), raw = path("source.raw"), out = path("tool.png");
+    struct Case {
+        const char* name;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"PIL, mode LA", testing::python + " -c \"import sys; from PIL import Image; Image.frombytes(\\\"LA\\\", (11, 7), " +
+                             "open(sys.argv[1], \\\"rb\\\").read()).save(sys.argv[2])\" " + raw + " " + out},
+        {"ImageMagick, 16-bit", testing::image_magick + " " + in + " -define png:color-type=4 -depth 16 " + out},
+        {"ImageMagick, interlaced", testing::image_magick + " " + in + " -define png:color-type=4 -interlace PNG " + out},
+        {"netpbm", "pamtopng " + in + " > " + out},
+    };
+    const core::EditingState& s = core::editing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(out.c_str());
+        if (!testing::tool_made("bash -c '" + c.command + "'")) continue;
+        // The file as libpng gives it decides what the page must hold; a tool that wrote another
+        // kind of PNG, or other pixels, is noted.
+        const testing::DecodedImage file = testing::read_png_file(out);
+        if (!testing::tool_agrees(file.channels == 2 && file.width == width && file.height == height, c.name,
+                                  "wrote no grey and alpha picture of the size"))
+            continue;
+        bool as_made = true;
+        for (int i = 0; i < width * height; ++i)
+            as_made = as_made && file.samples[2 * static_cast<std::size_t>(i)] == grey(i % width, i / width) &&
+                      (file.samples[2 * static_cast<std::size_t>(i) + 1] == 0) == is_clear(i % width, i / width);
+        testing::tool_agrees(as_made, c.name, "wrote other greys or other clear pixels");
+        ASSERT_EQ(load_file(out, true), file_ok);
+        ASSERT_EQ(s.main_width, width);
+        const int clear = s.main_transparency.first_clear_entry();
+        ASSERT_GE(clear, 0) << "no clear entry";
+        for (int i = 0; i < width * height; ++i) {
+            const int x = i % width, y = i / width;
+            const std::uint8_t want = file.samples[2 * static_cast<std::size_t>(i)];
+            if (file.samples[2 * static_cast<std::size_t>(i) + 1] == 0) {
+                ASSERT_EQ(pixel(x, y), clear) << x << "," << y;
+                continue;
+            }
+            ASSERT_NE(pixel(x, y), clear) << x << "," << y;
+            const platform::RgbColour& got = s.main_palette[pixel(x, y)];
+            ASSERT_EQ(std::vector<int>({got.r, got.g, got.b}), std::vector<int>({want, want, want})) << x << "," << y;
+        }
     }
 }
 
