@@ -14,6 +14,7 @@
 
 #include "core/transparency.h"
 #include "files/colour_reduction.h"
+#include "files/format_capacity.h"
 
 namespace kelvra::files {
 
@@ -28,9 +29,10 @@ enum FileError : int {
 inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 26;
 
 // Where a reader's pixels go: the main page, the brush, the preview in the program's own file
-// selector (drawn on screen, reduced), the preview bitmap of the system file dialog, or a sink of
-// the caller's own (the skin).
-enum class LoadTarget { picture, brush, selector_preview, dialog_preview, custom };
+// selector (drawn on screen, reduced), the preview bitmap of the system file dialog, a sink of
+// the caller's own (the skin), or a picture of its own for a conversion: the main page's pixels
+// point at it, and it has no history, brush or smear buffer beside it.
+enum class LoadTarget { picture, brush, selector_preview, dialog_preview, custom, conversion };
 
 inline constexpr int dialog_preview_width = 176;
 inline constexpr int dialog_preview_height = 128;
@@ -46,6 +48,7 @@ struct FileFormat {
     bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
+    FormatCapacity holds;
 };
 
 inline constexpr int format_count = 13;
@@ -53,6 +56,8 @@ inline constexpr int png_format_number = 13;
 
 // The registry in its fixed order; format number = index + 1.
 const std::array<FileFormat, format_count>& file_formats();
+// Whether format `format_number` takes a picture of width x height; a writer refuses any other.
+bool format_holds_size(int format_number, int width, int height);
 
 struct FileIo {
     int file_error = file_ok;
@@ -85,6 +90,10 @@ struct FileIo {
     int grey_depth = 0;
     // begin_picture made a new main page for the file being read, pushing the old one back.
     bool made_page = false;
+    // The read or write under way was refused memory, and has told the user so.
+    bool memory_refused = false;
+    // The picture read for a conversion.
+    std::unique_ptr<std::uint8_t[]> converted_pixels;
 };
 
 FileIo& file_io();
@@ -110,6 +119,20 @@ std::uint8_t brush_source(int x, int y);
 // give them with one copy instead of a call per pixel.
 void source_row(int y, int width, std::uint8_t* out);
 
+// Ends a read or write for want of memory: "Not enough memory!" (once, and only where there is a
+// screen), and file_error says what the target takes for it: file_no_memory for the brush and a
+// conversion, file_unusable for the others.
+void refuse_for_memory();
+// n bytes for a reader or writer, when the memory the process may have holds them; empty otherwise
+// (the caller refuses for memory).
+std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n);
+// Whether the installed pixel source keeps its rows `width` pixels long in memory (the page, the
+// brush), so that a writer can take them where they are.
+bool source_holds_rows(int width);
+// Row y of `width` pixels from the pixel source: where the page or the brush holds it, otherwise
+// copied into `scratch`, which then has room for `width` bytes.
+const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch);
+
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
 // it and translates the open window to them.
 void preview_colour_step();
@@ -122,11 +145,16 @@ void preview_colour_step();
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered = false);
 
+// What a path names when it is there but is no regular file: "a folder", "a named pipe", "a
+// device" or "a socket", links followed; empty for a file, and for nothing at all. No such path
+// is opened as a picture: a pipe waits for a writer, a device may never end.
+std::string not_a_file(const std::string& path);
+
 // Reads a file through the formats' tests (the selector's format first, then all in registry
 // order) into the installed target. With update_page set and the picture target, a failure
 // before the new page is made gives back the page as it was; once it is made, the new page stays
 // (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
-// the file's format and the modified flag.
+// the file's format and the modified flag. A path that is no regular file is refused unopened.
 int load_file(const std::string& path, bool update_page);
 // What load_file does once it has found the format: reads `path` with `reader` as format number
 // `format`.

@@ -25,7 +25,6 @@ constexpr std::size_t old_cel_header_size = 4;
 constexpr std::size_t old_kcf_size = 320;
 constexpr int old_kcf_first_entry = 16;
 constexpr int old_kcf_colours = 160;
-constexpr int largest_size = 65535;  // widths, heights and offsets are 16-bit numbers
 
 enum HeaderField : std::size_t { kind_at = 4, depth_at = 5, width_at = 8, height_at = 10, x_offset_at = 12, y_offset_at = 14 };
 enum PaletteField : std::size_t { colours_at = 8, palettes_at = 10 };
@@ -175,7 +174,7 @@ void write_cel(const std::string& path) {
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
-    if (!io.pixel_source || width < 1 || height < 1 || width > largest_size || height > largest_size) return;
+    if (!io.pixel_source || !format_holds_size(cel_format_number, width, height)) return;
     // A cell's clear colour is 0: a picture whose clear colour is another entry has the two swapped.
     ColourMap map = identity_map();
     if (const int clear = io.transparency.first_clear_entry(); clear > 0)

@@ -25,7 +25,6 @@ constexpr std::uint8_t mask_colour = 2;       // masking: the transparent colour
 constexpr std::uint8_t byte_run_packing = 1;  // compression
 constexpr std::uint32_t camg_extra_half_brite = 0x80;
 constexpr std::uint32_t camg_hold_and_modify = 0x800;
-constexpr int largest_size = 65535;
 
 // Offsets of the sizes the writer fills in once the body is written.
 constexpr long form_size_offset = 4;
@@ -294,7 +293,7 @@ void write_lbm(const std::string& path) {
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
-    if (width < 1 || height < 1 || width > largest_size || height > largest_size || !io.pixel_source) return;
+    if (!format_holds_size(lbm_format_number, width, height) || !io.pixel_source) return;
     {
         BufferedWriter out(path);
         if (!out.is_open()) return;

@@ -1,9 +1,9 @@
 #include "files/load_save_flows.h"
 
 #include <algorithm>
-#include <new>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
@@ -11,6 +11,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
+#include "effects/brush_memory.h"
 #include "files/file_io.h"
 #include "files/file_selector.h"
 #include "files/selector_state.h"
@@ -164,11 +165,19 @@ std::string backup_for(const std::string& path) {
     return backup == path ? std::string() : backup;
 }
 
-// Writes the picture or the brush to the page's full path after asking before a file is
-// replaced; true when the file was written.
+// The parts of a list of things said one per line: a comma after each but the last, which ends
+// the sentence.
+std::vector<std::string> as_sentence(std::vector<std::string> parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i] += i + 1 < parts.size() ? "," : ".";
+    return parts;
+}
+
+// Writes the picture or the brush to the page's full path after asking what its format cannot
+// hold of it and before a file is replaced; true when the file was written.
 bool save_after_question(bool picture) {
     core::EditingState& s = core::editing();
     const std::string path = full_path();
+    if (!format_may_take(picture)) return false;
     if (exists(path) && !ui::confirm("Erase old file ?")) return false;
     BusyCursor busy;
     if (picture) return save_file(path, true, backup_for(path)) == file_ok;
@@ -190,16 +199,6 @@ void save_flow(bool picture) {
     if (!done) give_back(kept, false);
     if (!picture) exchange_brush_file_state();
     finish_flow();
-}
-
-void one_pixel_brush() {
-    core::EditingState& s = core::editing();
-    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[1]);
-    if (s.brush.pixels) s.brush.pixels[0] = s.fore_colour;
-    s.brush.width = s.brush.height = 1;
-    s.smear_buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(core::paintbrush_capacity) *
-                                                         core::paintbrush_capacity]());
-    s.smear_width = s.smear_height = core::paintbrush_capacity;
 }
 
 // The freehand tool with the brush as its paintbrush.
@@ -261,6 +260,31 @@ void reload(bool may_change_mode) {
 FlowState& flow_state() { return state; }
 void reset_flow_state() { state = FlowState{}; }
 
+bool format_may_take(bool picture) {
+    const core::EditingState& s = core::editing();
+    // A palette file holds the palette alone, as the user asked.
+    if (!is_picture_format(s.main_file_format)) return true;
+    const FileFormat& format = file_formats()[static_cast<std::size_t>(s.main_file_format - 1)];
+    const SavedPixels saved = picture ? SavedPixels{s.main_pixels, s.main_width, s.main_height, s.main_transparency}
+                                      : SavedPixels{s.brush.pixels.get(), s.brush.width, s.brush.height,
+                                                    s.brush.transparency};
+    const std::string what = picture ? "picture" : "brush";
+    if (const std::string refusal = size_refusal(format.name, format.holds, saved.width, saved.height);
+        !refusal.empty()) {
+        ui::warn_lines({"This " + std::to_string(saved.width) + " x " + std::to_string(saved.height) + " " + what +
+                            " is",
+                        refusal});
+        return false;
+    }
+    const std::vector<std::string> lost =
+        loss_phrases(format.holds, picture_loss(format.holds, saved), saved.width, saved.height);
+    if (lost.empty()) return true;
+    std::vector<std::string> lines{std::string(format.name) + " keeps only part of the " + what + ":"};
+    for (const std::string& line : as_sentence(lost)) lines.push_back(line);
+    lines.push_back("Save it anyway?");
+    return ui::confirm_lines(lines);
+}
+
 void load_picture() {
     core::EditingState& s = core::editing();
     core::store_working_set(core::PageKind::main);
@@ -301,20 +325,26 @@ void load_brush() {
     bool done = false;
     if (file_selector(false, false)) {
         const bool brush_palette = ui::confirm("Use the palette of the brush?");
+        const std::uint8_t* old_brush = s.brush.pixels.get();
         {
             BusyCursor busy;
             io.target = LoadTarget::brush;
             load_file({}, false);
         }
-        if (!brush_palette) s.main_palette = palette;
-        if (io.file_error == file_no_memory) one_pixel_brush();
-        s.brush.handle_x = s.brush.width / 2;
-        s.brush.handle_y = s.brush.height / 2;
+        const bool refused = io.file_error == file_no_memory;
+        if (!brush_palette || refused) s.main_palette = palette;
+        // A brush refused before it was made leaves the old one as it was; one refused after (its
+        // pixels never came) becomes a pixel of the fore colour.
+        if (refused && s.brush.pixels.get() != old_brush) effects::fall_back_to_pixel_brush(s.fore_colour);
+        if (!refused) {
+            s.brush.handle_x = s.brush.width / 2;
+            s.brush.handle_y = s.brush.height / 2;
+        }
         s.main_width = width;
         s.main_height = height;
         io.target = LoadTarget::picture;
-        paint_with_brush();
-        done = io.file_error != file_unusable && is_picture_format(s.main_file_format);
+        if (!refused) paint_with_brush();
+        done = !refused && io.file_error != file_unusable && is_picture_format(s.main_file_format);
         if (done) {
             colour::select_menu_colours(s.main_palette);
             redraw_screen();

@@ -295,8 +295,7 @@ void write_pcx(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     const int bytes_per_line = (width + 1) / 2 * 2;
-    // The header holds the last column and row and the row length in 16 bits.
-    if (width < 1 || height < 1 || bytes_per_line > 0xFFFF || height > 0x10000 || !io.pixel_source) return;
+    if (!format_holds_size(pcx_format_number, width, height) || !io.pixel_source) return;
     BufferedWriter out(path);
     if (!out.is_open()) return;
     const platform::Display& display = platform::display();

@@ -4,6 +4,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,6 +15,7 @@
 #include "core/editing_state.h"
 #include "files/code_page_437.h"
 #include "files/file_io.h"
+#include "pages/page_memory.h"
 #include "platform/platform.h"
 
 namespace kelvra::files {
@@ -55,7 +57,8 @@ public:
     void end() { ended_ = true; }
 
     bool started() const { return started_; }
-    bool refused() const { return refused_; }
+    // A block for libpng or the picture did not fit in memory; libpng notes it here.
+    bool memory_refused = false;
     // Every row delivered and the file read to its end.
     bool whole() const { return ended_ && rows_delivered_ == height_; }
 
@@ -68,7 +71,7 @@ private:
     bool interlaced_ = false;
     PixelKind kind_ = PixelKind::indices;
     std::size_t row_bytes_ = 0;
-    bool started_ = false, refused_ = false, ended_ = false;
+    bool started_ = false, ended_ = false;
     int rows_delivered_ = 0;
     core::Transparency transparency_;
     // Interlaced pictures: the passes fill the whole picture, and a row is final once the last
@@ -80,6 +83,23 @@ private:
 
 void ignore_warning(png_structp, png_const_charp) {}
 void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// libpng's blocks under the program's memory rule: a large one that the memory the process may
+// have does not hold is refused (libpng then gives up with an error) rather than taken on credit,
+// and the refusal is noted so that the user hears of memory, not of a damaged file. The note is a
+// bool that the reader or writer hands over as libpng's memory pointer.
+constexpr png_alloc_size_t checked_block = 1 << 16;
+
+png_voidp take_block(png_structp png, png_alloc_size_t size) {
+    auto* refused = static_cast<bool*>(png_get_mem_ptr(png));
+    void* block = size >= checked_block && static_cast<std::int64_t>(size) > pages::available_memory()
+                      ? nullptr
+                      : std::malloc(size);
+    if (!block) *refused = true;
+    return block;
+}
+
+void give_block(png_structp, png_voidp block) { std::free(block); }
 
 void PngReader::choose_transforms(png_structp png, png_infop info) {
     png_uint_32 width = 0, height = 0;
@@ -123,7 +143,6 @@ void PngReader::choose_transforms(png_structp png, png_infop info) {
 
 bool PngReader::start(png_structp png, png_infop info) {
     FileIo& io = file_io();
-    refused_ = true;
     const std::size_t bytes_per_pixel = kind_ == PixelKind::rgba ? 4 : kind_ == PixelKind::rgb ? 3 : 1;
     if (static_cast<std::int64_t>(width_) * height_ > max_picture_pixels ||
         png_get_rowbytes(png, info) != static_cast<std::size_t>(width_) * bytes_per_pixel) {
@@ -132,11 +151,13 @@ bool PngReader::start(png_structp png, png_infop info) {
     }
     row_bytes_ = static_cast<std::size_t>(width_) * bytes_per_pixel;
     if (interlaced_) {
-        image_.reset(new (std::nothrow) std::uint8_t[row_bytes_ * static_cast<std::size_t>(height_)]());
+        image_ = allocate_file_buffer(row_bytes_ * static_cast<std::size_t>(height_));
         if (!image_) {
+            memory_refused = true;
             io.file_error = file_unusable;
             return false;
         }
+        std::memset(image_.get(), 0, row_bytes_ * static_cast<std::size_t>(height_));
         last_pass_.assign(static_cast<std::size_t>(height_), 0);
         final_.assign(static_cast<std::size_t>(height_), 0);
         for (int y = 0; y < height_; ++y)
@@ -151,7 +172,6 @@ bool PngReader::start(png_structp png, png_infop info) {
     io.file_error = file_ok;
     begin_picture(width_, height_, file_size_, png_format_number, kind_ != PixelKind::indices);
     if (io.file_error != file_ok) return false;
-    refused_ = false;
     started_ = true;
     io.stored_screen_width = width_;
     io.stored_screen_height = height_;
@@ -254,7 +274,8 @@ void on_end(png_structp png, png_infop info) {
 // Hands the file to libpng as it is read, until the picture ends, the file ends or libpng stops
 // on an error. Only plain data lives in this frame, since libpng leaves it by a long jump.
 void feed(std::FILE* file, PngReader& reader) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning,
+                                               &reader.memory_refused, take_block, give_block);
     if (!png) return;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -281,9 +302,12 @@ void feed(std::FILE* file, PngReader& reader) {
     png_destroy_read_struct(&png, &info, nullptr);
 }
 
-bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width, int height,
-            const png_color* palette, const core::Transparency& transparency, const char* comment) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
+// The rows come from the pixel source one at a time, straight from the page or the brush when
+// they hold them, otherwise through `scratch` (one row): the picture is never copied whole.
+bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const png_color* palette,
+            const core::Transparency& transparency, const char* comment, bool& memory_refused) {
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning,
+                                                &memory_refused, take_block, give_block);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -312,8 +336,7 @@ bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width,
         png_set_text(png, info, &text, 1);
     }
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * width);
+    for (int y = 0; y < height; ++y) png_write_row(png, source_row_pointer(y, width, scratch));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -342,13 +365,12 @@ void read_png(const std::string& path) {
     PngReader reader(size);
     feed(file, reader);
     std::fclose(file);
-    // A file whose header passed keeps the rows read before a fault or its end.
-    if (reader.refused()) {
-        if (io.file_error == file_ok) io.file_error = file_unusable;
-        return;
-    }
-    if (!reader.started()) io.file_error = file_unusable;
-    else io.file_error = reader.whole() ? file_ok : file_damaged;
+    // A file whose header passed keeps the rows read before a fault or its end; one refused
+    // keeps the error begin_picture gave it.
+    if (reader.started()) io.file_error = reader.whole() ? file_ok : file_damaged;
+    else if (io.file_error == file_ok) io.file_error = file_unusable;
+    // A block that did not fit in memory is told as such, not as damage.
+    if (!reader.whole() && reader.memory_refused) refuse_for_memory();
 }
 
 void write_png(const std::string& path) {
@@ -357,8 +379,14 @@ void write_png(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) source_row(y, width, pixels.data() + static_cast<std::size_t>(y) * width);
+    std::unique_ptr<std::uint8_t[]> scratch;
+    if (!source_holds_rows(width)) {
+        scratch = allocate_file_buffer(static_cast<std::size_t>(width));
+        if (!scratch) {
+            refuse_for_memory();
+            return;
+        }
+    }
     png_color palette[256];
     for (int i = 0; i < 256; ++i) {
         const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
@@ -367,10 +395,12 @@ void write_png(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
     const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
-    bool ok = encode(file, pixels, width, height, palette, io.transparency, comment.c_str());
+    bool memory_refused = false;
+    bool ok = encode(file, width, height, scratch.get(), palette, io.transparency, comment.c_str(), memory_refused);
     ok = std::fflush(file) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     io.file_error = ok ? file_ok : file_unusable;
+    if (!ok && memory_refused) refuse_for_memory();
 }
 
 }  // namespace kelvra::files

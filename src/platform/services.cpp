@@ -4,32 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/memory_limits.h"
 #include "platform/platform.h"
 
 namespace kelvra::platform {
 
-namespace {
-
-std::uint64_t available_memory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string name;
-    std::uint64_t value = 0;
-    std::string unit;
-    while (meminfo >> name >> value >> unit) {
-        if (name == "MemAvailable:") return value * 1024;
-    }
-    return 0;
-}
-
-}  // namespace
-
-std::uint64_t Backend::free_memory() { return available_memory(); }
+// What the process may still have: the host's free memory, or less under its own limits.
+std::uint64_t Backend::free_memory() { return memory_room(); }
 
 std::string Backend::executable_path() {
     std::string path(PATH_MAX, '\0');
@@ -57,7 +43,7 @@ void delay_ticks(int ticks) {
 std::uint32_t time_ms() { return backend() ? backend()->ticks_ms() : 0; }
 
 // Without a window (a conversion from the command line) the system is asked directly.
-std::uint64_t free_memory() { return backend() ? backend()->free_memory() : available_memory(); }
+std::uint64_t free_memory() { return backend() ? backend()->free_memory() : memory_room(); }
 
 std::vector<Drive> list_drives() {
     std::vector<Drive> drives;

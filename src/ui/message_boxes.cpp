@@ -1,10 +1,12 @@
 #include "ui/message_boxes.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "colour/menu_colours.h"
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
+#include "platform/platform.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -45,22 +47,33 @@ void notice(int width, std::string_view title, std::initializer_list<TextLine> l
     close_window();
 }
 
-// The box of confirm and warn: the text centred above the buttons.
-int open_message_box(std::string_view title, std::string_view text) {
-    const int length = static_cast<int>(text.size());
+constexpr int line_pitch = 10;
+
+// The box of confirm and warn: the lines centred above the buttons, whose row it gives in
+// `buttons_y`. Returns the box's width.
+int open_message_box(std::string_view title, const std::vector<std::string_view>& lines, int& buttons_y) {
+    const int screen_width = platform::display().screen_width;
+    const int widest = screen_width > 28 ? (screen_width - 20) / 8 : INT_MAX;
+    int length = 0;
+    for (const std::string_view line : lines) length = std::max(length, std::min(static_cast<int>(line.size()), widest));
+    const int extra = line_pitch * (static_cast<int>(lines.size()) - 1);
     const int width = std::max(8 * length + 20, 120);
-    open_window(width, 60, title);
+    open_window(width, 60 + extra, title);
     const auto& c = colour::menu_colours();
-    window_text(width / 2 - 4 * length, 20, text, c.menu_black, c.menu_light);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i].substr(0, static_cast<std::size_t>(widest));
+        window_text(width / 2 - 4 * static_cast<int>(line.size()), 20 + line_pitch * static_cast<int>(i), line,
+                    c.menu_black, c.menu_light);
+    }
+    buttons_y = 37 + extra;
     return width;
 }
 
-}  // namespace
-
-bool confirm(std::string_view text) {
-    const int width = open_message_box("Confirmation", text);
-    const int yes = add_button(width / 3 - 20, 37, 40, 14, "Yes", 1, true, 'Y');
-    const int no = add_button(2 * width / 3 - 20, 37, 40, 14, "No", 1, true, 'N');
+bool ask(const std::vector<std::string_view>& lines) {
+    int y = 0;
+    const int width = open_message_box("Confirmation", lines, y);
+    const int yes = add_button(width / 3 - 20, y, 40, 14, "Yes", 1, true, 'Y');
+    const int no = add_button(2 * width / 3 - 20, y, 40, 14, "No", 1, true, 'N');
     display::show_cursor();
     const int answer = wait_for_answer(vk_return, yes, vk_escape, no);
     close_window();
@@ -68,14 +81,29 @@ bool confirm(std::string_view text) {
     return answer == yes;
 }
 
-void warn(std::string_view text) {
-    const int width = open_message_box("Warning!", text);
-    add_button(width / 2 - 20, 37, 40, 14, "OK", 1, true, vk_return);
+void tell(const std::vector<std::string_view>& lines) {
+    int y = 0;
+    const int width = open_message_box("Warning!", lines, y);
+    add_button(width / 2 - 20, y, 40, 14, "OK", 1, true, vk_return);
     display::show_cursor();
     wait_for_answer(vk_escape, 1, key_o, 1);
     close_window();
     display::show_cursor();
 }
+
+std::vector<std::string_view> views(const std::vector<std::string>& lines) {
+    return {lines.begin(), lines.end()};
+}
+
+}  // namespace
+
+bool confirm(std::string_view text) { return ask({text}); }
+
+void warn(std::string_view text) { tell({text}); }
+
+bool confirm_lines(const std::vector<std::string>& lines) { return ask(views(lines)); }
+
+void warn_lines(const std::vector<std::string>& lines) { tell(views(lines)); }
 
 void not_available_window() {
     notice(160, "Not available yet!",

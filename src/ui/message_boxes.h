@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvra::ui {
 
@@ -13,6 +14,9 @@ namespace kelvra::ui {
 bool confirm(std::string_view text);
 // "Warning!" with OK.
 void warn(std::string_view text);
+// The same boxes over several lines of text, each centred; a line wider than the screen is cut.
+bool confirm_lines(const std::vector<std::string>& lines);
+void warn_lines(const std::vector<std::string>& lines);
 void not_available_window();
 void not_enough_memory_window();
 

@@ -10,6 +10,7 @@
 #include "support/png_fixture.h"
 #include "ui/window.h"
 #include "support/program_fixture.h"
+#include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
 
@@ -152,12 +153,60 @@ TEST_F(PictureIoTest, ABrushWhoseSmearBufferWouldNotFitInMemoryIsRefused) {
     const std::string path = program_folder().file("wide.png");
     testing::write_png_file(path, png);
     backend().memory = 64 << 20;
+    const core::Brush& brush = core::editing().brush;
+    const std::uint8_t* old_brush = brush.pixels.get();
+    bool shown = false;
+    backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().type_key(0x0D);
     file_io().target = LoadTarget::brush;
     EXPECT_EQ(load_file(path, false), file_no_memory);
     file_io().target = LoadTarget::picture;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(brush.pixels.get(), old_brush) << "the brush there was stays";
+    EXPECT_EQ(brush.width, 1);
     backend().memory = 512ull << 20;
     EXPECT_LE(static_cast<std::int64_t>(core::editing().smear_width) * core::editing().smear_height,
               pages::available_memory());
+}
+
+TEST_F(PictureIoTest, AReadRefusedABlockOnceItsPageIsMadeGivesThePageBackAndSaysSo) {
+    // A BMP of 733 x 20: its reader takes a row of 736 bytes after the new page is made, and the
+    // system refuses it.
+    std::string bmp(54 + 1024 + 736 * 20, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bmp.size()));
+    put32(10, 54 + 1024);
+    put32(14, 40);
+    put32(18, 733);
+    put32(22, 20);
+    bmp[26] = 1;
+    bmp[28] = 8;
+    const std::string path = program_folder().file("rows.bmp");
+    testing::write_text_file(path, bmp);
+    core::EditingState& s = core::editing();
+    s.main_pixels[123] = 45;
+    display::redraw_views();
+    const int pages = s.main_pages.count;
+    bool shown = false;
+    backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().type_key(0x0D);
+    {
+        testing::RefusedArrays refused(736, 736, testing::RefusedArrays::every_block);
+        EXPECT_EQ(load_file(path, true), file_unusable);
+        EXPECT_GT(refused.refusals(), 0);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_EQ(s.main_pages.count, pages);
+    EXPECT_EQ(s.main_width, 640);
+    EXPECT_EQ(s.main_pixels[123], 45);
+    EXPECT_EQ(screen(123, 0), 45);
+    EXPECT_EQ(load_file(path, true), file_ok) << "and it loads once memory is there";
+    EXPECT_EQ(s.main_width, 733);
 }
 
 TEST_F(PictureIoTest, AReaderThatGivesUpOnceThePageIsMadeKeepsItAsDamagedWithTheOldPictureToUndo) {

@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/editing_state.h"
 #include "core/program.h"
@@ -16,6 +18,8 @@
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/refused_arrays.h"
+#include "support/named_pipe.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
@@ -174,6 +178,163 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"pic.BAK", "pic.png", "plain"})) << "no temporary file is left";
     EXPECT_EQ(core::editing().main_file_name, "pic.png");
+}
+
+// The system refuses every block of a size while the picture is saved with the Save button: a
+// block of the picture's size (which the PNG writer does without: it writes the page's rows where
+// they are), or of one of its rows (which a writer takes for its work). A save refused memory says
+// "Not enough memory!", leaves no temporary file beside the picture and keeps it unsaved.
+TEST_F(FlowsTest, ASaveRefusedMemorySaysSoAndKeepsThePictureWithNoFileLeftBehind) {
+    constexpr int width = 733, height = 300;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::uint8_t format;
+        std::size_t refused;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a PNG, without a block of the picture's size", "pic.png", png_format_number, width * height, true},
+        {"a BMP, without a block of its padded row", "pic.bmp", 4, 736, false},
+        {"a GIF, without a block of its row", "pic.gif", 3, width, false},
+        {"a PCX, without a block of its even row", "pic.pcx", 5, width + 1, false},
+    };
+    ASSERT_TRUE(pages::new_main_page(true, width, height));
+    core::EditingState& s = core::editing();
+    for (int i = 0; i < width * height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 251);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.quit_requested = false;
+        name_the_picture(c.file);
+        s.main_file_format = c.format;
+        s.main_modified = true;
+        std::optional<testing::RefusedArrays> refused;
+        bool told = false;
+        then([&] { refused.emplace(c.refused, c.refused, testing::RefusedArrays::every_block); });
+        press_save(1);
+        if (!c.saved) {
+            then([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+            key(key_return);
+        }
+        then([&] { refused.reset(); });
+        run();
+        EXPECT_EQ(told, !c.saved);
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0) << "memory is told in the program's own window";
+        EXPECT_FALSE(ui::windows().open);
+        EXPECT_EQ(s.main_modified, !c.saved);
+        EXPECT_EQ(s.main_width, width);
+        EXPECT_EQ(s.main_pixels[width * height - 1], (width * height - 1) % 251);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(pictures().path())) left.push_back(e.path().filename());
+        EXPECT_EQ(left, c.saved ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+        if (c.saved) {
+            const testing::DecodedImage saved = testing::read_png_file(pictures().file(c.file));
+            ASSERT_EQ(saved.samples.size(), static_cast<std::size_t>(width * height));
+            for (int i = 0; i < width * height; i += 997) EXPECT_EQ(saved.samples[static_cast<std::size_t>(i)], i % 251);
+            std::filesystem::remove(pictures().file(c.file));
+        }
+    }
+}
+
+TEST_F(FlowsTest, ASaveInAFormatThatCannotHoldThePictureSaysWhatItLosesAndAsksFirst) {
+    for (const char answer : {'n', 'y'}) {
+        SCOPED_TRACE(answer);
+        core::EditingState& s = core::editing();
+        then([] {
+            core::EditingState& page = core::editing();
+            for (int x = 0; x < 40; ++x) page.main_pixels[100 * 640 + 300 + x] = static_cast<std::uint8_t>(x);
+            page.main_modified = true;
+            file_io().selector_format = 0;  // the selector starts at the page's format, PNG
+        });
+        press_save();
+        for (int i = 0; i < 5; ++i) click_selector(17, 58);  // the format scroller's upper arrow: PNG to PI1
+        then([] { EXPECT_EQ(file_io().selector_format, 8); });
+        click_selector(210, 75);
+        key(0x08);
+        key(0x08);
+        type("art");
+        key(key_return);
+        bool asked = false;
+        then([&] {
+            asked = testing::shows_message_box("Confirmation", {"PI1 keeps only part of the picture:",
+                                                                "320 x 200 of its 640 x 480 pixels,",
+                                                                "16 of the 40 colours it uses.", "Save it anyway?"});
+        });
+        type(std::string(1, answer));
+        bool quit_asks = false;
+        if (answer == 'y') {
+            click(220, 463);  // Quit
+            then([&] { quit_asks = ui::windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?"); });
+            key(key_escape);
+        }
+        run();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(s.main_modified) << "the file does not hold the picture";
+        if (answer == 'y') {
+            EXPECT_EQ(s.main_file_format, 8);
+            EXPECT_EQ(std::filesystem::file_size(pictures().file(s.main_file_name)), 32034u);
+            EXPECT_TRUE(quit_asks) << "quitting asks about the picture the file does not hold";
+        } else {
+            EXPECT_EQ(s.main_file_name, "Untitled.png");
+            EXPECT_EQ(s.main_file_format, png_format_number);
+            EXPECT_TRUE(std::filesystem::is_empty(pictures().path())) << "nothing is written";
+        }
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        s.quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, ASaveOfAPictureTooLargeForItsFormatSaysTheLimitAndWritesNothing) {
+    struct Case {
+        const char* name;
+        int format, width, height;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"wide.pkm", 1, 40000, 10, {"This 40000 x 10 picture is", "too wide for PKM: at most 32767 pixels"}},
+        {"high.gif", 3, 2, 70000, {"This 2 x 70000 picture is", "too high for GIF: at most 65535 pixels"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        then([&] {
+            ASSERT_TRUE(pages::new_main_page(true, k.width, k.height));
+            name_the_picture(k.name);
+            core::editing().main_file_format = static_cast<std::uint8_t>(k.format);
+            core::editing().main_modified = true;
+        });
+        press_save(1);
+        bool said = false;
+        then([&] { said = testing::shows_message_box("Warning!", k.said); });
+        key(key_return);
+        run();
+        EXPECT_TRUE(said);
+        EXPECT_FALSE(std::filesystem::exists(pictures().file(k.name)));
+        EXPECT_TRUE(core::editing().main_modified);
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0) << "the limit is said instead of a bare error";
+        core::editing().quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, APipeOrADeviceIsRefusedWithoutWaitingOnIt) {
+    testing::NamedPipe pipe(pictures().file("pipe.gif"));
+    const std::string paths[] = {pipe.path(), "/dev/zero"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        drop(path);
+        bool said = false;
+        then([&] {
+            said = testing::shows_message_box(
+                "Warning!", {name, path == pipe.path() ? "is a named pipe, not a file" : "is a device, not a file"});
+        });
+        key(key_return);
+        run();
+        EXPECT_TRUE(said);
+        EXPECT_EQ(core::editing().main_file_name, "Untitled.png");
+        EXPECT_EQ(core::editing().main_width, 640);
+        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        core::editing().quit_requested = false;
+    }
 }
 
 TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
@@ -447,6 +608,18 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineIsShownWithItsNameInTheTitle) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(backend().titles.back(), title_of("picture.png"));
     EXPECT_TRUE(backend().message_boxes.empty());
+}
+
+TEST_F(StartUpTest, ANamedPipeOnTheCommandLineIsRefusedWithoutWaitingOnIt) {
+    testing::TempDirectory pictures;
+    testing::NamedPipe pipe(pictures.file("pipe.png"));
+    bool said = false;
+    backend().queue_call([&] { said = testing::shows_message_box("Warning!", {"pipe.png", "is a named pipe, not a file"}); });
+    backend().type_key(key_return);
+    backend().queue_call([] { core::editing().quit_requested = true; });
+    EXPECT_EQ(core::program_main(pipe.path()), 0);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(core::editing().main_width, 640);
 }
 
 }  // namespace

@@ -47,6 +47,23 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult shows_message_box(std::string_view title, const std::vector<std::string>& lines) {
+    const platform::Display& screen = platform::display();
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const int width = std::max(8 * static_cast<int>(longest) + 20, 120);
+    const int height = 60 + 10 * (static_cast<int>(lines.size()) - 1);
+    const int x = (screen.screen_width - width) / 2, y = (screen.screen_height - height) / 2;
+    if (auto shown = shows_text(x + (width - 8 * static_cast<int>(title.size())) / 2, y + 3, title); !shown)
+        return shown << " (the title)";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int length = static_cast<int>(lines[i].size());
+        if (auto shown = shows_text(x + width / 2 - 4 * length, y + 20 + 10 * static_cast<int>(i), lines[i]); !shown)
+            return shown << " (line " << i + 1 << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult status_area_shows(std::string_view text) {
     std::string line(text);
     line.resize(static_cast<std::size_t>(display::status_area_width() / 8), ' ');

@@ -111,6 +111,38 @@ TEST_F(MessageBoxTest, WarnClosesWithOkReturnEscapeAndO) {
     }
 }
 
+TEST_F(MessageBoxTest, SeveralLinesStandCentredAboveTheButtons) {
+    // Three lines, the longest of 26 characters: a box of 228 x 80 at (206, 200), Yes and No 10
+    // pixels lower for each line after the first.
+    const std::vector<std::string> lines{"Short", "A much longer line of text", "Sure?"};
+    bool shown = false;
+    while_open([&] { shown = testing::shows_message_box("Confirmation", lines) && windows().window_height == 80; });
+    click(206 + 228 / 3, 200 + 57 + 7);  // Yes
+    EXPECT_TRUE(confirm_lines(lines));
+    EXPECT_TRUE(shown);
+    while_open([&] { shown = testing::shows_message_box("Warning!", {"One", "Two"}); });
+    click(320, 205 + 47 + 7);  // OK: the box is 120 x 70 at (260, 205)
+    warn_lines({"One", "Two"});
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(windows().open);
+}
+
+TEST_F(MessageBoxTest, ALineWiderThanTheScreenIsCutToIt) {
+    const std::string long_name(300, 'n');
+    int x = -1, width = 0;
+    bool cut = false;
+    while_open([&] {
+        x = windows().window_x;
+        width = windows().window_width;
+        cut = testing::shows_message_box("Warning!", {long_name.substr(0, 77), "is a folder"});
+    });
+    backend().type_key(platform::vk_return);
+    warn_lines({long_name, "is a folder"});
+    EXPECT_EQ(width, 8 * 77 + 20);
+    EXPECT_GE(x, 0);
+    EXPECT_TRUE(cut);
+}
+
 TEST_F(MessageBoxTest, TheNoticesShowTheirLinesAndCloseLikeTheWarning) {
     bool shown = false;
     while_open([&] {

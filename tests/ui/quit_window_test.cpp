@@ -185,6 +185,36 @@ TEST_F(QuitTest, SaveAndQuitOverAnOldFileAsksFirst) {
     EXPECT_NE(testing::read_text_file(picture_path()), "old picture");
 }
 
+TEST_F(QuitTest, SaveAndQuitInAFormatThatLosesPartOfThePictureAsksFirst) {
+    start();
+    core::EditingState& s = core::editing();
+    s.main_directory = program_folder().path().string();
+    s.main_file_name = "PICTURE.PI1";
+    s.main_file_format = 8;
+    for (int x = 0; x < 20; ++x) s.main_pixels[x] = static_cast<std::uint8_t>(x);
+    const std::string picture = program_folder().file("PICTURE.PI1");
+    for (const char answer : {'N', 'Y'}) {
+        SCOPED_TRACE(answer);
+        bool loss_asked = false;
+        const bool ended = quit_answering([&] {
+            backend().type_key('S');
+            backend().queue_call([&] {
+                loss_asked = testing::shows_message_box("Confirmation", {"PI1 keeps only part of the picture:",
+                                                                         "320 x 200 of its 640 x 480 pixels,",
+                                                                         "16 of the 20 colours it uses.",
+                                                                         "Save it anyway?"});
+            });
+            backend().type_key(answer);
+        });
+        EXPECT_TRUE(loss_asked);
+        EXPECT_EQ(ended, answer == 'Y');
+        EXPECT_EQ(std::filesystem::exists(picture), answer == 'Y');
+        core::editing().quit_requested = false;
+        running = false;
+        while (!backend().script_empty()) platform::pump_messages();
+    }
+}
+
 TEST_F(QuitTest, ASaveThatFailsKeepsTheProgramRunning) {
     start();
     core::editing().main_directory = program_folder().file("missing/folder");
