@@ -13,10 +13,14 @@
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
 #include "effects/brush_memory.h"
+#include "files/act.h"
 #include "files/bmp_format.h"
 #include "files/file_list.h"
 #include "files/gif.h"
+#include "files/gpl.h"
+#include "files/hex_palette.h"
 #include "files/img_scx.h"
+#include "files/jasc_pal.h"
 #include "files/kiss.h"
 #include "files/lbm.h"
 #include "files/pal.h"
@@ -65,6 +69,13 @@ constexpr std::array<FileFormat, format_count> registry{{
     {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
     {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
     {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
+    // The palette files of other programs. A ".pal" file is the program's own PAL unless its first
+    // line makes it a JASC-PAL; that one is written when asked for by name.
+    {"GPL", "gpl", false, false, test_gpl, read_gpl, write_gpl, {any_size, any_size, 0, 0, 0, opaque}},
+    {"JASC-PAL", "pal", false, false, test_jasc_pal, read_jasc_pal, write_jasc_pal, {any_size, any_size, 0, 0, 0, opaque}},
+    {"ACT", "act", false, false, test_act, read_act, write_act, {any_size, any_size, 0, 0, 0, one_clear}},
+    {"HEX", "hex", false, false, test_hex_palette, read_hex_palette, write_hex_palette,
+     {any_size, any_size, 0, 0, 0, opaque}},
 }};
 
 bool matches(int format_number, const std::string& path) {
@@ -524,8 +535,12 @@ int format_of_name(std::string_view name) {
 }
 
 SaveName name_for_saving(const std::string& name, int chosen_format) {
+    const bool chosen = chosen_format >= 1 && chosen_format <= format_count;
+    // Two formats share an extension ("pal"): a name that has it keeps the one chosen.
+    if (chosen && extension_matches(name, registry[static_cast<std::size_t>(chosen_format - 1)].extension))
+        return {name, chosen_format};
     if (const int format = format_of_name(name); format != 0) return {name, format};
-    if (chosen_format < 1 || chosen_format > format_count) return {name, chosen_format};
+    if (!chosen) return {name, chosen_format};
     std::string named = name;
     if (named.empty() || named.back() != '.') named += '.';
     return {named + registry[static_cast<std::size_t>(chosen_format - 1)].extension, chosen_format};
@@ -560,6 +575,10 @@ int load_file(const std::string& given_path, bool update_page) {
     }
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
+    // Then the format the name's extension gives: a palette of 768 bytes named ".act" is not
+    // taken for a picture whose test its first colours happen to pass.
+    if (const int named = format_of_name(path.substr(path.rfind('/') + 1)); format == 0 && matches(named, path))
+        format = named;
     for (int n = 1; format == 0 && n <= format_count; ++n)
         if (matches(n, path)) format = n;
     if (format == 0) {
@@ -582,6 +601,8 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     state.grey_depth = 0;
     state.made_page = false;
     state.memory_refused = false;
+    state.refusal.clear();
+    state.read_note.clear();
     // A reader's own blocks (rows, tables) come from the standard containers, which report a
     // refusal by throwing: it ends the read as any refusal of memory does.
     try {
@@ -609,6 +630,8 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
     if (state.file_error == file_unusable) {
         if (to_page) pages::load_main_page();
+        if (!state.refusal.empty() && (state.target == LoadTarget::picture || state.target == LoadTarget::brush))
+            platform::signal_error(path.substr(path.rfind('/') + 1) + " cannot be loaded: " + state.refusal);
         return state.file_error;
     }
     if (state.file_error == file_no_memory) return state.file_error;

@@ -52,7 +52,7 @@ struct FileFormat {
     FormatCapacity holds;
 };
 
-inline constexpr int format_count = 13;
+inline constexpr int format_count = 17;
 inline constexpr int png_format_number = 13;
 
 // The registry in its fixed order; format number = index + 1.
@@ -98,6 +98,12 @@ struct FileIo {
     // The error number of the first write that failed while a file was written; 0 when none did
     // (a writer that refuses a picture its format cannot hold writes nothing).
     int write_error = 0;
+    // Why the reader refused the file, in words ("line 7: a component above 255"), which a load
+    // of the picture or the brush shows; empty when it gave no reason.
+    std::string refusal;
+    // What the reader left out of a file it read ("only the first 256 of its 300 colours were
+    // read"), for the status line or the converter's message; empty when nothing.
+    std::string read_note;
 };
 
 FileIo& file_io();
