@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -604,6 +605,16 @@ TEST_F(FlowsTest, TheDesktopsChooserIsUsedWhenAskedForAndTheOwnSelectorWithoutIt
         EXPECT_EQ(backend().file_dialogs[0].title, "Load picture");
         EXPECT_EQ(backend().file_dialogs[0].directory, pictures().path().string());
         EXPECT_FALSE(backend().file_dialogs[0].save);
+        // The palette files are offered too; JASC-PAL files are PAL files, listed once.
+        const std::vector<platform::FileFilter>& filters = backend().file_dialogs[0].filters;
+        ASSERT_FALSE(filters.empty());
+        const std::vector<std::string>& all = filters[0].patterns;
+        for (const char* pattern : {"*.gpl", "*.pal", "*.act", "*.HEX"})
+            EXPECT_EQ(std::count(all.begin(), all.end(), pattern), 1) << pattern;
+        std::vector<std::string> names;
+        for (const platform::FileFilter& f : filters) names.push_back(f.label);
+        for (const char* name : {"GPL Files", "PAL Files", "ACT Files", "HEX Files"})
+            EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     });
     for (const char* name : {"out", "out.gif", "out.v2"}) {
         then([&, name] { backend().file_dialog_path = pictures().file(name); });
