@@ -149,6 +149,7 @@ void clear_status_area() {
 }
 
 void show_hover_text(int hovered) {
+    if (display::menu_bar().note_shown) return;
     const platform::Input& in = platform::input();
     const EditingState& s = editing();
     if (hovered != -1 && hovered != palette_button) {
@@ -233,7 +234,7 @@ void handle_menu_mouse() {
 }
 
 void handle_picture_mouse() {
-    if (loop_state.was_in_menu && display::menu_bar().menu_visible) {
+    if (loop_state.was_in_menu && display::menu_bar().menu_visible && !display::menu_bar().note_shown) {
         display::hide_cursor_and_preview();
         // A hover text may be longer than the template.
         clear_status_area();
@@ -359,6 +360,11 @@ void main_loop() {
     do {
         platform::poll_input();
         files::load_queued_dropped_file();
+        // A note in the status line gives way once the mouse moves: the line is drawn anew.
+        if (display::end_moved_status_note()) {
+            loop_state.was_in_menu = true;
+            loop_state.last_button = -2;
+        }
         const platform::Input& in = platform::input();
         if (in.key_event != 0) handle_key(in.key_event);
         const bool in_menu = !display::mouse_over_picture();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelvra::display {
 
@@ -16,6 +17,10 @@ struct MenuBar {
     int palette_offset = 0;  // first colour shown in the palette strip: a multiple of 8 in [0, 256 - palette_cells]
     int palette_cells = 0;   // colours the strip shows, 8 per column
     bool dialog_active = false;  // a window is open or the separator is dragged
+    // A note stands in the status text area until the mouse leaves this point.
+    bool note_shown = false;
+    int note_mouse_x = 0;
+    int note_mouse_y = 0;
 };
 
 MenuBar& menu_bar();
@@ -48,6 +53,12 @@ void draw_paintbrush_icon();
 void show_file_name();
 // Whether the mouse is over a view of the picture: above the menu bar and off the separator.
 bool mouse_over_picture();
+// Writes a note in the status text area ("Only the first 256 of its 300 colours were read"),
+// cut to its width. It stays there, over the hover texts and the coordinates, until the mouse
+// moves.
+void show_status_note(std::string_view text);
+// Once the mouse has moved, ends the note: true then, and the caller draws the status line anew.
+bool end_moved_status_note();
 // The status line's coordinates template for the current operation ("X:       Y: ...").
 void draw_status_template();
 // The picture point under the paintbrush in the status line (and, for the pipette and replace

@@ -1,6 +1,7 @@
 #include "files/load_save_flows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -88,11 +89,21 @@ void redraw_screen() {
     display::show_cursor();
 }
 
+// What the last file read left out, in the status line.
+void show_read_note() {
+    std::string& note = file_io().read_note;
+    if (note.empty()) return;
+    note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+    display::show_status_note(note);
+    note.clear();
+}
+
 // The name in the status line and the title, and the palette on the display.
 void finish_flow() {
     platform::set_window_title(core::editing().main_file_name);
     display::hide_cursor_and_preview();
     display::show_file_name();
+    show_read_note();
     display::show_cursor();
     platform::set_palette(core::editing().main_palette);
 }
@@ -253,6 +264,7 @@ void reload(bool may_change_mode) {
     redraw_screen();
     display::hide_cursor_and_preview();
     core::release_button(load_button);
+    show_read_note();
     display::show_cursor();
 }
 

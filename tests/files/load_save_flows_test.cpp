@@ -555,6 +555,53 @@ TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
     }
 }
 
+// A GIMP palette of more than 256 colours, chosen in the file selector with any format or with
+// GPL shown: the palette takes its first 256, no pixel changes, the picture keeps its name, and
+// the status line says what was left out until the mouse moves on.
+TEST_F(FlowsTest, AGimpPaletteFromTheSelectorChangesThePaletteAndNoPixel) {
+    std::string gpl = "GIMP Palette\r\nName: Ramp\r\n#\r\n";
+    for (int i = 0; i < 300; ++i) gpl += std::to_string(255 - i % 256) + "\t" + std::to_string(i / 256) + "\t9\tramp\r\n";
+    testing::write_text_file(pictures().file("ramp.gpl"), gpl);
+    const std::string note = "Only the first 256 of its 300 colours were read";
+    core::EditingState& s = core::editing();
+    for (const int shown : {0, 14}) {
+        SCOPED_TRACE(shown);
+        name_the_picture("mine.png");
+        s.main_modified = false;
+        s.main_pixels[0] = 5;
+        s.main_pixels[641] = 200;
+        file_io().selector_format = shown;
+        press_load();
+        key(key_down);  // from ".." to the palette
+        key(key_return);
+        then([&] {
+            EXPECT_FALSE(ui::windows().open);
+            for (int i = 0; i < 256; ++i) {
+                const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(c.r == 255 - i && c.g == 0 && c.b == 9) << i;
+            }
+            EXPECT_EQ(page_pixel(0, 0), 5);
+            EXPECT_EQ(page_pixel(1, 1), 200);
+            EXPECT_EQ(s.main_file_name, "mine.png");
+            EXPECT_EQ(backend().titles.back(), title_of("mine.png"));
+            EXPECT_TRUE(s.main_modified) << "the picture no longer matches its file";
+            EXPECT_TRUE(testing::status_area_shows(note));
+        });
+        backend().end_batch();
+        then([&] { EXPECT_TRUE(testing::status_area_shows(note)) << "it stays while the mouse does"; });
+        backend().move_mouse(300, 200);
+        backend().end_batch();
+        then([&] {
+            // The text at the point reached in the picture: the note is gone.
+            EXPECT_TRUE(testing::status_area_shows("X: 300   Y: 200"));
+        });
+        run();
+        EXPECT_TRUE(take_errors().empty());
+        s.quit_requested = false;
+        s.main_palette = s.default_palette;
+    }
+}
+
 TEST_F(FlowsTest, TheBrushIsLoadedAndSavedUnderItsOwnName) {
     write_picture("brush.png", 4, 3, {1, 2, 3});
     ui::keyboard_shortcuts().special_shortcuts[43] = 0x75;  // F6
