@@ -13,7 +13,6 @@ constexpr std::string_view magic = "GIMP Palette";
 
 bool is_header_line(std::string_view line) { return line.starts_with("Name:") || line.starts_with("Columns:"); }
 
-
 PaletteColours parse(const PaletteText& text) {
     PaletteColours read;
     if (text.lines.empty() || !is_word_line(text.lines[0], magic)) {
