@@ -135,7 +135,7 @@ TEST_F(PaletteExchangeTest, PalettesWrittenByHandLoadIntoTheEntriesTheyGive) {
          jasc_format, four},
         {"JASC-PAL with LF and a blank line at its end", "unix.pal", "JASC-PAL\n0100\n4\n0 0 0\n255 240 200\n12 34 56\n200 100 50\n\n",
          jasc_format, four},
-        {"HEX with #, capitals, spaces and blank lines", "lospec.hex", "#000000\r\n\r\nFFF0C8\r\n  0c2238 \r\n#C86432\r\n",
+        {"HEX with #, capitals, spaces and blank lines", "library.hex", "#000000\r\n\r\nFFF0C8\r\n  0c2238 \r\n#C86432\r\n",
          hex_format, four},
         {"HEX with LF and nothing else", "plain.hex", "000000\nfff0c8\n0c2238\nc86432", hex_format, four},
         {"ACT of 768 bytes", "photo.act", act_768, act_format, {}},
