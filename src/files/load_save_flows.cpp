@@ -33,6 +33,7 @@ constexpr int flood_fill_operation = 12;
 constexpr int pipette_operation = 16;
 constexpr int largest_stored_width = 1280;
 constexpr int largest_stored_height = 1024;
+constexpr const char* backup_suffix = ".BAK";
 
 bool is_picture_format(int number) {
     return number >= 1 && number <= format_count && file_formats()[static_cast<std::size_t>(number - 1)].is_picture;
@@ -156,12 +157,9 @@ void exchange_brush_file_state() {
     exchange_selector_place(selector_state().brush);
 }
 
-// The backup to keep when `path` is replaced: empty when Backup is off or the file is its own
-// backup name.
+// The backup to keep when `path` is replaced: empty when Backup is off or the file is a backup.
 std::string backup_for(const std::string& path) {
-    if (!settings::settings().backup) return {};
-    const std::string backup = backup_path(path);
-    return backup == path ? std::string() : backup;
+    return settings::settings().backup ? backup_path(path) : std::string();
 }
 
 // Writes the picture or the brush to the page's full path after asking before a file is
@@ -414,11 +412,8 @@ int choose_video_mode() {
 }
 
 std::string backup_path(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find('.', name_start);
-    if (dot == std::string::npos) return path + ".BAK";
-    return path.substr(0, dot + 1) + "BAK";
+    if (path.ends_with(backup_suffix)) return {};
+    return path + backup_suffix;
 }
 
 }  // namespace kelvra::files

@@ -48,7 +48,9 @@ int choose_video_mode();
 // w + 8 x h + 4, else `current`.
 int choose_video_mode(std::span<const display::VideoMode> modes, int w, int h, int current);
 
-// The file's path with everything after the first "." of its name replaced by "BAK".
+// Where the file at `path` is kept when a save replaces it: its own name with ".BAK" added
+// (ART.png.BAK), so that saving ART.gif never replaces the backup of ART.png. Empty for a file
+// that is a backup itself.
 std::string backup_path(const std::string& path);
 
 }  // namespace kelvra::files

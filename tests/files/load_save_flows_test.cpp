@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -111,35 +112,45 @@ TEST_F(FlowsTest, APictureSavedThroughTheSelectorComesBackOnReload) {
     EXPECT_EQ(testing::take_error_boxes(backend()), 0);
 }
 
-TEST_F(FlowsTest, QuickSaveWithBackupOnKeepsTheReplacedFileAsBak) {
+TEST_F(FlowsTest, WithBackupOnEachReplacedFileKeepsABackupOfItsOwn) {
     struct Case {
         const char* name;
+        int format;
         const char* backup;  // null: no backup is made
     };
-    const Case cases[] = {{"pic.png", "pic.BAK"}, {"keep.BAK", nullptr}};
+    // ART.gif after ART.png: the GIF's backup must not take the place of the PNG's.
+    const Case cases[] = {{"ART.png", png_format_number, "ART.png.BAK"},
+                          {"ART.gif", gif_format_number, "ART.gif.BAK"},
+                          {"keep.BAK", png_format_number, nullptr}};
     settings::settings().backup = 1;
+    testing::write_text_file(pictures().file("ART.BAK"), "a backup by another program");
+    std::map<std::string, std::string> backups;  // what each backup must hold
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         write_picture(k.name, 8, 8, {3});
-        testing::write_text_file(pictures().file("pic.BAK"), "an older backup");
         const std::string old_bytes = testing::read_text_file(pictures().file(k.name));
         name_the_picture(k.name);
+        core::editing().main_file_format = static_cast<std::uint8_t>(k.format);
         paint();
         press_save(1);
         then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
         type("y");
         run();
-        EXPECT_EQ(testing::read_png_file(pictures().file(k.name)).width, 640);
-        EXPECT_EQ(testing::read_text_file(pictures().file("pic.BAK")), k.backup ? old_bytes : "an older backup");
+        EXPECT_NE(testing::read_text_file(pictures().file(k.name)), old_bytes) << "the picture was saved";
         EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        if (k.backup) backups[k.backup] = old_bytes;
+        for (const auto& [backup, bytes] : backups)
+            EXPECT_EQ(testing::read_text_file(pictures().file(backup)), bytes) << backup;
+        EXPECT_EQ(testing::read_text_file(pictures().file("ART.BAK")), "a backup by another program");
         core::editing().quit_requested = false;
     }
+    EXPECT_FALSE(std::filesystem::exists(pictures().file("keep.BAK.BAK"))) << "a backup has no backup of its own";
 }
 
 TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     settings::settings().backup = 1;
     write_picture("pic.png", 8, 8, {3});
-    testing::write_text_file(pictures().file("pic.BAK"), "an older backup");
+    testing::write_text_file(pictures().file("pic.png.BAK"), "an older backup");
     testing::write_text_file(pictures().file("plain"), "a file, not a directory");
     const std::string old_bytes = testing::read_text_file(pictures().file("pic.png"));
     name_the_picture("pic.png");
@@ -168,11 +179,11 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     std::signal(SIGXFSZ, handler);
     EXPECT_EQ(testing::take_error_boxes(backend()), 1);
     EXPECT_EQ(testing::read_text_file(pictures().file("pic.png")), old_bytes);
-    EXPECT_EQ(testing::read_text_file(pictures().file("pic.BAK")), "an older backup");
+    EXPECT_EQ(testing::read_text_file(pictures().file("pic.png.BAK")), "an older backup");
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(pictures().path())) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"pic.BAK", "pic.png", "plain"})) << "no temporary file is left";
+    EXPECT_EQ(left, (std::vector<std::string>{"pic.png", "pic.png.BAK", "plain"})) << "no temporary file is left";
     EXPECT_EQ(core::editing().main_file_name, "pic.png");
 }
 
@@ -414,11 +425,11 @@ TEST(VideoModeChoice, TheFirstModeBigEnoughElseTheLargestThatFits) {
     }
 }
 
-TEST(BackupName, EverythingAfterTheNamesFirstDotBecomesBak) {
-    EXPECT_EQ(backup_path("/p/pic.pkm"), "/p/pic.BAK");
-    EXPECT_EQ(backup_path("/p/my.pic.png"), "/p/my.BAK");
+TEST(BackupName, TheWholeNameWithBakAddedAndNoneForABackup) {
+    EXPECT_EQ(backup_path("/p/pic.pkm"), "/p/pic.pkm.BAK");
+    EXPECT_EQ(backup_path("/p/my.pic.png"), "/p/my.pic.png.BAK");
     EXPECT_EQ(backup_path("/p.d/pic"), "/p.d/pic.BAK");
-    EXPECT_EQ(backup_path("/p/pic.BAK"), "/p/pic.BAK");
+    EXPECT_EQ(backup_path("/p/pic.BAK"), "");
 }
 
 class StartUpTest : public testing::ProgramTest {};
