@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace kelvra::core {
 
@@ -64,11 +65,24 @@ void copy_working_set_into(PageKind kind, Page& page) {
     page.directory = set.directory;
     page.file_name = set.file_name;
     page.file_format = set.file_format;
+    page.modified = set.modified;
 }
 
 void store_working_set(PageKind kind) {
     PageList& list = page_list(kind);
     if (list.count > 0) copy_working_set_into(kind, list.pages[0]);
+}
+
+void store_working_set_but_file(PageKind kind) {
+    PageList& list = page_list(kind);
+    if (list.count == 0) return;
+    Page& page = list.pages[0];
+    std::string directory = std::move(page.directory), file_name = std::move(page.file_name),
+                comment = std::move(page.comment);
+    copy_working_set_into(kind, page);
+    page.directory = std::move(directory);
+    page.file_name = std::move(file_name);
+    page.comment = std::move(comment);
 }
 
 bool load_working_set(PageKind kind) {
@@ -86,6 +100,7 @@ bool load_working_set(PageKind kind) {
     set.directory = page.directory;
     set.file_name = page.file_name;
     set.file_format = page.file_format;
+    set.modified = page.modified;
     return size_changed;
 }
 

@@ -29,6 +29,7 @@ struct Page {
     std::string directory;  // where the picture came from or goes to
     std::string file_name;  // without directory
     std::uint8_t file_format = png_format;
+    bool modified = false;  // changed since it was loaded or saved under file_name
 };
 
 // The history of one page kind: pages[0] is the current page, older states follow, newest first.
@@ -175,6 +176,9 @@ PageList& page_list(PageKind kind);
 void copy_working_set_into(PageKind kind, Page& page);
 // Copies the working set into pages[0] of its list.
 void store_working_set(PageKind kind);
+// The same, but pages[0] keeps the directory, file name and comment it holds: a load names the
+// new file in the working set before it reads it, and the page left behind keeps its own.
+void store_working_set_but_file(PageKind kind);
 // Copies pages[0] of its list into the working set; true when the width or height changed.
 bool load_working_set(PageKind kind);
 

@@ -18,6 +18,7 @@
 #include "files/pi1_pc1.h"
 #include "files/pkm.h"
 #include "files/png_format.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "pages/page_memory.h"
 #include "platform/file_replacement.h"
@@ -377,7 +378,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
         break;
     case LoadTarget::picture:
         // The reduction writes every pixel of a true-colour picture.
-        if (!pages::new_main_page(true, width, height, !(every_pixel_delivered || buffered))) {
+        if (!pages::new_main_page(false, width, height, !(every_pixel_delivered || buffered))) {
             state.true_colour.release();
             report_no_memory();
             state.file_error = file_unusable;
@@ -440,8 +441,10 @@ int load_file(const std::string& given_path, bool update_page) {
 }
 
 int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
+    // The current page keeps the directory, name and comment the caller stored before it named
+    // the new file in the working set: undo gives them back with the page.
     const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set(core::PageKind::main);
+    if (to_page) core::store_working_set_but_file(core::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
@@ -510,6 +513,7 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
         platform::signal_error();
     } else if (picture && writer_format->is_picture) {
         s.main_modified = false;
+        if (named_path == full_path()) pages::pages_of_file_changed(s.main_directory, s.main_file_name);
     }
     return state.file_error;
 }

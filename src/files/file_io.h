@@ -123,10 +123,12 @@ void begin_picture(int width, int height, long long file_size, int format_number
                    bool every_pixel_delivered = false);
 
 // Reads a file through the formats' tests (the selector's format first, then all in registry
-// order) into the installed target. With update_page set and the picture target, a failure
-// before the new page is made gives back the page as it was; once it is made, the new page stays
-// (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
-// the file's format and the modified flag.
+// order) into the installed target. With update_page set and the picture target, the caller has
+// stored the working set into the current page before naming the new file in it: the page left
+// behind for undo keeps its own directory, name and comment (the rest is stored as it is now). A
+// failure before the new page is made gives back that page as it was; once it is made, the new
+// page stays and a reader's failure counts as damage. Only that target takes the file's format
+// and the modified flag.
 int load_file(const std::string& path, bool update_page);
 // What load_file does once it has found the format: reads `path` with `reader` as format number
 // `format`.

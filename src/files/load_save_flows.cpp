@@ -235,9 +235,9 @@ bool split_path(const std::string& path, std::string& directory, std::string& na
     return name_fits(directory, name);
 }
 
+// The page's own file loaded again; the working set has been stored into the current page.
 void reload(bool may_change_mode) {
     core::EditingState& s = core::editing();
-    core::store_working_set(core::PageKind::main);
     if (!s.main_modified || ui::confirm("Discard unsaved changes ?")) {
         FileIo& io = file_io();
         {
@@ -275,7 +275,10 @@ void load_picture() {
     finish_flow();
 }
 
-void reload_picture() { reload(!state.starting_up); }
+void reload_picture() {
+    core::store_working_set(core::PageKind::main);
+    reload(true);
+}
 
 void save_picture() { save_flow(true); }
 
@@ -340,6 +343,7 @@ void load_dropped_file(const std::string& path) {
         return;
     }
     if (!s.main_modified || ui::confirm("Discard unsaved changes ?")) {
+        core::store_working_set(core::PageKind::main);
         const KeptName kept = keep_name();
         s.main_directory = directory;
         s.main_file_name = name;
@@ -370,10 +374,12 @@ void load_start_up_picture(const std::string& path) {
         platform::signal_error();
         return;
     }
+    // The blank page keeps its own name for undo.
+    core::store_working_set(core::PageKind::main);
     s.main_directory = directory;
     s.main_file_name = name;
     state.starting_up = true;
-    reload_picture();
+    reload(false);
     state.starting_up = false;
     finish_flow();
 }

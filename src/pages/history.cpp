@@ -55,6 +55,19 @@ void undo() { rotate_used(true); }
 
 void redo() { rotate_used(false); }
 
+void pages_of_file_changed(const std::string& directory, const std::string& file_name) {
+    core::EditingState& s = core::editing();
+    const auto names_file = [&](const Page& page) {
+        return page.directory == directory && page.file_name == file_name;
+    };
+    for (int i = 1; i < s.main_pages.count; ++i)
+        if (names_file(s.main_pages.pages[i])) s.main_pages.pages[i].modified = true;
+    for (int i = 1; i < s.spare_pages.count; ++i)
+        if (names_file(s.spare_pages.pages[i])) s.spare_pages.pages[i].modified = true;
+    // The current spare page is its working set.
+    if (s.spare_directory == directory && s.spare_file_name == file_name) s.spare_modified = true;
+}
+
 bool kill_page() {
     PageList& list = core::editing().main_pages;
     if (list.count <= 1) return false;

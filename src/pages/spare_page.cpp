@@ -41,7 +41,6 @@ void exchange_pages() {
     std::swap(s.main_pages, s.spare_pages);
     core::load_working_set(core::PageKind::main);
     core::load_working_set(core::PageKind::spare);
-    std::swap(s.main_modified, s.spare_modified);
     std::swap(display::view(), display::spare_view());
     platform::set_window_title(s.main_file_name);
     repoint_backup();

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/mouse_script.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
@@ -243,6 +245,88 @@ TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
         }
         s.quit_requested = false;
     }
+}
+
+TEST_F(FlowsTest, UndoAfterALoadGivesEachPictureItsOwnNameAndUnsavedState) {
+    constexpr int undo_button = 30;
+    write_picture("A.png", 32, 16, {1});
+    write_picture("B.png", 24, 8, {2});
+    const std::string b_bytes = testing::read_text_file(pictures().file("B.png"));
+    core::EditingState& s = core::editing();
+    struct Seen {
+        std::string name;
+        int width;
+        bool modified;
+        std::uint8_t stroke_pixel;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        then([&] { seen.push_back({s.main_file_name, s.main_width, s.main_modified, page_pixel(4, 2)}); });
+    };
+    name_the_picture("A.png");
+    press_load(1);
+    testing::drag(backend(), {{2, 2}, {10, 2}});  // a stroke in the fore colour across A
+    press_load();
+    key(key_down);
+    key(key_down);
+    key(key_return);
+    then([&] { EXPECT_TRUE(asks("Discard unsaved changes?")); });
+    type("y");
+    look();                                            // B, just loaded
+    testing::click_menu_button(backend(), undo_button);
+    look();                                            // A with its stroke, not saved
+    then([&] { EXPECT_EQ(backend().titles.back(), title_of("A.png")); });
+    press_save(1);
+    then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
+    type("y");
+    look();                                            // A with its stroke, saved over A.png
+    testing::click_menu_button(backend(), undo_button);
+    look();                                            // A as it was, which A.png no longer holds
+    testing::click_menu_button(backend(), undo_button, 1);
+    testing::click_menu_button(backend(), undo_button, 1);
+    look();                                            // B again
+    run();
+    const std::uint8_t fore = s.fore_colour;
+    const std::vector<std::tuple<std::string, int, bool, std::uint8_t>> expected = {
+        {"B.png", 24, false, 2}, {"A.png", 32, true, fore}, {"A.png", 32, false, fore},
+        {"A.png", 32, true, 1},  {"B.png", 24, false, 2}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        EXPECT_EQ(std::tie(seen[i].name, seen[i].width, seen[i].modified, seen[i].stroke_pixel), expected[i]);
+    }
+    EXPECT_EQ(backend().titles.back(), title_of("B.png"));
+    EXPECT_TRUE(testing::read_text_file(pictures().file("B.png")) == b_bytes) << "B.png never took A's picture";
+    const testing::DecodedImage a = testing::read_png_file(pictures().file("A.png"));
+    ASSERT_EQ(a.width, 32);
+    EXPECT_EQ(a.samples[2 * 32 + 4], fore) << "A.png holds the stroke";
+}
+
+TEST_F(FlowsTest, TheSparePageKeepsItsOwnUnsavedStateAcrossExchanges) {
+    constexpr int spare_page_button = 24;
+    write_picture("A.png", 32, 16, {1});
+    core::EditingState& s = core::editing();
+    name_the_picture("A.png");
+    press_load(1);
+    testing::click_menu_button(backend(), spare_page_button);
+    then([&] {
+        EXPECT_EQ(s.main_file_name, "Untitled.png");
+        EXPECT_FALSE(s.main_modified);
+        EXPECT_FALSE(s.spare_modified);
+    });
+    testing::drag(backend(), {{2, 2}, {10, 2}});
+    testing::click_menu_button(backend(), spare_page_button);
+    then([&] {
+        EXPECT_EQ(s.main_file_name, "A.png");
+        EXPECT_FALSE(s.main_modified);
+        EXPECT_TRUE(s.spare_modified);
+    });
+    testing::click_menu_button(backend(), spare_page_button);
+    run();
+    EXPECT_EQ(s.main_file_name, "Untitled.png");
+    EXPECT_TRUE(s.main_modified);
+    EXPECT_FALSE(s.spare_modified);
+    EXPECT_EQ(s.spare_file_name, "A.png");
 }
 
 TEST_F(FlowsTest, ANameTypedInCapitalsFindsTheFileWrittenInSmallLetters) {
