@@ -65,7 +65,7 @@ int convert_file(const std::string& input, const std::string& output, const std:
     const int read = load_file(input, false);
     io.target = LoadTarget::picture;
     if (read == file_unusable) {
-        message = input + ": not a picture in a format this program reads";
+        message = input + ": " + (io.failure.empty() ? std::string("cannot be read") : io.failure);
         return input_unreadable;
     }
     if (read == file_no_memory) {

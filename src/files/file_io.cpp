@@ -1,6 +1,8 @@
 #include "files/file_io.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
+#include "core/picture_size.h"
 #include "files/bmp_format.h"
 #include "files/gif.h"
 #include "files/img_scx.h"
@@ -54,6 +57,18 @@ constexpr std::array<FileFormat, format_count> registry{{
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
     return registry[static_cast<std::size_t>(format_number - 1)].test(path);
+}
+
+// Why a file cannot be opened for reading, in the system's words; empty when it can.
+std::string cannot_open(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file) {
+        std::fclose(file);
+        return {};
+    }
+    std::string why = std::strerror(errno);
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    return why;
 }
 
 // The window needs a screen: a conversion from the command line reports through file_error alone.
@@ -346,7 +361,8 @@ void begin_selector_preview(int width, int height, long long file_size, int form
 
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered) {
-    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
+    if (std::string problem = core::picture_size_problem(width, height); !problem.empty()) {
+        state.failure = std::move(problem);
         state.file_error = file_unusable;
         return;
     }
@@ -427,12 +443,15 @@ bool name_fits(const std::string& directory, const std::string& name) {
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
     state.file_error = file_unusable;
+    state.failure.clear();
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
     for (int n = 1; format == 0 && n <= format_count; ++n)
         if (matches(n, path)) format = n;
     if (format == 0) {
         state.file_error = file_unusable;
+        state.failure = cannot_open(path);
+        if (state.failure.empty()) state.failure = "not a picture in a format this program reads";
         // Previews stay silent; so does a caller with a sink of its own, which reports for itself.
         if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
         return state.file_error;
@@ -451,7 +470,11 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     state.transparency = core::Transparency{};
     state.grey_depth = 0;
     state.made_page = false;
+    state.failure.clear();
     reader(path);
+    if (state.file_error == file_unusable && state.failure.empty())
+        state.failure = std::string("it is damaged, or a kind of ") + registry[static_cast<std::size_t>(format - 1)].name +
+                        " file this program does not read";
     // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
     // file keeps what it delivered.
     if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))

@@ -24,9 +24,6 @@ enum FileError : int {
     file_no_memory = 3,   // no memory for a brush of the file's size
 };
 
-// The largest picture taken from a file, in pixels (width and height are checked in 64 bits).
-inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 26;
-
 // Where a reader's pixels go: the main page, the brush, the preview in the program's own file
 // selector (drawn on screen, reduced), the preview bitmap of the system file dialog, or a sink of
 // the caller's own (the skin).
@@ -85,6 +82,9 @@ struct FileIo {
     int grey_depth = 0;
     // begin_picture made a new main page for the file being read, pushing the old one back.
     bool made_page = false;
+    // Why the last read could not be used, in words for the user ("9999 x 9999 is too large: ..."),
+    // given by whoever found out; empty while nothing went wrong.
+    std::string failure;
 };
 
 FileIo& file_io();
@@ -115,7 +115,7 @@ void source_row(int y, int width, std::uint8_t* out);
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page or brush
+// is allocated, a size the picture size limit refuses, with file_unusable and its reason. A new page or brush
 // starts cleared unless the reader will deliver every pixel. A true-colour picture also gets its
 // TrueColourBuffer (previews draw it at once instead); when memory is short for it, "Not enough
 // memory!" is shown and nothing changes.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/editing_state.h"
+#include "core/picture_size.h"
 #include "files/code_page_437.h"
 #include "files/file_io.h"
 #include "platform/platform.h"
@@ -35,10 +36,19 @@ struct DecodedPng {
     std::vector<png_bytep> rows;
     bool has_comment = false;
     std::string comment;
+    // Why the file could not be decoded: libpng's message, or the file ending early.
+    char error[128] = {};
+    bool ended_early = false;
+    bool out_of_memory = false;
 };
 
 void ignore_warning(png_structp, png_const_charp) {}
-void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// The message goes into the buffer given as the error pointer, when there is one.
+void on_error(png_structp png, png_const_charp message) {
+    if (auto* buffer = static_cast<char*>(png_get_error_ptr(png)))
+        std::snprintf(buffer, sizeof DecodedPng::error, "%s", message ? message : "");
+    png_longjmp(png, 1);
+}
 
 // libpng takes room for a whole chunk before it reads it, whatever length the chunk claims: the
 // file is handed over only up to the first chunk that claims more bytes than the file has left,
@@ -46,6 +56,7 @@ void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 struct ChunkedFile {
     std::FILE* file;
     long long end;  // where the file stops being handed over
+    bool* ended_early;
 };
 
 long long sound_end(std::FILE* file) {
@@ -66,14 +77,16 @@ void read_chunked(png_structp png, png_bytep data, std::size_t length) {
     auto* source = static_cast<ChunkedFile*>(png_get_io_ptr(png));
     const long long at = std::ftell(source->file);
     if (at < 0 || at + static_cast<long long>(length) > source->end ||
-        std::fread(data, 1, length, source->file) != length)
+        std::fread(data, 1, length, source->file) != length) {
+        *source->ended_early = true;
         png_error(png, "the file ends early");
+    }
 }
 
 // Decodes the whole image before anything is delivered, so that a damaged file changes nothing.
 // Only plain data lives in this frame, since libpng leaves it by a long jump on any error.
 bool decode(std::FILE* file, DecodedPng& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, out.error, on_error, ignore_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -84,16 +97,19 @@ bool decode(std::FILE* file, DecodedPng& out) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
+    // Any size a PNG can hold passes the header, so that the picture size limit says what it refuses.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(png, 8u << 20);
-    ChunkedFile source{file, sound_end(file)};
+    ChunkedFile source{file, sound_end(file), &out.ended_early};
     png_set_read_fn(png, &source, read_chunked);
     png_set_sig_bytes(png, 0);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour_type = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour_type, &interlace, nullptr, nullptr);
-    if (static_cast<std::int64_t>(width) * height > max_picture_pixels) {
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    if (!core::picture_size_problem(width, height).empty()) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -132,11 +148,10 @@ bool decode(std::FILE* file, DecodedPng& out) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
     const std::size_t row_bytes = static_cast<std::size_t>(width) * bytes_per_pixel;
     out.pixels.reset(new (std::nothrow) std::uint8_t[row_bytes * height]);
     if (!out.pixels) {
+        out.out_of_memory = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -183,7 +198,8 @@ bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width,
         return false;
     }
     // The reader's limits, so that every picture it accepts can be saved again.
-    png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
+    png_set_user_limits(png, static_cast<png_uint_32>(core::max_picture_pixels),
+                        static_cast<png_uint_32>(core::max_picture_pixels));
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -229,7 +245,15 @@ void read_png(const std::string& path) {
     std::fseek(file, 0, SEEK_END);
     const long long size = std::ftell(file);
     std::fclose(file);
-    if (!decoded) return;
+    if (!decoded) {
+        // Past the header the size is known: a size refused says so.
+        if (image.width > 0 && image.height > 0) io.failure = core::picture_size_problem(image.width, image.height);
+        if (!io.failure.empty()) return;
+        if (image.out_of_memory) io.failure = "there is not enough memory for it";
+        else if (image.ended_early) io.failure = "it ends early";
+        else if (image.error[0] != 0) io.failure = std::string("it is damaged (") + image.error + ")";
+        return;
+    }
 
     io.file_error = file_ok;
     begin_picture(image.width, image.height, size, png_format_number, image.true_colour, true);

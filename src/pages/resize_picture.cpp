@@ -1,8 +1,11 @@
 #include "pages/resize_picture.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "core/editing_state.h"
+#include "core/picture_size.h"
 #include "display/cursor.h"
 #include "pages/page_list.h"
 #include "pages/whole_page.h"
@@ -10,14 +13,23 @@
 
 namespace kelvra::pages {
 
+namespace {
+
+// A refusal told with the cursor shown while its window is open.
+bool refuse(const std::function<void()>& tell) {
+    display::show_cursor();
+    tell();
+    display::hide_cursor_and_preview();
+    return false;
+}
+
+}  // namespace
+
 bool resize_picture(int width, int height) {
     core::EditingState& s = core::editing();
-    if (!new_main_page(true, width, height)) {
-        display::show_cursor();
-        ui::not_enough_memory_window();
-        display::hide_cursor_and_preview();
-        return false;
-    }
+    if (const std::string problem = core::picture_size_problem(width, height); !problem.empty())
+        return refuse([&] { ui::warn(problem); });
+    if (!new_main_page(true, width, height)) return refuse(ui::not_enough_memory_window);
     // The picture that was current is now the first page behind the new one.
     const core::PageList& list = s.main_pages;
     if (list.count >= 2 && list.pages[1].pixels) {

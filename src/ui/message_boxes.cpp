@@ -1,6 +1,7 @@
 #include "ui/message_boxes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "colour/menu_colours.h"
 #include "core/menu_buttons.h"
@@ -45,22 +46,51 @@ void notice(int width, std::string_view title, std::initializer_list<TextLine> l
     close_window();
 }
 
-// The box of confirm and warn: the text centred above the buttons.
-int open_message_box(std::string_view title, std::string_view text) {
-    const int length = static_cast<int>(text.size());
-    const int width = std::max(8 * length + 20, 120);
-    open_window(width, 60, title);
+// The lines of a text that is wider than `columns` characters: as many words on each as fit, a
+// word longer than a line cut where the line ends.
+std::vector<std::string_view> wrap_text(std::string_view text, std::size_t columns) {
+    std::vector<std::string_view> lines;
+    while (text.size() > columns) {
+        std::size_t end = text.rfind(' ', columns);
+        const bool at_space = end != std::string_view::npos && end > 0;
+        if (!at_space) end = columns;
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(at_space ? end + 1 : end);
+    }
+    lines.push_back(text);
+    return lines;
+}
+
+struct MessageBox {
+    int width;
+    int button_y;
+};
+
+// The box of confirm and warn: the text centred above the buttons, on as many lines as it takes
+// to fit in the screen.
+MessageBox open_message_box(std::string_view title, std::string_view text) {
+    constexpr int margin = 20, screen_margin = 16;
+    const int screen_width = platform::display().screen_width;
+    const auto columns = static_cast<std::size_t>(std::max((screen_width - margin - screen_margin) / 8, 12));
+    const std::vector<std::string_view> lines = wrap_text(text, columns);
+    std::size_t longest = 0;
+    for (std::string_view line : lines) longest = std::max(longest, line.size());
+    const int width = std::max(8 * static_cast<int>(longest) + margin, 120);
+    const int extra_height = 8 * (static_cast<int>(lines.size()) - 1);
+    open_window(width, 60 + extra_height, title);
     const auto& c = colour::menu_colours();
-    window_text(width / 2 - 4 * length, 20, text, c.menu_black, c.menu_light);
-    return width;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        window_text(width / 2 - 4 * static_cast<int>(lines[i].size()), 20 + 8 * static_cast<int>(i), lines[i],
+                    c.menu_black, c.menu_light);
+    return {width, 37 + extra_height};
 }
 
 }  // namespace
 
 bool confirm(std::string_view text) {
-    const int width = open_message_box("Confirmation", text);
-    const int yes = add_button(width / 3 - 20, 37, 40, 14, "Yes", 1, true, 'Y');
-    const int no = add_button(2 * width / 3 - 20, 37, 40, 14, "No", 1, true, 'N');
+    const MessageBox box = open_message_box("Confirmation", text);
+    const int yes = add_button(box.width / 3 - 20, box.button_y, 40, 14, "Yes", 1, true, 'Y');
+    const int no = add_button(2 * box.width / 3 - 20, box.button_y, 40, 14, "No", 1, true, 'N');
     display::show_cursor();
     const int answer = wait_for_answer(vk_return, yes, vk_escape, no);
     close_window();
@@ -69,8 +99,8 @@ bool confirm(std::string_view text) {
 }
 
 void warn(std::string_view text) {
-    const int width = open_message_box("Warning!", text);
-    add_button(width / 2 - 20, 37, 40, 14, "OK", 1, true, vk_return);
+    const MessageBox box = open_message_box("Warning!", text);
+    add_button(box.width / 2 - 20, box.button_y, 40, 14, "OK", 1, true, vk_return);
     display::show_cursor();
     wait_for_answer(vk_escape, 1, key_o, 1);
     close_window();

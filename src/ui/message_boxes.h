@@ -13,6 +13,7 @@ namespace kelvra::ui {
 bool confirm(std::string_view text);
 // "Warning!" with OK.
 void warn(std::string_view text);
+// Both boxes break a text too wide for the screen into lines at its spaces.
 void not_available_window();
 void not_enough_memory_window();
 

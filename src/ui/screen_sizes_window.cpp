@@ -6,6 +6,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "core/picture_size.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "settings/ini_file.h"
 #include "ui/list_keys.h"
+#include "ui/message_boxes.h"
 #include "ui/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
@@ -117,6 +119,15 @@ int read_size(int box, int value) {
     return value;
 }
 
+
+// True when the picture may have the size typed; otherwise the user is told why, over the window,
+// which stays open for another size.
+bool size_allowed(int width, int height) {
+    const std::string problem = core::picture_size_problem(width, height);
+    if (problem.empty()) return true;
+    warn(problem);
+    return false;
+}
 
 // The status mark of a list line: forward with the left button, back with the right one. The
 // first mode's mark stays as it is.
@@ -234,7 +245,7 @@ void screen_sizes_window() {
             draw_mode_list(list);
             display::show_cursor();
         }
-    } while (event != ok && event != cancel);
+    } while (event != cancel && !(event == ok && size_allowed(width, height)));
 
     close_window();
     if (event == ok) {

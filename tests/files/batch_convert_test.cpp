@@ -131,6 +131,14 @@ TEST_F(ConvertTest, EachFailureHasItsExitStatusAndSaysWhichFileAndWhy) {
     EXPECT_EQ(testing::read_png_file(folder.file("c.png")).width, 40) << "what was read of a damaged file is written";
 }
 
+TEST_F(ConvertTest, APictureBeyondThePictureSizeLimitIsRefusedInWords) {
+    testing::write_blank_png_file(folder.file("big16k.png"), 16384, 16384);
+    std::string message;
+    EXPECT_EQ(convert_file(folder.file("big16k.png"), folder.file("big.gif"), "", message), input_unreadable);
+    EXPECT_EQ(message, folder.file("big16k.png") + ": 16384 x 16384 is too large: at most 67108864 pixels (8192 x 8192)");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("big.gif")));
+}
+
 TEST_F(ConvertTest, TheProgramTellsItsUsageAndVersionWithoutAWindow) {
     std::string output;
     EXPECT_EQ(kelvra({"--help"}, &output), 0);

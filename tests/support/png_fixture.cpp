@@ -63,6 +63,30 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
     std::fclose(file);
 }
 
+void write_blank_png_file(const std::string& path, int width, int height) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot create " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        throw std::runtime_error("libpng failed");
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[2] = {{0, 0, 0}, {255, 255, 255}};
+    png_set_PLTE(png, info, colours, 2);
+    png_write_info(png, info);
+    const std::vector<png_byte> row(static_cast<std::size_t>((width + 7) / 8), 0);
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
 DecodedImage read_png_file(const std::string& path) {
     DecodedImage image;
     std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -8,6 +8,7 @@
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "platform/platform.h"
+#include "ui/window.h"
 
 namespace kelvra::testing {
 
@@ -43,6 +44,19 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
                    << text[static_cast<std::size_t>(column / 8)] << "'), pixel " << x + column << ", "
                    << y + static_cast<int>(i) / width << ": " << int{before[i]} << " instead of " << int{after[i]};
         }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult message_box_shows(std::string_view title, std::initializer_list<std::string_view> lines) {
+    const ui::Windows& w = ui::windows();
+    if (!w.open) return ::testing::AssertionFailure() << "no window is open";
+    const auto centred = [&](std::string_view text) { return w.window_x + w.window_width / 2 - 4 * static_cast<int>(text.size()); };
+    if (!shows_text(centred(title), w.window_y + 3, title)) return ::testing::AssertionFailure() << "no title " << title;
+    int y = w.window_y + 20;
+    for (std::string_view line : lines) {
+        if (::testing::AssertionResult shown = shows_text(centred(line), y, line); !shown) return shown;
+        y += 8;
     }
     return ::testing::AssertionSuccess();
 }

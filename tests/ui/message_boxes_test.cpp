@@ -90,6 +90,32 @@ TEST_F(MessageBoxTest, ALongTextWidensTheBox) {
     }
 }
 
+TEST_F(MessageBoxTest, ATextTooWideForTheScreenIsBrokenIntoLinesAtItsSpaces) {
+    // 75 characters fit on a line of the 640-wide screen.
+    const std::string name = std::string(30, 'n') + ".png";
+    struct Case {
+        std::string text, first_line, second_line;
+    };
+    const Case cases[] = {
+        {name + " cannot be read: 16384 x 16384 is too large: at most 67108864 pixels (8192 x 8192)",
+         name + " cannot be read: 16384 x 16384 is too", "large: at most 67108864 pixels (8192 x 8192)"},
+        {std::string(80, 'x') + " is damaged", std::string(75, 'x'), "xxxxx is damaged"},  // a word cut
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        bool shown = false, inside = false;
+        while_open([&] {
+            shown = testing::message_box_shows("Warning!", {k.first_line, k.second_line});
+            inside = windows().window_x >= 0 && windows().window_x + windows().window_width <= 640;
+        });
+        click(320, (480 - 68) / 2 + 45 + 7);  // OK, below the second line of a box 68 high
+        warn(k.text);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(inside);
+        EXPECT_FALSE(windows().open);
+    }
+}
+
 TEST_F(MessageBoxTest, WarnClosesWithOkReturnEscapeAndO) {
     // "Careful" gives a box 120 wide at (260, 210) with OK at (40, 37).
     const std::function<void()> answers[] = {

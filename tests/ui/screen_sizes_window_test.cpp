@@ -13,17 +13,20 @@
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "files/batch_convert.h"
+#include "files/file_io.h"
 #include "platform/platform.h"
 #include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
+#include "support/temp_directory.h"
 #include "ui/window.h"
 
 namespace kelvra::ui {
 namespace {
 
 constexpr int window_width = 299, window_height = 190;
-constexpr int backspace = 8, escape = 0x1B, key_up = 0x26, key_end = 0x23;
+constexpr int backspace = 8, key_delete = 0x2E, escape = 0x1B, key_up = 0x26, key_end = 0x23;
 constexpr int undo_x = 222, undo_y = 436 + 6;  // "Undo / Redo" on the 640 x 480 screen
 
 TEST(ModeListTextTest, ShowsSizeKindRefreshAndRatioInTheirColumns) {
@@ -69,7 +72,9 @@ protected:
     void press_ok() { click(256, 25); }
     void type_size(int box_x, int value) {
         click(box_x + 10, 40);
+        // The last of four digits sits under the cursor of a full field: Delete takes it.
         for (int i = 0; i < 4; ++i) backend().type_key(backspace);
+        backend().type_key(key_delete);
         for (char c : std::to_string(value)) backend().type_key(c, c);
         backend().type_key(platform::vk_return);
     }
@@ -322,8 +327,8 @@ TEST_F(ScreenSizesTest, APictureThatDoesNotFitKeepsItsSizeAndContent) {
     s.main_pixels[0] = 9;
     bool told = false;
     open();
-    type_size(60, 9999);
-    type_size(164, 9999);
+    type_size(60, 8000);  // within the picture size limit, beyond the memory
+    type_size(164, 8000);
     press_ok();
     check([&] { told = windows().open && windows().window_width == 216; });
     backend().type_key(escape);
@@ -334,6 +339,45 @@ TEST_F(ScreenSizesTest, APictureThatDoesNotFitKeepsItsSizeAndContent) {
     EXPECT_EQ(s.main_pixels[0], 9);
     EXPECT_FALSE(s.main_modified);
     EXPECT_EQ(s.main_pages.count, 1);
+}
+
+TEST_F(ScreenSizesTest, ASizeBeyondTheLimitIsRefusedInWordsAndTheLargestIsSavedAndLoadedAgain) {
+    start();
+    core::EditingState& s = core::editing();
+    s.main_pixels[0] = 9;
+    bool told = false, still_open = false;
+    open();
+    type_size(60, 9999);
+    type_size(164, 9999);
+    press_ok();
+    check([&] {
+        told = testing::message_box_shows("Warning!", {"9999 x 9999 is too large: at most 67108864 pixels (8192 x 8192)"});
+    });
+    backend().type_key(platform::vk_return);
+    check([&] {
+        still_open = windows().open && windows().window_width == window_width;
+        EXPECT_EQ(s.main_width, 640) << "nothing changed";
+    });
+    type_size(60, 8192);
+    type_size(164, 8192);
+    press_ok();
+    run();
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(still_open) << "the sizes window stays open for another size";
+    ASSERT_EQ(s.main_width, 8192);
+    ASSERT_EQ(s.main_height, 8192);
+    EXPECT_EQ(s.main_pixels[0], 9);
+
+    // The largest picture the window makes is one the readers and the converter take again.
+    testing::TempDirectory pictures;
+    const std::string big = pictures.file("big.png");
+    s.main_pixels[8192 * 8192 - 1] = 7;
+    ASSERT_EQ(files::save_file(big, true), files::file_ok);
+    ASSERT_EQ(files::load_file(big, true), files::file_ok);
+    EXPECT_EQ(s.main_width, 8192);
+    EXPECT_EQ(s.main_pixels[8192 * 8192 - 1], 7);
+    std::string message;
+    EXPECT_EQ(files::convert_file(big, pictures.file("big.pal"), "", message), files::converted) << message;
 }
 
 TEST_F(ScreenSizesTest, OkTurnsTheMagnifierOff) {
