@@ -100,11 +100,13 @@ void read_true_colour_rows(BufferedReader& in, const BmpHeader& header, const Ro
 
 // Pairs of (count, value) with the escape codes end of line, end of picture, delta and absolute
 // runs. The position never leaves the picture: runs and deltas stop at its right edge and past
-// its last row, and what would fall outside is dropped.
+// its last row, and what would fall outside is dropped. A row ended by an end of line or passed by
+// a delta counts as read, though its pixels may stop short of the right edge.
 void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder& order, bool four_bits) {
-    const FileIo& io = file_io();
+    FileIo& io = file_io();
     const int width = header.width;
     int x = 0, line = 0;
+    const auto passed = [&] { io.rows_read = std::max(io.rows_read, line); };
     const auto put = [&](std::uint8_t colour) {
         if (x >= width) return;
         if (line < order.rows) pixel_sink(x, order.picture_row(line), colour);
@@ -121,6 +123,7 @@ void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder
         if (value == 0) {
             x = 0;
             line = std::min(line + 1, order.rows);
+            passed();
         } else if (value == 1) {
             return;
         } else if (value == 2) {
@@ -129,6 +132,7 @@ void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder
             if (io.file_error != file_ok) return;
             x = std::min(x + dx, width);
             line = std::min(line + dy, order.rows);
+            passed();
         } else {
             std::uint8_t byte = 0;
             for (int i = 0; i < value; ++i) {

@@ -59,6 +59,13 @@ bool matches(int format_number, const std::string& path) {
     return registry[static_cast<std::size_t>(format_number - 1)].test(path);
 }
 
+// Before a read: nothing has gone wrong yet.
+void forget_failure() {
+    state.failure.clear();
+    state.failure_told = false;
+    state.rows_expected = state.rows_read = 0;
+}
+
 // Why a file cannot be opened for reading, in the system's words; empty when it can.
 std::string cannot_open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -76,6 +83,7 @@ void report_no_memory() {
     if (!platform::display().ready) return;
     colour::select_menu_colours(core::editing().main_palette);
     ui::not_enough_memory_window();
+    state.failure_told = true;
 }
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
@@ -173,13 +181,17 @@ void reduce_into_target() {
         reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256) != 0) {
         if (pixels) std::memset(pixels, 0, buffer.pixel_count());
         state.file_error = file_damaged;
+        state.failure = "there was not enough memory to reduce its colours";
     } else {
         if (has_clear) give_clear_entry(pixels, state.clear_pixels, clear_colour, s.main_palette);
         platform::set_palette(s.main_palette);
     }
     if (own) {
+        // The rows were counted as the reader delivered them.
+        const int rows_read = state.rows_read;
         for (int y = 0; y < buffer.height; ++y)
             row_sink(y, own.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.width), buffer.width);
+        state.rows_read = rows_read;
     }
 }
 
@@ -190,8 +202,10 @@ const std::array<FileFormat, format_count>& file_formats() { return registry; }
 FileIo& file_io() { return state; }
 void reset_file_io() { state = FileIo{}; }
 
-void pixel_sink(int x, int y, std::uint8_t colour) {
-    if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
+namespace {
+
+// One pixel inside the picture to the installed target.
+void put_pixel(int x, int y, std::uint8_t colour) {
     core::EditingState& s = core::editing();
     switch (state.target) {
     case LoadTarget::selector_preview:
@@ -218,6 +232,37 @@ void pixel_sink(int x, int y, std::uint8_t colour) {
     }
 }
 
+// One true-colour pixel inside the picture: stored for the reduction, or drawn in a preview.
+void put_rgb(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    switch (state.target) {
+    case LoadTarget::selector_preview:
+    case LoadTarget::dialog_preview:
+        put_pixel(x, y, index_332(r, g, b));
+        break;
+    default:
+        if (state.true_colour.rgb && x < state.true_colour.width && y < state.true_colour.height) {
+            std::uint8_t* p = state.true_colour.row(y) + static_cast<std::size_t>(x) * 3;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+        }
+        break;
+    }
+}
+
+// A row counts as read once its last pixel was delivered.
+void count_row(int last_x) {
+    if (last_x == state.picture_width - 1) ++state.rows_read;
+}
+
+}  // namespace
+
+void pixel_sink(int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
+    put_pixel(x, y, colour);
+    count_row(x);
+}
+
 void row_sink(int y, const std::uint8_t* pixels, int width) {
     if (y < 0 || y >= state.picture_height) return;
     width = std::min(width, state.picture_width);
@@ -237,40 +282,30 @@ void row_sink(int y, const std::uint8_t* pixels, int width) {
     case LoadTarget::dialog_preview:
         // A preview shows one pixel in step_x of one row in step_y: the rest is never looked at.
         if (y % state.step_y != 0) break;
-        for (int x = 0; x < width; x += state.step_x) pixel_sink(x, y, pixels[x]);
+        for (int x = 0; x < width; x += state.step_x) put_pixel(x, y, pixels[x]);
         break;
     case LoadTarget::custom:
-        for (int x = 0; x < width; ++x) pixel_sink(x, y, pixels[x]);
+        for (int x = 0; x < width; ++x) put_pixel(x, y, pixels[x]);
         break;
     }
+    count_row(width - 1);
 }
 
 void rgb_sink(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
-    switch (state.target) {
-    case LoadTarget::selector_preview:
-    case LoadTarget::dialog_preview:
-        pixel_sink(x, y, index_332(r, g, b));
-        break;
-    default:
-        if (state.true_colour.rgb && x < state.true_colour.width && y < state.true_colour.height) {
-            std::uint8_t* p = state.true_colour.row(y) + static_cast<std::size_t>(x) * 3;
-            p[0] = r;
-            p[1] = g;
-            p[2] = b;
-        }
-        break;
-    }
+    put_rgb(x, y, r, g, b);
+    count_row(x);
 }
 
 void rgb_row_sink(int y, const std::uint8_t* rgb, int width) {
     if (y < 0 || y >= state.picture_height) return;
     width = std::min(width, state.picture_width);
     if (state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview) {
-        for (int x = 0; x < width; ++x) rgb_sink(x, y, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
+        for (int x = 0; x < width; ++x) put_rgb(x, y, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
     } else if (state.true_colour.rgb && y < state.true_colour.height) {
         std::memcpy(state.true_colour.row(y), rgb, static_cast<std::size_t>(std::min(width, state.true_colour.width)) * 3);
     }
+    count_row(width - 1);
 }
 
 void clear_pixel_sink(int x, int y) {
@@ -419,6 +454,8 @@ void begin_picture(int width, int height, long long file_size, int format_number
     state.picture_width = width;
     state.picture_height = height;
     state.picture_file_size = file_size;
+    state.rows_expected = height;
+    state.rows_read = 0;
     if (!true_colour) return;
     if (preview) {
         set_palette_332(s.main_palette);
@@ -426,6 +463,24 @@ void begin_picture(int width, int height, long long file_size, int format_number
         preview_colour_step();
     } else {
         state.needs_reduction = true;
+    }
+}
+
+std::string read_problem(const std::string& file_name) {
+    switch (state.file_error) {
+    case file_unusable:
+        if (state.failure_told) return {};
+        return file_name + " cannot be read: " + (state.failure.empty() ? "it is damaged" : state.failure);
+    case file_damaged: {
+        if (!state.failure.empty()) return file_name + " is incomplete: " + state.failure;
+        const int expected = state.rows_expected, read = std::min(state.rows_read, expected);
+        if (expected <= 0) return file_name + " is damaged: it ends early or holds data that does not fit";
+        if (read < expected)
+            return file_name + " is damaged: " + std::to_string(read) + " of " + std::to_string(expected) + " rows read";
+        return file_name + " is damaged: all " + std::to_string(expected) + " rows read, but what follows them is broken";
+    }
+    default:
+        return {};
     }
 }
 
@@ -443,17 +498,16 @@ bool name_fits(const std::string& directory, const std::string& name) {
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
     state.file_error = file_unusable;
-    state.failure.clear();
+    forget_failure();
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
     for (int n = 1; format == 0 && n <= format_count; ++n)
         if (matches(n, path)) format = n;
     if (format == 0) {
+        // The callers tell the user (read_problem); previews stay silent.
         state.file_error = file_unusable;
         state.failure = cannot_open(path);
         if (state.failure.empty()) state.failure = "not a picture in a format this program reads";
-        // Previews stay silent; so does a caller with a sink of its own, which reports for itself.
-        if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
         return state.file_error;
     }
     return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
@@ -470,11 +524,8 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     state.transparency = core::Transparency{};
     state.grey_depth = 0;
     state.made_page = false;
-    state.failure.clear();
+    forget_failure();
     reader(path);
-    if (state.file_error == file_unusable && state.failure.empty())
-        state.failure = std::string("it is damaged, or a kind of ") + registry[static_cast<std::size_t>(format - 1)].name +
-                        " file this program does not read";
     // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
     // file keeps what it delivered.
     if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
@@ -486,6 +537,9 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     // file's size, under the old picture's name and format.
     if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
     if (state.file_error == file_unusable) {
+        if (state.failure.empty())
+            state.failure = std::string("it is damaged, or a kind of ") +
+                            registry[static_cast<std::size_t>(format - 1)].name + " file this program does not read";
         if (to_page) pages::load_main_page();
         return state.file_error;
     }

@@ -83,8 +83,15 @@ struct FileIo {
     // begin_picture made a new main page for the file being read, pushing the old one back.
     bool made_page = false;
     // Why the last read could not be used, in words for the user ("9999 x 9999 is too large: ..."),
-    // given by whoever found out; empty while nothing went wrong.
+    // given by whoever found out; empty while nothing went wrong. Set when the user has been told
+    // already (the "Not enough memory!" window).
     std::string failure;
+    bool failure_told = false;
+    // How far the last read got, for a damaged file: the rows begin_picture was given, and the rows
+    // the reader delivered to their last pixel (counted by the sinks; a reader whose rows may
+    // stop short of the right edge raises it to the rows it passed).
+    int rows_expected = 0;
+    int rows_read = 0;
 };
 
 FileIo& file_io();
@@ -109,6 +116,11 @@ std::uint8_t brush_source(int x, int y);
 // Pixels 0 .. width - 1 of row y from the installed pixel source at once: the page and the brush
 // give them with one copy instead of a call per pixel.
 void source_row(int y, int width, std::uint8_t* out);
+
+// What the user is told after a read into the page or the brush went wrong, naming the file:
+// "FILE is damaged: N of M rows read" or "FILE cannot be read: why". Empty when the read worked,
+// when the user has been told already, and for a brush too large for the memory.
+std::string read_problem(const std::string& file_name);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
 // it and translates the open window to them.

@@ -126,24 +126,35 @@ void show_loaded_picture(bool may_change_mode) {
     s.main_modified = false;
 }
 
+// Tells the user what went wrong with the file just read, when anything did.
+void tell_read_problem(const std::string& file_name) {
+    const std::string problem = read_problem(file_name);
+    if (!problem.empty()) ui::warn(problem);
+}
+
 // Loads `path` (the page's full path when empty) as the new page; true when it counts as a
-// picture loaded.
+// picture loaded. The working set has been stored into the current page and names the file.
 bool load_into_page(const std::string& path, bool may_change_mode) {
     core::EditingState& s = core::editing();
     FileIo& io = file_io();
+    const std::string file_name = s.main_file_name;
     {
         BusyCursor busy;
         if (is_picture_format(s.main_file_format)) s.main_comment.clear();
         io.stored_screen_width = io.stored_screen_height = 0;
         load_file(path, true);
     }
-    if (io.file_error != file_unusable && is_picture_format(s.main_file_format)) {
+    const bool loaded = io.file_error != file_unusable && is_picture_format(s.main_file_format);
+    if (loaded) {
         show_loaded_picture(may_change_mode);
-        return true;
+    } else {
+        if (io.file_error != file_unusable) colour::select_menu_colours(s.main_palette);
+        redraw_screen();
     }
-    if (io.file_error != file_unusable) colour::select_menu_colours(s.main_palette);
-    redraw_screen();
-    return false;
+    // A picture read in part is not what its file holds: leaving it asks first.
+    if (io.file_error == file_damaged) s.main_modified = true;
+    tell_read_problem(file_name);
+    return loaded;
 }
 
 // The brush's directory, name, format, comment and selector place take the page's places, or
@@ -235,23 +246,15 @@ bool split_path(const std::string& path, std::string& directory, std::string& na
     return name_fits(directory, name);
 }
 
-// The page's own file loaded again; the working set has been stored into the current page.
-void reload(bool may_change_mode) {
-    core::EditingState& s = core::editing();
-    if (!s.main_modified || ui::confirm("Discard unsaved changes ?")) {
-        FileIo& io = file_io();
-        {
-            BusyCursor busy;
-            io.stored_screen_width = io.stored_screen_height = 0;
-            load_file({}, true);
-        }
-        if (io.file_error != file_unusable && is_picture_format(s.main_file_format)) show_loaded_picture(may_change_mode);
+// A load of the picture's file or a file given by its path, which the working set names now;
+// the file state it had is given back when no picture came of it.
+void load_named(const std::string& path, const KeptName& kept, bool may_change_mode) {
+    if (!load_into_page(path, may_change_mode)) {
+        give_back(kept, true);
+        core::store_working_set(core::PageKind::main);
     }
-    colour::select_menu_colours(s.main_palette);
+    colour::select_menu_colours(core::editing().main_palette);
     redraw_screen();
-    display::hide_cursor_and_preview();
-    core::release_button(load_button);
-    display::show_cursor();
 }
 
 }  // namespace
@@ -277,7 +280,10 @@ void load_picture() {
 
 void reload_picture() {
     core::store_working_set(core::PageKind::main);
-    reload(true);
+    if (!core::editing().main_modified || ui::confirm("Discard unsaved changes ?")) load_named({}, keep_name(), true);
+    display::hide_cursor_and_preview();
+    core::release_button(load_button);
+    display::show_cursor();
 }
 
 void save_picture() { save_flow(true); }
@@ -320,6 +326,7 @@ void load_brush() {
             colour::select_menu_colours(s.main_palette);
             redraw_screen();
         }
+        tell_read_problem(s.main_file_name);
     }
     if (!done) give_back(kept, false);
     exchange_brush_file_state();
@@ -347,23 +354,8 @@ void load_dropped_file(const std::string& path) {
         const KeptName kept = keep_name();
         s.main_directory = directory;
         s.main_file_name = name;
-        if (is_picture_format(s.main_file_format)) s.main_comment.clear();
-        FileIo& io = file_io();
-        {
-            BusyCursor busy;
-            io.stored_screen_width = io.stored_screen_height = 0;
-            load_file(path, true);
-        }
-        if (io.file_error != file_unusable) {
-            if (is_picture_format(s.main_file_format)) show_loaded_picture(!state.starting_up);
-        } else {
-            // A file that could not be read does not give its name to the picture on screen.
-            give_back(kept, true);
-            core::store_working_set(core::PageKind::main);
-        }
+        load_named(path, kept, !state.starting_up);
     }
-    colour::select_menu_colours(s.main_palette);
-    redraw_screen();
     finish_flow();
 }
 
@@ -379,7 +371,9 @@ void load_start_up_picture(const std::string& path) {
     s.main_directory = directory;
     s.main_file_name = name;
     state.starting_up = true;
-    reload(false);
+    if (!s.main_modified) load_into_page({}, false);
+    colour::select_menu_colours(s.main_palette);
+    redraw_screen();
     state.starting_up = false;
     finish_flow();
 }

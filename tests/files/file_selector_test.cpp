@@ -251,7 +251,8 @@ TEST_F(SelectorTest, ADirectoryThatCannotBeEnteredIsRefused) {
     then([&] { std::filesystem::remove_all(pictures().path() / "sub"); });
     click_selector(20, 90 + 8 + 4);
     then([&] {
-        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        // Gone, it is taken as a file, which cannot be read either.
+        EXPECT_TRUE(testing::message_box_shows("Warning!", {"sub cannot be read: no such file or directory"}));
         EXPECT_EQ(selector_state().directory, pictures().path().string());
     });
     cancel();

@@ -12,8 +12,12 @@
 #include "display/video_modes.h"
 #include "files/file_io.h"
 #include "files/flow_fixture.h"
+#include "files/bmp_format.h"
 #include "files/gif.h"
+#include "files/lbm.h"
 #include "files/load_save_flows.h"
+#include "files/pcx_format.h"
+#include "files/pkm.h"
 #include "files/selector_state.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
@@ -380,10 +384,12 @@ TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
     struct Case {
         const char* how;
         std::string path;
+        const char* told;  // null: the name itself is refused, with the error box
     };
-    const Case cases[] = {{"drop", pictures().file("notes.txt")},
-                          {"load", pictures().file("notes.txt")},
-                          {"drop a name too long to exist", pictures().file(long_name)}};
+    const Case cases[] = {
+        {"drop", pictures().file("notes.txt"), "notes.txt cannot be read: not a picture in a format this program reads"},
+        {"load", pictures().file("notes.txt"), "notes.txt cannot be read: not a picture in a format this program reads"},
+        {"drop a name too long to exist", pictures().file(long_name), nullptr}};
     core::EditingState& s = core::editing();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.how);
@@ -397,13 +403,123 @@ TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
         } else {
             drop(k.path);
         }
+        bool told = false;
+        if (k.told) {
+            then([&] { told = testing::message_box_shows("Warning!", {k.told}); });
+            key(key_return);
+        }
         run();
-        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        EXPECT_EQ(told, k.told != nullptr);
+        EXPECT_EQ(testing::take_error_boxes(backend()), k.told ? 0 : 1);
         EXPECT_EQ(s.main_file_name, "mine.png");
         EXPECT_EQ(s.main_comment, "my comment");
         EXPECT_EQ(s.main_width, 640);
         EXPECT_EQ(backend().titles.back(), title_of("mine.png"));
         s.quit_requested = false;
+    }
+}
+
+// A picture of 64 x 40 whose every pixel is a colour from 1 up, never 0.
+std::uint8_t cut_pattern(int x, int y) { return static_cast<std::uint8_t>(1 + (7 * x + 13 * y) % 250); }
+
+TEST_F(FlowsTest, ADamagedFileSaysHowManyRowsWereReadAndStaysUnsaved) {
+    struct Case {
+        const char* name;
+        int format;
+    };
+    const Case cases[] = {{"cut.gif", gif_format_number}, {"cut.bmp", bmp_format_number}, {"cut.pcx", pcx_format_number},
+                          {"cut.pkm", pkm_format_number}, {"cut.lbm", lbm_format_number}};
+    core::EditingState& s = core::editing();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(pages::new_main_page(true, 64, 40));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 64; ++x) s.main_pixels[y * 64 + x] = cut_pattern(x, y);
+        s.main_file_format = static_cast<std::uint8_t>(k.format);
+        ASSERT_EQ(save_file(pictures().file(k.name), true), file_ok);
+        const std::string whole = testing::read_text_file(pictures().file(k.name));
+        testing::write_text_file(pictures().file(k.name), whole.substr(0, whole.size() * 6 / 10));
+        ASSERT_TRUE(pages::new_main_page(true, 640, 480));
+        s.main_modified = false;
+        name_the_picture(k.name);
+        press_load(1);
+        std::string told;
+        then([&] {
+            const ui::Windows& w = ui::windows();
+            // The one line of the warning, read back as the rows it names; each text tried is drawn
+            // over the box, which is put back after it.
+            const std::vector<std::uint8_t> box = testing::screen_rect(w.window_x, w.window_y, w.window_width, w.window_height);
+            for (int rows = 0; rows <= 40 && told.empty(); ++rows) {
+                const std::string text = std::string(k.name) + " is damaged: " + std::to_string(rows) + " of 40 rows read";
+                if (w.open && testing::message_box_shows("Warning!", {text})) told = text;
+                for (int y = 0; y < w.window_height; ++y)
+                    std::copy_n(box.begin() + y * w.window_width, w.window_width,
+                                platform::frame_buffer_row(w.window_y + y) + w.window_x);
+            }
+        });
+        key(key_return);
+        run();
+        ASSERT_FALSE(told.empty()) << "no warning naming the rows read";
+        int whole_rows = 0;
+        for (int y = 0; y < 40; ++y) {
+            bool same = true;
+            for (int x = 0; x < 64; ++x) same = same && page_pixel(x, y) == cut_pattern(x, y);
+            whole_rows += same;
+        }
+        EXPECT_GT(whole_rows, 0);
+        EXPECT_LT(whole_rows, 40);
+        EXPECT_EQ(told, std::string(k.name) + " is damaged: " + std::to_string(whole_rows) + " of 40 rows read");
+        EXPECT_EQ(s.main_width, 64);
+        EXPECT_TRUE(s.main_modified) << "a quit asks before the part read is lost";
+        EXPECT_EQ(backend().titles.back(), title_of(k.name));
+        s.quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, AFileThatCannotBeReadSaysWhyAfterTheUserAgreedToDiscard) {
+    write_picture("whole.png", 64, 40, {1, 2, 3});
+    const std::string whole = testing::read_text_file(pictures().file("whole.png"));
+    testing::write_text_file(pictures().file("cut.png"), whole.substr(0, whole.size() * 6 / 10));
+    testing::write_text_file(pictures().file("short.png"), whole.substr(0, 20));
+    testing::write_blank_png_file(pictures().file("big.png"), 9999, 9999);
+    struct Case {
+        const char* name;
+        std::vector<std::string> told;  // the lines of the warning
+    };
+    const Case cases[] = {
+        {"cut.png", {"cut.png cannot be read: it ends early"}},
+        {"short.png", {"short.png cannot be read: it ends early"}},
+        {"big.png", {"big.png cannot be read: 9999 x 9999 is too large: at most 67108864 pixels", "(8192 x 8192)"}},
+    };
+    core::EditingState& s = core::editing();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const bool reload : {true, false}) {
+            SCOPED_TRACE(reload ? "reload" : "load");
+            name_the_picture(reload ? k.name : "mine.png");
+            paint();
+            if (reload) {
+                press_load(1);
+            } else {
+                press_load();
+                click_selector(210, 75);  // the name field
+                key(0x08);
+                key(0x08);
+                type(k.name);
+                key(key_return);
+            }
+            type("y");  // discard the unsaved changes
+            bool told = false;
+            then([&] { told = testing::message_box_shows("Warning!", k.told); });
+            key(key_return);
+            run();
+            EXPECT_TRUE(told);
+            EXPECT_EQ(page_pixel(0, 0), 5) << "the picture stays";
+            EXPECT_TRUE(s.main_modified);
+            EXPECT_EQ(s.main_file_name, reload ? k.name : "mine.png");
+            EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+            s.quit_requested = false;
+        }
     }
 }
 

@@ -283,12 +283,14 @@ TEST_F(PngTest, AChunkLongerThanTheRestOfTheFileIsDamageAndNoRoomIsTakenForIt) {
     EXPECT_LT(largest_allocation, std::size_t{64} << 20);
 }
 
-TEST_F(PngTest, AFileNoFormatAcceptsIsReportedAsAnError) {
+TEST_F(PngTest, AFileNoFormatAcceptsIsRefusedWithItsCause) {
     std::ofstream(path("text.png")) << "not a picture";
     backend().message_boxes.clear();
     EXPECT_EQ(load_file(path("text.png"), true), file_unusable);
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
+    EXPECT_EQ(read_problem("text.png"), "text.png cannot be read: not a picture in a format this program reads");
     EXPECT_EQ(load_file(path("absent.png"), true), file_unusable);
+    EXPECT_EQ(read_problem("absent.png"), "absent.png cannot be read: no such file or directory");
+    EXPECT_TRUE(backend().message_boxes.empty()) << "the flows tell the user, in the program's own box";
 }
 
 }  // namespace

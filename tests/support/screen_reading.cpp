@@ -48,13 +48,13 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult message_box_shows(std::string_view title, std::initializer_list<std::string_view> lines) {
+::testing::AssertionResult message_box_shows(std::string_view title, const std::vector<std::string>& lines) {
     const ui::Windows& w = ui::windows();
     if (!w.open) return ::testing::AssertionFailure() << "no window is open";
     const auto centred = [&](std::string_view text) { return w.window_x + w.window_width / 2 - 4 * static_cast<int>(text.size()); };
     if (!shows_text(centred(title), w.window_y + 3, title)) return ::testing::AssertionFailure() << "no title " << title;
     int y = w.window_y + 20;
-    for (std::string_view line : lines) {
+    for (const std::string& line : lines) {
         if (::testing::AssertionResult shown = shows_text(centred(line), y, line); !shown) return shown;
         y += 8;
     }

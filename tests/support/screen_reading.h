@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +22,7 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height);
                                          std::uint8_t background);
 // Whether the open window is a message box (a confirmation or a warning) with this title and
 // these lines of text, each centred in it.
-::testing::AssertionResult message_box_shows(std::string_view title, std::initializer_list<std::string_view> lines);
+::testing::AssertionResult message_box_shows(std::string_view title, const std::vector<std::string>& lines);
 // Whether the status text area (from x = 18, as wide as the screen allows) shows exactly `text`,
 // followed by light up to the area's end.
 ::testing::AssertionResult status_area_shows(std::string_view text);
