@@ -366,14 +366,14 @@ void load_start_up_picture(const std::string& path) {
         platform::signal_error();
         return;
     }
-    // The blank page keeps its own name for undo.
+    // The blank page keeps its own name, for undo and for a load that fails: the picture is then
+    // "Untitled" again, and a save cannot replace the file that was named.
     core::store_working_set(core::PageKind::main);
+    const KeptName kept = keep_name();
     s.main_directory = directory;
     s.main_file_name = name;
     state.starting_up = true;
-    if (!s.main_modified) load_into_page({}, false);
-    colour::select_menu_colours(s.main_palette);
-    redraw_screen();
+    load_named({}, kept, false);
     state.starting_up = false;
     finish_flow();
 }

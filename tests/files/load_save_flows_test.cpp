@@ -660,5 +660,55 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineIsShownWithItsNameInTheTitle) {
     EXPECT_TRUE(backend().message_boxes.empty());
 }
 
+TEST_F(StartUpTest, APictureNamedOnTheCommandLineThatCannotBeReadLeavesAnUntitledPictureAndSaysWhy) {
+    testing::TempDirectory pictures;
+    testing::write_blank_png_file(pictures.file("big16k.png"), 16384, 16384);
+    testing::PngLayout layout;
+    layout.width = 64;
+    layout.height = 40;
+    layout.samples.assign(64 * 40, 1);
+    layout.palette = {0, 0, 0, 255, 255, 255};
+    testing::write_png_file(pictures.file("whole.png"), layout);
+    const std::string whole = testing::read_text_file(pictures.file("whole.png"));
+    testing::write_text_file(pictures.file("cut.png"), whole.substr(0, whole.size() / 2));
+    testing::write_text_file(pictures.file("notes.txt"), "my notes, not a picture");
+    struct Case {
+        const char* name;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"big16k.png",
+         {"big16k.png cannot be read: 16384 x 16384 is too large: at most 67108864", "pixels (8192 x 8192)"}},
+        {"cut.png", {"cut.png cannot be read: it ends early"}},
+        {"notes.txt", {"notes.txt cannot be read: not a picture in a format this program reads"}},
+    };
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(pictures.path().c_str()), 0);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core::reset_program_state();
+        const std::string bytes = testing::read_text_file(pictures.file(k.name));
+        bool told = false;
+        std::string name;
+        backend().queue_call([&] { told = testing::message_box_shows("Warning!", k.told); });
+        backend().type_key(platform::vk_return);
+        backend().end_batch();
+        backend().queue_call([&] { name = core::editing().main_file_name; });
+        testing::click_at(backend(), {180, 439}, 1);  // the quick save of the Save button
+        backend().type_key('Y');  // as the user would answer "Erase old file ?" about the named file
+        backend().end_batch();
+        backend().queue_call([] { core::editing().quit_requested = true; });
+        EXPECT_EQ(core::program_main(k.name), 0);
+        EXPECT_TRUE(told);
+        EXPECT_EQ(name, "Untitled.png");
+        EXPECT_EQ(backend().titles.back(), title_of("Untitled.png"));
+        EXPECT_TRUE(testing::read_text_file(pictures.file(k.name)) == bytes) << "the named file is as it was";
+        EXPECT_EQ(testing::read_png_file(pictures.file("Untitled.png")).width, 640) << "the save went to Untitled.png";
+        std::filesystem::remove(pictures.file("Untitled.png"));
+    }
+    ASSERT_EQ(chdir(here), 0);
+}
+
 }  // namespace
 }  // namespace kelvra::files
