@@ -229,6 +229,8 @@ TEST_F(BmpTest, RunLengthDataWithoutAnEndCodeIsDamagedWithEveryPixelDecodedInPla
     BmpFile file{4, 2, 8, 1, 0, table_of(256), {2, 5, 0, 0, 1, 6, 0, 3, 7, 8}};  // cut inside the absolute run
     EXPECT_EQ(load(file), file_damaged);
     EXPECT_EQ(pixels(), (std::vector<int>{6, 7, 8, 0, 5, 5, 0, 0}));
+    // The bottom row ended with its end of line, short of the right edge; the top one was cut.
+    EXPECT_EQ(read_problem("test.bmp"), "test.bmp is damaged: 1 of 2 rows read");
 }
 
 TEST_F(BmpTest, RunLengthCodesNeverLeaveThePicture) {
@@ -290,6 +292,7 @@ TEST_F(BmpTest, ACutFileKeepsTheRowsItHolds) {
     BmpFile indexed{4, 3, 8, 0, 0, table_of(256), {1, 2, 3, 4, 5, 6}};
     EXPECT_EQ(load(indexed), file_damaged);
     EXPECT_EQ(pixels(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(read_problem("test.bmp"), "test.bmp is damaged: 1 of 3 rows read");
     // A new brush starts zero-filled too.
     file_io().target = LoadTarget::brush;
     EXPECT_EQ(load_file(path("test.bmp"), false), file_damaged);
@@ -300,6 +303,7 @@ TEST_F(BmpTest, ACutFileKeepsTheRowsItHolds) {
     BmpFile rgb{2, 2, 24, 0, 0, {}, {10, 20, 30, 40, 50, 60, 0, 0, 70}};
     EXPECT_EQ(load(rgb), file_damaged);
     EXPECT_EQ(colours(), (std::vector<int>{0, 0, 0, 0, 0, 0, 30, 20, 10, 60, 50, 40}));
+    EXPECT_EQ(read_problem("test.bmp"), "test.bmp is damaged: 1 of 2 rows read");
 }
 
 TEST_F(BmpTest, TrueColourFilesReachTheBrushAndASinkOfTheCallersOwn) {
