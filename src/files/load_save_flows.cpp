@@ -132,9 +132,17 @@ void tell_read_problem(const std::string& file_name) {
     if (!problem.empty()) ui::warn(problem);
 }
 
-// Loads `path` (the page's full path when empty) as the new page; true when it counts as a
-// picture loaded. The working set has been stored into the current page and names the file.
-bool load_into_page(const std::string& path, bool may_change_mode) {
+// The page's file state as it was before a flow named another file, given back.
+void give_back_stored(const KeptName& kept) {
+    give_back(kept, true);
+    core::store_working_set(core::PageKind::main);
+}
+
+// Loads `path` (the page's full path when empty) as the new page. The working set has been stored
+// into the current page and names the file; when no picture comes of it (a palette file, or
+// nothing readable), the file state comes back from `kept`. What went wrong is told last, over
+// the screen as it is then.
+void load_into_page(const std::string& path, const KeptName& kept, bool may_change_mode) {
     core::EditingState& s = core::editing();
     FileIo& io = file_io();
     const std::string file_name = s.main_file_name;
@@ -144,17 +152,16 @@ bool load_into_page(const std::string& path, bool may_change_mode) {
         io.stored_screen_width = io.stored_screen_height = 0;
         load_file(path, true);
     }
-    const bool loaded = io.file_error != file_unusable && is_picture_format(s.main_file_format);
-    if (loaded) {
+    if (io.file_error != file_unusable && is_picture_format(s.main_file_format)) {
         show_loaded_picture(may_change_mode);
     } else {
+        give_back_stored(kept);
         if (io.file_error != file_unusable) colour::select_menu_colours(s.main_palette);
         redraw_screen();
     }
     // A picture read in part is not what its file holds: leaving it asks first.
     if (io.file_error == file_damaged) s.main_modified = true;
     tell_read_problem(file_name);
-    return loaded;
 }
 
 // The brush's directory, name, format, comment and selector place take the page's places, or
@@ -246,16 +253,6 @@ bool split_path(const std::string& path, std::string& directory, std::string& na
     return name_fits(directory, name);
 }
 
-// A load of the picture's file or a file given by its path, which the working set names now;
-// the file state it had is given back when no picture came of it.
-void load_named(const std::string& path, const KeptName& kept, bool may_change_mode) {
-    if (!load_into_page(path, may_change_mode)) {
-        give_back(kept, true);
-        core::store_working_set(core::PageKind::main);
-    }
-    colour::select_menu_colours(core::editing().main_palette);
-    redraw_screen();
-}
 
 }  // namespace
 
@@ -266,21 +263,16 @@ void load_picture() {
     core::EditingState& s = core::editing();
     core::store_working_set(core::PageKind::main);
     const KeptName kept = keep_name();
-    bool done = false;
     if (file_selector(false, true) && (!s.main_modified || ui::confirm("Discard unsaved changes?")))
-        done = load_into_page({}, true);
-    // A load that brought no picture (a palette file, or nothing readable) leaves the picture's
-    // name, format and comment as they were.
-    if (!done) {
-        give_back(kept, true);
-        core::store_working_set(core::PageKind::main);
-    }
+        load_into_page({}, kept, true);
+    else
+        give_back_stored(kept);
     finish_flow();
 }
 
 void reload_picture() {
     core::store_working_set(core::PageKind::main);
-    if (!core::editing().main_modified || ui::confirm("Discard unsaved changes ?")) load_named({}, keep_name(), true);
+    if (!core::editing().main_modified || ui::confirm("Discard unsaved changes ?")) load_into_page({}, keep_name(), true);
     display::hide_cursor_and_preview();
     core::release_button(load_button);
     display::show_cursor();
@@ -354,7 +346,7 @@ void load_dropped_file(const std::string& path) {
         const KeptName kept = keep_name();
         s.main_directory = directory;
         s.main_file_name = name;
-        load_named(path, kept, !state.starting_up);
+        load_into_page(path, kept, !state.starting_up);
     }
     finish_flow();
 }
@@ -373,7 +365,7 @@ void load_start_up_picture(const std::string& path) {
     s.main_directory = directory;
     s.main_file_name = name;
     state.starting_up = true;
-    load_named({}, kept, false);
+    load_into_page({}, kept, false);
     state.starting_up = false;
     finish_flow();
 }
