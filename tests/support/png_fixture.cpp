@@ -2,12 +2,19 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace kelvra::testing {
 
-void write_png_file(const std::string& path, const PngLayout& layout) {
+namespace {
+
+// Writes the layout's header and chunks, then each row as `fill_row` packs it (the row comes
+// cleared to 0).
+void write_png_rows(const std::string& path, const PngLayout& layout,
+                    const std::function<void(int y, std::vector<png_byte>& row)>& fill_row) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot create " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,8 +25,9 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
         throw std::runtime_error("libpng failed");
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth, layout.colour_type, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.bit_depth, layout.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     for (std::size_t i = 0; i + 2 < layout.palette.size(); i += 3)
         colours.push_back({layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
@@ -39,10 +47,24 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
     }
     png_write_info(png, info);
     const int channels = layout.colour_type == 2 ? 3 : layout.colour_type == 4 ? 2 : layout.colour_type == 6 ? 4 : 1;
-    const int per_row = layout.width * channels;
-    std::vector<png_byte> row(static_cast<std::size_t>((per_row * layout.bit_depth + 7) / 8));
+    const std::size_t per_row = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(channels);
+    std::vector<png_byte> row((per_row * static_cast<std::size_t>(layout.bit_depth) + 7) / 8);
     for (int y = 0; y < layout.height; ++y) {
         std::fill(row.begin(), row.end(), 0);
+        fill_row(y, row);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+}  // namespace
+
+void write_png_file(const std::string& path, const PngLayout& layout) {
+    const int channels = layout.colour_type == 2 ? 3 : layout.colour_type == 4 ? 2 : layout.colour_type == 6 ? 4 : 1;
+    const int per_row = layout.width * channels;
+    write_png_rows(path, layout, [&](int y, std::vector<png_byte>& row) {
         for (int i = 0; i < per_row; ++i) {
             const int value = layout.samples[static_cast<std::size_t>(y * per_row + i)];
             if (layout.bit_depth == 16) {
@@ -56,35 +78,16 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
                 row[static_cast<std::size_t>(i / per_byte)] |= static_cast<png_byte>(value << shift);
             }
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    });
 }
 
 void write_blank_png_file(const std::string& path, int width, int height) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot create " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        throw std::runtime_error("libpng failed");
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[2] = {{0, 0, 0}, {255, 255, 255}};
-    png_set_PLTE(png, info, colours, 2);
-    png_write_info(png, info);
-    const std::vector<png_byte> row(static_cast<std::size_t>((width + 7) / 8), 0);
-    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bit_depth = 1;
+    layout.palette = {0, 0, 0, 255, 255, 255};
+    write_png_rows(path, layout, [](int, std::vector<png_byte>&) {});
 }
 
 DecodedImage read_png_file(const std::string& path) {
