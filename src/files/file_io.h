@@ -83,8 +83,8 @@ struct FileIo {
     // begin_picture made a new main page for the file being read, pushing the old one back.
     bool made_page = false;
     // Why the last read could not be used, in words for the user ("9999 x 9999 is too large: ..."),
-    // given by whoever found out; empty while nothing went wrong. Set when the user has been told
-    // already (the "Not enough memory!" window).
+    // given by whoever found out; empty while nothing went wrong. failure_told: the user has been
+    // told already (the "Not enough memory!" window).
     std::string failure;
     bool failure_told = false;
     // How far the last read got, for a damaged file: the rows begin_picture was given, and the rows
@@ -127,8 +127,8 @@ std::string read_problem(const std::string& file_name);
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size the picture size limit refuses, with file_unusable and its reason. A new page or brush
-// starts cleared unless the reader will deliver every pixel. A true-colour picture also gets its
+// is allocated, a size beyond the picture size limit, with file_unusable and the reason in
+// `failure`. A new page or brush starts cleared unless the reader will deliver every pixel. A true-colour picture also gets its
 // TrueColourBuffer (previews draw it at once instead); when memory is short for it, "Not enough
 // memory!" is shown and nothing changes.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,

@@ -253,7 +253,6 @@ bool split_path(const std::string& path, std::string& directory, std::string& na
     return name_fits(directory, name);
 }
 
-
 }  // namespace
 
 FlowState& flow_state() { return state; }

@@ -197,7 +197,7 @@ bool encode(std::FILE* file, const std::vector<std::uint8_t>& pixels, int width,
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    // The reader's limits, so that every picture it accepts can be saved again.
+    // No side of a picture is longer than the picture size limit allows.
     png_set_user_limits(png, static_cast<png_uint_32>(core::max_picture_pixels),
                         static_cast<png_uint_32>(core::max_picture_pixels));
     png_init_io(png, file);

@@ -11,9 +11,8 @@ namespace kelvra::ui {
 
 // "Confirmation" with Yes and No; true for Yes (its button, Y or Return).
 bool confirm(std::string_view text);
-// "Warning!" with OK.
+// "Warning!" with OK. Both boxes break a text too wide for the screen into lines at its spaces.
 void warn(std::string_view text);
-// Both boxes break a text too wide for the screen into lines at its spaces.
 void not_available_window();
 void not_enough_memory_window();
 
