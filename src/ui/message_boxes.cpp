@@ -1,11 +1,14 @@
 #include "ui/message_boxes.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "colour/menu_colours.h"
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
+#include "display/skin.h"
+#include "platform/platform.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -17,6 +20,13 @@ constexpr int grad_rectangles_button = 13;
 constexpr int text_button = 20;
 
 constexpr platform::KeyCode key_o = 'O';
+
+// The message boxes: their lines from y = 20, 10 pixels apart, the buttons 7 pixels below them.
+constexpr int first_line_y = 20;
+constexpr int line_spacing = 10;
+constexpr int box_margin = 10;
+constexpr int box_height_without_lines = 50;
+constexpr int smallest_box_width = 120;
 
 struct TextLine {
     int x, y;
@@ -46,51 +56,74 @@ void notice(int width, std::string_view title, std::initializer_list<TextLine> l
     close_window();
 }
 
-// The lines of a text that is wider than `columns` characters: as many words on each as fit, a
-// word longer than a line cut where the line ends.
-std::vector<std::string_view> wrap_text(std::string_view text, std::size_t columns) {
-    std::vector<std::string_view> lines;
-    while (text.size() > columns) {
-        std::size_t end = text.rfind(' ', columns);
-        const bool at_space = end != std::string_view::npos && end > 0;
-        if (!at_space) end = columns;
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(at_space ? end + 1 : end);
+// The lines a box shows of its texts: each text broken to fit the screen, as many lines as the
+// screen has room for, the last of them ending in "..." when some are left out. Before there is
+// a screen nothing is broken or left out.
+std::vector<std::string> box_lines(const std::vector<std::string_view>& texts) {
+    const platform::Display& screen = platform::display();
+    const std::size_t columns = screen.screen_width >= 2 * box_margin + 8
+                                    ? static_cast<std::size_t>((screen.screen_width - 2 * box_margin) / 8)
+                                    : std::string_view::npos;
+    std::vector<std::string> lines;
+    for (const std::string_view text : texts) {
+        std::vector<std::string> broken = message_lines(text, columns);
+        lines.insert(lines.end(), std::make_move_iterator(broken.begin()), std::make_move_iterator(broken.end()));
     }
-    lines.push_back(text);
+    const int height_for_lines = screen.screen_height - box_height_without_lines;
+    const std::size_t room = height_for_lines >= line_spacing ? static_cast<std::size_t>(height_for_lines / line_spacing)
+                                                              : std::string_view::npos;
+    if (lines.size() > room) {
+        lines.resize(room);
+        std::string& last = lines.back();
+        last.resize(std::min(last.size(), columns > 3 ? columns - 3 : 0));
+        last += "...";
+    }
     return lines;
 }
 
-struct MessageBox {
+// Each line centred (the questions and warnings), or the lines as one block centred as a whole
+// (a message whose lines run on as one text).
+enum class Alignment { centred, block };
+
+struct OpenBox {
     int width;
-    int button_y;
+    int buttons_y;  // the row of its buttons, under the last line
 };
 
-// The box of confirm and warn: the text centred above the buttons, on as many lines as it takes
-// to fit in the screen.
-MessageBox open_message_box(std::string_view title, std::string_view text) {
-    constexpr int margin = 20, screen_margin = 16;
-    const int screen_width = platform::display().screen_width;
-    const auto columns = static_cast<std::size_t>(std::max((screen_width - margin - screen_margin) / 8, 12));
-    const std::vector<std::string_view> lines = wrap_text(text, columns);
-    std::size_t longest = 0;
-    for (std::string_view line : lines) longest = std::max(longest, line.size());
-    const int width = std::max(8 * static_cast<int>(longest) + margin, 120);
-    const int extra_height = 8 * (static_cast<int>(lines.size()) - 1);
-    open_window(width, 60 + extra_height, title);
+// Opens the box of `lines` under `title`, as wide as its longest line or its title and never
+// wider than the screen.
+OpenBox open_message_box(std::string_view title, const std::vector<std::string>& lines, Alignment alignment) {
+    std::size_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    const int longest = static_cast<int>(std::max(widest, title.size()));
+    const int width = std::min(std::max(8 * longest + 2 * box_margin, smallest_box_width),
+                               std::max(platform::display().screen_width, smallest_box_width));
+    const int line_count = static_cast<int>(lines.size());
+    const int height = box_height_without_lines + line_spacing * line_count;
+    open_window(width, height, title);
     const auto& c = colour::menu_colours();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        window_text(width / 2 - 4 * static_cast<int>(lines[i].size()), 20 + 8 * static_cast<int>(i), lines[i],
-                    c.menu_black, c.menu_light);
-    return {width, 37 + extra_height};
+    const int block_x = (width - 8 * static_cast<int>(widest)) / 2;
+    for (int i = 0; i < line_count; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i)];
+        const int x = alignment == Alignment::centred ? width / 2 - 4 * static_cast<int>(line.size()) : block_x;
+        window_text(x, first_line_y + line_spacing * i, line, c.menu_black, c.menu_light);
+    }
+    return {width, height - 23};
 }
 
-}  // namespace
+// An OK button under the lines; OK, Return, Escape and O close the box.
+void wait_for_ok(const OpenBox& box) {
+    add_button(box.width / 2 - 20, box.buttons_y, 40, 14, "OK", 1, true, vk_return);
+    display::show_cursor();
+    wait_for_answer(vk_escape, 1, key_o, 1);
+    close_window();
+    display::show_cursor();
+}
 
-bool confirm(std::string_view text) {
-    const MessageBox box = open_message_box("Confirmation", text);
-    const int yes = add_button(box.width / 3 - 20, box.button_y, 40, 14, "Yes", 1, true, 'Y');
-    const int no = add_button(2 * box.width / 3 - 20, box.button_y, 40, 14, "No", 1, true, 'N');
+bool ask(const std::vector<std::string_view>& texts) {
+    const OpenBox box = open_message_box("Confirmation", box_lines(texts), Alignment::centred);
+    const int yes = add_button(box.width / 3 - 20, box.buttons_y, 40, 14, "Yes", 1, true, 'Y');
+    const int no = add_button(2 * box.width / 3 - 20, box.buttons_y, 40, 14, "No", 1, true, 'N');
     display::show_cursor();
     const int answer = wait_for_answer(vk_return, yes, vk_escape, no);
     close_window();
@@ -98,13 +131,60 @@ bool confirm(std::string_view text) {
     return answer == yes;
 }
 
-void warn(std::string_view text) {
-    const MessageBox box = open_message_box("Warning!", text);
-    add_button(box.width / 2 - 20, box.button_y, 40, 14, "OK", 1, true, vk_return);
-    display::show_cursor();
-    wait_for_answer(vk_escape, 1, key_o, 1);
-    close_window();
-    display::show_cursor();
+void tell(const std::vector<std::string_view>& texts) {
+    wait_for_ok(open_message_box("Warning!", box_lines(texts), Alignment::centred));
+}
+
+std::vector<std::string_view> views(const std::vector<std::string>& lines) {
+    return {lines.begin(), lines.end()};
+}
+
+}  // namespace
+
+bool confirm(std::string_view text) { return ask({text}); }
+
+void warn(std::string_view text) { tell({text}); }
+
+bool confirm_lines(const std::vector<std::string>& lines) { return ask(views(lines)); }
+
+void warn_lines(const std::vector<std::string>& lines) { tell(views(lines)); }
+
+std::vector<std::string> message_lines(std::string_view text, std::size_t columns) {
+    std::vector<std::string> lines;
+    columns = std::max<std::size_t>(columns, 1);
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        do {
+            std::size_t cut = line.size();
+            std::size_t next = cut;
+            if (line.size() > columns) {
+                const std::size_t space = line.rfind(' ', columns);
+                cut = space != std::string_view::npos && space > 0 ? space : columns;
+                next = space != std::string_view::npos && space > 0 ? space + 1 : columns;
+            }
+            lines.emplace_back(line.substr(0, cut));
+            line.remove_prefix(next);
+        } while (!line.empty());
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void message_window(std::string_view title, std::string_view text) {
+    const std::vector<std::string> lines = box_lines({text});
+    // The click that led here must not press OK before the box has been read.
+    if (platform::input().mouse_buttons != 0) platform::wait_button_change();
+    // A message's lines run on as one text, so they stand as a block, not each centred.
+    wait_for_ok(open_message_box(title, lines, Alignment::block));
+}
+
+bool show_error(const std::string& text) {
+    const platform::Display& screen = platform::display();
+    if (!screen.ready || !screen.frame_buffer || !display::skin().loaded) return false;
+    message_window("Error", text);
+    return true;
 }
 
 void not_available_window() {

@@ -12,7 +12,8 @@ namespace kelvra::testing {
 namespace {
 
 // Writes the layout's header and chunks, then each row as `fill_row` packs it (the row comes
-// cleared to 0).
+// cleared to 0): every row once for each pass of an interlaced picture, from which libpng takes
+// the pass's pixels.
 void write_png_rows(const std::string& path, const PngLayout& layout,
                     const std::function<void(int y, std::vector<png_byte>& row)>& fill_row) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -26,14 +27,15 @@ void write_png_rows(const std::string& path, const PngLayout& layout,
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
-                 layout.bit_depth, layout.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 layout.bit_depth, layout.colour_type, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     for (std::size_t i = 0; i + 2 < layout.palette.size(); i += 3)
         colours.push_back({layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_byte alpha[1] = {0};
     png_color_16 grey_key{};
+    grey_key.gray = grey_key.red = grey_key.green = grey_key.blue = static_cast<png_uint_16>(layout.transparent_sample);
     if (layout.transparency) {
         if (layout.colour_type == 3) png_set_tRNS(png, info, alpha, 1, nullptr);
         else png_set_tRNS(png, info, nullptr, 0, &grey_key);
@@ -46,13 +48,16 @@ void write_png_rows(const std::string& path, const PngLayout& layout,
         png_set_text(png, info, &text, 1);
     }
     png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
     const int channels = layout.colour_type == 2 ? 3 : layout.colour_type == 4 ? 2 : layout.colour_type == 6 ? 4 : 1;
     const std::size_t per_row = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(channels);
     std::vector<png_byte> row((per_row * static_cast<std::size_t>(layout.bit_depth) + 7) / 8);
-    for (int y = 0; y < layout.height; ++y) {
-        std::fill(row.begin(), row.end(), 0);
-        fill_row(y, row);
-        png_write_row(png, row.data());
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < layout.height; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            fill_row(y, row);
+            png_write_row(png, row.data());
+        }
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);

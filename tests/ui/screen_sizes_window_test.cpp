@@ -142,7 +142,7 @@ TEST_F(ScreenSizesTest, ARightClickTakesTheModesSizeAndOkAppliesBoth) {
     EXPECT_EQ(platform::display().screen_width, 800);
     EXPECT_EQ(core::editing().main_width, 800);
     EXPECT_EQ(core::editing().main_height, 600);
-    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_TRUE(take_errors().empty());
 }
 
 TEST_F(ScreenSizesTest, ARightClickOnTheEmptyEntryLeavesThePictureSize) {
@@ -156,11 +156,12 @@ TEST_F(ScreenSizesTest, ARightClickOnTheEmptyEntryLeavesThePictureSize) {
                 testing::shows_text(open_x + 166, open_y + 37, " 480");
     });
     press_ok();
+    backend().type_key(vk_return);  // the error box's OK
     run();
     EXPECT_TRUE(boxes);
     EXPECT_EQ(core::editing().main_width, 640);
     EXPECT_EQ(core::editing().main_height, 480);
-    EXPECT_EQ(backend().message_boxes.size(), 1u) << "the empty entry itself is refused";
+    EXPECT_EQ(take_errors().size(), 1u) << "the empty entry itself is refused";
 }
 
 TEST_F(ScreenSizesTest, StatusMarksCycleBothWaysExceptTheFirstModes) {
@@ -237,9 +238,10 @@ TEST_P(RefusedModeTest, ShowsTheErrorAndKeepsTheMode) {
         break;
     }
     press_ok();
+    check([] { EXPECT_TRUE(testing::error_box_shows("This screen size cannot be shown on this display")); });
+    backend().type_key(vk_return);
     run();
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
-    EXPECT_EQ(backend().message_boxes[0].caption, "Error");
+    EXPECT_EQ(take_errors().size(), 1u);
     EXPECT_EQ(display::video_modes().current_video_mode, 53);
     EXPECT_EQ(platform::display().screen_width, 640);
     EXPECT_EQ(core::editing().main_pixels[0], 9);
@@ -351,7 +353,7 @@ TEST_F(ScreenSizesTest, ASizeBeyondTheLimitIsRefusedInWordsAndTheLargestIsSavedA
     type_size(164, 9999);
     press_ok();
     check([&] {
-        told = testing::message_box_shows("Warning!", {"9999 x 9999 is too large: at most 67108864 pixels (8192 x 8192)"});
+        told = testing::shows_message_box("Warning!", {"9999 x 9999 is too large: at most 67108864 pixels (8192 x 8192)"});
     });
     backend().type_key(platform::vk_return);
     check([&] {
