@@ -30,6 +30,7 @@ struct Event {
     Event(Kind k, int c = 0) : kind(k), code(c) {}
     Kind kind = Kind::expose;
     int code = 0;
+    bool repeat = false;  // key_down: the key's own auto-repeat while it is held
     int x = 0;
     int y = 0;
     std::vector<std::string> files;

@@ -33,7 +33,7 @@ bool is_modifier(int code) {
 }
 
 // The quote key has a code of its own, on its press and on its release alike.
-KeyCode latched_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code); }
+KeyCode own_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code); }
 
 bool matches(const KeyCode* keys, int index, KeyCode code) { return keys && keys[index] != 0 && keys[index] == code; }
 
@@ -44,12 +44,46 @@ std::uint8_t click_key_buttons(KeyCode key) {
     return static_cast<std::uint8_t>((matches(keys, 4, key) ? 1 : 0) | (matches(keys, 5, key) ? 2 : 0));
 }
 
-void latch(KeyCode code) {
-    input().key_latch = code;
-    input().latch_char = 0;
+PendingKey* newest_pending_key() {
+    Input& in = input();
+    if (in.pending_key_count == 0) return nullptr;
+    return &in.pending_keys[static_cast<std::size_t>((in.first_pending_key + in.pending_key_count - 1) %
+                                                     pending_key_capacity)];
 }
 
-void key_down(int code) {
+void queue_key(KeyCode code, bool repeat = false) {
+    Input& in = input();
+    // The key's own auto-repeat adds nothing while its last press still waits: a program that
+    // cannot keep up would otherwise go on scrolling or zooming long after the key is let go.
+    const PendingKey* newest = newest_pending_key();
+    if (repeat && newest && newest->code == code && !newest->released) return;
+    if (in.pending_key_count == pending_key_capacity) return;
+    in.pending_keys[static_cast<std::size_t>((in.first_pending_key + in.pending_key_count) % pending_key_capacity)] =
+        PendingKey{code, 0, false};
+    ++in.pending_key_count;
+}
+
+bool take_pending_key(PendingKey& key) {
+    Input& in = input();
+    if (in.pending_key_count == 0) return false;
+    key = in.pending_keys[static_cast<std::size_t>(in.first_pending_key)];
+    in.first_pending_key = (in.first_pending_key + 1) % pending_key_capacity;
+    --in.pending_key_count;
+    return true;
+}
+
+// The latest press of a key (by its code, whatever the modifiers) that still waits and is held.
+PendingKey* waiting_press_of(KeyCode code) {
+    Input& in = input();
+    for (int i = in.pending_key_count - 1; i >= 0; --i) {
+        PendingKey& key =
+            in.pending_keys[static_cast<std::size_t>((in.first_pending_key + i) % pending_key_capacity)];
+        if ((key.code & 0xFF) == (code & 0xFF) && !key.released) return &key;
+    }
+    return nullptr;
+}
+
+void key_down(int code, bool repeat) {
     Input& in = input();
     if (is_modifier(code)) {
         set_modifier(code, true);
@@ -57,11 +91,14 @@ void key_down(int code) {
     }
     // Alt held without Ctrl makes a system key: only Alt+Return and F10 mean anything then.
     if (in.alt && !in.ctrl && !in.altgr) {
-        if (code == vk_return) toggle_full_screen();
-        else if (code == vk_f10) latch(modifier_bits() | vk_f10);
+        if (code == vk_return) {
+            if (!repeat) toggle_full_screen();
+        } else if (code == vk_f10) {
+            queue_key(modifier_bits() | vk_f10, repeat);
+        }
         return;
     }
-    latch(modifier_bits() | latched_code(code));
+    queue_key(modifier_bits() | own_code(code), repeat);
 }
 
 void key_up(int code) {
@@ -70,24 +107,14 @@ void key_up(int code) {
         set_modifier(code, false);
         return;
     }
-    const KeyCode release = modifier_bits() | latched_code(code) | key_released;
-    const bool press_untaken = in.key_latch != 0 && !(in.key_latch & key_released);
-    if (press_untaken && (in.key_latch & 0xFF) == latched_code(code)) {
-        in.deferred_release = release;
+    // A quick tap: the poll that takes the press shows a click key's button down, then lets it go.
+    if (PendingKey* press = waiting_press_of(own_code(code))) {
+        press->released = true;
         return;
     }
-    latch(release);
     // A click key lets its button go at once, as the mouse button would: a wait for the button
     // (which pumps messages without polling) ends, and no later key can take the release away.
-    in.raw_buttons &= static_cast<std::uint8_t>(~click_key_buttons(release & ~key_released));
-}
-
-// After a poll has taken the latched key, the release of a quick tap takes its place.
-void take_key_latch() {
-    Input& in = input();
-    in.key_latch = in.deferred_release;
-    in.latch_char = 0;
-    in.deferred_release = 0;
+    in.raw_buttons &= static_cast<std::uint8_t>(~click_key_buttons(modifier_bits() | own_code(code)));
 }
 
 void button_down(int button) {
@@ -118,15 +145,16 @@ void handle(const Event& e) {
     Input& in = input();
     switch (e.kind) {
     case Event::Kind::key_down:
-        key_down(e.code);
+        key_down(e.code, e.repeat);
         break;
     case Event::Kind::key_up:
         key_up(e.code);
         break;
     case Event::Kind::character:
         // The character belongs to the key press it follows; a release in between leaves it out.
-        if (in.key_latch != 0 && !(in.key_latch & key_released) && e.code >= 32 && e.code < 127)
-            in.latch_char = static_cast<char>(e.code);
+        if (PendingKey* press = newest_pending_key();
+            press && !press->released && press->character == 0 && e.code >= 32 && e.code < 127)
+            press->character = static_cast<char>(e.code);
         break;
     case Event::Kind::mouse_move:
         in.raw_mouse_x = e.x;
@@ -147,7 +175,7 @@ void handle(const Event& e) {
         // The window never closes by itself: quitting goes through the program's own quit.
         if (hooks().quit_key) {
             const KeyCode key = hooks().quit_key();
-            if (key != 0) latch(key);
+            if (key != 0) queue_key(key);
         }
         break;
     case Event::Kind::quit:
@@ -171,32 +199,37 @@ void handle(const Event& e) {
     }
 }
 
-}  // namespace
+// Handles the events waiting; true when there was any.
+bool handle_waiting_events(Backend& b) {
+    bool processed = false;
+    Event e;
+    while (b.next_event(e)) {
+        processed = true;
+        handle(e);
+        e = Event{};
+    }
+    return processed;
+}
 
-void pump_messages() {
+// With `for_a_key`, a key press already waiting is work at hand: the pump does not sleep.
+void pump(bool for_a_key) {
     Backend* b = backend();
     if (!b) return;
     bool processed = false;
     for (;;) {
-        Event e;
-        while (b->next_event(e)) {
-            processed = true;
-            handle(e);
-            e = Event{};
-        }
-        if (!input().app_active || !processed) b->sleep_ms(20);
+        if (handle_waiting_events(*b)) processed = true;
+        const bool busy = processed || (for_a_key && input().pending_key_count > 0);
+        if (!input().app_active || !busy) b->sleep_ms(20);
         if (input().app_active) return;
     }
 }
 
+}  // namespace
+
+void pump_messages() { pump(false); }
+
 void pump_pending_messages() {
-    Backend* b = backend();
-    if (!b) return;
-    Event e;
-    while (b->next_event(e)) {
-        handle(e);
-        e = Event{};
-    }
+    if (Backend* b = backend()) handle_waiting_events(*b);
     present_screen();
 }
 
@@ -211,33 +244,27 @@ void poll_input() {
     in.key_event = 0;
     in.typed_char = 0;
     if (h.hide_cursor) h.hide_cursor();
-    pump_messages();
+    pump(true);
     // Before the movement keys and after them: neither the mouse nor a key may take a running
     // operation out of its view.
     if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
-    if ((in.key_latch & 0xFF) != 0) {
+    PendingKey key;
+    if (take_pending_key(key)) {
         const KeyCode* keys = h.movement_shortcuts;
-        const KeyCode k = in.key_latch;
+        const KeyCode k = key.code;
         if (matches(keys, 0, k)) --in.raw_mouse_y;
         if (matches(keys, 1, k)) ++in.raw_mouse_y;
         if (matches(keys, 2, k)) --in.raw_mouse_x;
         if (matches(keys, 3, k)) ++in.raw_mouse_x;
-        if (!(k & key_released)) {
-            // The press of a click key holds its button; a quick tap, already released, shows the
-            // button down for this poll, as a quick click does.
-            const std::uint8_t clicked = click_key_buttons(k);
-            in.raw_buttons |= clicked;
-            if (in.deferred_release != 0) in.pending_releases |= clicked;
-        }
+        // The press of a click key holds its button; a quick tap, already released, shows the
+        // button down for this poll, as a quick click does.
+        const std::uint8_t clicked = click_key_buttons(k);
+        in.raw_buttons |= clicked;
+        if (key.released) in.pending_releases |= clicked;
         clamp_raw_mouse();
         if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
-        if (k & key_released) {
-            in.key_event = 0;
-        } else {
-            in.key_event = k;
-            in.typed_char = in.latch_char;
-        }
-        take_key_latch();
+        in.key_event = k;
+        in.typed_char = key.character;
     }
     in.mouse_x = in.raw_mouse_x;
     in.mouse_y = in.raw_mouse_y;
@@ -249,15 +276,19 @@ void poll_input() {
 
 KeyCode read_key() {
     Input& in = input();
-    pump_messages();
-    if ((in.key_latch & 0xFF) != 0 && !(in.key_latch & key_released)) {
-        in.key_event = in.key_latch;
-        in.typed_char = in.latch_char;
-        take_key_latch();
-        present_screen();
-        return in.key_event;
-    }
-    return 0;
+    pump(true);
+    PendingKey key;
+    if (!take_pending_key(key)) return 0;
+    in.key_event = key.code;
+    in.typed_char = key.character;
+    present_screen();
+    return in.key_event;
+}
+
+void clear_pending_keys() {
+    Input& in = input();
+    in.first_pending_key = 0;
+    in.pending_key_count = 0;
 }
 
 void wait_button_change() {

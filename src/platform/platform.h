@@ -69,6 +69,15 @@ struct Display {
     std::array<std::uint32_t, 256> table32{};
 };
 
+// A key press that no poll or read_key has taken yet.
+struct PendingKey {
+    KeyCode code = 0;
+    char character = 0;     // the printable character typed with it, 0 when none
+    bool released = false;  // let go before it was taken: a quick tap
+};
+// More keys than anyone types ahead of the program; further presses are dropped.
+inline constexpr int pending_key_capacity = 64;
+
 // Raw values are written while messages are processed; the public ones only by the polls.
 struct Input {
     int raw_mouse_x = 0;
@@ -80,11 +89,13 @@ struct Input {
     std::uint8_t pending_releases = 0;
     bool shift = false, ctrl = false, alt = false;
     bool altgr = false;            // counts as Ctrl and Alt together
-    KeyCode key_latch = 0;         // one event: a newer one overwrites an untaken older one
-    // A quick tap must not vanish either: the release of a latched press that no poll has taken
-    // yet waits here, and is latched once the press has been taken.
-    KeyCode deferred_release = 0;
-    char latch_char = 0;           // the character typed with the latched key press, 0 when none
+    // Every key press waits here in order until a poll or read_key takes it, one at a time, so
+    // that fast typing and key repeat lose nothing. Releases are not kept (no shortcut is a
+    // release); a click key's release lets its button go (at once, or after the poll that takes
+    // its quick tap).
+    std::array<PendingKey, pending_key_capacity> pending_keys{};
+    int first_pending_key = 0;
+    int pending_key_count = 0;
     bool app_active = true;        // some window managers send no first focus event
 
     int mouse_x = 0;
@@ -139,6 +150,8 @@ void pump_messages();
 void pump_pending_messages();
 void present_and_pump();
 KeyCode read_key();
+// Forgets the key presses not taken yet (they were meant for another program's window).
+void clear_pending_keys();
 void wait_button_change();
 // Puts the mouse somewhere (a mode switch centres it), clamped to the screen.
 void set_mouse_position(int x, int y);

@@ -124,6 +124,7 @@ bool SdlBackend::next_event(Event& event) {
             // Held keys repeat as new presses, as the keyboard's own auto-repeat does.
             event.kind = e.type == SDL_KEYDOWN ? Event::Kind::key_down : Event::Kind::key_up;
             event.code = code;
+            event.repeat = e.key.repeat != 0;
             return true;
         }
         case SDL_TEXTINPUT: {

@@ -100,7 +100,8 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
 
     bool confirmed = false;
     for (;;) {
-        platform::present_and_pump();
+        // One pump a turn, in read_key: a key typed ahead is taken at once, without a sleep first.
+        platform::present_screen();
         const platform::KeyCode key = platform::read_key();
         const int code = static_cast<int>(key & 0xFF);
         if (code == key_escape) {

@@ -191,6 +191,27 @@ TEST_F(DefaultKeysTest, PaintbrushSizeKeysKeepDiscsAtOddSizes) {
     EXPECT_EQ(screen(7, display::menu_bar().menu_top + 9), colour::menu_colours().menu_black);
 }
 
+// Keys pressed faster than the main loop turns (a fast hand, key repeat) all arrive in one pump of
+// the window system's messages; each runs its action once.
+TEST_F(DefaultKeysTest, ShortcutsPressedWithinOnePumpEachRunOnce) {
+    start();
+    backend().press_key(platform::vk_control);
+    for (int i = 0; i < 3; ++i) {
+        backend().press_key(page_down);
+        backend().release_key(page_down);
+    }
+    backend().release_key(platform::vk_control);
+    for (int i = 0; i < 2; ++i) {
+        backend().press_key('Z');
+        backend().queue({platform::Event::Kind::character, 'z'});
+        backend().release_key('Z');
+    }
+    for (int turn = 0; turn < 10; ++turn) backend().end_batch();
+    run_until_script_ends();
+    EXPECT_EQ(editing().fore_colour, 18);
+    EXPECT_EQ(display::view().zoom, 6);
+}
+
 TEST_F(DefaultKeysTest, ZoomKeysStopAtTheEndsOfTheZoomList) {
     start();
     struct Case {

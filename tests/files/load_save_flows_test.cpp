@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -232,6 +233,31 @@ TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
         }
         s.quit_requested = false;
     }
+}
+
+// A fast typist or key repeat brings several keys into one pump of the window system's messages:
+// the name field takes every one of them, in order.
+TEST_F(FlowsTest, ANameTypedFasterThanTheFieldReadsKeysArrivesWhole) {
+    paint();
+    press_save();
+    click_selector(210, 75);
+    key(0x08);
+    key(0x08);
+    for (char c : std::string_view("walk1.gif")) {
+        const int code = c == '.' ? 0xBE : std::toupper(static_cast<unsigned char>(c));
+        backend().press_key(code);
+        backend().queue({platform::Event::Kind::character, c});
+        backend().release_key(code);
+    }
+    backend().press_key(key_return);
+    backend().release_key(key_return);
+    for (int turn = 0; turn < 20; ++turn) backend().end_batch();
+    then([&] {
+        EXPECT_FALSE(ui::windows().open);
+        EXPECT_EQ(core::editing().main_file_name, "WALK1.GIF");
+        EXPECT_TRUE(std::filesystem::exists(pictures().file("WALK1.GIF")));
+    });
+    run();
 }
 
 TEST_F(FlowsTest, ANameTypedInCapitalsFindsTheFileWrittenInSmallLetters) {
