@@ -125,11 +125,29 @@ void button_down(int button) {
     in.pending_releases &= static_cast<std::uint8_t>(~bit);
 }
 
+// A release that no poll has seen coming (a quick click, or moves since the last poll) is held
+// back one poll, so that the poll sees the button still down where it was let go: a stroke
+// reaches that point.
 void button_up(int button) {
     Input& in = input();
     const auto bit = static_cast<std::uint8_t>(1 << (button & 1));
-    if (in.unseen_presses & bit) in.pending_releases |= bit;
+    const bool moved = in.raw_mouse_x != in.mouse_x || in.raw_mouse_y != in.mouse_y;
+    if ((in.unseen_presses & bit) || ((in.raw_buttons & bit) && moved)) in.pending_releases |= bit;
     else in.raw_buttons &= static_cast<std::uint8_t>(~bit);
+}
+
+void move_mouse(int x, int y) {
+    Input& in = input();
+    in.raw_mouse_x = x;
+    in.raw_mouse_y = y;
+    clamp_raw_mouse();
+}
+
+// A button went down or was let go and no poll has seen it yet: a move now would take it away
+// from the point where it happened.
+bool button_change_unseen() {
+    const Input& in = input();
+    return in.unseen_presses != 0 || in.pending_releases != 0;
 }
 
 // The buttons as a poll reports them; releases held back for a quick click apply from now on.
@@ -157,9 +175,7 @@ void handle(const Event& e) {
             press->character = static_cast<char>(e.code);
         break;
     case Event::Kind::mouse_move:
-        in.raw_mouse_x = e.x;
-        in.raw_mouse_y = e.y;
-        clamp_raw_mouse();
+        move_mouse(e.x, e.y);
         break;
     case Event::Kind::button_down:
         button_down(e.code);
@@ -199,12 +215,26 @@ void handle(const Event& e) {
     }
 }
 
-// Handles the events waiting; true when there was any.
+// Handles the events waiting; true when there was any. A move that comes after a button change
+// no poll has seen waits for the next pump, so that the poll sees where the press or the release
+// happened: a stroke starts where the button went down and reaches where it was let go.
 bool handle_waiting_events(Backend& b) {
+    Input& in = input();
     bool processed = false;
+    if (in.move_waiting) {
+        in.move_waiting = false;
+        move_mouse(in.waiting_move_x, in.waiting_move_y);
+        processed = true;
+    }
     Event e;
     while (b.next_event(e)) {
         processed = true;
+        if (e.kind == Event::Kind::mouse_move && button_change_unseen()) {
+            in.move_waiting = true;
+            in.waiting_move_x = e.x;
+            in.waiting_move_y = e.y;
+            break;
+        }
         handle(e);
         e = Event{};
     }
@@ -298,12 +328,11 @@ void wait_button_change() {
         take_buttons();
         return;
     }
-    // A quick click whose release is still held back has already ended: the first take shows its
-    // press, the second the release.
-    const bool release_held_back = in.pending_releases != 0;
+    // A release held back for a poll has already happened: the first take shows the button still
+    // down, the second the release. The wait reports no position, so it waits for no poll.
     while (in.raw_buttons == at_entry && in.pending_releases == 0) pump_messages();
     take_buttons();
-    if (release_held_back) take_buttons();
+    if (in.mouse_buttons == at_entry) take_buttons();
 }
 
 void set_mouse_position(int x, int y) {

@@ -84,9 +84,13 @@ struct Input {
     int raw_mouse_y = 0;
     std::uint8_t raw_buttons = 0;  // bit 0 left, bit 1 right
     // A quick click must not vanish between two polls: a button pressed since the buttons were last
-    // taken stays down in raw_buttons until one poll has seen it, and its release waits here.
+    // taken stays down in raw_buttons until one poll has seen it, and its release waits here. So
+    // does a release after moves no poll has seen, so that a stroke reaches where it ended.
     std::uint8_t unseen_presses = 0;
     std::uint8_t pending_releases = 0;
+    // A move that came after such a press or release, kept for the next pump.
+    bool move_waiting = false;
+    int waiting_move_x = 0, waiting_move_y = 0;
     bool shift = false, ctrl = false, alt = false;
     bool altgr = false;            // counts as Ctrl and Alt together
     // Every key press waits here in order until a poll or read_key takes it, one at a time, so

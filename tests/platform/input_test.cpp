@@ -122,6 +122,45 @@ TEST_F(InputTest, AClickWithinOnePumpIsSeenDownByOnePollThenUp) {
     EXPECT_EQ(input().mouse_buttons, 0);
 }
 
+// What came since the last pump arrives together; a poll still sees the button down at the point
+// where it went down, and down at the point where it was let go, before later moves.
+TEST_F(InputTest, APollSeesThePressAndTheReleaseWhereTheyHappened) {
+    struct Seen {
+        int x, y, buttons;
+    };
+    const auto poll = [] {
+        poll_input();
+        return Seen{input().mouse_x, input().mouse_y, input().mouse_buttons};
+    };
+    const auto expect = [](Seen seen, Seen want, const char* what) {
+        EXPECT_EQ(seen.x, want.x) << what;
+        EXPECT_EQ(seen.y, want.y) << what;
+        EXPECT_EQ(seen.buttons, want.buttons) << what;
+    };
+    script().move_mouse(10, 10);
+    script().press_button(0);
+    script().move_mouse(20, 10);
+    script().move_mouse(30, 10);
+    script().end_batch();
+    expect(poll(), {10, 10, 1}, "the press");
+    expect(poll(), {30, 10, 1}, "the moves after it");
+    script().move_mouse(40, 12);
+    script().move_mouse(50, 14);
+    script().release_button(0);
+    script().move_mouse(60, 16);
+    script().end_batch();
+    expect(poll(), {50, 14, 1}, "the release, with the button still down");
+    expect(poll(), {60, 16, 0}, "after the release");
+    // A release where the last poll saw the button down is no news: it counts at once.
+    script().press_button(1);
+    script().end_batch();
+    expect(poll(), {60, 16, 2}, "a press that stays");
+    script().release_button(1);
+    script().move_mouse(70, 16);
+    script().end_batch();
+    expect(poll(), {70, 16, 0}, "a release without moves");
+}
+
 TEST_F(InputTest, AQuickClickReachesAButtonWaitingForItsRelease) {
     script().press_button(0);
     script().release_button(0);
