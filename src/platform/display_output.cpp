@@ -73,6 +73,7 @@ void release_display() {
     close_output();
     display_state.frame_buffer_storage.reset();
     display_state.frame_buffer = nullptr;
+    display_state.shown.reset();
     display_state.dirty_rows.clear();
 }
 
@@ -83,6 +84,7 @@ bool init_display(bool full_screen_setting) {
     d.frame_buffer_storage.reset(new (std::nothrow) std::uint8_t[size]());
     if (!d.frame_buffer_storage) return false;
     d.frame_buffer = d.frame_buffer_storage.get();
+    d.shown.reset(new (std::nothrow) std::uint8_t[size]);
     d.dirty_rows.assign(static_cast<std::size_t>(d.screen_height), DirtyRow{});
     d.full_refresh = rows_only;
     if (full_screen_setting) d.full_screen = true;  // an earlier switch to full screen is never undone here
@@ -180,13 +182,17 @@ void convert_rows(int x, int y, int width, int rows, std::uint8_t* destination, 
 void present_screen() {
     Display& d = display_state;
     if (!d.ready || !installed_backend) return;
-    bool any = d.full_refresh == full_refresh_pending;
-    if (!any) {
-        for (const DirtyRow& row : d.dirty_rows) {
-            if (row.width != 0) {
+    const std::size_t row_bytes = static_cast<std::size_t>(d.screen_width);
+    const bool full = d.full_refresh == full_refresh_pending;
+    // A row drawn back as the output shows it is clean again: an idle program shows nothing.
+    bool any = full;
+    if (!full) {
+        for (std::size_t row = 0; row < d.dirty_rows.size(); ++row) {
+            if (d.dirty_rows[row].width == 0) continue;
+            if (d.shown && std::memcmp(d.frame_buffer + row * row_bytes, d.shown.get() + row * row_bytes, row_bytes) == 0)
+                d.dirty_rows[row] = DirtyRow{};
+            else
                 any = true;
-                break;
-            }
         }
     }
     if (!any) return;
@@ -194,8 +200,9 @@ void present_screen() {
     std::uint8_t* surface = installed_backend->lock_surface(pitch);
     if (!surface) return;  // the rows stay pending for the next present
     int first_changed = d.screen_height, last_changed = -1;
-    if (d.full_refresh == full_refresh_pending) {
+    if (full) {
         convert_rows(0, 0, d.screen_width, d.screen_height, surface, pitch);
+        if (d.shown) std::memcpy(d.shown.get(), d.frame_buffer, row_bytes * static_cast<std::size_t>(d.screen_height));
         first_changed = 0;
         last_changed = d.screen_height - 1;
     } else {
@@ -210,6 +217,10 @@ void present_screen() {
             int end = row + 1;
             while (end < height && d.dirty_rows[end].width == run.width) ++end;
             convert_rows(run.first_column, row, run.width, end - row, surface, pitch);
+            if (d.shown) {
+                const std::size_t offset = static_cast<std::size_t>(row) * row_bytes;
+                std::memcpy(d.shown.get() + offset, d.frame_buffer + offset, static_cast<std::size_t>(end - row) * row_bytes);
+            }
             first_changed = std::min(first_changed, row);
             last_changed = std::max(last_changed, end - 1);
             row = end;

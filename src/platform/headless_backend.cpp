@@ -64,7 +64,7 @@ void HeadlessBackend::desktop_size(int& width, int& height) {
 }
 
 std::uint8_t* HeadlessBackend::lock_surface(int& pitch) {
-    if (!output_open) return nullptr;
+    if (!output_open || fail_lock) return nullptr;
     pitch = surface_pitch;
     return surface.data();
 }

@@ -42,6 +42,7 @@ public:
     int desktop_width = 1920, desktop_height = 1080;
     int surface_depth = 32;
     bool fail_open = false;
+    bool fail_lock = false;      // the surface cannot be written for now
     bool output_open = false;
     bool output_full_screen = false;
     bool system_pointer_shown = true;

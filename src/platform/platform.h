@@ -54,6 +54,11 @@ struct Display {
     std::unique_ptr<std::uint8_t[]> frame_buffer_storage;
     std::uint8_t* frame_buffer = nullptr;  // screen_width * screen_height palette indices
 
+    // What the output shows, as palette indices: rows drawn again as they were (the cursor hidden
+    // and shown at the same place, a status text written again) are not shown again. Null when it
+    // could not be had; every dirty row is then shown.
+    std::unique_ptr<std::uint8_t[]> shown;
+
     bool ready = false;        // the output exists; every output operation does nothing without it
     bool full_screen = false;
     int output_depth = 32;     // 8, 15, 16 or 32 bits per pixel of the output surface

@@ -8,6 +8,7 @@
 #include "display/video_modes.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "ui/keyboard_shortcuts.h"
 
@@ -40,6 +41,34 @@ TEST_F(ProgramTest, StartsInA640By480WindowWithAClearedPageAndFreehandSelected) 
     EXPECT_EQ(display::menu_bar().menu_top, 436);
     EXPECT_EQ(platform::input().mouse_x, 320);
     EXPECT_EQ(platform::input().mouse_y, 240);
+}
+
+// Every poll hides and shows the cursor and the loop writes the status line again; a program with
+// the mouse still changes no pixel of the screen, and the output is left alone.
+TEST_F(ProgramTest, AnIdleProgramShowsNothingNewWhereverTheMouseRests) {
+    start();
+    struct Place {
+        const char* name;
+        testing::Point at;
+    };
+    const Place places[] = {{"over the picture", {320, 200}},
+                            {"over a menu button", testing::button_point(freehand_button)},
+                            {"over the palette strip", {300, 460}},
+                            {"over the status line", {100, 474}}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        int shows = 0;
+        backend().move_mouse(place.at.first, place.at.second);
+        for (int i = 0; i < 3; ++i) backend().end_batch();
+        backend().queue_call([&] { shows = backend().shows; });
+        for (int i = 0; i < 50; ++i) backend().end_batch();
+        backend().queue_call([&] { EXPECT_EQ(backend().shows, shows) << "presents while idle"; });
+        backend().move_mouse(place.at.first + 1, place.at.second);
+        backend().end_batch();
+        backend().queue_call([&] { EXPECT_GT(backend().shows, shows) << "the cursor moved"; });
+        run_until_script_ends();
+        editing().quit_requested = false;
+    }
 }
 
 TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {

@@ -70,6 +70,59 @@ TEST_F(DisplayOutputTest, PresentConvertsOnlyDirtyRowsAndLeavesNothingPending) {
     EXPECT_EQ(out.shows, shows);
 }
 
+// The cursor hidden and shown again at the same place, a status text written again: rows are
+// reported changed that show what the output shows already, and showing them again is wasted work.
+TEST_F(DisplayOutputTest, OnlyRowsWhosePixelsChangedSinceTheLastPresentAreShown) {
+    open(16, 8);
+    const HeadlessBackend& out = session.backend();
+    const int shows = out.shows;
+    mark_rows_dirty(0, 2, 16, 3);
+    present_screen();
+    EXPECT_EQ(out.shows, shows) << "nothing changed";
+    EXPECT_FALSE(any_row_pending());
+
+    frame_buffer_row(3)[5] = 4;
+    mark_rows_dirty(0, 2, 16, 3);
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 1);
+    EXPECT_EQ(out.last_show_first, 3);
+    EXPECT_EQ(out.last_show_rows, 1);
+
+    frame_buffer_row(3)[5] = 0;  // drawn back: that is a change from what is shown
+    mark_rows_dirty(0, 3, 16, 1);
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 2);
+    EXPECT_EQ(out.surface_pixel(5, 3), 0u);
+
+    frame_buffer_row(6)[0] = 4;  // changed and drawn back between two presents
+    frame_buffer_row(6)[0] = 0;
+    mark_rows_dirty(0, 6, 16, 1);
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 2);
+
+    mark_rows_dirty(0, 0, 16, 8);  // the whole screen, as after an expose, is always shown
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 3);
+}
+
+TEST_F(DisplayOutputTest, ARowThatCouldNotBeShownIsShownAtTheNextPresent) {
+    open(16, 8);
+    HeadlessBackend& out = session.backend();
+    PaletteColours palette{};
+    palette[4] = {1, 2, 3};
+    set_palette(palette);
+    present_screen();
+    out.fail_lock = true;
+    frame_buffer_row(5)[1] = 4;
+    mark_rows_dirty(0, 5, 16, 1);
+    present_screen();
+    EXPECT_TRUE(any_row_pending());
+    out.fail_lock = false;
+    present_screen();
+    EXPECT_EQ(out.surface_pixel(1, 5), 0x010203u);
+    EXPECT_FALSE(any_row_pending());
+}
+
 TEST_F(DisplayOutputTest, ChangingOnePaletteEntryRedrawsTheWholeScreen) {
     open(8, 4);
     frame_buffer_row(2)[3] = 9;
