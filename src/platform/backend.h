@@ -44,6 +44,8 @@ public:
     // a desktop-sized window showing it scaled. Reports the surface depth. False on failure.
     virtual bool open_output(int width, int height, bool full_screen, int& depth) = 0;
     virtual void close_output() = 0;
+    // Why the output could not be opened, for the user.
+    virtual std::string output_error() const { return "the window system refused it"; }
     // The desktop's size, which decides which screen modes are offered.
     virtual void desktop_size(int& width, int& height) = 0;
     // The surface the frame buffer is converted into, or null when it cannot be written now.

@@ -34,7 +34,8 @@ void close_output() {
     display_state.ready = false;
 }
 
-// Creates the output; a full-screen failure falls back to a window once.
+// Creates the output; a full-screen failure falls back to a window once, and a program that
+// cannot open its window ends.
 void setup_output() {
     Display& d = display_state;
     if (!installed_backend) return;
@@ -44,6 +45,7 @@ void setup_output() {
         d.full_screen = false;
         d.ready = installed_backend->open_output(d.screen_width, d.screen_height, false, depth);
     }
+    if (!d.ready) end_without_window(installed_backend->output_error());
     d.output_depth = depth;
     // While the program is active its own cursor stands in for the system pointer.
     if (d.ready) installed_backend->show_system_pointer(!input_state.app_active);

@@ -58,6 +58,7 @@ public:
 
     bool open_output(int width, int height, bool full_screen, int& depth) override;
     void close_output() override;
+    std::string output_error() const override { return "the test's output fails to open"; }
     void desktop_size(int& width, int& height) override;
     std::uint8_t* lock_surface(int& pitch) override;
     void unlock_and_show(int first_row, int rows) override;

@@ -183,5 +183,8 @@ std::string data_directory();
 inline constexpr const char* skin_file_name = "Skin/Default.png";
 // Ends the process at once, as a quit message from the window system does.
 [[noreturn]] void end_process(int code);
+// Ends the program when it has no window to show itself in, saying why on standard error: a
+// program that cannot be seen cannot be used, and would otherwise wait for input for ever.
+[[noreturn]] void end_without_window(const std::string& reason);
 
 }  // namespace kelvra::platform

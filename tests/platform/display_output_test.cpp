@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/child_process.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "support/temp_directory.h"
 
 namespace kelvra::platform {
 namespace {
@@ -155,16 +159,51 @@ TEST_F(DisplayOutputTest, SixteenBitOutputGetsTheLowHalfOfTheTableWord) {
     EXPECT_EQ(pixel, static_cast<std::uint16_t>(display().table16[7]));
 }
 
-TEST_F(DisplayOutputTest, AFailedOutputLeavesTheDisplayNotReadyAndOutputDoesNothing) {
-    session.backend().fail_open = true;
-    display().screen_width = 8;
-    display().screen_height = 8;
-    ASSERT_TRUE(init_display(true));  // the frame buffer exists even without an output
-    EXPECT_FALSE(display().ready);
-    EXPECT_FALSE(display().full_screen);  // the full-screen failure fell back to a window once
+TEST_F(DisplayOutputTest, NoOutputBeforeTheDisplayIsMadeShowsNothing) {
     mark_rows_dirty(0, 1, 8, 1);
     present_screen();
+    EXPECT_FALSE(display().ready);
     EXPECT_EQ(session.backend().shows, 0);
+}
+
+// A program that cannot be seen cannot be used: rather than wait for input for ever, it ends,
+// saying why, after the full-screen failure fell back to a window once.
+TEST_F(DisplayOutputTest, AWindowThatCannotBeOpenedEndsTheProgramSayingWhy) {
+    EXPECT_EXIT(
+        {
+            session.backend().fail_open = true;
+            display().screen_width = 8;
+            display().screen_height = 8;
+            init_display(true);
+        },
+        ::testing::ExitedWithCode(1), "kelvra: cannot open the window: the test's output fails to open");
+}
+
+// The real program, started where no display can be reached: SDL falls back to drivers that show
+// nothing, and the program ran unseen for ever.
+TEST(ProgramWithoutADisplay, SaysWhyOnStandardErrorAndEndsWithAFailure) {
+    struct Case {
+        const char* display;  // nullptr: DISPLAY not set
+        const char* reason;
+    };
+    const Case cases[] = {{nullptr, "no display is named (DISPLAY is not set)"},
+                          {":9999", "the display \":9999\" cannot be reached"}};
+    testing::TempDirectory home;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+        std::vector<std::string> command{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR",
+                                         "-u", "SDL_VIDEODRIVER", "HOME=" + home.path().string(),
+                                         "XDG_CONFIG_HOME=" + home.file("config"), "ASAN_OPTIONS=detect_leaks=0"};
+        if (c.display) command.push_back(std::string("DISPLAY=") + c.display);
+        // The program's standard error, which run_program does not collect, goes to its output.
+        const std::vector<std::string> shell{"sh", "-c", "exec \"$@\" 2>&1", "sh"};
+        command.insert(command.begin(), shell.begin(), shell.end());
+        command.insert(command.end(), {"timeout", "30", KELVRA_PROGRAM});
+        std::string printed;
+        EXPECT_EQ(run_program(command, printed), 1) << printed;
+        EXPECT_NE(printed.find(std::string("kelvra: cannot open the window: ") + c.reason), std::string::npos)
+            << printed;
+    }
 }
 
 }  // namespace
