@@ -142,8 +142,21 @@ std::string fit(std::string text, int width) {
 }
 
 void clear_status_area() {
+    display::menu_bar().status_message_shown = false;
     display::fill_block(18, display::menu_bar().status_row, display::status_area_width(), 8,
                         colour::menu_colours().menu_light);
+}
+
+// Tells the user that the window system kept the program in a window of the mode's size. The
+// message waits for the mouse to be over the picture, where no hover text takes its place.
+void report_full_screen_refusal() {
+    if (!display::menu_bar().menu_visible || !display::mouse_over_picture() || !platform::take_full_screen_refusal())
+        return;
+    display::hide_cursor_and_preview();
+    display::show_status_message(full_screen_refused_message);
+    display::show_cursor();
+    // The line holds the message now, not a hover text for the coordinates to replace.
+    loop_state.was_in_menu = false;
 }
 
 void show_hover_text(int hovered) {
@@ -231,7 +244,9 @@ void handle_menu_mouse() {
 }
 
 void handle_picture_mouse() {
-    if (loop_state.was_in_menu && display::menu_bar().menu_visible) {
+    // A message in the status line stays until the mouse goes to the menu bar or a button goes down.
+    const bool message_ends = display::menu_bar().status_message_shown && platform::input().mouse_buttons != 0;
+    if ((loop_state.was_in_menu || message_ends) && display::menu_bar().menu_visible) {
         display::hide_cursor_and_preview();
         // A hover text may be longer than the template.
         clear_status_area();
@@ -363,6 +378,7 @@ void main_loop() {
         if (in_menu) handle_menu_mouse();
         else handle_picture_mouse();
         loop_state.was_in_menu = in_menu;
+        report_full_screen_refusal();
     } while (!s.quit_requested);
 }
 

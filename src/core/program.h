@@ -14,6 +14,9 @@ void main_loop();
 // Frees everything, releases the display and writes the settings; false when they could not be written.
 bool shut_down();
 
+// The status line's word when the window system did not grant full screen.
+inline constexpr const char* full_screen_refused_message = "Full screen not granted";
+
 // The hover text of a menu button: its name, followed on wide screens by its shortcuts.
 std::string button_hover_text(int button, bool wide_screen);
 // After a window closed: the next loop iteration takes the mouse as newly come to the menu bar,

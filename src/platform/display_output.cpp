@@ -43,6 +43,8 @@ void setup_output() {
     d.ready = installed_backend->open_output(d.screen_width, d.screen_height, d.full_screen, depth);
     if (!d.ready && d.full_screen) {
         d.full_screen = false;
+        d.full_screen_refused = true;
+        d.refusal_unreported = true;
         d.ready = installed_backend->open_output(d.screen_width, d.screen_height, false, depth);
     }
     if (!d.ready) end_without_window(installed_backend->output_error());
@@ -89,7 +91,8 @@ bool init_display(bool full_screen_setting) {
     d.shown.reset(new (std::nothrow) std::uint8_t[size]);
     d.dirty_rows.assign(static_cast<std::size_t>(d.screen_height), DirtyRow{});
     d.full_refresh = rows_only;
-    if (full_screen_setting) d.full_screen = true;  // an earlier switch to full screen is never undone here
+    // An earlier switch to full screen is never undone here, and one refused is not asked again.
+    if (full_screen_setting && !d.full_screen_refused) d.full_screen = true;
     setup_output();
     // Every palette entry reaches the new output's tables; the caller loads the palette next.
     d.full_refresh = full_refresh_pending;
@@ -100,9 +103,16 @@ void toggle_full_screen() {
     Display& d = display_state;
     close_output();
     d.full_screen = !d.full_screen;
+    if (d.full_screen) d.full_screen_refused = false;  // asked for anew
     setup_output();
     d.full_refresh = full_refresh_pending;
     present_screen();
+}
+
+bool take_full_screen_refusal() {
+    const bool refused = display_state.refusal_unreported;
+    display_state.refusal_unreported = false;
+    return refused;
 }
 
 void set_palette(const PaletteColours& palette) {

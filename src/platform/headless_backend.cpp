@@ -47,6 +47,10 @@ std::uint32_t HeadlessBackend::surface_pixel(int x, int y) const {
 
 bool HeadlessBackend::open_output(int width, int height, bool full_screen, int& depth) {
     if (fail_open) return false;
+    if (full_screen) {
+        ++full_screen_requests;
+        if (refuse_full_screen) return false;
+    }
     const int bytes = surface_depth == 8 ? 1 : surface_depth == 32 ? 4 : 2;
     surface_pitch = width * bytes;
     surface.assign(static_cast<std::size_t>(surface_pitch) * height, 0);

@@ -42,6 +42,8 @@ public:
     int desktop_width = 1920, desktop_height = 1080;
     int surface_depth = 32;
     bool fail_open = false;
+    bool refuse_full_screen = false;  // as X11 does without a window manager
+    int full_screen_requests = 0;
     bool fail_lock = false;      // the surface cannot be written for now
     bool output_open = false;
     bool output_full_screen = false;

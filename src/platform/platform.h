@@ -61,6 +61,10 @@ struct Display {
 
     bool ready = false;        // the output exists; every output operation does nothing without it
     bool full_screen = false;
+    // The window system did not grant full screen when it was last asked (there is no window
+    // manager, say): the program runs in a window, and a new screen mode does not ask again.
+    bool full_screen_refused = false;
+    bool refusal_unreported = false;  // the status line has not said so yet
     int output_depth = 32;     // 8, 15, 16 or 32 bits per pixel of the output surface
     int full_refresh = rows_only;
     std::vector<DirtyRow> dirty_rows;
@@ -143,6 +147,8 @@ Backend* backend();
 bool init_display(bool full_screen_setting);  // false: no frame buffer could be allocated
 void release_display();
 void toggle_full_screen();
+// Whether full screen was refused since the last call: the caller tells the user.
+bool take_full_screen_refusal();
 void set_palette(const PaletteColours& palette);
 void set_palette_entry(int index, int r, int g, int b);
 void mark_rows_dirty(int x, int y, int width, int height);

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_window_size.h"
 
 namespace kelvra::platform {
 
@@ -39,6 +40,20 @@ bool start_video() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Full screen counts as granted once the window system gave the window the size that SDL
+// believes it has: a window manager answers within a few frames, and without one no answer comes.
+bool full_screen_granted(SDL_Window* window) {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        int believed_width = 0, believed_height = 0, width = 0, height = 0;
+        SDL_GetWindowSize(window, &believed_width, &believed_height);
+        if (!window_system_size(window, width, height)) return true;
+        if (width == believed_width && height == believed_height) return true;
+        if (SDL_GetTicks() - start >= 500) return false;
+        SDL_Delay(10);
+    }
 }
 
 // SDL's own words ("x11 not available") do not tell the user what to mend.
@@ -94,6 +109,11 @@ bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth
     if (full_screen) {
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             return failed("full screen was refused");
+        if (!full_screen_granted(window_)) {
+            SDL_SetWindowFullscreen(window_, 0);
+            error_ = "the window system did not grant full screen";
+            return false;
+        }
     } else {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, width, height);

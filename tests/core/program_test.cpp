@@ -4,13 +4,16 @@
 #include "core/menu_buttons.h"
 #include "core/operation_engine.h"
 #include "core/program.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/mouse_script.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/window.h"
 
 namespace kelvra::core {
 namespace {
@@ -69,6 +72,81 @@ TEST_F(ProgramTest, AnIdleProgramShowsNothingNewWhereverTheMouseRests) {
         run_until_script_ends();
         editing().quit_requested = false;
     }
+}
+
+// Without a window manager an X server never grants full screen. The program then runs in a
+// window of the mode's size, says so in the status line, and does not ask again at every new
+// screen mode; Alt+Return asks again.
+TEST_F(ProgramTest, FullScreenThatIsNotGrantedGivesAWindowOfTheModesSizeAndSaysSo) {
+    testing::write_settings(program_folder(), "[MISCELLANEOUS]\nFullScreen=yes\nOpening_message=no\n");
+    backend().refuse_full_screen = true;
+    start();
+    const platform::Display& d = platform::display();
+    EXPECT_FALSE(d.full_screen);
+    EXPECT_TRUE(d.ready);
+    EXPECT_TRUE(backend().output_open);
+    EXPECT_FALSE(backend().output_full_screen);
+    EXPECT_EQ(backend().full_screen_requests, 1);
+    EXPECT_EQ(d.screen_width, 640);
+    const auto status_shows = [](const char* text) {
+        display::hide_cursor_and_preview();
+        EXPECT_TRUE(testing::status_area_shows(text));
+        display::show_cursor();
+    };
+    const auto alt_return = [this] {
+        backend().press_key(platform::vk_menu);
+        backend().type_key(platform::vk_return);
+        backend().release_key(platform::vk_menu);
+        backend().end_batch();
+    };
+    backend().end_batch();
+    backend().queue_call([&] { status_shows(full_screen_refused_message); });
+    backend().move_mouse(100, 120);
+    backend().end_batch();
+    backend().queue_call([&] { status_shows(full_screen_refused_message); });
+    backend().move_mouse(testing::button_point(freehand_button).first, testing::button_point(freehand_button).second);
+    backend().end_batch();
+    backend().move_mouse(100, 120);
+    backend().end_batch();
+    backend().queue_call([&] { status_shows("X: 100   Y: 120"); });
+    alt_return();
+    backend().end_batch();
+    backend().queue_call([&] {
+        EXPECT_EQ(backend().full_screen_requests, 2);
+        EXPECT_FALSE(d.full_screen);
+        status_shows(full_screen_refused_message);
+    });
+    backend().press_button(0);  // a stroke writes the coordinates again
+    backend().end_batch();
+    backend().release_button(0);
+    backend().end_batch();
+    backend().queue_call([&] { status_shows("X: 100   Y: 120"); });
+    // Asked from inside a window opened from the menu bar, it is said once the window is closed.
+    testing::click_menu_button(backend(), save_button);
+    alt_return();
+    backend().type_key(0x1B);
+    backend().move_mouse(100, 120);
+    for (int i = 0; i < 3; ++i) backend().end_batch();
+    backend().queue_call([&] {
+        EXPECT_EQ(backend().full_screen_requests, 3);
+        EXPECT_FALSE(ui::windows().open);
+        status_shows(full_screen_refused_message);
+    });
+    run_until_script_ends();
+    editing().quit_requested = false;
+
+    ASSERT_TRUE(display::switch_video_mode(0));
+    EXPECT_EQ(backend().full_screen_requests, 3) << "a new mode asks no more";
+    EXPECT_FALSE(platform::take_full_screen_refusal());
+    EXPECT_EQ(d.screen_width, 320);
+
+    backend().refuse_full_screen = false;
+    alt_return();
+    backend().end_batch();
+    run_until_script_ends();
+    EXPECT_TRUE(d.full_screen);
+    EXPECT_TRUE(backend().output_full_screen);
+    EXPECT_FALSE(platform::take_full_screen_refusal());
 }
 
 TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
