@@ -64,6 +64,7 @@ void reset_platform() {
     display_state = Display{};
     input_state = Input{};
     hooks_state = Hooks{};
+    forget_termination_request();
 }
 
 void set_backend(Backend* backend) { installed_backend = backend; }

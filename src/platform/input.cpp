@@ -247,6 +247,7 @@ void pump(bool for_a_key) {
     if (!b) return;
     bool processed = false;
     for (;;) {
+        if (termination_requested()) end_process(0);
         if (handle_waiting_events(*b)) processed = true;
         const bool busy = processed || (for_a_key && input().pending_key_count > 0);
         if (!input().app_active || !busy) b->sleep_ms(20);
@@ -259,6 +260,7 @@ void pump(bool for_a_key) {
 void pump_messages() { pump(false); }
 
 void pump_pending_messages() {
+    if (termination_requested()) end_process(0);
     if (Backend* b = backend()) handle_waiting_events(*b);
     present_screen();
 }

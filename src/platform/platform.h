@@ -189,6 +189,12 @@ std::string data_directory();
 inline constexpr const char* skin_file_name = "Skin/Default.png";
 // Ends the process at once, as a quit message from the window system does.
 [[noreturn]] void end_process(int code);
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) then ask the program to end: what is under way
+// is finished (a save writes its file whole), and the next pump of messages, in any loop or wait,
+// ends the process.
+void catch_termination_signals();
+bool termination_requested();
+void forget_termination_request();  // tests
 // Ends the program when it has no window to show itself in, saying why on standard error: a
 // program that cannot be seen cannot be used, and would otherwise wait for input for ever.
 [[noreturn]] void end_without_window(const std::string& reason);

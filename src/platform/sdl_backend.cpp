@@ -1,10 +1,14 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
@@ -13,10 +17,6 @@
 namespace kelvra::platform {
 
 namespace {
-
-volatile std::sig_atomic_t quit_signal = 0;
-
-void on_quit_signal(int) { quit_signal = 1; }
 
 bool named(const char* variable) {
     const char* value = std::getenv(variable);
@@ -70,13 +70,9 @@ std::string why_video_failed() {
 }  // namespace
 
 SdlBackend::SdlBackend() {
-    // SIGINT and SIGTERM end the program as the system's quit message does.
+    // The termination signals end the program from its pumps, as the system's quit message does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action {};
-    action.sa_handler = on_quit_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    catch_termination_signals();
     // The close box asks the program, which decides; only signals end the process directly.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -168,10 +164,6 @@ void SdlBackend::unlock_and_show(int first_row, int rows) {
 }
 
 bool SdlBackend::next_event(Event& event) {
-    if (quit_signal) {
-        event = Event{Event::Kind::quit};
-        return true;
-    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         event = Event{};
@@ -256,9 +248,44 @@ void SdlBackend::set_title(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
+// The window system's box waits for its OK in a process of its own: a termination signal then
+// ends the program at once, and takes the box away, instead of waiting for the OK.
 void SdlBackend::message_box(const std::string& caption, const std::string& text) {
+    const std::string program = executable_path();
+    const pid_t child = program.empty() ? -1 : fork();
+    if (child == 0) {
+        setpgid(0, 0);  // the box's own process (SDL forks one) goes with it
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execl(program.c_str(), program.c_str(), message_box_option, caption.c_str(), text.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child > 0) {
+        setpgid(child, child);
+        int status = 0;
+        for (;;) {
+            const pid_t ended = waitpid(child, &status, WNOHANG);
+            if (ended == child || (ended < 0 && errno != EINTR)) break;
+            if (termination_requested()) {
+                kill(-child, SIGKILL);
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                end_process(0);
+            }
+            SDL_Delay(20);
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    }
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) != 0)
         SDL_Log("%s: %s", caption.c_str(), text.c_str());
+}
+
+int show_message_box_alone(const char* caption, const char* text) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(0) != 0 || !start_video()) return 1;
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    SDL_Quit();
+    return shown == 0 ? 0 : 1;
 }
 
 void SdlBackend::show_system_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }

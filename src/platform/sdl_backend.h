@@ -14,6 +14,11 @@ struct SDL_Texture;
 
 namespace kelvra::platform {
 
+// The program run with this option and a caption and a text shows the window system's message
+// box alone, for a program that must not wait in it (see message_box).
+inline constexpr const char* message_box_option = "--show-message-box";
+int show_message_box_alone(const char* caption, const char* text);
+
 class SdlBackend : public Backend {
 public:
     SdlBackend();

@@ -260,6 +260,37 @@ TEST_F(FlowsTest, ANameTypedFasterThanTheFieldReadsKeysArrivesWhole) {
     run();
 }
 
+// The terminal closed while a save is under way: the save is finished, file whole and no
+// temporary file left, and the program ends at its next pump, with the status of a quit.
+TEST_F(FlowsTest, ASaveUnderWayWhenTheTerminalClosesIsFinishedBeforeTheProgramEnds) {
+    struct sigaction saved {};
+    sigaction(SIGHUP, nullptr, &saved);
+    EXPECT_EXIT(
+        {
+            platform::catch_termination_signals();
+            paint();
+            press_save();
+            click_selector(210, 75);
+            key(0x08);
+            key(0x08);
+            type("hup");
+            backend().press_key(key_return);
+            backend().queue_call([] { std::raise(SIGHUP); });
+            backend().release_key(key_return);
+            for (int turn = 0; turn < 10; ++turn) backend().end_batch();
+            run();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    sigaction(SIGHUP, &saved, nullptr);
+    const testing::DecodedImage saved_picture = testing::read_png_file(pictures().file("HUP.png"));
+    EXPECT_EQ(saved_picture.width, 640);
+    EXPECT_EQ(saved_picture.height, 480);
+    EXPECT_EQ(saved_picture.samples[641], 6);
+    for (const auto& entry : std::filesystem::directory_iterator(pictures().path()))
+        EXPECT_EQ(entry.path().filename(), "HUP.png") << "left behind";
+}
+
 TEST_F(FlowsTest, ANameTypedInCapitalsFindsTheFileWrittenInSmallLetters) {
     write_picture("walk.png", 32, 16, {9});
     press_load();
