@@ -202,7 +202,8 @@ void present_screen() {
     if (!full) {
         for (std::size_t row = 0; row < d.dirty_rows.size(); ++row) {
             if (d.dirty_rows[row].width == 0) continue;
-            if (d.shown && std::memcmp(d.frame_buffer + row * row_bytes, d.shown.get() + row * row_bytes, row_bytes) == 0)
+            const std::size_t offset = row * row_bytes;
+            if (d.shown && std::memcmp(d.frame_buffer + offset, d.shown.get() + offset, row_bytes) == 0)
                 d.dirty_rows[row] = DirtyRow{};
             else
                 any = true;
@@ -232,7 +233,8 @@ void present_screen() {
             convert_rows(run.first_column, row, run.width, end - row, surface, pitch);
             if (d.shown) {
                 const std::size_t offset = static_cast<std::size_t>(row) * row_bytes;
-                std::memcpy(d.shown.get() + offset, d.frame_buffer + offset, static_cast<std::size_t>(end - row) * row_bytes);
+                std::memcpy(d.shown.get() + offset, d.frame_buffer + offset,
+                            static_cast<std::size_t>(end - row) * row_bytes);
             }
             first_changed = std::min(first_changed, row);
             last_changed = std::max(last_changed, end - 1);

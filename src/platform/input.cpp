@@ -44,11 +44,15 @@ std::uint8_t click_key_buttons(KeyCode key) {
     return static_cast<std::uint8_t>((matches(keys, 4, key) ? 1 : 0) | (matches(keys, 5, key) ? 2 : 0));
 }
 
-PendingKey* newest_pending_key() {
+// The waiting key press n places after the oldest one (the ring's slot).
+PendingKey& pending_key(int n) {
     Input& in = input();
-    if (in.pending_key_count == 0) return nullptr;
-    return &in.pending_keys[static_cast<std::size_t>((in.first_pending_key + in.pending_key_count - 1) %
-                                                     pending_key_capacity)];
+    return in.pending_keys[static_cast<std::size_t>((in.first_pending_key + n) % pending_key_capacity)];
+}
+
+PendingKey* newest_pending_key() {
+    const int count = input().pending_key_count;
+    return count == 0 ? nullptr : &pending_key(count - 1);
 }
 
 void queue_key(KeyCode code, bool repeat = false) {
@@ -58,15 +62,14 @@ void queue_key(KeyCode code, bool repeat = false) {
     const PendingKey* newest = newest_pending_key();
     if (repeat && newest && newest->code == code && !newest->released) return;
     if (in.pending_key_count == pending_key_capacity) return;
-    in.pending_keys[static_cast<std::size_t>((in.first_pending_key + in.pending_key_count) % pending_key_capacity)] =
-        PendingKey{code, 0, false};
+    pending_key(in.pending_key_count) = PendingKey{code, 0, false};
     ++in.pending_key_count;
 }
 
 bool take_pending_key(PendingKey& key) {
     Input& in = input();
     if (in.pending_key_count == 0) return false;
-    key = in.pending_keys[static_cast<std::size_t>(in.first_pending_key)];
+    key = pending_key(0);
     in.first_pending_key = (in.first_pending_key + 1) % pending_key_capacity;
     --in.pending_key_count;
     return true;
@@ -74,10 +77,8 @@ bool take_pending_key(PendingKey& key) {
 
 // The latest press of a key (by its code, whatever the modifiers) that still waits and is held.
 PendingKey* waiting_press_of(KeyCode code) {
-    Input& in = input();
-    for (int i = in.pending_key_count - 1; i >= 0; --i) {
-        PendingKey& key =
-            in.pending_keys[static_cast<std::size_t>((in.first_pending_key + i) % pending_key_capacity)];
+    for (int n = input().pending_key_count - 1; n >= 0; --n) {
+        PendingKey& key = pending_key(n);
         if ((key.code & 0xFF) == (code & 0xFF) && !key.released) return &key;
     }
     return nullptr;
@@ -229,7 +230,7 @@ bool handle_waiting_events(Backend& b) {
     Event e;
     while (b.next_event(e)) {
         processed = true;
-        if (e.kind == Event::Kind::mouse_move && button_change_unseen()) {
+        if (e.kind == Event::Kind::mouse_move && in.app_active && button_change_unseen()) {
             in.move_waiting = true;
             in.waiting_move_x = e.x;
             in.waiting_move_y = e.y;
