@@ -112,7 +112,7 @@ bool load_skin() {
     io.custom_sink = previous_sink;
     if (error != files::file_ok) {
         // The interface stays empty but the program runs.
-        platform::signal_error();
+        platform::signal_error("The skin " + skin_path() + " cannot be read: " + files::unreadable_cause(skin_path()));
         return false;
     }
     core::editing().default_palette = core::editing().main_palette;

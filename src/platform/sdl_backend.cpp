@@ -1,14 +1,9 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
@@ -246,46 +241,6 @@ std::uint32_t SdlBackend::ticks_ms() { return SDL_GetTicks(); }
 void SdlBackend::set_title(const std::string& title) {
     title_ = title;
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
-}
-
-// The window system's box waits for its OK in a process of its own: a termination signal then
-// ends the program at once, and takes the box away, instead of waiting for the OK.
-void SdlBackend::message_box(const std::string& caption, const std::string& text) {
-    const std::string program = executable_path();
-    const pid_t child = program.empty() ? -1 : fork();
-    if (child == 0) {
-        setpgid(0, 0);  // the box's own process (SDL forks one) goes with it
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        execl(program.c_str(), program.c_str(), message_box_option, caption.c_str(), text.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child > 0) {
-        setpgid(child, child);
-        int status = 0;
-        for (;;) {
-            const pid_t ended = waitpid(child, &status, WNOHANG);
-            if (ended == child || (ended < 0 && errno != EINTR)) break;
-            if (termination_requested()) {
-                kill(-child, SIGKILL);
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                end_process(0);
-            }
-            SDL_Delay(20);
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-    }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) != 0)
-        SDL_Log("%s: %s", caption.c_str(), text.c_str());
-}
-
-int show_message_box_alone(const char* caption, const char* text) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(0) != 0 || !start_video()) return 1;
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
-    SDL_Quit();
-    return shown == 0 ? 0 : 1;
 }
 
 void SdlBackend::show_system_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }

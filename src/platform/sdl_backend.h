@@ -14,11 +14,6 @@ struct SDL_Texture;
 
 namespace kelvra::platform {
 
-// The program run with this option and a caption and a text shows the window system's message
-// box alone, for a program that must not wait in it (see message_box).
-inline constexpr const char* message_box_option = "--show-message-box";
-int show_message_box_alone(const char* caption, const char* text);
-
 class SdlBackend : public Backend {
 public:
     SdlBackend();
@@ -35,7 +30,6 @@ public:
     void sleep_ms(int ms) override;
     std::uint32_t ticks_ms() override;
     void set_title(const std::string& title) override;
-    void message_box(const std::string& caption, const std::string& text) override;
     void raise_window() override;
     void show_system_pointer(bool shown) override;
 

@@ -34,14 +34,15 @@ bool write_setting_bool(std::string_view section, std::string_view key, const st
 bool write_setting_int(std::string_view section, std::string_view key, const std::string& path, int value);
 bool write_setting_rgb(std::string_view section, std::string_view key, const std::string& path, int rgb);
 // Writes the pending text to its file: a new file beside it is renamed over the old one only when
-// it was written completely, so a failure never leaves a cut file. False on failure.
-bool flush_setting_file();
+// it was written completely, so a failure never leaves a cut file. False on failure, with the
+// reason in `cause` when one is given.
+bool flush_setting_file(std::string* cause = nullptr);
 // Forgets both cached texts (tests, and before a reload).
 void reset_setting_cache();
 
 // Writes `text` to `path` through a temporary file beside the file itself (a symbolic link is
 // followed and kept), keeping the file's mode. A file that is not writable or is marked read-only
-// is refused and left as it is. False on failure.
-bool write_file_atomically(const std::string& path, std::string_view text);
+// is refused and left as it is. False on failure, with the reason in `cause` when one is given.
+bool write_file_atomically(const std::string& path, std::string_view text, std::string* cause = nullptr);
 
 }  // namespace kelvra::settings

@@ -1,10 +1,6 @@
 #include "ui/keyboard_file.h"
 
-#include <sys/stat.h>
-
-#include "platform/platform.h"
 #include "settings/ini_file.h"
-#include "settings/settings.h"
 #include "ui/keyboard_shortcuts.h"
 
 namespace kelvra::ui {
@@ -13,17 +9,6 @@ namespace {
 
 // The longest text a key of the file may hold is one less than this.
 constexpr std::size_t text_buffer_size = 4096;
-
-bool file_exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-std::string reading_path() {
-    const std::string path = keyboard_file_path();
-    const std::string shipped = platform::data_directory() + keyboard_file_name;
-    return !file_exists(path) && file_exists(shipped) ? shipped : path;
-}
 
 std::string read_text(const char* section, const char* key, const std::string& path) {
     std::string value;
@@ -36,7 +21,7 @@ std::string read_text(const char* section, const char* key, const std::string& p
 std::string keyboard_file_path() { return settings::settings_directory() + keyboard_file_name; }
 
 void read_keyboard_file() {
-    const std::string path = reading_path();
+    const std::string path = settings::settings_file_to_read(keyboard_file_name);
     KeyboardShortcuts& k = keyboard_shortcuts();
     for (int row = 0; row < shortcut_row_count; ++row) {
         const char* section = section_of(shortcut_rows()[static_cast<std::size_t>(row)]);
@@ -49,8 +34,7 @@ void read_keyboard_file() {
     }
 }
 
-bool write_keyboard_file() {
-    const std::string path = keyboard_file_path();
+bool write_keyboard_file(const std::string& path) {
     bool ok = true;
     const KeyboardShortcuts& k = keyboard_shortcuts();
     for (int row = 0; row < shortcut_row_count; ++row) {

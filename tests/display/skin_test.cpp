@@ -41,9 +41,10 @@ std::uint8_t skin_pixel(int x, int y) {
 
 TEST_F(SkinTest, EveryAreaArrivesWhereTheLayoutPutsIt) {
     install(KELVRA_SKIN_PATH);
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(load_skin());
     const Skin& s = skin();
-    EXPECT_TRUE(session.backend().message_boxes.empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     for (int y = 0; y < menu_bitmap_height; ++y)
         for (int x = 0; x < menu_bitmap_width; ++x)
             ASSERT_EQ(s.menu_bitmap[static_cast<std::size_t>(y * menu_bitmap_width + x)], skin_pixel(x + 1, y + 1)) << x << "," << y;
@@ -129,10 +130,12 @@ TEST_F(SkinTest, EachPaintbrushMaskFollowsItsKindRule) {
     }
 }
 
-TEST_F(SkinTest, AMissingSkinShowsTheErrorAndLeavesAnEmptyInterface) {
+TEST_F(SkinTest, AMissingSkinIsToldOnStandardErrorAndLeavesAnEmptyInterface) {
+    // Without a skin there is no font to tell it in the window.
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(load_skin());
-    ASSERT_EQ(session.backend().message_boxes.size(), 1u);
-    EXPECT_EQ(session.backend().message_boxes[0].text, "Error");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kelvra: The skin " + folder.file("Skin/Default.png") + " cannot be read: it does not exist\n");
     EXPECT_EQ(skin().logo, nullptr);
     EXPECT_EQ(skin().menu_bitmap[100], 0);
 }
@@ -155,12 +158,12 @@ using testing::ProgramTest;
 
 TEST_F(ProgramTest, WithoutASkinTheProgramStillStartsAndRuns) {
     std::filesystem::remove(program_folder().path() / "Skin" / "Default.png");
+    ::testing::internal::CaptureStderr();
     start();
     backend().move_mouse(100, 470);
     backend().end_batch();
     run_until_script_ends();
-    ASSERT_FALSE(backend().message_boxes.empty());
-    EXPECT_EQ(backend().message_boxes[0].text, "Error");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot be read: it does not exist"), std::string::npos);
 }
 
 }  // namespace

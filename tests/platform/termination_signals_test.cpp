@@ -78,6 +78,8 @@ TEST_F(EndingFromAnyWait, TheMainLoopAMessageBoxAButtonHeldAFieldAndADelayEndAtT
     const Case cases[] = {
         {"the main loop", SIGTERM, nullptr, [this] { run_until_script_ends(); }},
         {"a message box waiting for its OK", SIGINT, nullptr, [] { ui::warn("Picture saved"); }},
+        {"an error box waiting for its OK", SIGHUP, nullptr,
+         [] { signal_error("walk.gif cannot be saved: the disk is full"); }},
         {"a wait for the button's release", SIGHUP,
          [this] {
              backend().press_button(0);
