@@ -105,7 +105,6 @@ void install_platform_hooks() {
     display::cursor().invert_point = drawing::point_invert;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
-    h.quit_key = ui::quit_program_key;
     h.load_dropped_file = files::queue_dropped_file;
     settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
     // Each page kind has its view; both snap to the grid.
@@ -212,6 +211,17 @@ void handle_key(platform::KeyCode key) {
         draw_button(drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
         display::show_cursor();
     }
+}
+
+// The close box asks to quit as the Quit button does; true when it was clicked. Further clicks on
+// it while the question is open are answered by that question.
+bool handle_close_request() {
+    platform::Input& in = platform::input();
+    if (!in.close_requested) return false;
+    in.close_requested = false;
+    press_button(quit_button, 1);
+    in.close_requested = false;
+    return true;
 }
 
 void handle_menu_mouse() {
@@ -358,6 +368,8 @@ void main_loop() {
         platform::poll_input();
         files::load_queued_dropped_file();
         const platform::Input& in = platform::input();
+        // Once the user has agreed to quit, nothing else of this poll is done.
+        if (handle_close_request() && s.quit_requested) break;
         if (in.key_event != 0) handle_key(in.key_event);
         const bool in_menu = !display::mouse_over_picture();
         if (in_menu) handle_menu_mouse();
@@ -380,6 +392,7 @@ int program_main(const std::string& picture) {
     if (!picture.empty()) files::load_start_up_picture(picture);
     if (settings::settings().opening_message) ui::title_window();
     display::skin().logo.reset();
+    ui::show_file_notices();
     main_loop();
     shut_down();
     return 0;

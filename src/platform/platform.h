@@ -86,6 +86,9 @@ struct Input {
     KeyCode deferred_release = 0;
     char latch_char = 0;           // the character typed with the latched key press, 0 when none
     bool app_active = true;        // some window managers send no first focus event
+    // The window's close box was clicked: the main loop asks to quit, whatever keys are bound.
+    // It is never a key, so no window reading keys takes it for one.
+    bool close_requested = false;
 
     int mouse_x = 0;
     int mouse_y = 0;
@@ -101,7 +104,6 @@ struct Hooks {
     void (*update_paintbrush_position)() = nullptr;  // picture point under the mouse
     void (*constrain_mouse)(int& x, int& y) = nullptr;  // keeps a running operation in its view
     const KeyCode* movement_shortcuts = nullptr;     // six keys: up, down, left, right, left click, right click
-    KeyCode (*quit_key)() = nullptr;                 // key bound to quitting, 0 when none
     void (*load_dropped_file)(const std::string& path) = nullptr;
 };
 

@@ -1,10 +1,12 @@
 #include "ui/message_boxes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "colour/menu_colours.h"
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
+#include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -45,22 +47,40 @@ void notice(int width, std::string_view title, std::initializer_list<TextLine> l
     close_window();
 }
 
-// The box of confirm and warn: the text centred above the buttons.
-int open_message_box(std::string_view title, std::string_view text) {
-    const int length = static_cast<int>(text.size());
-    const int width = std::max(8 * length + 20, 120);
-    open_window(width, 60, title);
+// The box of confirm and warn: the text centred above the buttons, a line for each "\n" in it, each
+// cut to what the screen can show. Returns the box's width and sets the row of its buttons.
+int open_message_box(std::string_view title, std::string_view text, int& button_y) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    const std::size_t fits = static_cast<std::size_t>(std::max(platform::display().screen_width - 20, 0) / 8);
+    std::size_t longest = 0;
+    for (std::string_view& line : lines) {
+        line = line.substr(0, fits);
+        longest = std::max(longest, line.size());
+    }
+    const int width = std::max(8 * static_cast<int>(longest) + 20, 120);
+    const int more = 8 * (static_cast<int>(lines.size()) - 1);
+    open_window(width, 60 + more, title);
     const auto& c = colour::menu_colours();
-    window_text(width / 2 - 4 * length, 20, text, c.menu_black, c.menu_light);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        window_text(width / 2 - 4 * static_cast<int>(lines[i].size()), 20 + 8 * static_cast<int>(i), lines[i],
+                    c.menu_black, c.menu_light);
+    button_y = 37 + more;
     return width;
 }
 
 }  // namespace
 
 bool confirm(std::string_view text) {
-    const int width = open_message_box("Confirmation", text);
-    const int yes = add_button(width / 3 - 20, 37, 40, 14, "Yes", 1, true, 'Y');
-    const int no = add_button(2 * width / 3 - 20, 37, 40, 14, "No", 1, true, 'N');
+    int button_y = 0;
+    const int width = open_message_box("Confirmation", text, button_y);
+    const int yes = add_button(width / 3 - 20, button_y, 40, 14, "Yes", 1, true, 'Y');
+    const int no = add_button(2 * width / 3 - 20, button_y, 40, 14, "No", 1, true, 'N');
     display::show_cursor();
     const int answer = wait_for_answer(vk_return, yes, vk_escape, no);
     close_window();
@@ -69,12 +89,20 @@ bool confirm(std::string_view text) {
 }
 
 void warn(std::string_view text) {
-    const int width = open_message_box("Warning!", text);
-    add_button(width / 2 - 20, 37, 40, 14, "OK", 1, true, vk_return);
+    int button_y = 0;
+    const int width = open_message_box("Warning!", text, button_y);
+    add_button(width / 2 - 20, button_y, 40, 14, "OK", 1, true, vk_return);
     display::show_cursor();
     wait_for_answer(vk_escape, 1, key_o, 1);
     close_window();
     display::show_cursor();
+}
+
+void show_file_notices() {
+    std::vector<std::string>& notices = settings::file_notices();
+    const std::vector<std::string> shown = std::move(notices);
+    notices.clear();
+    for (const std::string& text : shown) warn(text);
 }
 
 void not_available_window() {

@@ -11,8 +11,10 @@ namespace kelvra::ui {
 
 // "Confirmation" with Yes and No; true for Yes (its button, Y or Return).
 bool confirm(std::string_view text);
-// "Warning!" with OK.
+// "Warning!" with OK. Each "\n" in the text starts a line.
 void warn(std::string_view text);
+// Tells, a box each, what reading the settings and keyboard files found wrong, then forgets it.
+void show_file_notices();
 void not_available_window();
 void not_enough_memory_window();
 

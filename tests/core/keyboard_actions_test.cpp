@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "colour/menu_colours.h"
@@ -128,13 +129,56 @@ TEST_F(DefaultKeysTest, TheQuitKeyAndTheCloseBoxEndTheProgram) {
     EXPECT_FALSE(ui::windows().open);
 }
 
-TEST_F(DefaultKeysTest, TheCloseBoxWithoutAQuitKeyDoesNothing) {
-    std::filesystem::remove(program_folder().file("KelvraKeyboard.ini"));
-    start();
-    backend().queue({platform::Event::Kind::close_request});
-    backend().end_batch();
-    run_until_script_ends();
-    for (int n = 0; n < button_count; ++n) EXPECT_EQ(menu_buttons()[n].pressed, n == freehand_button ? 1 : 0);
+// The close box is no key: it asks to quit whatever the keyboard file binds, or when there is none.
+TEST_F(DefaultKeysTest, TheCloseBoxAsksToQuitWhateverTheKeys) {
+    struct Case {
+        const char* name;
+        std::function<void()> keyboard_file;
+    };
+    const std::string path = program_folder().file("KelvraKeyboard.ini");
+    const Case cases[] = {
+        {"the shipped keys", [] {}},
+        {"no keyboard file", [&] { std::filesystem::remove(path); }},
+        {"no key bound", [&] { testing::write_unbound_keyboard_file(program_folder()); }},
+        {"quitting on another key", [&] { testing::write_text_file(path, "[Quit program]\nShortCut=F5\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        testing::install_shipped_keyboard_file(program_folder());
+        c.keyboard_file();
+        start();
+        editing().main_modified = true;
+        bool asked = false, stayed = false, ended_by_itself = true;
+        backend().queue({platform::Event::Kind::close_request});
+        backend().end_batch();
+        backend().end_batch();
+        backend().queue_call([&] { asked = ui::windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?"); });
+        backend().type_key(0x1B);  // "Stay"
+        backend().queue_call([&] { stayed = !ui::windows().open && !editing().quit_requested; });
+        backend().end_batch();
+        backend().queue({platform::Event::Kind::close_request});
+        backend().end_batch();
+        backend().end_batch();
+        backend().type_key('D');  // "Discard (Quit)"
+        backend().end_batch();
+        backend().end_batch();
+        // A loop that ended by itself leaves this in the script, where it does nothing any more.
+        const auto round_running = std::make_shared<bool>(true);
+        backend().queue_call([&, round_running] {
+            if (!*round_running) return;
+            ended_by_itself = false;
+            if (ui::windows().open) backend().type_key('D');
+            editing().quit_requested = true;
+        });
+        main_loop();
+        *round_running = false;
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(ended_by_itself);
+        EXPECT_FALSE(ui::windows().open);
+        shut_down();
+    }
 }
 
 TEST_F(DefaultKeysTest, ThePaletteKeysScrollTheStripOnANarrowScreen) {
