@@ -27,6 +27,7 @@
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
+#include "effects/paintbrush_menu.h"
 #include "effects/sieve.h"
 #include "files/file_io.h"
 #include "files/load_save_flows.h"
@@ -61,19 +62,6 @@ void toggle_cursor_visibility() {
     display::hide_cursor_and_preview();
     editing().hide_cursor = !editing().hide_cursor;
     display::show_cursor();
-}
-
-// The special actions that the main loop runs itself, by shortcut index; each part of the
-// program adds its own.
-Action special_action(int index) {
-    switch (index) {
-    case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
-    case 28: return toggle_cursor_visibility;
-    default:
-        if (const Action action = keyboard_action(index)) return action;
-        if (const Action action = effects::brush_shortcut_action(index)) return action;
-        return effects::mode_shortcut_action(index);
-    }
 }
 
 // The special actions that leave the picture on screen and the pages alone: a colour, the
@@ -257,6 +245,19 @@ void handle_picture_mouse() {
 }
 
 }  // namespace
+
+// Each part of the program adds its own special actions.
+Action special_action(int index) {
+    switch (index) {
+    case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
+    case 28: return toggle_cursor_visibility;
+    case 29: return effects::single_pixel_paintbrush;
+    default:
+        if (const Action action = keyboard_action(index)) return action;
+        if (const Action action = effects::brush_shortcut_action(index)) return action;
+        return effects::mode_shortcut_action(index);
+    }
+}
 
 std::string button_hover_text(int button, bool wide_screen) {
     if (button < 0 || button >= button_count) return {};
