@@ -29,8 +29,14 @@ struct Field {
     std::size_t max_length;
     int visible;
     std::size_t cursor = 0;
+    // A number field opens with its value selected: the first digit typed replaces it, and
+    // Backspace or Delete clears it. A cursor key keeps the value and moves the cursor.
+    bool selected = false;
 
     std::size_t end_position() const { return text.size() >= max_length ? max_length - 1 : text.size(); }
+    // A full text has no place after its last character: the cursor then stands on that
+    // character, which stands for the end, so Backspace there takes it away.
+    bool at_full_end() const { return text.size() >= max_length && cursor == max_length - 1; }
 
     void clear() const {
         display::fill_block(windows().window_x + x, windows().window_y + y, 8 * visible, 8,
@@ -39,6 +45,11 @@ struct Field {
 
     void show() const {
         const auto& colours = colour::menu_colours();
+        if (selected) {
+            window_text(x, y, std::string_view(text).substr(0, static_cast<std::size_t>(visible)), colours.menu_black,
+                        colours.menu_dark);
+            return;
+        }
         const std::size_t shown = static_cast<std::size_t>(std::max(visible - 1, 0));
         std::size_t first = 0, column = cursor;
         if (cursor >= shown) {
@@ -96,6 +107,7 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
     const std::string saved = text;
     if (mode == FieldMode::number) text = std::to_string(settings::parse_ini_int(text));
     field.cursor = field.end_position();
+    field.selected = mode == FieldMode::number;
     field.show();
 
     bool confirmed = false;
@@ -116,11 +128,23 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
             confirmed = true;
             break;
         }
+        if (code == 0) continue;
+        if (field.selected) {
+            char c = platform::input().typed_char;
+            const bool replaces = code == key_backspace || code == key_delete || (c != 0 && accepts(mode, c));
+            const bool moves = code == key_left || code == key_right || code == key_home || code == key_end;
+            if (!replaces && !moves) continue;
+            field.selected = false;
+            field.clear();
+            if (replaces) {
+                text.clear();
+                field.cursor = 0;
+            }
+        }
         switch (code) {
-        case 0:
-            continue;
         case key_backspace:
-            if (field.cursor > 0) text.erase(--field.cursor, 1);
+            if (field.at_full_end()) text.erase(field.cursor, 1);
+            else if (field.cursor > 0) text.erase(--field.cursor, 1);
             field.clear();
             break;
         case key_delete:
