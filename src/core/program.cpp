@@ -319,7 +319,14 @@ bool start_up() {
     build_operation_table();
     install_platform_hooks();
 
-    display::load_skin();
+    // Without its skin the program has no font, menu bar or cursor to show anything with: it
+    // says why in the window system's own box and on standard error, and does not start.
+    if (!display::load_skin()) {
+        const std::string& problem = display::skin().problem;
+        std::fprintf(stderr, "kelvra: %s\n", problem.c_str());
+        platform::message_box("Kelvra cannot start", problem + ".\nKelvra needs its skin to show its interface.");
+        return false;
+    }
     effects::drawing_modes().sieve_on = false;
     effects::load_sieve_preset(0);
 
