@@ -33,7 +33,6 @@ using namespace kelvra;
 
 struct Harness {
     std::string folder;  // the program's folder for the run: the input, the skin and the settings
-    platform::HeadlessBackend* backend = nullptr;
 };
 
 Harness harness;
@@ -107,7 +106,6 @@ void read_format(std::string_view extension, const std::string& path, std::size_
 void read_skin() {
     display::reset_skin();
     display::load_skin();
-    harness.backend->message_boxes.clear();
 }
 
 // The settings are read, then written back as the program does at every exit.
@@ -148,9 +146,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directories(harness.folder + "Skin");
     std::atexit(remove_folder);
     static platform::HeadlessBackend backend;
-    harness.backend = &backend;
     platform::set_backend(&backend);
     core::reset_program_state();
+    // The messages of refused inputs are taken and dropped: a million of them on the error
+    // output would tell nothing and cost time.
+    platform::hooks().show_error = [](const std::string&) { return true; };
     backend.exe_path = harness.folder + "kelvra";
     // The free memory the program is told of: 4 MB, room for every picture of the corpus many
     // times over. A damaged header asking for more is refused as on a machine with that much free

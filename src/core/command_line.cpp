@@ -69,8 +69,11 @@ std::string usage_text() {
            "--convert reads INPUT in any format the program knows and writes OUTPUT in the\n"
            "format NAME (PKM, LBM, GIF, BMP, PCX, IMG, SCx, PI1, PC1, CEL, KCF, PAL, PNG) or,\n"
            "without --format, the format of OUTPUT's extension; no window is opened.\n"
+           "INPUT may be a named pipe. When OUTPUT's format keeps only part of the picture\n"
+           "(its size, its colours or its transparency), a note says what it keeps.\n"
            "Exit status: 0 converted, 1 INPUT unreadable, 2 INPUT damaged (what could be read\n"
-           "is written), 3 OUTPUT could not be written, 64 wrong usage.\n";
+           "is written, unless OUTPUT is INPUT itself), 3 OUTPUT could not be written or its\n"
+           "format cannot hold the picture's size, 64 wrong usage.\n";
 }
 
 }  // namespace kelvra::core

@@ -94,6 +94,8 @@ void install_platform_hooks() {
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
     h.load_dropped_file = files::queue_dropped_file;
+    h.refuse_dropped_files = files::refuse_dropped_files;
+    h.show_error = ui::show_error;
     settings::keyboard_file_hooks() = {ui::read_keyboard_file, ui::write_keyboard_file};
     // Each page kind has its view; both snap to the grid.
     display::view().snap_to_grid = effects::snap_paintbrush_to_grid;
@@ -319,26 +321,21 @@ bool start_up() {
     build_operation_table();
     install_platform_hooks();
 
-    // Without its skin the program has no font, menu bar or cursor to show anything with: it
-    // says why in the window system's own box and on standard error, and does not start.
-    if (!display::load_skin()) {
-        const std::string& problem = display::skin().problem;
-        std::fprintf(stderr, "kelvra: %s\n", problem.c_str());
-        platform::message_box("Kelvra cannot start", problem + ".\nKelvra needs its skin to show its interface.");
-        return false;
-    }
+    // Without its skin the program has no font, menu bar or cursor to show anything with: the
+    // skin's loader has said why on standard error, and the program does not start.
+    if (!display::load_skin()) return false;
     effects::drawing_modes().sieve_on = false;
     effects::load_sieve_preset(0);
 
     settings::Settings& prefs = settings::settings();
-    if (settings::load_settings(prefs) != 0) platform::signal_error();
+    if (settings::load_settings(prefs) != 0) platform::signal_error("The settings cannot be read");
 
     colour::copy_menu_colour_targets();
     s.main_palette = s.default_palette;
     colour::select_menu_colours(s.main_palette);
 
     if (!allocate_brush_buffers() || !display::switch_video_mode(display::default_video_mode)) {
-        platform::signal_error();
+        platform::signal_error("Kelvra cannot start: there is not enough memory, or no window can be opened");
         free_buffers();
         platform::release_display();
         return false;
@@ -347,7 +344,7 @@ bool start_up() {
     s.main_width = s.spare_width = screen.screen_width;
     s.main_height = s.spare_height = screen.screen_height;
     if (!pages::allocate_page_lists(prefs.undo_pages + 1, screen.screen_width, screen.screen_height)) {
-        platform::signal_error();
+        platform::signal_error("Kelvra cannot start: there is not enough memory for the pictures");
         free_buffers();
         platform::release_display();
         return false;
@@ -387,11 +384,14 @@ void main_loop() {
 }
 
 bool shut_down() {
+    // The settings are written while the window is still there, so that a file that cannot be
+    // written, and where its settings went instead, is told in it.
+    std::string message;
+    const bool saved = settings::save_settings(settings::settings(), &message) == 0;
+    if (!message.empty()) platform::signal_error(message);
     free_buffers();
     platform::release_display();
-    const bool saved = settings::save_settings(settings::settings()) == 0;
     ui::free_shortcut_texts();
-    if (!saved) platform::signal_error();
     return saved;
 }
 

@@ -105,6 +105,13 @@ std::string unusable_skin(const std::string& path) {
     return "is cut short";
 }
 
+// Notes why the skin was refused and tells it as every failure is told: without a usable skin
+// there is no font to show the error box with, so the message goes to standard error.
+void refuse_skin(const std::string& problem) {
+    state.problem = problem;
+    platform::signal_error(problem);
+}
+
 }  // namespace
 
 Skin& skin() { return state; }
@@ -164,7 +171,7 @@ bool load_skin() {
     const std::string path = skin_path();
     state.problem.clear();
     if (const std::string wrong = unusable_skin(path); !wrong.empty()) {
-        state.problem = path + " " + wrong;
+        refuse_skin(path + " " + wrong);
         return false;
     }
     files::FileIo& io = files::file_io();
@@ -176,7 +183,7 @@ bool load_skin() {
     io.target = previous_target;
     io.custom_sink = previous_sink;
     if (error != files::file_ok) {
-        state.problem = path + " is damaged or cut short";
+        refuse_skin(path + " is damaged or cut short");
         return false;
     }
     core::editing().default_palette = core::editing().main_palette;

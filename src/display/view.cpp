@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
@@ -241,9 +242,19 @@ void draw_picture_limits() {
     }
 }
 
-void reset_view_for_new_picture() {
+bool make_line_buffer_room(int width) {
     auto& line = screen_driver().line_buffer;
-    if (line.size() < static_cast<std::size_t>(picture_width())) line.resize(static_cast<std::size_t>(picture_width()));
+    if (width <= 0 || line.size() >= static_cast<std::size_t>(width)) return true;
+    try {
+        line.resize(static_cast<std::size_t>(width));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void reset_view_for_new_picture() {
+    make_line_buffer_room(picture_width());
     state.magnifier_on = false;
     state.scroll_x = 0;
     state.scroll_y = 0;

@@ -54,6 +54,9 @@ void drag_separator();
 void redraw_views();
 void draw_picture_limits();
 // After the picture changed size: magnifier off, main view at (0, 0), views laid out again.
+// The line buffer at least `width` wide, as every picture needs it; false, with the buffer as it
+// was, when memory refuses it.
+bool make_line_buffer_room(int width);
 void reset_view_for_new_picture();
 
 }  // namespace kelvra::display

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/editing_state.h"
 #include "drawing/drawing_limits.h"
@@ -21,7 +22,8 @@ std::size_t at(int x, int y, int width) {
 // The brush at width x height, or the refused grab's single pixel.
 bool make_room(int width, int height) {
     if (effects::resize_brush(width, height)) return true;
-    platform::signal_error();
+    platform::signal_error("There is not enough memory for a brush of " + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels");
     effects::fall_back_to_pixel_brush(core::editing().fore_colour);
     return false;
 }

@@ -1,7 +1,10 @@
 #include "files/bmp_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
+#include <iterator>
 #include <vector>
 
 #include "core/editing_state.h"
@@ -14,14 +17,24 @@ namespace kelvra::files {
 
 namespace {
 
+constexpr std::size_t file_header_size = 14;
 constexpr std::size_t header_size = 54;  // the file header and the 40-byte information header
 constexpr std::uint32_t information_header_size = 40;
+// OS/2 1.x: 16-bit width and height, no compression field, colour entries of 3 bytes.
+constexpr std::uint32_t os2_header_size = 12;
+// OS/2 2.x: the fields of the 40-byte header and 24 bytes of its own; its compression 3 and 4
+// are Huffman and 24-bit runs, not bit fields.
+constexpr std::uint32_t os2_long_header_size = 64;
 constexpr std::uint32_t uncompressed = 0, rle8 = 1, rle4 = 2, bit_fields = 3;
 constexpr std::uint32_t written_data_offset = header_size + 256 * 4;
-// The longer information headers (versions 4 and 5) begin as the 40-byte one does and add colour
-// masks and colour-space data; ImageMagick and others write them by default.
+// The longer information headers begin as the 40-byte one does; those of 52 bytes and more hold
+// the colour masks right after it (versions 2 to 5; ImageMagick and others write versions 4 and
+// 5 by default).
 constexpr std::uint32_t longest_information_header = 124;
+constexpr std::uint32_t known_header_sizes[] = {os2_header_size, information_header_size, 52, 56,
+                                                os2_long_header_size, 108, longest_information_header};
 constexpr std::size_t mask_bytes = 12;
+constexpr std::size_t longest_headers = file_header_size + longest_information_header + mask_bytes;
 
 struct BmpHeader {
     std::uint32_t information_size = 0;
@@ -31,25 +44,56 @@ struct BmpHeader {
     int bits = 0;
     std::uint32_t compression = 0;
     std::uint32_t colours_used = 0;
+    bool os2 = false;             // either OS/2 header
+    std::size_t entry_size = 4;   // bytes of a colour-table entry
+    std::size_t headers_end = 0;  // where the headers (and masks) end and the colour table begins
+    std::uint32_t masks[3] = {};  // red, green, blue of a bit-field picture
 };
 
-bool is_bmp_header(const std::uint8_t* h) {
-    const std::uint32_t information = little_endian_32(h + 14);
-    return h[0] == 'B' && h[1] == 'M' &&
-           (information == information_header_size || information == 108 || information == longest_information_header) &&
-           little_endian_32(h + 18) != 0 && little_endian_32(h + 22) != 0;
+bool known_header_size(std::uint32_t size) {
+    return std::find(std::begin(known_header_sizes), std::end(known_header_sizes), size) !=
+           std::end(known_header_sizes);
 }
 
-BmpHeader parse(const std::uint8_t* h) {
-    BmpHeader header;
+// Bit fields follow the 40-byte header; the longer Windows headers hold them.
+std::size_t masks_after_header(std::uint32_t information_size, std::uint32_t compression) {
+    return information_size == information_header_size && compression == bit_fields ? mask_bytes : 0;
+}
+
+// The file header and the information header (with the masks after it, if any) from the start of
+// the file; `length` bytes of it are at hand. Unknown or cut headers and empty sizes are refused.
+bool parse(const std::uint8_t* h, std::size_t length, BmpHeader& header) {
+    if (length < file_header_size + 4 || h[0] != 'B' || h[1] != 'M') return false;
     header.information_size = little_endian_32(h + 14);
+    if (!known_header_size(header.information_size) || length < file_header_size + header.information_size)
+        return false;
     header.data_offset = little_endian_32(h + 10);
-    header.width = static_cast<std::int32_t>(little_endian_32(h + 18));
-    header.height = static_cast<std::int32_t>(little_endian_32(h + 22));
-    header.bits = little_endian_16(h + 28);
-    header.compression = little_endian_32(h + 30);
-    header.colours_used = little_endian_32(h + 46);
-    return header;
+    header.os2 = header.information_size == os2_header_size || header.information_size == os2_long_header_size;
+    if (header.information_size == os2_header_size) {
+        header.width = little_endian_16(h + 18);
+        header.height = little_endian_16(h + 20);
+        header.bits = little_endian_16(h + 24);
+        header.entry_size = 3;
+    } else {
+        header.width = static_cast<std::int32_t>(little_endian_32(h + 18));
+        header.height = static_cast<std::int32_t>(little_endian_32(h + 22));
+        header.bits = little_endian_16(h + 28);
+        header.compression = little_endian_32(h + 30);
+        header.colours_used = little_endian_32(h + 46);
+    }
+    if (header.width == 0 || header.height == 0) return false;
+    header.headers_end =
+        file_header_size + header.information_size + masks_after_header(header.information_size, header.compression);
+    if (length < header.headers_end) return false;
+    const std::uint8_t* masks = h + file_header_size + information_header_size;
+    if (header.compression == bit_fields && !header.os2)
+        for (std::size_t i = 0; i < 3; ++i) header.masks[i] = little_endian_32(masks + 4 * i);
+    return true;
+}
+
+bool is_bmp_header(const std::uint8_t* h, std::size_t length) {
+    BmpHeader header;
+    return parse(h, length, header);
 }
 
 // Rows are stored from the bottom up unless the height is negative.
@@ -80,8 +124,59 @@ void read_indexed_rows(BufferedReader& in, const BmpHeader& header, const RowOrd
     }
 }
 
-// 24-bit rows are blue, green, red; 32-bit rows the same with a fourth byte that is not used.
-void read_true_colour_rows(BufferedReader& in, const BmpHeader& header, const RowOrder& order) {
+// One colour of a 16- or 32-bit pixel: its mask's bits, brought to 0..255. Fewer than 8 bits are
+// spread over the whole range (31 of 5 bits is 255); of more than 8 the highest 8 are taken.
+class Channel {
+public:
+    // False for a mask that is empty or not one run of bits.
+    bool set(std::uint32_t mask) {
+        if (mask == 0) return false;
+        shift_ = std::countr_zero(mask);
+        const std::uint32_t bits = mask >> shift_;
+        if ((bits & (bits + 1)) != 0) return false;
+        mask_ = mask;
+        width_ = std::popcount(bits);
+        const int kept = std::min(width_, 8);
+        const unsigned top = (1u << kept) - 1;
+        for (unsigned v = 0; v <= top; ++v) scale_[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+        return true;
+    }
+    std::uint8_t operator()(std::uint32_t pixel) const {
+        const std::uint32_t value = (pixel & mask_) >> shift_;
+        return scale_[width_ > 8 ? value >> (width_ - 8) : value];
+    }
+
+private:
+    std::uint32_t mask_ = 0;
+    int shift_ = 0;
+    int width_ = 0;
+    std::array<std::uint8_t, 256> scale_{};
+};
+
+// The masks of a 16- or 32-bit picture: those of its header with bit fields, else 5 bits each
+// (16 bits) or a byte each (32 bits) of blue, green, red from the lowest. Each must be one run of
+// bits inside the pixel, and no two may share a bit.
+bool pixel_channels(const BmpHeader& header, std::array<Channel, 3>& channels) {
+    std::uint32_t masks[3] = {header.masks[0], header.masks[1], header.masks[2]};
+    if (header.compression != bit_fields) {
+        const bool sixteen = header.bits == 16;
+        masks[0] = sixteen ? 0x7C00 : 0xFF0000;
+        masks[1] = sixteen ? 0x03E0 : 0xFF00;
+        masks[2] = sixteen ? 0x001F : 0xFF;
+    }
+    const std::uint32_t inside = header.bits == 16 ? 0xFFFF : 0xFFFFFFFF;
+    std::uint32_t used = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if ((masks[i] & ~inside) != 0 || (masks[i] & used) != 0 || !channels[i].set(masks[i])) return false;
+        used |= masks[i];
+    }
+    return true;
+}
+
+// 24-bit rows are blue, green, red; 16- and 32-bit rows are little-endian words of the masks'
+// colours (an alpha channel, where there is one, is not used).
+void read_true_colour_rows(BufferedReader& in, const BmpHeader& header, const RowOrder& order,
+                           const std::array<Channel, 3>& channels) {
     const int width = header.width;
     const std::size_t bytes_per_pixel = static_cast<std::size_t>(header.bits) / 8;
     const std::size_t row_bytes = (static_cast<std::size_t>(width) * bytes_per_pixel + 3) / 4 * 4;
@@ -90,9 +185,14 @@ void read_true_colour_rows(BufferedReader& in, const BmpHeader& header, const Ro
         if (!in.read_bytes(row.data(), row_bytes)) return;
         for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
             const std::uint8_t* p = row.data() + x * bytes_per_pixel;
-            rgb[3 * x] = p[2];
-            rgb[3 * x + 1] = p[1];
-            rgb[3 * x + 2] = p[0];
+            if (header.bits == 24) {
+                rgb[3 * x] = p[2];
+                rgb[3 * x + 1] = p[1];
+                rgb[3 * x + 2] = p[0];
+                continue;
+            }
+            const std::uint32_t pixel = header.bits == 16 ? little_endian_16(p) : little_endian_32(p);
+            for (std::size_t c = 0; c < 3; ++c) rgb[3 * x + c] = channels[c](pixel);
         }
         rgb_row_sink(order.picture_row(line), rgb.data(), width);
     }
@@ -148,9 +248,25 @@ void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder
     }
 }
 
+// Reads the file header and the information header, with the masks that may follow it, into `h`
+// (longest_headers bytes); returns their length, 0 for a short file or an unknown header.
+std::size_t read_headers(BufferedReader& in, std::uint8_t* h) {
+    constexpr std::size_t size_end = file_header_size + 4;
+    if (!in.read_bytes(h, size_end)) return 0;
+    const std::uint32_t information_size = little_endian_32(h + 14);
+    if (!known_header_size(information_size) || !in.read_bytes(h + size_end, information_size - 4)) return 0;
+    const std::size_t length = file_header_size + information_size;
+    const std::size_t masks = masks_after_header(information_size, little_endian_32(h + 30));
+    if (masks > 0 && !in.read_bytes(h + length, masks)) return 0;
+    return length + masks;
+}
+
 }  // namespace
 
-bool test_bmp(const std::string& path) { return header_matches(path, header_size, is_bmp_header); }
+bool test_bmp(const std::string& path) {
+    const FileStart start = read_file_start(path, longest_headers);
+    return start.opened && is_bmp_header(start.bytes.data(), start.bytes.size());
+}
 
 void read_bmp(const std::string& path) {
     FileIo& io = file_io();
@@ -158,30 +274,22 @@ void read_bmp(const std::string& path) {
     BufferedReader in(path);
     if (!in.is_open()) return;
     const long long size = in.file_size();
-    std::uint8_t h[header_size];
-    if (!in.read_bytes(h, header_size) || !is_bmp_header(h)) {
-        io.file_error = file_unusable;
-        return;
-    }
-    const BmpHeader header = parse(h);
-    // The rest of a longer information header, or the colour masks after the 40-byte one; either
-    // way the masks come first, and the colour table follows.
-    std::uint8_t extra[longest_information_header - information_header_size + mask_bytes] = {};
-    std::size_t extra_size = header.information_size - information_header_size;
-    if (header.compression == bit_fields && extra_size == 0) extra_size = mask_bytes;
-    if (!in.read_bytes(extra, extra_size)) {
+    std::uint8_t h[longest_headers] = {};
+    BmpHeader header;
+    const std::size_t length = read_headers(in, h);
+    if (length == 0 || !parse(h, length, header)) {
         io.file_error = file_unusable;
         return;
     }
     const bool indexed = header.bits == 1 || header.bits == 4 || header.bits == 8;
-    const bool true_colour = header.bits == 24 || header.bits == 32;
-    // Bit fields are taken only where they say what 32-bit rows say anyway: blue, green, red, unused.
-    const bool plain_masks = little_endian_32(extra) == 0xFF0000 && little_endian_32(extra + 4) == 0xFF00 &&
-                             little_endian_32(extra + 8) == 0xFF;
+    const bool words = header.bits == 16 || header.bits == 32;
+    const bool true_colour = words || header.bits == 24;
     const bool known_compression = header.compression == uncompressed ||
                                    (indexed && (header.compression == rle8 || header.compression == rle4)) ||
-                                   (header.bits == 32 && header.compression == bit_fields && plain_masks);
+                                   (!header.os2 && words && header.compression == bit_fields);
     if ((!indexed && !true_colour) || !known_compression || header.height == INT_MIN) return;
+    std::array<Channel, 3> channels;
+    if (words && !pixel_channels(header, channels)) return;
     const RowOrder order{header.height < 0 ? -header.height : header.height, header.height < 0};
 
     // The colour table is read before anything changes, so that a short one loads nothing.
@@ -189,16 +297,23 @@ void read_bmp(const std::string& path) {
     std::uint32_t colour_count = 0;
     if (indexed) {
         colour_count = header.colours_used != 0 ? header.colours_used : 1u << header.bits;
+        // OS/2 1.x headers do not say how many entries there are: a table that ends where the
+        // pixel data starts may be shorter than the depth allows.
+        if (header.entry_size == 3 && header.data_offset >= header.headers_end)
+            colour_count = std::min<std::uint32_t>(colour_count, (header.data_offset - header.headers_end) / 3);
         if (colour_count > 256 || colour_count > (1u << header.bits)) return;
         std::uint8_t table[256 * 4];
-        if (!in.read_bytes(table, colour_count * 4)) {
+        if (!in.read_bytes(table, colour_count * header.entry_size)) {
             io.file_error = file_unusable;
             return;
         }
-        for (std::size_t i = 0; i < colour_count; ++i) colours[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i]};
+        for (std::size_t i = 0; i < colour_count; ++i) {
+            const std::uint8_t* entry = table + i * header.entry_size;
+            colours[i] = {entry[2], entry[1], entry[0]};
+        }
     }
-    const long long headers_end = static_cast<long long>(header_size + extra_size);
-    const long long table_end = headers_end + colour_count * 4;
+    const long long headers_end = static_cast<long long>(header.headers_end);
+    const long long table_end = headers_end + colour_count * header.entry_size;
     const bool offset_sane = header.data_offset >= headers_end && header.data_offset < size;
     const long long data_start = offset_sane ? header.data_offset : table_end;
 
@@ -216,7 +331,7 @@ void read_bmp(const std::string& path) {
         io.file_error = file_damaged;
         return;
     }
-    if (true_colour) read_true_colour_rows(in, header, order);
+    if (true_colour) read_true_colour_rows(in, header, order, channels);
     else if (header.compression == uncompressed) read_indexed_rows(in, header, order);
     else read_run_length(in, header, order, header.compression == rle4);
 }
@@ -227,17 +342,17 @@ void write_bmp(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
-    // Rows as wide as the header says, a multiple of 8 pixels; the header must hold the sizes.
-    const std::uint64_t padded = (static_cast<std::uint64_t>(width) + 7) / 8 * 8;
-    const std::uint64_t file_size = padded * static_cast<std::uint64_t>(height) + written_data_offset;
-    if (padded > INT32_MAX || file_size > UINT32_MAX) return;
+    // Each row is padded to whole 32-bit words; the header must hold the sizes.
+    const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) + 3) / 4 * 4;
+    const std::uint64_t file_size = row_bytes * static_cast<std::uint64_t>(height) + written_data_offset;
+    if (file_size > UINT32_MAX) return;
     BufferedWriter out(path);
     if (!out.is_open()) return;
     std::uint8_t h[header_size] = {'B', 'M'};
     put_little_endian_32(h + 2, static_cast<std::uint32_t>(file_size));
     put_little_endian_32(h + 10, written_data_offset);
     put_little_endian_32(h + 14, information_header_size);
-    put_little_endian_32(h + 18, static_cast<std::uint32_t>(padded));
+    put_little_endian_32(h + 18, static_cast<std::uint32_t>(width));
     put_little_endian_32(h + 22, static_cast<std::uint32_t>(height));
     put_little_endian_16(h + 26, 1);
     put_little_endian_16(h + 28, 8);
@@ -250,10 +365,10 @@ void write_bmp(const std::string& path) {
         table[4 * i + 2] = static_cast<std::uint8_t>(std::clamp(c.r, 0, 255));
     }
     out.write_bytes(table, sizeof table);
-    // The columns past the picture get what the pixel source answers outside it.
-    std::vector<std::uint8_t> row(padded);
+    // The bytes that pad a row to its words stay 0.
+    std::vector<std::uint8_t> row(row_bytes, 0);
     for (int y = height - 1; y >= 0; --y) {
-        source_row(y, static_cast<int>(padded), row.data());
+        source_row(y, width, row.data());
         out.write_bytes(row.data(), row.size());
     }
     io.file_error = out.close() ? file_ok : file_unusable;

@@ -1,14 +1,20 @@
 #include "files/file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
 #include "core/editing_state.h"
+#include "effects/brush_memory.h"
 #include "files/bmp_format.h"
+#include "files/file_list.h"
 #include "files/gif.h"
 #include "files/img_scx.h"
 #include "files/kiss.h"
@@ -18,10 +24,12 @@
 #include "files/pi1_pc1.h"
 #include "files/pkm.h"
 #include "files/png_format.h"
+#include "pages/history.h"
 #include "pages/page_list.h"
 #include "pages/page_memory.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
+#include "platform/system_causes.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/message_boxes.h"
@@ -34,20 +42,29 @@ namespace {
 FileIo state;
 constexpr std::size_t buffer_size = 64000;
 
+// What each format holds: its largest width and height (the fields that store them), the one size
+// of its files, the colours its pixels keep, and its transparency.
+constexpr KeptTransparency opaque = KeptTransparency::none;
+constexpr KeptTransparency one_clear = KeptTransparency::one_clear_colour;
+constexpr KeptTransparency every_opacity = KeptTransparency::every_opacity;
+
 constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm},
-    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm},
-    {"GIF", "gif", true, false, test_gif, read_gif, write_gif},
-    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp},
-    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx},
-    {"IMG", "img", true, false, test_img, read_img, write_img},
-    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx},
-    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1},
-    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1},
-    {"CEL", "cel", true, false, test_cel, read_cel, write_cel},
-    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf},
-    {"PAL", "pal", false, false, test_pal, read_pal, write_pal},
-    {"PNG", "png", true, true, test_png, read_png, write_png},
+    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm, {32767, 32767, 0, 0, 256, opaque}},
+    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm, {65535, 65535, 0, 0, 256, one_clear}},
+    {"GIF", "gif", true, false, test_gif, read_gif, write_gif, {65535, 65535, 0, 0, 256, one_clear}},
+    // The row length in pixels is rounded up to a multiple of 8 and stored as a signed 32-bit number.
+    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp, {INT32_MAX / 8 * 8, INT32_MAX, 0, 0, 256, opaque}},
+    // The row length, rounded up to even, and the last column and row are 16-bit numbers.
+    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx, {65534, 65536, 0, 0, 256, opaque}},
+    {"IMG", "img", true, false, test_img, read_img, write_img, {32767, 32767, 0, 0, 256, opaque}},
+    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx, {65535, 65535, 0, 0, 256, opaque}},
+    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1, {any_size, any_size, 320, 200, 16, opaque}},
+    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1, {any_size, any_size, 320, 200, 16, opaque}},
+    // Colour 0 is a cell's clear colour: a picture's clear colour is written as 0.
+    {"CEL", "cel", true, false, test_cel, read_cel, write_cel, {65535, 65535, 0, 0, 256, one_clear}},
+    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
+    {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
+    {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
 }};
 
 bool matches(int format_number, const std::string& path) {
@@ -60,6 +77,18 @@ void report_no_memory() {
     if (!platform::display().ready) return;
     colour::select_menu_colours(core::editing().main_palette);
     ui::not_enough_memory_window();
+}
+
+// The conversion's picture is one of the page's kind, written where the page's pixels are.
+bool writes_main_pixels() { return state.target == LoadTarget::picture || state.target == LoadTarget::conversion; }
+
+// A picture or brush load says why it refused a path; previews and the skin stay silent.
+void report_not_a_file(const std::string& path, const std::string& kind) {
+    if (!platform::display().ready) return;
+    if (state.target != LoadTarget::picture && state.target != LoadTarget::brush) return;
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+    ui::warn_lines({name, "is " + kind + ", not a file"});
 }
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
@@ -76,22 +105,13 @@ void set_palette_332(core::Palette& palette) {
 
 // Without `clear` the pixels are left as they come, for a reader that writes every one of them.
 // The smear buffer is at least 127 rows of the brush's width, so a long thin picture asks for far
-// more than its pixels: both are checked against the free memory before either is asked for.
+// more than its pixels: both are checked against the memory there is before either is asked for,
+// and the old brush stays until both are had.
 bool allocate_brush(int width, int height, bool clear) {
-    core::EditingState& s = core::editing();
-    s.brush.pixels.reset();
-    s.smear_buffer.reset();
-    const std::size_t smear_width = static_cast<std::size_t>(std::max(width, core::paintbrush_capacity));
-    const std::size_t smear_height = static_cast<std::size_t>(std::max(height, core::paintbrush_capacity));
-    const std::size_t size = static_cast<std::size_t>(width) * height;
-    if (static_cast<std::int64_t>(size + smear_width * smear_height) > pages::available_memory()) return false;
-    s.brush.pixels.reset(clear ? new (std::nothrow) std::uint8_t[size]() : new (std::nothrow) std::uint8_t[size]);
-    s.smear_buffer.reset(new (std::nothrow) std::uint8_t[smear_width * smear_height]());
-    if (!s.brush.pixels || !s.smear_buffer) return false;
-    s.brush.width = width;
-    s.brush.height = height;
-    s.smear_width = static_cast<int>(smear_width);
-    s.smear_height = static_cast<int>(smear_height);
+    effects::NewBrush brush = effects::allocate_brush(width, height);
+    if (!brush.ready) return false;
+    if (clear) std::memset(brush.pixels.get(), 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    effects::install_brush(std::move(brush));
     return true;
 }
 
@@ -139,8 +159,7 @@ void reduce_into_target() {
     TrueColourBuffer& buffer = state.true_colour;
     std::unique_ptr<std::uint8_t[]> own;
     std::uint8_t* pixels = nullptr;
-    if (state.target == LoadTarget::picture && s.main_pixels && s.main_width == buffer.width &&
-        s.main_height == buffer.height) {
+    if (writes_main_pixels() && s.main_pixels && s.main_width == buffer.width && s.main_height == buffer.height) {
         pixels = s.main_pixels;
     } else if (state.target == LoadTarget::brush && s.brush.pixels && s.brush.width == buffer.width &&
                s.brush.height == buffer.height) {
@@ -156,7 +175,7 @@ void reduce_into_target() {
     if (!pixels ||
         reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256) != 0) {
         if (pixels) std::memset(pixels, 0, buffer.pixel_count());
-        state.file_error = file_damaged;
+        refuse_for_memory();
     } else {
         if (has_clear) give_clear_entry(pixels, state.clear_pixels, clear_colour, s.main_palette);
         platform::set_palette(s.main_palette);
@@ -171,8 +190,27 @@ void reduce_into_target() {
 
 const std::array<FileFormat, format_count>& file_formats() { return registry; }
 
+bool format_holds_size(int format_number, int width, int height) {
+    return format_number >= 1 && format_number <= format_count &&
+           holds_size(registry[static_cast<std::size_t>(format_number - 1)].holds, width, height);
+}
+
 FileIo& file_io() { return state; }
 void reset_file_io() { state = FileIo{}; }
+
+void note_write_error(int error_number) {
+    if (state.write_error == 0) state.write_error = error_number != 0 ? error_number : EIO;
+}
+
+bool close_written_file(std::FILE* file) {
+    bool ok = std::fflush(file) == 0;
+    if (!ok) note_write_error(errno);
+    if (std::fclose(file) != 0) {
+        note_write_error(errno);
+        ok = false;
+    }
+    return ok;
+}
 
 void pixel_sink(int x, int y, std::uint8_t colour) {
     if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
@@ -189,6 +227,7 @@ void pixel_sink(int x, int y, std::uint8_t colour) {
                 colour;
         break;
     case LoadTarget::picture:
+    case LoadTarget::conversion:
         if (s.main_pixels && x < s.main_width && y < s.main_height)
             s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x] = colour;
         break;
@@ -208,6 +247,7 @@ void row_sink(int y, const std::uint8_t* pixels, int width) {
     core::EditingState& s = core::editing();
     switch (state.target) {
     case LoadTarget::picture:
+    case LoadTarget::conversion:
         if (s.main_pixels && y < s.main_height)
             std::memcpy(s.main_pixels + static_cast<std::size_t>(y) * s.main_width, pixels,
                         static_cast<std::size_t>(std::min(width, s.main_width)));
@@ -299,6 +339,39 @@ void source_row(int y, int width, std::uint8_t* out) {
     std::memset(out + inside, 0, static_cast<std::size_t>(width - inside));
 }
 
+bool source_holds_rows(int width) {
+    const core::EditingState& s = core::editing();
+    if (state.pixel_source == picture_source) return s.main_pixels && s.main_width == width;
+    if (state.pixel_source == brush_source) return s.brush.pixels && s.brush.width == width;
+    return false;
+}
+
+const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch) {
+    const core::EditingState& s = core::editing();
+    if (source_holds_rows(width) && y >= 0) {
+        const std::uint8_t* pixels = state.pixel_source == picture_source ? s.main_pixels : s.brush.pixels.get();
+        const int height = state.pixel_source == picture_source ? s.main_height : s.brush.height;
+        if (y < height) return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    source_row(y, width, scratch);
+    return scratch;
+}
+
+void refuse_for_memory() {
+    state.file_error = state.target == LoadTarget::brush || state.target == LoadTarget::conversion ? file_no_memory
+                                                                                                 : file_unusable;
+    if (state.memory_refused) return;
+    state.memory_refused = true;
+    // A page made for the read is given back first (read_file_as), so that the window closes
+    // over the picture that is current again.
+    if (state.target != LoadTarget::picture || !state.made_page) report_no_memory();
+}
+
+std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n) {
+    if (n > static_cast<std::uint64_t>(pages::available_memory())) return nullptr;
+    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[n]);
+}
+
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
     const ui::Windows& w = ui::windows();
@@ -350,6 +423,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
         return;
     }
     core::EditingState& s = core::editing();
+    state.memory_refused = false;
     const bool preview = state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview;
     // The true-colour buffer comes first, so that a picture too large for memory changes nothing;
     // older undo pages are given up for it when that makes the room.
@@ -357,8 +431,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
     if (buffered) {
         auto bytes = pages::allocate_for_load(static_cast<std::int64_t>(TrueColourBuffer::bytes_for(width, height)));
         if (!bytes) {
-            report_no_memory();
-            state.file_error = state.target == LoadTarget::picture ? file_unusable : file_no_memory;
+            refuse_for_memory();
             return;
         }
         state.true_colour.adopt(std::move(bytes), width, height);
@@ -379,8 +452,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
         // The reduction writes every pixel of a true-colour picture.
         if (!pages::new_main_page(true, width, height, !(every_pixel_delivered || buffered))) {
             state.true_colour.release();
-            report_no_memory();
-            state.file_error = file_unusable;
+            refuse_for_memory();
             return;
         }
         state.made_page = true;
@@ -388,12 +460,27 @@ void begin_picture(int width, int height, long long file_size, int format_number
     case LoadTarget::brush:
         if (!allocate_brush(width, height, !(every_pixel_delivered || buffered))) {
             state.true_colour.release();
-            state.file_error = file_no_memory;
+            refuse_for_memory();
             return;
         }
         s.main_width = width;
         s.main_height = height;
         break;
+    case LoadTarget::conversion: {
+        const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        auto pixels = allocate_file_buffer(size);
+        if (!pixels) {
+            state.true_colour.release();
+            refuse_for_memory();
+            return;
+        }
+        if (!(every_pixel_delivered || buffered)) std::memset(pixels.get(), 0, size);
+        state.converted_pixels = std::move(pixels);
+        s.main_pixels = state.converted_pixels.get();
+        s.main_width = width;
+        s.main_height = height;
+        break;
+    }
     case LoadTarget::custom:
         s.main_width = width;
         s.main_height = height;
@@ -419,13 +506,58 @@ std::string full_path() {
     return path + s.main_file_name;
 }
 
-bool name_fits(const std::string& directory, const std::string& name) {
-    return !name.empty() && name.size() <= max_file_name_length && directory.size() + 1 + name.size() <= max_path_length;
+std::string file_name_problem(const std::string& directory, const std::string& name) {
+    if (name.empty()) return "A name cannot be empty";
+    if (name.find('/') != std::string::npos) return "A name cannot hold /";
+    if (name.find('\0') != std::string::npos) return "A name cannot hold a NUL byte";
+    if (name.size() > max_file_name_length)
+        return "A name cannot be longer than " + std::to_string(max_file_name_length) + " bytes";
+    if (directory.size() + 1 + name.size() > max_path_length)
+        return "The folder and the name together cannot be longer than " + std::to_string(max_path_length) + " bytes";
+    return {};
+}
+
+int format_of_name(std::string_view name) {
+    for (int n = 1; n <= format_count; ++n)
+        if (extension_matches(name, registry[static_cast<std::size_t>(n - 1)].extension)) return n;
+    return 0;
+}
+
+SaveName name_for_saving(const std::string& name, int chosen_format) {
+    if (const int format = format_of_name(name); format != 0) return {name, format};
+    if (chosen_format < 1 || chosen_format > format_count) return {name, chosen_format};
+    std::string named = name;
+    if (named.empty() || named.back() != '.') named += '.';
+    return {named + registry[static_cast<std::size_t>(chosen_format - 1)].extension, chosen_format};
+}
+
+std::string unreadable_cause(const std::string& path) {
+    // Never waits on a pipe or a device that has nothing to give.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return platform::system_cause(errno);
+    struct stat info {};
+    const bool folder = fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+    close(descriptor);
+    if (folder) return platform::system_cause(EISDIR);
+    return "it is in none of the formats Kelvra reads";
+}
+
+std::string not_a_file(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISFIFO(info.st_mode)) return "a named pipe";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "a device";
 }
 
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
     state.file_error = file_unusable;
+    if (const std::string kind = not_a_file(path); !kind.empty()) {
+        report_not_a_file(path, kind);
+        return state.file_error;
+    }
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
     for (int n = 1; format == 0 && n <= format_count; ++n)
@@ -433,7 +565,8 @@ int load_file(const std::string& given_path, bool update_page) {
     if (format == 0) {
         state.file_error = file_unusable;
         // Previews stay silent; so does a caller with a sink of its own, which reports for itself.
-        if (state.target == LoadTarget::picture || state.target == LoadTarget::brush) platform::signal_error();
+        if (state.target == LoadTarget::picture || state.target == LoadTarget::brush)
+            platform::signal_error(path.substr(path.rfind('/') + 1) + " cannot be loaded: " + unreadable_cause(path));
         return state.file_error;
     }
     return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
@@ -448,14 +581,29 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     state.transparency = core::Transparency{};
     state.grey_depth = 0;
     state.made_page = false;
-    reader(path);
-    // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
-    // file keeps what it delivered.
-    if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
-        reduce_into_target();
+    state.memory_refused = false;
+    // A reader's own blocks (rows, tables) come from the standard containers, which report a
+    // refusal by throwing: it ends the read as any refusal of memory does.
+    try {
+        reader(path);
+        // A cut true-colour file is reduced as far as it was read, the rest black, as an indexed
+        // file keeps what it delivered.
+        if (state.needs_reduction && (state.file_error == file_ok || state.file_error == file_damaged))
+            reduce_into_target();
+    } catch (const std::bad_alloc&) {
+        refuse_for_memory();
+    }
     state.needs_reduction = false;
     state.true_colour.release();
     state.clear_pixels = {};
+    // A read refused memory once its page was made gives the page back: the picture that was
+    // current is current again, as if the load had never begun.
+    if (state.memory_refused && state.target == LoadTarget::picture && state.made_page) {
+        pages::kill_page();
+        state.made_page = false;
+        state.file_error = file_unusable;
+        report_no_memory();
+    }
     // The old page is the undo page now: loading page 0 again would bring back the new one, of the
     // file's size, under the old picture's name and format.
     if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
@@ -466,7 +614,7 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     if (state.file_error == file_no_memory) return state.file_error;
     // A palette file keeps the transparency of the picture it colours.
     if (registry[static_cast<std::size_t>(format - 1)].is_picture) {
-        if (state.target == LoadTarget::picture) core::editing().main_transparency = state.transparency;
+        if (writes_main_pixels()) core::editing().main_transparency = state.transparency;
         else if (state.target == LoadTarget::brush) core::editing().brush.transparency = state.transparency;
     }
     // A picture read in part is kept, and takes the file's format, so that a later save never
@@ -487,29 +635,48 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     const std::string path = scx_file_name(named_path, s.main_width);
     if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
+    state.write_error = 0;
     state.pixel_source = picture ? picture_source : brush_source;
     state.transparency = picture ? s.main_transparency : s.brush.transparency;
     const int format = s.main_file_format;
     const FileFormat* writer_format =
         format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
+    const std::string name = path.substr(path.rfind('/') + 1);
     if (!writer_format) {
-        platform::signal_error();
+        platform::signal_error(name + " cannot be saved: no format is chosen for it");
         return state.file_error;
     }
     // The new file is written beside the old one and takes its place only once it is complete
     // and on the disk; a link is followed, and a file marked read-only is refused.
-    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path);
+    std::string cause;
+    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path, &cause);
     if (!replacement) {
-        platform::signal_error();
+        platform::signal_error(name + " cannot be saved: " + cause);
         return state.file_error;
     }
-    writer_format->writer(replacement->temporary);
-    if (state.file_error != file_ok) platform::abandon_replacing(*replacement);
-    else if (!platform::finish_replacing(*replacement, backup_path)) state.file_error = file_unusable;
+    state.memory_refused = false;
+    try {
+        writer_format->writer(replacement->temporary);
+    } catch (const std::bad_alloc&) {
+        refuse_for_memory();
+    }
     if (state.file_error != file_ok) {
-        platform::signal_error();
+        platform::abandon_replacing(*replacement);
+        const std::string too_large =
+            size_refusal(writer_format->name, writer_format->holds, s.main_width, s.main_height);
+        cause = state.write_error != 0 ? platform::writing_cause(state.write_error)
+                : !too_large.empty()   ? too_large
+                                       : std::string("the ") + writer_format->name + " format cannot hold this picture";
+    } else if (!platform::finish_replacing(*replacement, backup_path, &cause)) {
+        state.file_error = file_unusable;
+    }
+    if (state.file_error != file_ok) {
+        // A refusal of memory has said so in its own window.
+        if (!state.memory_refused) platform::signal_error(name + " cannot be saved: " + cause);
     } else if (picture && writer_format->is_picture) {
-        s.main_modified = false;
+        // A file that holds only part of the picture leaves it unsaved, so that quitting asks.
+        s.main_modified =
+            picture_loss(writer_format->holds, {s.main_pixels, s.main_width, s.main_height, s.main_transparency}).any();
     }
     return state.file_error;
 }
@@ -519,6 +686,7 @@ BufferedReader::BufferedReader(const std::string& path) : file_(std::fopen(path.
     if (!buffer_ && file_) {
         std::fclose(file_);
         file_ = nullptr;
+        refuse_for_memory();
     }
 }
 
@@ -573,10 +741,13 @@ long long BufferedReader::file_size() {
 }
 
 BufferedWriter::BufferedWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    if (!file_) note_write_error(errno);
     if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
     if (!buffer_ && file_) {
+        note_write_error(ENOMEM);
         std::fclose(file_);
         file_ = nullptr;
+        refuse_for_memory();
     }
     if (!file_) failed_ = true;
 }
@@ -588,6 +759,7 @@ BufferedWriter::~BufferedWriter() {
 void BufferedWriter::flush_buffer() {
     if (count_ == 0 || !file_) return;
     if (std::fwrite(buffer_.get(), 1, count_, file_) != count_) {
+        note_write_error(errno);
         failed_ = true;
         state.file_error = file_unusable;
     }
@@ -615,8 +787,7 @@ void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
 bool BufferedWriter::close() {
     if (!file_) return false;
     flush_buffer();
-    if (std::fflush(file_) != 0) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (!close_written_file(file_)) failed_ = true;
     file_ = nullptr;
     buffer_.reset();
     if (failed_) state.file_error = file_unusable;

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/transparency.h"
 #include "files/colour_reduction.h"
+#include "files/format_capacity.h"
 
 namespace kelvra::files {
 
@@ -28,9 +30,10 @@ enum FileError : int {
 inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 26;
 
 // Where a reader's pixels go: the main page, the brush, the preview in the program's own file
-// selector (drawn on screen, reduced), the preview bitmap of the system file dialog, or a sink of
-// the caller's own (the skin).
-enum class LoadTarget { picture, brush, selector_preview, dialog_preview, custom };
+// selector (drawn on screen, reduced), the preview bitmap of the system file dialog, a sink of
+// the caller's own (the skin), or a picture of its own for a conversion: the main page's pixels
+// point at it, and it has no history, brush or smear buffer beside it.
+enum class LoadTarget { picture, brush, selector_preview, dialog_preview, custom, conversion };
 
 inline constexpr int dialog_preview_width = 176;
 inline constexpr int dialog_preview_height = 128;
@@ -46,6 +49,7 @@ struct FileFormat {
     bool (*test)(const std::string& path);
     void (*reader)(const std::string& path);
     void (*writer)(const std::string& path);
+    FormatCapacity holds;
 };
 
 inline constexpr int format_count = 13;
@@ -53,6 +57,8 @@ inline constexpr int png_format_number = 13;
 
 // The registry in its fixed order; format number = index + 1.
 const std::array<FileFormat, format_count>& file_formats();
+// Whether format `format_number` takes a picture of width x height; a writer refuses any other.
+bool format_holds_size(int format_number, int width, int height);
 
 struct FileIo {
     int file_error = file_ok;
@@ -85,10 +91,22 @@ struct FileIo {
     int grey_depth = 0;
     // begin_picture made a new main page for the file being read, pushing the old one back.
     bool made_page = false;
+    // The read or write under way was refused memory, and has told the user so.
+    bool memory_refused = false;
+    // The picture read for a conversion.
+    std::unique_ptr<std::uint8_t[]> converted_pixels;
+    // The error number of the first write that failed while a file was written; 0 when none did
+    // (a writer that refuses a picture its format cannot hold writes nothing).
+    int write_error = 0;
 };
 
 FileIo& file_io();
 void reset_file_io();
+
+// Records the error number of a failed write of the file being saved; the first one counts.
+void note_write_error(int error_number);
+// Flushes and closes a file being written; false, with the cause noted, when either fails.
+bool close_written_file(std::FILE* file);
 
 // Hands one pixel to the installed target; coordinates outside the size given to begin_picture
 // are ignored.
@@ -110,6 +128,20 @@ std::uint8_t brush_source(int x, int y);
 // give them with one copy instead of a call per pixel.
 void source_row(int y, int width, std::uint8_t* out);
 
+// Ends a read or write for want of memory: "Not enough memory!" (once, and only where there is a
+// screen), and file_error says what the target takes for it: file_no_memory for the brush and a
+// conversion, file_unusable for the others.
+void refuse_for_memory();
+// n bytes for a reader or writer, when the memory the process may have holds them; empty otherwise
+// (the caller refuses for memory).
+std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n);
+// Whether the installed pixel source keeps its rows `width` pixels long in memory (the page, the
+// brush), so that a writer can take them where they are.
+bool source_holds_rows(int width);
+// Row y of `width` pixels from the pixel source: where the page or the brush holds it, otherwise
+// copied into `scratch`, which then has room for `width` bytes.
+const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch);
+
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
 // it and translates the open window to them.
 void preview_colour_step();
@@ -122,27 +154,50 @@ void preview_colour_step();
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered = false);
 
+// What a path names when it is there but is no regular file: "a folder", "a named pipe", "a
+// device" or "a socket", links followed; empty for a file, and for nothing at all. No such path
+// is opened as a picture: a pipe waits for a writer, a device may never end.
+std::string not_a_file(const std::string& path);
+
 // Reads a file through the formats' tests (the selector's format first, then all in registry
 // order) into the installed target. With update_page set and the picture target, a failure
 // before the new page is made gives back the page as it was; once it is made, the new page stays
 // (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
-// the file's format and the modified flag.
+// the file's format and the modified flag. A path that is no regular file is refused unopened.
 int load_file(const std::string& path, bool update_page);
 // What load_file does once it has found the format: reads `path` with `reader` as format number
 // `format`.
 int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path));
 // Writes the picture (or the brush) in main_file_format. The new file is written beside the old
 // one and takes its place only once it is complete; with a backup path the old file moves there
-// at that moment (replacing an older backup). A failed save leaves both as they were.
+// at that moment (replacing an older backup). A failed save leaves both as they were and tells
+// the user why.
 int save_file(const std::string& path, bool picture, const std::string& backup_path = {});
 // main_directory, a "/" unless it ends with one, then main_file_name.
 std::string full_path();
+// Why a file that no format takes cannot be loaded, in the words of a message: the system's
+// reason when it cannot be read ("it does not exist", "permission is denied"), else that it is
+// in none of the formats.
+std::string unreadable_cause(const std::string& path);
 
-// The longest file name and path the system takes: a longer one is refused, never cut short into
-// the name of another file.
+// A file name is any 1 to 255 bytes but "/" and NUL, kept as typed; with its folder it must fit
+// the longest path the system takes. A longer one is refused, never cut short into the name of
+// another file.
 inline constexpr std::size_t max_file_name_length = 255;
 inline constexpr std::size_t max_path_length = 4095;
-bool name_fits(const std::string& directory, const std::string& name);
+// Why the name cannot be used in the folder ("a name cannot hold /"); empty when it can.
+std::string file_name_problem(const std::string& directory, const std::string& name);
+// The registry format whose extension the name ends in (without regard to case), or 0.
+int format_of_name(std::string_view name);
+// The name a picture is saved under and the format it is written in: a name whose extension is a
+// format's keeps it and takes that format ("sprite.gif" is a GIF whatever was chosen); any other
+// gets the chosen format's extension ("walk" and "walk." become "walk.png", "walk.v2" becomes
+// "walk.v2.png").
+struct SaveName {
+    std::string name;
+    int format;
+};
+SaveName name_for_saving(const std::string& name, int chosen_format);
 
 // Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
 // file_damaged; stale buffer bytes are never handed out.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -67,6 +68,7 @@ FileList read_file_list(const std::string& directory, int format) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.c_str()), closedir);
     if (!dir) {
         list.readable = false;
+        list.error = errno;
         return list;
     }
     const char* extension =

@@ -17,6 +17,7 @@ struct FileList {
     std::vector<FileEntry> entries;  // directories first, each group in byte order
     int directory_count = 0;
     bool readable = true;  // false when the directory could not be listed
+    int error = 0;         // then the error number that said why
     int length() const { return static_cast<int>(entries.size()); }
 };
 

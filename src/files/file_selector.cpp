@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "files/selector_state.h"
 #include "files/system_file_dialog.h"
 #include "platform/platform.h"
+#include "platform/system_causes.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
@@ -113,8 +115,8 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// A typed name that names nothing is taken as the entry that differs from it only in case, so
-// that a name typed in capitals finds its file; the first such in byte order.
+// A name to load that names nothing is taken as the entry that differs from it only in case, so
+// that a name typed in other letters finds its file; the first such in byte order.
 std::string resolve_case(const std::string& directory, const std::string& name) {
     if (name == ".." || exists(joined(directory, name))) return name;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.c_str()), closedir);
@@ -461,29 +463,55 @@ private:
         selection_changed_ = true;
     }
 
+    // The name field proposes the highlighted name: typing replaces it, the editing keys mend it.
+    // A name that cannot be used is told why and stays in the field to be mended.
     int edit_name() {
-        core::EditingState& s = core::editing();
-        std::string name = s.main_file_name;
-        if (!ui::read_line(name_x, name_y, name, max_file_name_length, static_cast<int>(name_shown) + 1,
-                           ui::FieldMode::file_name)) {
+        std::string name = core::editing().main_file_name;
+        bool proposed = true;
+        // Twelve cells, the cursor's included, are what the box holds: a thirteenth would be drawn
+        // over the frame beside it.
+        while (ui::read_line(name_x, name_y, name, max_file_name_length, static_cast<int>(name_shown),
+                             ui::FieldMode::file_name, proposed)) {
+            if (!save_) name = name_to_load(name);
+            if (const std::string problem = name_problem(name); !problem.empty()) {
+                platform::signal_error(problem);
+                proposed = false;
+                continue;
+            }
+            core::editing().main_file_name = name;
             show_name();
-            return 0;
+            return confirm_name(name);
         }
-        if (name.find('.') == std::string::npos) {
-            name += '.';
-            if (const FileFormat* f = format_row(format())) name += f->extension;
-        }
-        s.main_file_name = name;
         show_name();
-        return confirm_name(name);
+        return 0;
     }
 
-    // A directory is entered and the selector stays open; a file ends it.
+    // A typed name without a dot that names nothing is the chosen format's file of that name.
+    std::string name_to_load(const std::string& name) {
+        const FileFormat* f = format_row(format());
+        if (!f || name.find('.') != std::string::npos || exists(joined(place().directory, resolve_case(place().directory, name))))
+            return name;
+        return name + "." + f->extension;
+    }
+
+    bool names_directory(const std::string& name) {
+        return name == ".." || is_directory_path(joined(place().directory, name));
+    }
+
+    // Why the name cannot be confirmed, as it would be saved; empty when it can.
+    std::string name_problem(const std::string& name) {
+        if (name.empty() || !save_ || names_directory(name)) return file_name_problem(place().directory, name);
+        return file_name_problem(place().directory, name_for_saving(name, format()).name);
+    }
+
+    // A directory is entered and the selector stays open; a file ends it. A save goes under
+    // exactly the name given, with the format its extension names, or else the chosen format
+    // and its extension.
     int confirm_name(std::string name) {
         core::EditingState& s = core::editing();
-        name = resolve_case(place().directory, name);
-        if (!name_fits(place().directory, name)) {
-            platform::signal_error();
+        if (!save_) name = resolve_case(place().directory, name);
+        if (const std::string problem = name_problem(name); !problem.empty()) {
+            platform::signal_error(problem);
             return 0;
         }
         if (name == "..") {
@@ -491,13 +519,18 @@ private:
                 change_directory(parent_of(place().directory), last_component(place().directory), true);
             return 0;
         }
-        if (is_directory_path(joined(place().directory, name))) {
+        if (names_directory(name)) {
             change_directory(joined(place().directory, name), "..", true);
             return 0;
         }
+        if (save_) {
+            const SaveName saved = name_for_saving(name, format());
+            name = saved.name;
+            format() = saved.format;
+            s.main_file_format = static_cast<std::uint8_t>(format());
+        }
         s.main_file_name = name;
         s.main_directory = place().directory;
-        if (save_) s.main_file_format = static_cast<std::uint8_t>(format());
         return 1;
     }
 
@@ -506,7 +539,8 @@ private:
     void change_directory(const std::string& directory, const std::string& highlight, bool refuse_unreadable) {
         FileList list = read_file_list(directory, format());
         if (!list.readable && refuse_unreadable) {
-            platform::signal_error();
+            platform::signal_error("The folder " + last_component(directory) + " cannot be opened: " +
+                                   platform::system_cause(list.error));
             return;
         }
         place().directory = plain_directory(directory);
@@ -541,9 +575,13 @@ private:
         ui::window_fill(127, 107, 48, 24, colour::menu_colours().menu_light);
         if (!yes) return;
         const std::string path = joined(place().directory, target.name);
-        const int failed = target.is_directory ? rmdir(path.c_str()) : unlink(path.c_str());
-        if (failed != 0) {
-            platform::signal_error();
+        if ((target.is_directory ? rmdir(path.c_str()) : unlink(path.c_str())) != 0) {
+            // A folder that still holds something may answer either way.
+            const int error = errno == EEXIST ? ENOTEMPTY : errno;
+            platform::signal_error((target.is_directory ? "The folder " + target.name + " cannot be removed: "
+                                                        : target.name + " cannot be deleted: ") +
+                                   (error == EACCES || error == EPERM ? platform::writing_cause(error)
+                                                                      : platform::system_cause(error)));
             return;
         }
         const int old_length = list_.length();

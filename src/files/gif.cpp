@@ -34,7 +34,6 @@ constexpr std::uint8_t transparent_flag = 0x01;  // in a graphic control extensi
 constexpr std::uint8_t screen_flags = 0x97;
 constexpr std::uint8_t image_flags = 0x07;
 constexpr int written_code_size = 8;
-constexpr int largest_size = 65535;
 
 using ColourTable = std::array<platform::RgbColour, 256>;
 
@@ -385,7 +384,7 @@ void write_gif(const std::string& path) {
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
-    if (width < 1 || height < 1 || width > largest_size || height > largest_size || !io.pixel_source) return;
+    if (!format_holds_size(gif_format_number, width, height) || !io.pixel_source) return;
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;

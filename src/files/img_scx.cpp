@@ -22,10 +22,8 @@ constexpr std::size_t img_palette_offset = 128;
 constexpr std::array<std::uint8_t, 6> img_signature{0x01, 0x00, 0x47, 0x12, 0x6D, 0xB0};
 constexpr char img_text[] = "KELVRA by Tarnwick (IMG format taken from an older viewer tool)";
 static_assert(sizeof img_text == 64, "the text field holds 64 bytes with its zero");
-constexpr int img_largest_size = 32767;  // width and height are signed 16-bit numbers
 
 constexpr std::size_t scx_header_size = 10;
-constexpr int scx_largest_size = 65535;
 constexpr int scx_most_planes = 8;
 constexpr std::uint8_t scx_palette_type = 0xAF;
 
@@ -50,11 +48,9 @@ void write_rows(BufferedWriter& out, int width, int height) {
     }
 }
 
-bool can_write(int largest_size) {
-    const FileIo& io = file_io();
+bool can_write(int format_number) {
     const core::EditingState& s = core::editing();
-    return io.pixel_source && s.main_width >= 1 && s.main_height >= 1 && s.main_width <= largest_size &&
-           s.main_height <= largest_size;
+    return file_io().pixel_source && format_holds_size(format_number, s.main_width, s.main_height);
 }
 
 }  // namespace
@@ -96,7 +92,7 @@ void write_img(const std::string& path) {
     FileIo& io = file_io();
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
-    if (!can_write(img_largest_size)) return;
+    if (!can_write(img_format_number)) return;
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;
@@ -176,7 +172,7 @@ void write_scx(const std::string& path) {
     FileIo& io = file_io();
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
-    if (!can_write(scx_largest_size)) return;
+    if (!can_write(scx_format_number)) return;
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;

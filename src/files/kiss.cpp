@@ -25,7 +25,6 @@ constexpr std::size_t old_cel_header_size = 4;
 constexpr std::size_t old_kcf_size = 320;
 constexpr int old_kcf_first_entry = 16;
 constexpr int old_kcf_colours = 160;
-constexpr int largest_size = 65535;  // widths, heights and offsets are 16-bit numbers
 
 enum HeaderField : std::size_t { kind_at = 4, depth_at = 5, width_at = 8, height_at = 10, x_offset_at = 12, y_offset_at = 14 };
 enum PaletteField : std::size_t { colours_at = 8, palettes_at = 10 };
@@ -175,7 +174,7 @@ void write_cel(const std::string& path) {
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
-    if (!io.pixel_source || width < 1 || height < 1 || width > largest_size || height > largest_size) return;
+    if (!io.pixel_source || !format_holds_size(cel_format_number, width, height)) return;
     // A cell's clear colour is 0: a picture whose clear colour is another entry has the two swapped.
     ColourMap map = identity_map();
     if (const int clear = io.transparency.first_clear_entry(); clear > 0)
@@ -249,27 +248,27 @@ void read_kcf(const std::string& path) {
         return;
     }
     if (!has_header(file, palette_mark)) return;
-    io.file_error = file_ok;
     const std::uint8_t* header = file.bytes.data();
     const int depth = header[depth_at];
+    // Colours come in 12 or 24 bits; a file of another depth is not one this reader knows.
+    if (depth != 12 && depth != 24) return;
+    io.file_error = file_ok;
     const long long colours =
         static_cast<long long>(little_endian_16(&header[colours_at])) * little_endian_16(&header[palettes_at]);
     // Colours go palette after palette into consecutive entries; those past the last entry are
     // not read. A file that ends early keeps the entries read before it.
-    if (depth == 12 || depth == 24) {
-        const std::size_t colour_bytes = depth == 12 ? 2 : 3;
-        const long long first = depth == 12 ? 16 : 0;
-        for (long long entry = first; entry < std::min(first + colours, 256LL); ++entry) {
-            const std::size_t at = header_size + static_cast<std::size_t>(entry - first) * colour_bytes;
-            if (at + colour_bytes > file.bytes.size()) {
-                io.file_error = file_damaged;
-                break;
-            }
-            const std::uint8_t* colour = &file.bytes[at];
-            palette[static_cast<std::size_t>(entry)] =
-                depth == 12 ? twelve_bit_colour(colour)
-                            : platform::RgbColour{from_byte(colour[0]), from_byte(colour[1]), from_byte(colour[2])};
+    const std::size_t colour_bytes = depth == 12 ? 2 : 3;
+    const long long first = depth == 12 ? 16 : 0;
+    for (long long entry = first; entry < std::min(first + colours, 256LL); ++entry) {
+        const std::size_t at = header_size + static_cast<std::size_t>(entry - first) * colour_bytes;
+        if (at + colour_bytes > file.bytes.size()) {
+            io.file_error = file_damaged;
+            break;
         }
+        const std::uint8_t* colour = &file.bytes[at];
+        palette[static_cast<std::size_t>(entry)] =
+            depth == 12 ? twelve_bit_colour(colour)
+                        : platform::RgbColour{from_byte(colour[0]), from_byte(colour[1]), from_byte(colour[2])};
     }
     if (depth == 12) copy_first_palette_down(palette);
     finish_palette_file();

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "colour/colour_matching.h"
 #include "core/editing_state.h"
 #include "files/byte_run.h"
 #include "files/byte_words.h"
@@ -21,12 +20,12 @@ namespace {
 
 constexpr std::size_t bmhd_size = 20;
 constexpr int most_planes = 8;
+constexpr int deep_planes = 24;  // a deep picture: eight planes each of red, green and blue
 constexpr std::uint8_t mask_plane = 1;        // masking: a mask plane follows the colour planes
 constexpr std::uint8_t mask_colour = 2;       // masking: the transparent colour field names a clear colour
 constexpr std::uint8_t byte_run_packing = 1;  // compression
 constexpr std::uint32_t camg_extra_half_brite = 0x80;
 constexpr std::uint32_t camg_hold_and_modify = 0x800;
-constexpr int largest_size = 65535;
 
 // Offsets of the sizes the writer fills in once the body is written.
 constexpr long form_size_offset = 4;
@@ -60,6 +59,10 @@ struct Header {
     std::uint8_t compression() const { return bmhd[10]; }
     bool hold_and_modify() const { return !pbm && (camg & camg_hold_and_modify) && (planes() == 6 || planes() == 8); }
     bool extra_half_brite() const { return !pbm && (camg & camg_extra_half_brite) && !hold_and_modify(); }
+    bool deep() const { return !pbm && planes() == deep_planes; }
+    // Deep and hold-and-modify pictures are true colour, which the colour reduction brings to
+    // the palette.
+    bool true_colour() const { return deep() || hold_and_modify(); }
 };
 
 // Walks the chunks, each by its size rounded up to even, up to the start of the BODY data.
@@ -83,7 +86,7 @@ bool read_header(BufferedReader& in, Header& header) {
             used = bmhd_size;
         } else if (has_id(&chunk[0], "CMAP")) {
             const std::uint32_t count = size / 3;
-            if (count < 2 || count > 256) return false;
+            if (count < 1 || count > 256) return false;
             std::array<std::uint8_t, 768> bytes{};
             if (!in.read_bytes(bytes.data(), count * 3)) return false;
             for (std::size_t i = 0; i < count; ++i)
@@ -100,59 +103,41 @@ bool read_header(BufferedReader& in, Header& header) {
     }
 }
 
-// Hold-and-modify: each pixel either takes a base colour or changes one component of the colour
-// before it. The palette keeps the base colours and gets a colour cube after them; every pixel
-// becomes the nearest palette colour.
+// Hold-and-modify: each pixel either takes a base colour of the CMAP or changes one component of
+// the colour before it to the value its data bits give, on the full 0..255 scale. Each row starts
+// from colour 0.
 class HoldAndModify {
 public:
-    HoldAndModify(int planes, core::Palette& palette)
-        : data_bits_(planes - 2), palette_(palette),
-          cache_(std::size_t{1} << (3 * data_bits_), -1) {
-        // Green weighs most in the colour distance, blue least.
-        const int red_levels = 6, green_levels = 8;
-        const int blue_levels = data_bits_ == 4 ? 5 : 4;
-        const int base = 1 << data_bits_;
-        int entry = base;
-        for (int r = 0; r < red_levels; ++r)
-            for (int g = 0; g < green_levels; ++g)
-                for (int b = 0; b < blue_levels && entry < 256; ++b)
-                    palette_[static_cast<std::size_t>(entry++)] = {r * 255 / (red_levels - 1), g * 255 / (green_levels - 1),
-                                                                   b * 255 / (blue_levels - 1)};
-    }
-    // Turns a row of hold-and-modify values into palette indices, in place.
-    void convert(std::uint8_t* row, int width) {
+    HoldAndModify(int planes, const std::array<platform::RgbColour, 256>& base) : data_bits_(planes - 2), base_(base) {}
+    // Turns a row of hold-and-modify values into R, G, B bytes.
+    void convert(const std::uint8_t* row, int width, std::uint8_t* rgb) const {
         const int data_mask = (1 << data_bits_) - 1;
-        int r = scaled_down(palette_[0].r), g = scaled_down(palette_[0].g), b = scaled_down(palette_[0].b);
+        int r = base_[0].r, g = base_[0].g, b = base_[0].b;
         for (int x = 0; x < width; ++x) {
             const int data = row[x] & data_mask;
             switch (row[x] >> data_bits_) {
             case 0: {
-                const platform::RgbColour& base = palette_[static_cast<std::size_t>(data)];
-                r = scaled_down(base.r);
-                g = scaled_down(base.g);
-                b = scaled_down(base.b);
+                const platform::RgbColour& c = base_[static_cast<std::size_t>(data)];
+                r = c.r;
+                g = c.g;
+                b = c.b;
                 break;
             }
-            case 1: b = data; break;
-            case 2: r = data; break;
-            default: g = data; break;
+            case 1: b = scaled_up(data); break;
+            case 2: r = scaled_up(data); break;
+            default: g = scaled_up(data); break;
             }
-            const std::size_t key = static_cast<std::size_t>((r << (2 * data_bits_)) | (g << data_bits_) | b);
-            if (cache_[key] < 0)
-                cache_[key] = static_cast<std::int16_t>(
-                    colour::find_best_match(palette_, scaled_up(r), scaled_up(g), scaled_up(b)));
-            row[x] = static_cast<std::uint8_t>(cache_[key]);
+            rgb[3 * x] = static_cast<std::uint8_t>(r);
+            rgb[3 * x + 1] = static_cast<std::uint8_t>(g);
+            rgb[3 * x + 2] = static_cast<std::uint8_t>(b);
         }
     }
 
 private:
-    int scaled_down(int component) const { return component >> (8 - data_bits_); }
-    int scaled_up(int component) const {
-        return (component << (8 - data_bits_)) | (component >> (2 * data_bits_ - 8));
-    }
+    // The data bits as the top bits of the component, repeated below: the largest value is 255.
+    int scaled_up(int data) const { return (data << (8 - data_bits_)) | (data >> (2 * data_bits_ - 8)); }
     int data_bits_;
-    core::Palette& palette_;
-    std::vector<std::int16_t> cache_;
+    const std::array<platform::RgbColour, 256>& base_;
 };
 
 // Byte k of spread[b] is bit 7 - k of b: eight pixels of one plane at once.
@@ -165,28 +150,50 @@ constexpr std::array<std::uint64_t, 256> make_spread() {
 }
 constexpr std::array<std::uint64_t, 256> spread = make_spread();
 
-void read_ilbm_body(BufferedReader& in, const Header& header, HoldAndModify* ham) {
+// The values of planes first .. first + count - 1 (at most 8) of one row, one byte per pixel.
+void assemble_planes(const std::uint8_t* row, std::size_t plane_bytes, int first, int count, std::vector<std::uint64_t>& eights,
+                     std::uint8_t* values) {
+    std::fill(eights.begin(), eights.end(), 0);
+    for (int p = 0; p < count; ++p) {
+        const std::uint8_t* plane = row + static_cast<std::size_t>(first + p) * plane_bytes;
+        for (std::size_t i = 0; i < plane_bytes; ++i) eights[i] |= spread[plane[i]] << p;
+    }
+    for (std::size_t i = 0; i < plane_bytes; ++i)
+        for (std::size_t k = 0; k < 8; ++k) values[i * 8 + k] = static_cast<std::uint8_t>(eights[i] >> (8 * k));
+}
+
+void read_ilbm_body(BufferedReader& in, const Header& header) {
     const FileIo& io = file_io();
     const int width = header.width(), height = header.height(), planes = header.planes();
     const std::size_t plane_bytes = static_cast<std::size_t>((width + 15) / 16) * 2;
     const std::size_t row_planes = static_cast<std::size_t>(planes + (header.masking() == mask_plane ? 1 : 0));
+    const std::size_t row_pixels = plane_bytes * 8;
     std::vector<std::uint8_t> packed(plane_bytes * row_planes);
-    std::vector<std::uint64_t> pixels(plane_bytes);
-    std::vector<std::uint8_t> indices(plane_bytes * 8);
+    std::vector<std::uint64_t> eights(plane_bytes);
+    // A deep row is its red, green and blue values one after the other.
+    std::vector<std::uint8_t> values(row_pixels * (header.deep() ? 3 : 1));
+    std::vector<std::uint8_t> rgb(header.true_colour() ? row_pixels * 3 : 0);
+    const HoldAndModify ham(planes, header.colours);
     for (int y = 0; y < height && io.file_error == file_ok; ++y) {
         bool fits = true;
         if (header.compression() == byte_run_packing) fits = unpack_byte_run(in, packed.data(), packed.size());
         else in.read_bytes(packed.data(), packed.size());
         if (io.file_error != file_ok) return;
-        std::fill(pixels.begin(), pixels.end(), 0);
-        for (int p = 0; p < planes; ++p) {
-            const std::uint8_t* plane = packed.data() + static_cast<std::size_t>(p) * plane_bytes;
-            for (std::size_t i = 0; i < plane_bytes; ++i) pixels[i] |= spread[plane[i]] << p;
+        if (header.deep()) {
+            for (int c = 0; c < 3; ++c)
+                assemble_planes(packed.data(), plane_bytes, 8 * c, 8, eights, values.data() + static_cast<std::size_t>(c) * row_pixels);
+            for (std::size_t x = 0; x < row_pixels; ++x)
+                for (std::size_t c = 0; c < 3; ++c) rgb[3 * x + c] = values[c * row_pixels + x];
+            rgb_row_sink(y, rgb.data(), width);
+        } else {
+            assemble_planes(packed.data(), plane_bytes, 0, planes, eights, values.data());
+            if (header.hold_and_modify()) {
+                ham.convert(values.data(), width, rgb.data());
+                rgb_row_sink(y, rgb.data(), width);
+            } else {
+                row_sink(y, values.data(), width);
+            }
         }
-        for (std::size_t i = 0; i < plane_bytes; ++i)
-            for (std::size_t k = 0; k < 8; ++k) indices[i * 8 + k] = static_cast<std::uint8_t>(pixels[i] >> (8 * k));
-        if (ham) ham->convert(indices.data(), width);
-        row_sink(y, indices.data(), width);
         if (!fits) {
             file_io().file_error = file_damaged;
             return;
@@ -209,7 +216,10 @@ void read_pbm_body(BufferedReader& in, const Header& header) {
 
 bool patch_sizes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file) return false;
+    if (!file) {
+        note_write_error(errno);
+        return false;
+    }
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = std::ftell(file);
     ok = ok && size >= body_offset;
@@ -222,8 +232,8 @@ bool patch_sizes(const std::string& path) {
     ok = ok && std::fseek(file, body_size_offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
     put_big_endian_32(bytes, static_cast<std::uint32_t>(size + (size & 1) - 8));
     ok = ok && std::fseek(file, form_size_offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, file) == 4;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if (!ok) note_write_error(errno);
+    return close_written_file(file) && ok;
 }
 
 }  // namespace
@@ -244,20 +254,26 @@ void read_lbm(const std::string& path) {
     Header header;
     // Everything up to the body is checked before the picture is touched: a file that is not
     // usable leaves it as it was.
-    const bool usable = in.is_open() && read_header(in, header) && header.has_bmhd && header.colour_count > 0 &&
-                        header.width() > 0 && header.height() > 0 && header.planes() > 0 &&
-                        header.planes() <= most_planes && header.compression() <= byte_run_packing;
+    // A deep picture needs no CMAP: its pixels are their colours.
+    const bool usable = in.is_open() && read_header(in, header) && header.has_bmhd &&
+                        (header.colour_count > 0 || header.deep()) && header.width() > 0 && header.height() > 0 &&
+                        header.planes() > 0 && (header.planes() <= most_planes || header.deep()) &&
+                        header.compression() <= byte_run_packing;
     if (!usable) {
         io.file_error = file_unusable;
         return;
     }
     const long long size = in.file_size();
-    begin_picture(header.width(), header.height(), size, lbm_format_number, false);
+    begin_picture(header.width(), header.height(), size, lbm_format_number, header.true_colour());
     if (io.file_error != file_ok) return;
     core::EditingState& s = core::editing();
     io.stored_screen_width = big_endian_16(&header.bmhd[16]);
     io.stored_screen_height = big_endian_16(&header.bmhd[18]);
     s.back_colour = header.bmhd[12];
+    if (header.true_colour()) {
+        read_ilbm_body(in, header);
+        return;
+    }
     // With masking 2 the field is a whole 16-bit number naming the clear colour, which is the
     // back colour too: its first byte alone would be 0 for every colour.
     if (header.masking() == mask_colour) {
@@ -270,12 +286,10 @@ void read_lbm(const std::string& path) {
     if (header.extra_half_brite())
         for (std::size_t i = 0; i < 32; ++i)
             s.main_palette[i + 32] = {s.main_palette[i].r / 2, s.main_palette[i].g / 2, s.main_palette[i].b / 2};
-    std::unique_ptr<HoldAndModify> ham;
-    if (header.hold_and_modify()) ham = std::make_unique<HoldAndModify>(header.planes(), s.main_palette);
     platform::set_palette(s.main_palette);
     preview_colour_step();
     if (header.pbm) read_pbm_body(in, header);
-    else read_ilbm_body(in, header, ham.get());
+    else read_ilbm_body(in, header);
 }
 
 void write_lbm(const std::string& path) {
@@ -283,7 +297,7 @@ void write_lbm(const std::string& path) {
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
-    if (width < 1 || height < 1 || width > largest_size || height > largest_size || !io.pixel_source) return;
+    if (!format_holds_size(lbm_format_number, width, height) || !io.pixel_source) return;
     {
         BufferedWriter out(path);
         if (!out.is_open()) return;

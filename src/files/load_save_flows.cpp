@@ -1,9 +1,9 @@
 #include "files/load_save_flows.h"
 
 #include <algorithm>
-#include <new>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
@@ -11,6 +11,7 @@
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
+#include "effects/brush_memory.h"
 #include "files/file_io.h"
 #include "files/file_selector.h"
 #include "files/selector_state.h"
@@ -110,7 +111,7 @@ void show_loaded_picture(bool may_change_mode) {
     const int mode = choose_video_mode();
     const display::VideoModes& modes = display::video_modes();
     if (may_change_mode && settings::settings().auto_set_resolution && mode != modes.current_video_mode) {
-        if (!display::switch_video_mode(mode)) platform::signal_error();
+        if (!display::switch_video_mode(mode)) platform::signal_error("The screen size for this picture cannot be set");
     } else {
         display::View& v = display::view();
         v.scroll_x = v.scroll_y = 0;
@@ -164,11 +165,19 @@ std::string backup_for(const std::string& path) {
     return backup == path ? std::string() : backup;
 }
 
-// Writes the picture or the brush to the page's full path after asking before a file is
-// replaced; true when the file was written.
+// The parts of a list of things said one per line: a comma after each but the last, which ends
+// the sentence.
+std::vector<std::string> as_sentence(std::vector<std::string> parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i] += i + 1 < parts.size() ? "," : ".";
+    return parts;
+}
+
+// Writes the picture or the brush to the page's full path after asking what its format cannot
+// hold of it and before a file is replaced; true when the file was written.
 bool save_after_question(bool picture) {
     core::EditingState& s = core::editing();
     const std::string path = full_path();
+    if (!format_may_take(picture)) return false;
     if (exists(path) && !ui::confirm("Erase old file ?")) return false;
     BusyCursor busy;
     if (picture) return save_file(path, true, backup_for(path)) == file_ok;
@@ -192,16 +201,6 @@ void save_flow(bool picture) {
     finish_flow();
 }
 
-void one_pixel_brush() {
-    core::EditingState& s = core::editing();
-    s.brush.pixels.reset(new (std::nothrow) std::uint8_t[1]);
-    if (s.brush.pixels) s.brush.pixels[0] = s.fore_colour;
-    s.brush.width = s.brush.height = 1;
-    s.smear_buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(core::paintbrush_capacity) *
-                                                         core::paintbrush_capacity]());
-    s.smear_width = s.smear_height = core::paintbrush_capacity;
-}
-
 // The freehand tool with the brush as its paintbrush.
 void paint_with_brush() {
     core::EditingState& s = core::editing();
@@ -223,18 +222,19 @@ void paint_with_brush() {
     display::show_cursor();
 }
 
-// The directory and name of a path; a relative one is taken from the current directory.
-bool split_path(const std::string& path, std::string& directory, std::string& name) {
+// The directory and name of a path; a relative one is taken from the current directory. Why the
+// path cannot be used, or empty.
+std::string split_path(const std::string& path, std::string& directory, std::string& name) {
     const std::size_t slash = path.rfind('/');
     name = slash == std::string::npos ? path : path.substr(slash + 1);
     directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
     if (slash == 0) directory.assign(1, '/');
     if (directory.empty() || directory.front() != '/') {
         std::string current;
-        if (platform::read_current_directory(current)) return false;
+        if (platform::read_current_directory(current)) return path + " cannot be loaded: the current folder cannot be read";
         directory = directory.empty() ? current : (current == "/" ? "" : current) + "/" + directory;
     }
-    return name_fits(directory, name);
+    return file_name_problem(directory, name);
 }
 
 void reload(bool may_change_mode) {
@@ -260,6 +260,31 @@ void reload(bool may_change_mode) {
 
 FlowState& flow_state() { return state; }
 void reset_flow_state() { state = FlowState{}; }
+
+bool format_may_take(bool picture) {
+    const core::EditingState& s = core::editing();
+    // A palette file holds the palette alone, as the user asked.
+    if (!is_picture_format(s.main_file_format)) return true;
+    const FileFormat& format = file_formats()[static_cast<std::size_t>(s.main_file_format - 1)];
+    const SavedPixels saved = picture ? SavedPixels{s.main_pixels, s.main_width, s.main_height, s.main_transparency}
+                                      : SavedPixels{s.brush.pixels.get(), s.brush.width, s.brush.height,
+                                                    s.brush.transparency};
+    const std::string what = picture ? "picture" : "brush";
+    if (const std::string refusal = size_refusal(format.name, format.holds, saved.width, saved.height);
+        !refusal.empty()) {
+        ui::warn_lines({"This " + std::to_string(saved.width) + " x " + std::to_string(saved.height) + " " + what +
+                            " is",
+                        refusal});
+        return false;
+    }
+    const std::vector<std::string> lost =
+        loss_phrases(format.holds, picture_loss(format.holds, saved), saved.width, saved.height);
+    if (lost.empty()) return true;
+    std::vector<std::string> lines{std::string(format.name) + " keeps only part of the " + what + ":"};
+    for (const std::string& line : as_sentence(lost)) lines.push_back(line);
+    lines.push_back("Save it anyway?");
+    return ui::confirm_lines(lines);
+}
 
 void load_picture() {
     core::EditingState& s = core::editing();
@@ -301,20 +326,26 @@ void load_brush() {
     bool done = false;
     if (file_selector(false, false)) {
         const bool brush_palette = ui::confirm("Use the palette of the brush?");
+        const std::uint8_t* old_brush = s.brush.pixels.get();
         {
             BusyCursor busy;
             io.target = LoadTarget::brush;
             load_file({}, false);
         }
-        if (!brush_palette) s.main_palette = palette;
-        if (io.file_error == file_no_memory) one_pixel_brush();
-        s.brush.handle_x = s.brush.width / 2;
-        s.brush.handle_y = s.brush.height / 2;
+        const bool refused = io.file_error == file_no_memory;
+        if (!brush_palette || refused) s.main_palette = palette;
+        // A brush refused before it was made leaves the old one as it was; one refused after (its
+        // pixels never came) becomes a pixel of the fore colour.
+        if (refused && s.brush.pixels.get() != old_brush) effects::fall_back_to_pixel_brush(s.fore_colour);
+        if (!refused) {
+            s.brush.handle_x = s.brush.width / 2;
+            s.brush.handle_y = s.brush.height / 2;
+        }
         s.main_width = width;
         s.main_height = height;
         io.target = LoadTarget::picture;
-        paint_with_brush();
-        done = io.file_error != file_unusable && is_picture_format(s.main_file_format);
+        if (!refused) paint_with_brush();
+        done = !refused && io.file_error != file_unusable && is_picture_format(s.main_file_format);
         if (done) {
             colour::select_menu_colours(s.main_palette);
             redraw_screen();
@@ -327,8 +358,15 @@ void load_brush() {
 
 void queue_dropped_file(const std::string& path) { state.dropped_file = path; }
 
+void refuse_dropped_files() { state.drop_refused = true; }
+
 void load_queued_dropped_file() {
-    if (!state.dropped_file || ui::windows().open || core::editing().operation_stack.size != 0) return;
+    if (ui::windows().open || core::editing().operation_stack.size != 0) return;
+    if (state.drop_refused) {
+        state.drop_refused = false;
+        platform::signal_error("Only one file can be dropped");
+    }
+    if (!state.dropped_file) return;
     const std::string path = std::move(*state.dropped_file);
     state.dropped_file.reset();
     load_dropped_file(path);
@@ -337,8 +375,8 @@ void load_queued_dropped_file() {
 void load_dropped_file(const std::string& path) {
     core::EditingState& s = core::editing();
     std::string directory, name;
-    if (!split_path(path, directory, name)) {
-        platform::signal_error();
+    if (const std::string problem = split_path(path, directory, name); !problem.empty()) {
+        platform::signal_error(problem);
         return;
     }
     if (!s.main_modified || ui::confirm("Discard unsaved changes ?")) {
@@ -368,8 +406,8 @@ void load_dropped_file(const std::string& path) {
 void load_start_up_picture(const std::string& path) {
     core::EditingState& s = core::editing();
     std::string directory, name;
-    if (!split_path(path, directory, name)) {
-        platform::signal_error();
+    if (const std::string problem = split_path(path, directory, name); !problem.empty()) {
+        platform::signal_error(problem);
         return;
     }
     s.main_directory = directory;

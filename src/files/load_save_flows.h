@@ -21,20 +21,27 @@ void quick_save();
 void load_brush();
 void save_brush();
 
+// Before a save of the picture (or the brush) in the page's format: a size the format has no room
+// for is refused with a warning, and when the format would lose part of it (its size, colours
+// or transparency) the user is asked. True when the save may go on.
+bool format_may_take(bool picture);
+
 struct FlowState {
     // A dropped file waits here for the main loop: loading it inside a pump could pull the page
     // from under a dialog or a stroke.
     std::optional<std::string> dropped_file;
+    bool drop_refused = false;  // several files were dropped at once
     bool starting_up = false;  // the load of the file named on the command line: the screen mode stays
 };
 
 FlowState& flow_state();
 void reset_flow_state();
 
-// Installed as the window's drop handler.
+// Installed as the window's drop handlers.
 void queue_dropped_file(const std::string& path);
-// Called by the main loop: loads the waiting dropped file when no window is open and no
-// operation is under way.
+void refuse_dropped_files();
+// Called by the main loop: loads the waiting dropped file (or says why several are not loaded)
+// when no window is open and no operation is under way.
 void load_queued_dropped_file();
 void load_dropped_file(const std::string& path);
 

@@ -209,11 +209,26 @@ bool palette_marker_follows(BufferedReader& in) {
     return byte == palette_marker;
 }
 
+// Whether the header's colour map holds the colours of a picture of 2 or 4 colours: its entries
+// for them are not all equal. Programs that fill it write the picture's own colours; a map left
+// empty means the fixed colours of the format. In a 4-colour map the first byte (the background)
+// and the fourth (the choice of fixed colours) are settings, not colours.
+bool map_holds_colours(const PcxHeader& header, int colour_count) {
+    std::uint8_t map[4 * 3];
+    std::copy_n(header.colour_map, colour_count * 3, map);
+    if (colour_count == 4) map[0] = map[3] = 0;
+    for (int i = 1; i < colour_count; ++i)
+        if (!std::equal(map, map + 3, map + 3 * i)) return true;
+    return false;
+}
+
 void set_indexed_palette(const PcxHeader& header, int colour_count, const core::Palette* tail) {
     core::EditingState& s = core::editing();
     if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
-    if (colour_count > 4) {
-        for (std::size_t i = 0; i < 16; ++i)
+    if (colour_count > 4 || map_holds_colours(header, colour_count)) {
+        // The whole map for 8 colours and more; a smaller picture takes its own entries alone.
+        const std::size_t entries = colour_count > 4 ? 16 : static_cast<std::size_t>(colour_count);
+        for (std::size_t i = 0; i < entries; ++i)
             s.main_palette[i] = {header.colour_map[3 * i], header.colour_map[3 * i + 1], header.colour_map[3 * i + 2]};
     } else if (colour_count == 4) {
         const int blue = (header.colour_map[3] & 0x40) ? 252 : 84;
@@ -295,8 +310,7 @@ void write_pcx(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     const int bytes_per_line = (width + 1) / 2 * 2;
-    // The header holds the last column and row and the row length in 16 bits.
-    if (width < 1 || height < 1 || bytes_per_line > 0xFFFF || height > 0x10000 || !io.pixel_source) return;
+    if (!format_holds_size(pcx_format_number, width, height) || !io.pixel_source) return;
     BufferedWriter out(path);
     if (!out.is_open()) return;
     const platform::Display& display = platform::display();

@@ -8,6 +8,8 @@
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
+#include "files/kiss.h"
+#include "files/pal.h"
 #include "files/palette_files.h"
 
 namespace kelvra::files {
@@ -26,24 +28,41 @@ constexpr std::size_t palette_at = 2;
 constexpr std::size_t header_bytes = 34;  // resolution word and 16 palette words
 constexpr std::size_t pi1_size = header_bytes + image_bytes;
 constexpr std::size_t pi1_padded_size = pi1_size + 32;
-constexpr std::size_t pc1_largest_size = pi1_padded_size;
 constexpr std::size_t pc1_tail_bytes = 16;
 // The most a packed stream can take for 32000 bytes: a packet never needs more than twice its bytes.
 constexpr std::size_t pc1_longest_stream = 2 * image_bytes;
+// A busy picture packs to more than the 32000 bytes it unpacks to, as other packers make it too:
+// the longest file is the longest stream with the header and the tail.
+constexpr std::size_t pc1_largest_size = header_bytes + pc1_longest_stream + pc1_tail_bytes;
+// A PI1 cut short holds at least its header and one whole line.
+constexpr std::size_t pi1_shortest_cut = header_bytes + line_bytes;
 
 constexpr std::size_t longest_literal = 40;
 constexpr std::size_t longest_run = 39;
 
-void load_palette_words(const std::uint8_t* words) {
+void load_palette_words(const std::uint8_t* bytes) {
     core::EditingState& s = core::editing();
     clear_palette_if_asked(s.main_palette);
-    for (std::size_t i = 0; i < 16; ++i) s.main_palette[i] = atari_colour(big_endian_16(words + 2 * i));
+    std::array<std::uint16_t, atari_colour_count> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = big_endian_16(bytes + 2 * i);
+    const AtariPalette colours = atari_colours(words);
+    std::copy(colours.begin(), colours.end(), s.main_palette.begin());
     show_loaded_palette();
 }
 
-void put_palette(std::uint8_t* words) {
+void put_palette(std::uint8_t* bytes) {
     const core::EditingState& s = core::editing();
-    for (std::size_t i = 0; i < 16; ++i) put_big_endian_16(words + 2 * i, atari_palette_word(s.main_palette[i]));
+    AtariPalette colours{};
+    std::copy_n(s.main_palette.begin(), colours.size(), colours.begin());
+    const std::array<std::uint16_t, atari_colour_count> words = atari_palette_words(colours);
+    for (std::size_t i = 0; i < words.size(); ++i) put_big_endian_16(bytes + 2 * i, words[i]);
+}
+
+// The palette words keep their top four bits clear.
+bool plausible_palette(const std::uint8_t* bytes) {
+    for (std::size_t i = 0; i < atari_colour_count; ++i)
+        if (bytes[2 * i] >> 4 != 0) return false;
+    return true;
 }
 
 // The 320 pixels of line y, 0 outside the picture, cut to 4 bits.
@@ -77,21 +96,48 @@ bool write_at_once(const std::string& path, const std::vector<std::uint8_t>& byt
 
 }  // namespace
 
-std::uint16_t atari_palette_word(const platform::RgbColour& colour) {
-    const auto field = [](int value) {
-        const int six_bit = clamp_component(value) / 4;
-        return six_bit / 8 + 8 * (six_bit / 4 % 2);
+namespace {
+
+constexpr int ste_extra_bits = 0x888;  // the low bit of each STE component, above its other three
+
+int st_level(int value) { return (value * 255 + 3) / 7; }
+int nearest_st_value(int component) { return (component * 7 + 127) / 255; }
+int nearest_ste_value(int component) { return (component * 15 + 127) / 255; }
+
+}  // namespace
+
+std::array<std::uint16_t, atari_colour_count> atari_palette_words(const AtariPalette& colours) {
+    bool st_levels = true;
+    for (const platform::RgbColour& c : colours)
+        for (const int component : {c.r, c.g, c.b})
+            st_levels = st_levels && st_level(nearest_st_value(clamp_component(component))) == component;
+    const auto field = [st_levels](int component) {
+        const int value = clamp_component(component);
+        if (st_levels) return nearest_st_value(value);
+        const int ste = nearest_ste_value(value);
+        return ste >> 1 | (ste & 1) << 3;
     };
-    return static_cast<std::uint16_t>(field(colour.r) << 8 | field(colour.g) << 4 | field(colour.b));
+    std::array<std::uint16_t, atari_colour_count> words{};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint16_t>(field(colours[i].r) << 8 | field(colours[i].g) << 4 | field(colours[i].b));
+    return words;
 }
 
-platform::RgbColour atari_colour(std::uint16_t word) {
-    const auto component = [](int field) { return ((field & 7) * 2 + (field >> 3 & 1)) * 16; };
-    return {component(word >> 8 & 15), component(word >> 4 & 15), component(word & 15)};
+AtariPalette atari_colours(const std::array<std::uint16_t, atari_colour_count>& words) {
+    bool ste = false;
+    for (const std::uint16_t word : words) ste = ste || (word & ste_extra_bits) != 0;
+    const auto component = [ste](int field) {
+        return ste ? ((field & 7) << 1 | (field >> 3 & 1)) * 17 : st_level(field & 7);
+    };
+    AtariPalette colours{};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        colours[i] = {component(words[i] >> 8 & 15), component(words[i] >> 4 & 15), component(words[i] & 15)};
+    return colours;
 }
 
-std::vector<std::uint8_t> pack_pc1_image(const std::uint8_t* image, std::size_t size) {
-    std::vector<std::uint8_t> packed;
+namespace {
+
+void pack_segment(const std::uint8_t* image, std::size_t size, std::vector<std::uint8_t>& packed) {
     const auto literal = [&](std::size_t from, std::size_t to) {  // bytes from .. to inclusive
         packed.push_back(static_cast<std::uint8_t>(to - from));
         packed.insert(packed.end(), image + from, image + to + 1);
@@ -102,8 +148,8 @@ std::vector<std::uint8_t> pack_pc1_image(const std::uint8_t* image, std::size_t 
             literal(p, size - 1);
             break;
         }
-        // The first place from p where three equal bytes start, within the longest literal and
-        // while three bytes are left after it.
+        // The first place from p where three equal bytes start, within the longest literal. With
+        // fewer than three bytes after k none can start there: the literal takes them too.
         std::size_t k = p;
         bool run = false;
         for (;;) {
@@ -111,7 +157,11 @@ std::vector<std::uint8_t> pack_pc1_image(const std::uint8_t* image, std::size_t 
                 run = true;
                 break;
             }
-            if (k - p + 1 == longest_literal || size - k - 1 < 3) break;
+            if (k - p + 1 == longest_literal) break;
+            if (size - k - 1 < 3) {
+                k = std::min(size - 1, p + longest_literal - 1);
+                break;
+            }
             ++k;
         }
         // A run found after other bytes goes to the literal with its first byte.
@@ -126,6 +176,13 @@ std::vector<std::uint8_t> pack_pc1_image(const std::uint8_t* image, std::size_t 
         packed.push_back(image[p]);
         p += length;
     }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> pack_pc1_image(const std::uint8_t* image, std::size_t size) {
+    std::vector<std::uint8_t> packed;
+    for (std::size_t at = 0; at < size; at += plane_bytes) pack_segment(image + at, std::min(plane_bytes, size - at), packed);
     return packed;
 }
 
@@ -157,22 +214,27 @@ Unpacked unpack_pc1_image(const std::uint8_t* packed, std::size_t length, std::u
 }
 
 bool test_pi1(const std::string& path) {
-    const FileStart start = read_file_start(path, 2);
-    if (!start.whole()) return false;
-    return (start.size == static_cast<long long>(pi1_size) || start.size == static_cast<long long>(pi1_padded_size)) &&
-           start.bytes[0] == 0 && start.bytes[1] == 0;
+    const FileStart start = read_file_start(path, header_bytes);
+    if (!start.opened || start.bytes.size() < 2 || start.bytes[0] != 0 || start.bytes[1] != 0) return false;
+    if (start.size == static_cast<long long>(pi1_size) || start.size == static_cast<long long>(pi1_padded_size)) return true;
+    // A file cut short is taken for one only with a whole line and a palette of clear top bits,
+    // and never when it is a whole palette file of the formats tested after this one.
+    return start.size >= static_cast<long long>(pi1_shortest_cut) && start.size < static_cast<long long>(pi1_size) &&
+           plausible_palette(&start.bytes[palette_at]) && !test_kcf(path) && !test_pal(path);
 }
 
 void read_pi1(const std::string& path) {
     FileIo& io = file_io();
     io.file_error = file_unusable;
     const FileStart start = read_file_start(path, pi1_size);
-    if (!start.whole()) return;
+    if (!start.opened || start.bytes.size() < header_bytes) return;
     const std::vector<std::uint8_t>& file = start.bytes;
-    if (!begin_atari_picture(start.size, pi1_format_number, true)) return;
+    // A file cut short gives the lines it holds whole.
+    const int lines = static_cast<int>((file.size() - header_bytes) / line_bytes);
+    if (!begin_atari_picture(start.size, pi1_format_number, lines == atari_height)) return;
     load_palette_words(&file[palette_at]);
     std::array<std::uint8_t, atari_width> line{};
-    for (int y = 0; y < atari_height; ++y) {
+    for (int y = 0; y < lines; ++y) {
         const std::uint8_t* groups = &file[header_bytes + static_cast<std::size_t>(y) * line_bytes];
         for (int x = 0; x < atari_width; ++x) {
             const std::uint8_t* words = groups + static_cast<std::size_t>(x / 16) * 8;
@@ -183,6 +245,7 @@ void read_pi1(const std::string& path) {
         }
         row_sink(y, line.data(), atari_width);
     }
+    if (lines < atari_height) io.file_error = file_damaged;
 }
 
 void write_pi1(const std::string& path) {
@@ -266,9 +329,6 @@ void write_pc1(const std::string& path) {
     const std::vector<std::uint8_t> packed = pack_pc1_image(image.data(), image.size());
     file.insert(file.end(), packed.begin(), packed.end());
     file.insert(file.end(), pc1_tail_bytes, 0);
-    // A picture too busy to pack into the size a PC1 file may have would be saved as a file the
-    // program does not take for a PC1 again: it is refused instead.
-    if (file.size() > pc1_largest_size) return;
     io.file_error = file_ok;
     if (!write_at_once(path, file)) io.file_error = file_unusable;
 }

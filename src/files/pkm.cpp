@@ -19,7 +19,6 @@ constexpr std::size_t palette_offset = 10;
 constexpr std::size_t jump_offset = 3082;
 constexpr int longest_short_run = 255;
 constexpr int longest_long_run = 65535;
-constexpr int largest_size = 32767;  // width and height are signed 16-bit numbers
 
 enum BlockType : std::uint8_t { comment_block = 0, screen_size_block = 1, back_colour_block = 2 };
 
@@ -203,7 +202,7 @@ void write_pkm(const std::string& path) {
     const core::EditingState& s = core::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
-    if (width < 1 || height < 1 || width > largest_size || height > largest_size || !io.pixel_source) return;
+    if (!format_holds_size(pkm_format_number, width, height) || !io.pixel_source) return;
     std::array<std::int64_t, 256> counts{};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) ++counts[io.pixel_source(x, y)];

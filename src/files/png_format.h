@@ -1,6 +1,7 @@
 // Portable Network Graphics: palette and grey pictures are read as one index per pixel, colour
-// pictures (and palette pictures with transparency) through the colour reduction; pictures are
-// written as 8-bit palette images with the 256-entry palette and the comment.
+// pictures (and grey ones with alpha) through the colour reduction, row by row, so that a cut or
+// damaged file keeps the rows before the fault; pictures are written as 8-bit palette images with
+// the 256-entry palette and the comment.
 #pragma once
 
 #include <string>

@@ -5,7 +5,6 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "files/file_io.h"
-#include "files/file_list.h"
 #include "files/selector_state.h"
 #include "platform/platform.h"
 
@@ -28,13 +27,6 @@ std::string upper(std::string text) {
 std::vector<std::string> patterns_of(int format) {
     const std::string extension = file_formats()[static_cast<std::size_t>(format - 1)].extension;
     return {"*." + extension, "*." + upper(extension)};
-}
-
-// The registry format whose extension the name has, or 0.
-int format_of_name(const std::string& name) {
-    for (int n = 1; n <= format_count; ++n)
-        if (extension_matches(name, file_formats()[static_cast<std::size_t>(n - 1)].extension)) return n;
-    return 0;
 }
 
 }  // namespace
@@ -69,25 +61,25 @@ SystemDialogOutcome system_file_dialog(bool save, bool picture) {
         std::string directory = slash == std::string::npos ? place.directory : path.substr(0, slash);
         if (directory.empty()) directory.assign(1, '/');
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        int format = s.main_file_format;
         if (save) {
-            const std::size_t dot = name.rfind('.');
-            if ((dot == std::string::npos || dot + 1 == name.size()) && s.main_file_format >= 1 &&
-                s.main_file_format <= format_count)
-                name.append(1, '.').append(file_formats()[static_cast<std::size_t>(s.main_file_format - 1)].extension);
-            int format = format_of_name(name);
-            if (format == 0) format = file_io().selector_format != 0 ? file_io().selector_format : s.main_file_format;
-            if (name_fits(directory, name)) {
+            // The extension picks the format; a name without one gets the chosen format's.
+            const int chosen = file_io().selector_format != 0 ? file_io().selector_format : s.main_file_format;
+            const SaveName saved = name_for_saving(name, chosen);
+            name = saved.name;
+            format = saved.format;
+        }
+        if (const std::string problem = file_name_problem(directory, name); problem.empty()) {
+            if (save) {
                 file_io().selector_format = format;
                 s.main_file_format = static_cast<std::uint8_t>(format);
             }
-        }
-        if (name_fits(directory, name)) {
             place.directory = directory;
             s.main_directory = directory;
             s.main_file_name = name;
             outcome = SystemDialogOutcome::confirmed;
         } else {
-            platform::signal_error();
+            platform::signal_error(problem);
         }
     }
     core::release_button(save ? save_button : load_button);

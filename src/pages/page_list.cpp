@@ -110,7 +110,7 @@ void repoint_backup() {
 bool new_main_page(bool store, int width, int height, bool clear) {
     core::EditingState& s = core::editing();
     if (store) core::store_working_set(PageKind::main);
-    if (!page_fits(width, height, s.main_pages, s.spare_pages)) return false;
+    if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.main_pages, s.spare_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) {
         repoint_backup();
         return false;
@@ -123,7 +123,7 @@ bool new_main_page(bool store, int width, int height, bool clear) {
 bool new_spare_page(int width, int height) {
     core::EditingState& s = core::editing();
     core::store_working_set(PageKind::spare);
-    if (!page_fits(width, height, s.spare_pages, s.main_pages)) return false;
+    if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.spare_pages, s.main_pages)) return false;
     const bool added =
         add_page(page_from_working_set(PageKind::spare, width, height), s.spare_pages, s.main_pages);
     repoint_backup();  // older main pages may have been given up
@@ -137,17 +137,10 @@ std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n) {
     const std::int64_t reachable = list_total(s.main_pages) + list_total(s.spare_pages) + free_memory_bytes() -
                                    current_pixels(s.main_pages) - current_pixels(s.spare_pages) - load_margin;
     if (reachable < n) return nullptr;
-    while (available_memory() < n) {
-        if (s.spare_pages.count >= 2) {
-            drop_oldest(s.spare_pages);
-        } else if (s.main_pages.count >= 2) {
-            drop_oldest(s.main_pages);
-            repoint_backup();
-        } else {
-            return nullptr;
-        }
-    }
-    return allocate_pixels(n);
+    const int main_count = s.main_pages.count;
+    auto buffer = room_giving_up_oldest(n, s.spare_pages, s.main_pages, false, false);
+    if (s.main_pages.count != main_count) repoint_backup();
+    return buffer;
 }
 
 void release_page_lists() {

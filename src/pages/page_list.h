@@ -27,7 +27,7 @@ bool new_main_page(bool store, int width, int height, bool clear = true);
 bool new_spare_page(int width, int height);
 
 // A buffer of n bytes for a picture being loaded, giving up older spare pages, then older main
-// pages, as memory requires; empty when even giving up all of them would not be enough.
+// pages, as memory requires; empty, with none given up, when even all of them would not be enough.
 std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n);
 
 // Loads the main working set from pages[0] after a list operation: the title is renewed, the view

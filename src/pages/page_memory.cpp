@@ -16,26 +16,6 @@ namespace {
 
 std::int64_t page_pixels(const Page& page) { return pixel_count(page.width, page.height); }
 
-// A full list makes room by giving up its oldest page; a list of one slot has none to give up and
-// loses its current page when the new one takes the slot.
-bool needs_room(const PageList& list, std::int64_t needed) {
-    return (list.count == list.capacity && list.count >= 2) || available_memory() < needed;
-}
-
-// Whether giving up every older page of both lists could make the room: one of them has the new
-// page's size, or their buffers together free enough memory.
-bool room_possible(const PageList& list, const PageList& other, std::int64_t needed) {
-    std::int64_t freed = available_memory();
-    for (const PageList* l : {&list, &other}) {
-        for (int i = 1; i < l->count; ++i) {
-            const std::int64_t size = page_pixels(l->pages[i]);
-            if (size == needed) return true;
-            freed += size;
-        }
-    }
-    return freed >= needed;
-}
-
 }  // namespace
 
 std::int64_t pixel_count(int width, int height) {
@@ -77,25 +57,62 @@ bool page_fits(int width, int height, const PageList& list, const PageList& othe
     return total + available - d >= 2 * c && total + available - c >= 2 * d;
 }
 
+std::unique_ptr<std::uint8_t[]> room_giving_up_oldest(std::int64_t n, PageList& first, PageList& second,
+                                                     bool ring_full, bool same_size_hands_over) {
+    n = std::max<std::int64_t>(n, 0);
+    const std::int64_t available = available_memory();
+    // The plan first, on the figures alone: how many of the oldest pages of each list go, and
+    // whether the last of them hands its buffer over.
+    int given_up[2] = {0, 0};
+    PageList* lists[2] = {&first, &second};
+    std::int64_t freed = 0;
+    bool hand_over = false;
+    for (bool must = ring_full; must || available + freed < n; must = false) {
+        const int k = first.count - given_up[0] >= 2 ? 0 : second.count - given_up[1] >= 2 ? 1 : -1;
+        if (k < 0) break;
+        const Page& oldest = lists[k]->pages[lists[k]->count - 1 - given_up[k]];
+        ++given_up[k];
+        if (same_size_hands_over && page_pixels(oldest) == n) {
+            hand_over = true;
+            break;
+        }
+        freed += page_pixels(oldest);
+    }
+    if (!hand_over && available + freed < n) return nullptr;
+
+    std::unique_ptr<std::uint8_t[]> buffer;
+    const int last = given_up[1] > 0 ? 1 : 0;  // the list of the last page given up
+    const auto give_up = [&] {
+        for (int k = 0; k < 2; ++k) {
+            for (; given_up[k] > 0; --given_up[k]) {
+                PageList& list = *lists[k];
+                if (hand_over && k == last && given_up[k] == 1) buffer = std::move(list.pages[list.count - 1].pixels);
+                drop_oldest(list);
+            }
+        }
+    };
+    if (hand_over) {
+        give_up();
+        return buffer;
+    }
+    // Asked for before anything is given up: the new block is not touched until the old pages
+    // are gone, and a refusal here, with the figures saying there is room, tells that giving
+    // pages up would not bring it either.
+    buffer = allocate_pixels(n);
+    if (!buffer && available >= n) return nullptr;
+    give_up();
+    if (!buffer) buffer = allocate_pixels(n);
+    return buffer;
+}
+
 bool add_page(Page page, PageList& list, PageList& other) {
     if (list.capacity < 1 || !list.pages) return false;
-    const std::int64_t needed = page_pixels(page);
     if (!page.pixels) {
-        if (needs_room(list, needed) && !room_possible(list, other, needed)) return false;
-        while (needs_room(list, needed)) {
-            PageList* chosen = list.count >= 2 ? &list : other.count >= 2 ? &other : nullptr;
-            if (!chosen) break;
-            Page& oldest = chosen->pages[chosen->count - 1];
-            const bool same_size = page_pixels(oldest) == needed;
-            if (same_size) page.pixels = std::move(oldest.pixels);
-            drop_oldest(*chosen);
-            if (same_size) break;
-        }
-        if (!page.pixels) {
-            if (available_memory() < needed) return false;
-            page.pixels = allocate_pixels(needed);
-            if (!page.pixels) return false;
-        }
+        // A full list gives up its oldest page in any case; one of one slot has none to give up
+        // and loses its current page when the new one takes the slot.
+        const bool ring_full = list.count == list.capacity && list.count >= 2;
+        page.pixels = room_giving_up_oldest(page_pixels(page), list, other, ring_full, true);
+        if (!page.pixels) return false;
     }
     for (int k = list.capacity - 1; k >= 1; --k) list.pages[k] = std::move(list.pages[k - 1]);
     list.pages[0] = std::move(page);

@@ -29,10 +29,18 @@ void drop_oldest(core::PageList& list);
 // both must fit twice in all the memory that giving up every older page could free.
 bool page_fits(int width, int height, const core::PageList& list, const core::PageList& other);
 
-// Puts `page` (whose pixels are still to be provided) in front of `list`. While the list is full or
-// memory is short, the oldest pages of `list`, then of `other`, are given up; one of the new page's
-// size hands over its buffer. The current pages (index 0) are never given up. When the room cannot
-// be had, nothing is given up where that can be foreseen, and the answer is false.
+// A buffer of n bytes, for which the oldest pages of `first`, then of `second`, are given up as far
+// as the figures say memory is short (and, with `ring_full`, the oldest of `first` in any case);
+// with `same_size_hands_over` one of n pixels gives its buffer instead. The current pages (index
+// 0) are never given up. Pages are given up only when that makes the room by the figures; when it
+// cannot, or when the system refuses memory the figures say is there, nothing is given up and the
+// buffer is empty.
+std::unique_ptr<std::uint8_t[]> room_giving_up_oldest(std::int64_t n, core::PageList& first, core::PageList& second,
+                                                     bool ring_full, bool same_size_hands_over);
+
+// Puts `page` (whose pixels are still to be provided) in front of `list`, with room made as above
+// from the oldest pages of `list`, then of `other`. False, with both lists as they were, when the
+// room cannot be had.
 bool add_page(core::Page page, core::PageList& list, core::PageList& other);
 
 }  // namespace kelvra::pages

@@ -21,9 +21,8 @@ using core::spare_page_button;
 // Lays out the view that came back with the pictures; its positions were valid for its picture.
 void show_exchanged_view() {
     display::View& v = display::view();
-    auto& line = display::screen_driver().line_buffer;
-    const auto width = static_cast<std::size_t>(std::max(core::editing().main_width, 1));
-    if (line.size() < width) line.resize(width);
+    // Made when the page was; a screen mode changed since may have shrunk it.
+    display::make_line_buffer_room(core::editing().main_width);
     display::layout_views();
     display::screen_driver().preview_pixel =
         v.magnifier_on ? display::preview_pixel_magnified : display::preview_pixel_main;

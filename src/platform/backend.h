@@ -56,7 +56,6 @@ public:
     virtual std::uint32_t ticks_ms() = 0;
 
     virtual void set_title(const std::string& title) = 0;
-    virtual void message_box(const std::string& caption, const std::string& text) = 0;
     virtual std::uint64_t free_memory();
     virtual std::string executable_path();
     virtual void raise_window() {}

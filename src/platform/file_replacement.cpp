@@ -1,10 +1,13 @@
 #include "platform/file_replacement.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/system_causes.h"
 
 namespace kelvra::platform {
 
@@ -16,13 +19,25 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+void tell(std::string* cause, std::string words) {
+    if (cause) *cause = std::move(words);
+}
+
 // Flushes a written file's contents to the disk, so that a crash after the rename never leaves an
-// empty file under the old name.
-bool sync_file(const std::string& path) {
+// empty file under the old name. A disk that fills up only now says so here.
+bool sync_file(const std::string& path, std::string* cause) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    const bool synced = fsync(descriptor) == 0;
-    return close(descriptor) == 0 && synced;
+    if (descriptor < 0) {
+        tell(cause, writing_cause(errno));
+        return false;
+    }
+    bool synced = fsync(descriptor) == 0;
+    if (!synced) tell(cause, writing_cause(errno));
+    if (close(descriptor) != 0 && synced) {
+        tell(cause, writing_cause(errno));
+        synced = false;
+    }
+    return synced;
 }
 
 // The rename itself reaches the disk once the folder that holds it does.
@@ -48,14 +63,31 @@ std::optional<std::string> linked_file(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<FileReplacement> begin_replacing(const std::string& path) {
+std::optional<FileReplacement> begin_replacing(const std::string& path, std::string* cause) {
     const std::optional<std::string> target = linked_file(path);
-    if (!target) return std::nullopt;
+    if (!target) {
+        tell(cause, system_cause(ELOOP));
+        return std::nullopt;
+    }
     mode_t mode = 0;
     struct stat info {};
     if (stat(target->c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode) || access(target->c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)
+        if (S_ISDIR(info.st_mode)) {
+            tell(cause, system_cause(EISDIR));
             return std::nullopt;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            tell(cause, "it is not an ordinary file");
+            return std::nullopt;
+        }
+        if ((info.st_mode & 0222) == 0) {
+            tell(cause, "the file is marked read-only");
+            return std::nullopt;
+        }
+        if (access(target->c_str(), W_OK) != 0) {
+            tell(cause, errno == EACCES ? std::string("the file may not be written") : system_cause(errno));
+            return std::nullopt;
+        }
         mode = info.st_mode & 07777;
     } else {
         const mode_t mask = umask(0);
@@ -65,8 +97,12 @@ std::optional<FileReplacement> begin_replacing(const std::string& path) {
     const std::string folder = folder_of(*target);
     std::string temporary = (folder == "/" ? std::string() : folder) + "/.kelvra-XXXXXX";
     const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return std::nullopt;
+    if (descriptor < 0) {
+        tell(cause, writing_cause(errno));
+        return std::nullopt;
+    }
     const bool moded = fchmod(descriptor, mode) == 0;
+    if (!moded) tell(cause, system_cause(errno));
     close(descriptor);
     FileReplacement replacement{*target, temporary};
     if (!moded) {
@@ -76,8 +112,8 @@ std::optional<FileReplacement> begin_replacing(const std::string& path) {
     return replacement;
 }
 
-bool finish_replacing(const FileReplacement& replacement, const std::string& backup_path) {
-    if (!sync_file(replacement.temporary)) {
+bool finish_replacing(const FileReplacement& replacement, const std::string& backup_path, std::string* cause) {
+    if (!sync_file(replacement.temporary, cause)) {
         abandon_replacing(replacement);
         return false;
     }
@@ -85,10 +121,12 @@ bool finish_replacing(const FileReplacement& replacement, const std::string& bac
     struct stat old_file {};
     const bool keep_backup = !backup_path.empty() && backup_path != replacement.target && lstat(target, &old_file) == 0;
     if (keep_backup && std::rename(target, backup_path.c_str()) != 0) {
+        tell(cause, "the backup " + backup_path + " cannot be made: " + writing_cause(errno));
         abandon_replacing(replacement);
         return false;
     }
     if (std::rename(replacement.temporary.c_str(), target) != 0) {
+        tell(cause, writing_cause(errno));
         if (keep_backup) std::rename(backup_path.c_str(), target);
         abandon_replacing(replacement);
         return false;

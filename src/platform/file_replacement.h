@@ -20,14 +20,16 @@ struct FileReplacement {
 std::optional<std::string> linked_file(const std::string& path);
 
 // Makes the temporary file for replacing (or creating) `path`; nothing when the file may not be
-// replaced or no file can be made beside it. Its name is short, so that a file name as long as the
-// system allows can still be replaced.
-std::optional<FileReplacement> begin_replacing(const std::string& path);
+// replaced or no file can be made beside it, with the reason in `cause` when one is given ("the
+// file is marked read-only", "the folder cannot be written"). Its name is short, so that a file
+// name as long as the system allows can still be replaced.
+std::optional<FileReplacement> begin_replacing(const std::string& path, std::string* cause = nullptr);
 
 // Puts the written temporary file in the target's place; with a backup path, the old file is
 // renamed to it first (and put back if the replacement fails). False, with the temporary file
-// removed and the old file where it was, on any failure.
-bool finish_replacing(const FileReplacement& replacement, const std::string& backup_path = {});
+// removed, the old file where it was and the reason in `cause`, on any failure.
+bool finish_replacing(const FileReplacement& replacement, const std::string& backup_path = {},
+                      std::string* cause = nullptr);
 
 // Removes the temporary file of a replacement given up.
 void abandon_replacing(const FileReplacement& replacement);

@@ -126,10 +126,6 @@ std::uint32_t HeadlessBackend::ticks_ms() { return clock; }
 
 void HeadlessBackend::set_title(const std::string& title) { titles.push_back(title); }
 
-void HeadlessBackend::message_box(const std::string& caption, const std::string& text) {
-    message_boxes.push_back({caption, text});
-}
-
 std::uint64_t HeadlessBackend::free_memory() { return memory; }
 
 std::string HeadlessBackend::executable_path() { return exe_path.empty() ? Backend::executable_path() : exe_path; }

@@ -1,5 +1,5 @@
 // A backend without a window, for tests: events come from a script, time is virtual, the output
-// surface is memory the test can read, and message boxes and titles are recorded.
+// surface is memory the test can read, and titles are recorded.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +35,6 @@ public:
     void type_key(int code, char character = 0);  // press with its character, held over one pump, release
     bool script_empty() const { return script_.empty(); }
 
-    struct MessageBox {
-        std::string caption, text;
-    };
-    std::vector<MessageBox> message_boxes;
     std::vector<std::string> titles;
     std::uint64_t memory = 512ull * 1024 * 1024;
     std::string exe_path;  // the program's own path; its folder holds the settings
@@ -67,7 +63,6 @@ public:
     void sleep_ms(int ms) override;
     std::uint32_t ticks_ms() override;
     void set_title(const std::string& title) override;
-    void message_box(const std::string& caption, const std::string& text) override;
     std::uint64_t free_memory() override;
     void show_system_pointer(bool shown) override { system_pointer_shown = shown; }
     std::string executable_path() override;

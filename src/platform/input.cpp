@@ -150,10 +150,11 @@ void handle(const Event& e) {
     case Event::Kind::quit:
         end_process(0);
     case Event::Kind::drop_files:
+        // The handlers only take note: the main loop loads the file, or says why it does not,
+        // outside any pump.
         if (e.files.size() > 1) {
-            message_box("Error", "Error Only one file can be dropped");
+            if (hooks().refuse_dropped_files) hooks().refuse_dropped_files();
         } else if (e.files.size() == 1 && hooks().load_dropped_file) {
-            // The handler only takes note of the file: the main loop loads it, outside any pump.
             if (backend()) backend()->raise_window();
             hooks().load_dropped_file(e.files.front());
         }

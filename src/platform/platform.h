@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvra::platform {
@@ -105,6 +106,10 @@ struct Hooks {
     void (*constrain_mouse)(int& x, int& y) = nullptr;  // keeps a running operation in its view
     const KeyCode* movement_shortcuts = nullptr;     // six keys: up, down, left, right, left click, right click
     void (*load_dropped_file)(const std::string& path) = nullptr;
+    void (*refuse_dropped_files)() = nullptr;        // more than one file was dropped
+    // Shows a failure's message in the program's own message box; false when it cannot be shown
+    // (no frame buffer or no font yet).
+    bool (*show_error)(const std::string& text) = nullptr;
 };
 
 struct Drive {
@@ -152,8 +157,12 @@ std::uint64_t free_memory();
 std::vector<Drive> list_drives();
 bool read_current_directory(std::string& directory);  // true on failure
 void set_window_title(const std::string& text);
-void signal_error();
-void message_box(const std::string& caption, const std::string& text);
+// Tells the user that an action failed and why ("walk.gif cannot be saved: the disk is full"): in
+// the program's own message box, or on standard error while there is no window to show it in.
+void signal_error(std::string_view text);
+// The user's home folder without a trailing "/": $HOME when it names a folder by its full path,
+// otherwise the one the password database gives the user; empty when neither knows one.
+std::string home_directory();
 // The folder that holds the program, ending in "/".
 std::string program_directory();
 // The folder of the skin and the shipped settings and keyboard files, ending in "/": the program's

@@ -192,11 +192,6 @@ void SdlBackend::set_title(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
-void SdlBackend::message_box(const std::string& caption, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_) != 0)
-        SDL_Log("%s: %s", caption.c_str(), text.c_str());
-}
-
 void SdlBackend::show_system_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 void SdlBackend::raise_window() {

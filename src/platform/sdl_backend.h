@@ -29,7 +29,6 @@ public:
     void sleep_ms(int ms) override;
     std::uint32_t ticks_ms() override;
     void set_title(const std::string& title) override;
-    void message_box(const std::string& caption, const std::string& text) override;
     void raise_window() override;
     void show_system_pointer(bool shown) override;
 

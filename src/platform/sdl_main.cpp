@@ -8,11 +8,13 @@
 #include "core/command_line.h"
 #include "core/program.h"
 #include "files/batch_convert.h"
+#include "platform/memory_limits.h"
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
 
 int main(int argc, char** argv) {
     using kelvra::core::CommandLine;
+    kelvra::platform::return_large_blocks_at_once();
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLine command = kelvra::core::parse_command_line(arguments);
     switch (command.action) {

@@ -4,32 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/memory_limits.h"
 #include "platform/platform.h"
 
 namespace kelvra::platform {
 
-namespace {
-
-std::uint64_t available_memory() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string name;
-    std::uint64_t value = 0;
-    std::string unit;
-    while (meminfo >> name >> value >> unit) {
-        if (name == "MemAvailable:") return value * 1024;
-    }
-    return 0;
-}
-
-}  // namespace
-
-std::uint64_t Backend::free_memory() { return available_memory(); }
+// What the process may still have: the host's free memory, or less under its own limits.
+std::uint64_t Backend::free_memory() { return memory_room(); }
 
 std::string Backend::executable_path() {
     std::string path(PATH_MAX, '\0');
@@ -57,21 +44,35 @@ void delay_ticks(int ticks) {
 std::uint32_t time_ms() { return backend() ? backend()->ticks_ms() : 0; }
 
 // Without a window (a conversion from the command line) the system is asked directly.
-std::uint64_t free_memory() { return backend() ? backend()->free_memory() : available_memory(); }
+std::uint64_t free_memory() { return backend() ? backend()->free_memory() : memory_room(); }
 
 std::vector<Drive> list_drives() {
     std::vector<Drive> drives;
     drives.push_back({"/", 2});
-    const char* home = std::getenv("HOME");
-    if (home && *home && std::strcmp(home, "/") != 0) {
+    const std::string home = home_directory();
+    if (!home.empty() && home != "/") {
         struct stat info {};
-        if (stat(home, &info) == 0 && S_ISDIR(info.st_mode)) {
-            std::string path = home;
-            if (path.back() != '/') path += '/';
-            drives.push_back({path, 2});
-        }
+        if (stat(home.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) drives.push_back({home + "/", 2});
     }
     return drives;
+}
+
+std::string home_directory() {
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable && *variable == '/') {
+        home = variable;
+    } else {
+        // A session started without HOME (a service, `env -i`) still has a home folder.
+        long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::string buffer(static_cast<std::size_t>(size > 0 ? size : 16384), '\0');
+        passwd entry{};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    return home;
 }
 
 bool read_current_directory(std::string& directory) {
@@ -91,11 +92,11 @@ void set_window_title(const std::string& text) {
     backend()->set_title(text.empty() ? std::string(program_title) : text + " - " + program_title);
 }
 
-void message_box(const std::string& caption, const std::string& text) {
-    if (backend()) backend()->message_box(caption, text);
+void signal_error(std::string_view text) {
+    const std::string message(text);
+    if (hooks().show_error && hooks().show_error(message)) return;
+    std::fprintf(stderr, "kelvra: %s\n", message.c_str());
 }
-
-void signal_error() { message_box("Error", "Error"); }
 
 std::string program_directory() {
     const std::string path = backend() ? backend()->executable_path() : std::string();

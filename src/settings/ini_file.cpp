@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_replacement.h"
+#include "platform/system_causes.h"
 
 namespace kelvra::settings {
 
@@ -315,10 +316,10 @@ bool write_setting_rgb(std::string_view section, std::string_view key, const std
     return write_setting_text(section, key, path, text);
 }
 
-bool flush_setting_file() {
+bool flush_setting_file(std::string* cause) {
     if (!cache.write_pending) return true;
     cache.write_pending = false;
-    const bool ok = write_file_atomically(cache.write_path, cache.write_text);
+    const bool ok = write_file_atomically(cache.write_path, cache.write_text, cause);
     if (cache.read_path == cache.write_path) cache.read_loaded = false;
     return ok;
 }
@@ -331,20 +332,28 @@ int setting_file_error(const std::string& path) {
 
 void reset_setting_cache() { cache = SettingCache{}; }
 
-bool write_file_atomically(const std::string& path, std::string_view text) {
-    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path);
+bool write_file_atomically(const std::string& path, std::string_view text, std::string* cause) {
+    const std::optional<platform::FileReplacement> replacement = platform::begin_replacing(path, cause);
     if (!replacement) return false;
     std::FILE* file = std::fopen(replacement->temporary.c_str(), "wb");
     bool ok = file != nullptr;
+    int error = ok ? 0 : errno;
     if (file) {
-        ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        ok = std::fclose(file) == 0 && ok;
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+            ok = false;
+            error = errno;
+        }
+        if (std::fclose(file) != 0) {
+            if (ok) error = errno;
+            ok = false;
+        }
     }
     if (!ok) {
+        if (cause) *cause = platform::writing_cause(error);
         platform::abandon_replacing(*replacement);
         return false;
     }
-    return platform::finish_replacing(*replacement);
+    return platform::finish_replacing(*replacement, {}, cause);
 }
 
 }  // namespace kelvra::settings

@@ -57,14 +57,15 @@ bool write_setting_rgb(std::string_view section, std::string_view key, const std
 // there, another errno when it is there but cannot be read (no permission, a folder, a read error).
 int setting_file_error(const std::string& path);
 // Writes the pending text to its file: a new file beside it is renamed over the old one only when
-// it was written completely, so a failure never leaves a cut file. False on failure.
-bool flush_setting_file();
+// it was written completely, so a failure never leaves a cut file. False on failure, with the
+// reason in `cause` when one is given.
+bool flush_setting_file(std::string* cause = nullptr);
 // Forgets both cached texts (tests, and before a reload).
 void reset_setting_cache();
 
 // Writes `text` to `path` through a temporary file beside the file itself (a symbolic link is
 // followed and kept), keeping the file's mode. A file that is not writable or is marked read-only
-// is refused and left as it is. False on failure.
-bool write_file_atomically(const std::string& path, std::string_view text);
+// is refused and left as it is. False on failure, with the reason in `cause` when one is given.
+bool write_file_atomically(const std::string& path, std::string_view text, std::string* cause = nullptr);
 
 }  // namespace kelvra::settings

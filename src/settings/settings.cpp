@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/platform.h"
 #include "settings/ini_file.h"
@@ -70,20 +73,13 @@ constexpr Key keys[] = {
 
 bool writable_directory(const std::string& directory) { return access(directory.c_str(), W_OK | X_OK) == 0; }
 
-std::string config_directory() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.config";
-    }
-    if (base.back() != '/') base += '/';
-    mkdir(base.c_str(), 0700);
-    const std::string directory = base + "kelvra/";
+// The folder of a file that is about to be written in the user's folder is made first.
+void make_user_directory_for(const std::string& path) {
+    const std::string directory = user_settings_directory();
+    if (directory.empty() || path.compare(0, directory.size(), directory) != 0) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(directory).parent_path().parent_path(), ignored);
     mkdir(directory.c_str(), 0700);
-    return directory;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -94,6 +90,68 @@ std::string folder_of(const std::string& path) { return path.substr(0, path.rfin
 bool file_exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
+}
+
+// The file's time of change when it is an ordinary file that can be read.
+std::optional<timespec> readable_file(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || access(path.c_str(), R_OK) != 0) return std::nullopt;
+    return info.st_mtim;
+}
+
+bool later(const timespec& a, const timespec& b) { return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec; }
+
+void write_keys(const Settings& from, const std::string& path) {
+    for (const Key& key : keys) {
+        const int field = from.*key.field;
+        switch (key.form) {
+        case Form::boolean:
+            write_setting_bool(key.section, key.name, path, field != 0);
+            break;
+        case Form::integer:
+            write_setting_int(key.section, key.name, path, field);
+            break;
+        case Form::cursor_aspect:
+            write_setting_int(key.section, key.name, path, field + 1);
+            break;
+        case Form::coordinates:
+            write_setting_int(key.section, key.name, path, 2 - field);
+            break;
+        case Form::rgb:
+            write_setting_rgb(key.section, key.name, path,
+                              ((field & 255) << 16) | ((from.*key.green & 255) << 8) | (from.*key.blue & 255));
+            break;
+        }
+    }
+}
+
+// Writes one of the two files with `write` (which fills the writer's text for the path it is
+// given) into its place, or else into the user's folder; what the user should hear goes to
+// `report`. False when it could be written nowhere.
+template <typename Write>
+bool save_with_fallback(const char* name, const char* contents, Write write, std::vector<std::string>& report) {
+    const std::string own = settings_directory() + name;
+    std::string cause;
+    make_user_directory_for(own);
+    write(own);
+    if (flush_setting_file(&cause)) return true;
+    std::string other = user_settings_directory();
+    if (!other.empty()) other += name;
+    std::string other_cause;
+    if (!other.empty() && other != own) {
+        make_user_directory_for(other);
+        write(other);
+        if (flush_setting_file(&other_cause)) {
+            report.push_back(own + " cannot be written: " + cause + ". The " + contents + " were saved in " + other +
+                             " instead.");
+            return true;
+        }
+        report.push_back("The " + std::string(contents) + " cannot be saved. " + own + ": " + cause + ". " + other +
+                         ": " + other_cause + ".");
+        return false;
+    }
+    report.push_back("The " + std::string(contents) + " cannot be saved. " + own + ": " + cause + ".");
+    return false;
 }
 
 // Values that would break the program are brought back into range; the rest are taken as read.
@@ -122,17 +180,45 @@ std::string settings_directory() {
     // An installed program's folder belongs to the system even when it can be written (run as
     // root, or a prefix of the user's own): its settings go to the user's folder.
     const bool installed = platform::data_directory() != program;
-    return !installed && writable_directory(program) ? program : config_directory();
+    if (!installed && writable_directory(program)) return program;
+    const std::string own = user_settings_directory();
+    return own.empty() ? program : own;
 }
 
 std::string settings_path() { return settings_directory() + settings_file_name; }
 
-int load_settings(Settings& into) {
-    std::string path = settings_path();
+std::string user_settings_directory() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const std::string home = platform::home_directory();
+        if (home.empty()) return {};
+        base = (home == "/" ? std::string() : home) + "/.config";
+    }
+    if (base.back() != '/') base += '/';
+    return base + "kelvra/";
+}
+
+std::string settings_file_to_read(const char* name) {
+    const std::string own = settings_directory() + name;
+    const std::optional<timespec> own_time = readable_file(own);
+    const std::string user = user_settings_directory();
+    const std::string moved = user.empty() ? std::string() : user + name;
+    const std::optional<timespec> moved_time = moved.empty() || moved == own ? std::nullopt : readable_file(moved);
+    // A file that its place took, or the one a later save had to put into the user's folder
+    // (the place could be read but not written).
+    if (own_time && !(moved_time && later(*moved_time, *own_time))) return own;
+    if (moved_time) return moved;
     // A folder of our own is used once the program's folder cannot be written or the program is
     // installed; until it holds a file, the one shipped with the program is read.
-    const std::string shipped = platform::data_directory() + settings_file_name;
-    if (!file_exists(path) && file_exists(shipped)) path = shipped;
+    const std::string shipped = platform::data_directory() + name;
+    return file_exists(shipped) ? shipped : own;
+}
+
+int load_settings(Settings& into) {
+    const std::string path = settings_file_to_read(settings_file_name);
     into.black_r = into.black_g = into.black_b = 0;
     into.white_r = into.white_g = into.white_b = 255;
     const int error = setting_file_error(path);
@@ -194,35 +280,19 @@ int load_settings(Settings& into) {
     return 0;
 }
 
-int save_settings(const Settings& from) {
-    const std::string path = settings_path();
-    bool ok = true;
-    for (const Key& key : keys) {
-        const int field = from.*key.field;
-        switch (key.form) {
-        case Form::boolean:
-            ok = write_setting_bool(key.section, key.name, path, field != 0) && ok;
-            break;
-        case Form::integer:
-            ok = write_setting_int(key.section, key.name, path, field) && ok;
-            break;
-        case Form::cursor_aspect:
-            ok = write_setting_int(key.section, key.name, path, field + 1) && ok;
-            break;
-        case Form::coordinates:
-            ok = write_setting_int(key.section, key.name, path, 2 - field) && ok;
-            break;
-        case Form::rgb:
-            ok = write_setting_rgb(key.section, key.name, path,
-                                   ((field & 255) << 16) | ((from.*key.green & 255) << 8) | (from.*key.blue & 255)) &&
-                 ok;
-            break;
-        }
-    }
-    ok = flush_setting_file() && ok;
+int save_settings(const Settings& from, std::string* message) {
+    // Whatever another caller left pending goes out first, so that the files below start afresh.
+    flush_setting_file();
+    std::vector<std::string> report;
+    bool ok = save_with_fallback(settings_file_name, "settings", [&](const std::string& path) { write_keys(from, path); },
+                                 report);
     if (keyboard_hooks.write) {
-        ok = keyboard_hooks.write() && ok;
-        ok = flush_setting_file() && ok;
+        const auto write = keyboard_hooks.write;
+        ok = save_with_fallback(keyboard_file_name, "keys", [&](const std::string& path) { write(path); }, report) && ok;
+    }
+    if (message) {
+        message->clear();
+        for (const std::string& line : report) *message += (message->empty() ? "" : "\n") + line;
     }
     return ok ? 0 : 1;
 }

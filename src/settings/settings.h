@@ -7,6 +7,7 @@
 namespace kelvra::settings {
 
 inline constexpr const char* settings_file_name = "KELVRA.INI";
+inline constexpr const char* keyboard_file_name = "KelvraKeyboard.ini";
 
 struct Settings {
     int full_screen = 1;
@@ -60,19 +61,30 @@ std::vector<std::string>& file_notices();
 // installs these at start-up, so that the settings need to know nothing of shortcuts.
 struct KeyboardFileHooks {
     void (*read)() = nullptr;
-    bool (*write)() = nullptr;  // false when the file could not be written
+    bool (*write)(const std::string& path) = nullptr;  // false when an earlier file could not be written
 };
 KeyboardFileHooks& keyboard_file_hooks();
 
 // The folder of the settings and keyboard files: the program's folder when it holds the program's
-// data and can be written, otherwise (an installed program, a read-only folder)
-// $XDG_CONFIG_HOME/kelvra/ (by default ~/.config/kelvra/). Ends in "/".
+// data and can be written, otherwise (an installed program, a read-only folder) the user's
+// folder below. Ends in "/".
 std::string settings_directory();
 std::string settings_path();
+// The user's own folder for them: $XDG_CONFIG_HOME/kelvra/, by default ~/.config/kelvra/ of the
+// home folder; made when a file is written into it. Also where a file goes whose own place cannot
+// be written. Empty when no home folder is known.
+std::string user_settings_directory();
+// The copy of one of the two files to read: the one in the settings folder when it can be read,
+// unless a failed save put a later one into the user's folder; else that one; else the one
+// shipped with the program.
+std::string settings_file_to_read(const char* name);
 
 // Reads every key (a missing file or key keeps its default), then the keyboard file; always 0.
 int load_settings(Settings& into);
-// Writes every key, then the keyboard file; 0 on success, non-zero when either could not be written.
-int save_settings(const Settings& from);
+// Writes every key, then the keyboard file. A file whose place cannot be written (a link into a
+// missing folder, a loop of links, a folder, a device) goes to the user's folder instead. 0 when
+// both files were written somewhere, non-zero when either could not be; `message`, when given,
+// tells what went elsewhere or was lost and why (empty when all went to its place).
+int save_settings(const Settings& from, std::string* message = nullptr);
 
 }  // namespace kelvra::settings

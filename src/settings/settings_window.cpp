@@ -192,9 +192,12 @@ bool use_control(int control, Settings& copy, bool& reloaded) {
         load_settings(copy);
         reloaded = true;
         return true;
-    case save_button:
-        if (save_settings(copy) != 0) platform::signal_error();
+    case save_button: {
+        std::string message;
+        save_settings(copy, &message);
+        if (!message.empty()) platform::signal_error(message);
         return false;
+    }
     case x_scroller:
         copy.x_sensitivity = ui::windows().scroller_value + 1;
         return false;

@@ -98,7 +98,7 @@ void pick_colour_from_screen(int& colour, int& button) {
     const std::unique_ptr<std::uint8_t[]> pixels = save_window_pixels();
     if (!pixels) {
         display::show_cursor();
-        platform::signal_error();
+        platform::signal_error("There is not enough memory to pick a colour from the screen");
         platform::wait_button_change();
         button = 0;
         return;

@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
-#include "platform/platform.h"
 #include "settings/ini_file.h"
-#include "settings/settings.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/shipped_keyboard.h"
 
@@ -17,17 +14,6 @@ namespace {
 
 // The longest text a key of the file may hold is one less than this.
 constexpr std::size_t text_buffer_size = 4096;
-
-bool file_exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-std::string reading_path() {
-    const std::string path = keyboard_file_path();
-    const std::string shipped = platform::data_directory() + keyboard_file_name;
-    return !file_exists(path) && file_exists(shipped) ? shipped : path;
-}
 
 // The shipped file's texts, read once: what a row takes when the file on disk cannot give it.
 const settings::IniIndex& shipped_texts() {
@@ -51,7 +37,7 @@ std::string notice(const std::string& path, const std::string& problem, const st
 std::string keyboard_file_path() { return settings::settings_directory() + keyboard_file_name; }
 
 void read_keyboard_file() {
-    const std::string path = reading_path();
+    const std::string path = settings::settings_file_to_read(keyboard_file_name);
     const int error = settings::setting_file_error(path);
     const settings::IniIndex& shipped = shipped_texts();
     KeyboardShortcuts& k = keyboard_shortcuts();
@@ -92,8 +78,7 @@ void read_keyboard_file() {
     }
 }
 
-bool write_keyboard_file() {
-    const std::string path = keyboard_file_path();
+bool write_keyboard_file(const std::string& path) {
     bool ok = true;
     const KeyboardShortcuts& k = keyboard_shortcuts();
     for (int row = 0; row < shortcut_row_count; ++row) {

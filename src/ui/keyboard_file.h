@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "settings/settings.h"
+
 namespace kelvra::ui {
 
-inline constexpr const char* keyboard_file_name = "KelvraKeyboard.ini";
+using settings::keyboard_file_name;
 
 // Where the file is written (beside the settings file).
 std::string keyboard_file_path();
@@ -16,8 +18,8 @@ std::string keyboard_file_path();
 // cannot be read) comes from the shipped file built into the program, and the settings' file
 // notices say so.
 void read_keyboard_file();
-// Writes every row's texts into the file's text; the settings writer's flush puts it on disk.
-// False when an earlier pending file could not be written.
-bool write_keyboard_file();
+// Writes every row's texts into the text of the file at `path`; the settings writer's flush puts
+// it on disk. False when an earlier pending file could not be written.
+bool write_keyboard_file(const std::string& path = keyboard_file_path());
 
 }  // namespace kelvra::ui

@@ -1,11 +1,13 @@
 #include "ui/message_boxes.h"
 
 #include <algorithm>
-#include <vector>
+#include <climits>
 
 #include "colour/menu_colours.h"
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
+#include "display/skin.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
@@ -18,6 +20,12 @@ constexpr int grad_rectangles_button = 13;
 constexpr int text_button = 20;
 
 constexpr platform::KeyCode key_o = 'O';
+
+// The several-line box: its lines from y = 20, 10 pixels apart, the OK button 7 pixels below them.
+constexpr int first_line_y = 20;
+constexpr int line_spacing = 10;
+constexpr int box_margin = 10;
+constexpr int box_height_without_lines = 50;
 
 struct TextLine {
     int x, y;
@@ -47,40 +55,34 @@ void notice(int width, std::string_view title, std::initializer_list<TextLine> l
     close_window();
 }
 
-// The box of confirm and warn: the text centred above the buttons, a line for each "\n" in it, each
-// cut to what the screen can show. Returns the box's width and sets the row of its buttons.
-int open_message_box(std::string_view title, std::string_view text, int& button_y) {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    const std::size_t fits = static_cast<std::size_t>(std::max(platform::display().screen_width - 20, 0) / 8);
-    std::size_t longest = 0;
-    for (std::string_view& line : lines) {
-        line = line.substr(0, fits);
-        longest = std::max(longest, line.size());
-    }
-    const int width = std::max(8 * static_cast<int>(longest) + 20, 120);
-    const int more = 8 * (static_cast<int>(lines.size()) - 1);
-    open_window(width, 60 + more, title);
+constexpr int line_pitch = 10;
+
+// The box of confirm and warn: the lines centred above the buttons, whose row it gives in
+// `buttons_y`. Returns the box's width.
+int open_message_box(std::string_view title, const std::vector<std::string_view>& lines, int& buttons_y) {
+    const int screen_width = platform::display().screen_width;
+    const int widest = screen_width > 28 ? (screen_width - 20) / 8 : INT_MAX;
+    int length = 0;
+    for (const std::string_view line : lines) length = std::max(length, std::min(static_cast<int>(line.size()), widest));
+    const int extra = line_pitch * (static_cast<int>(lines.size()) - 1);
+    length = std::max(length, static_cast<int>(title.size()));
+    const int width = std::min(std::max(8 * length + 20, 120), std::max(screen_width, 120));
+    open_window(width, 60 + extra, title);
     const auto& c = colour::menu_colours();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        window_text(width / 2 - 4 * static_cast<int>(lines[i].size()), 20 + 8 * static_cast<int>(i), lines[i],
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i].substr(0, static_cast<std::size_t>(widest));
+        window_text(width / 2 - 4 * static_cast<int>(line.size()), 20 + line_pitch * static_cast<int>(i), line,
                     c.menu_black, c.menu_light);
-    button_y = 37 + more;
+    }
+    buttons_y = 37 + extra;
     return width;
 }
 
-}  // namespace
-
-bool confirm(std::string_view text) {
-    int button_y = 0;
-    const int width = open_message_box("Confirmation", text, button_y);
-    const int yes = add_button(width / 3 - 20, button_y, 40, 14, "Yes", 1, true, 'Y');
-    const int no = add_button(2 * width / 3 - 20, button_y, 40, 14, "No", 1, true, 'N');
+bool ask(const std::vector<std::string_view>& lines) {
+    int y = 0;
+    const int width = open_message_box("Confirmation", lines, y);
+    const int yes = add_button(width / 3 - 20, y, 40, 14, "Yes", 1, true, 'Y');
+    const int no = add_button(2 * width / 3 - 20, y, 40, 14, "No", 1, true, 'N');
     display::show_cursor();
     const int answer = wait_for_answer(vk_return, yes, vk_escape, no);
     close_window();
@@ -88,14 +90,105 @@ bool confirm(std::string_view text) {
     return answer == yes;
 }
 
-void warn(std::string_view text) {
-    int button_y = 0;
-    const int width = open_message_box("Warning!", text, button_y);
-    add_button(width / 2 - 20, button_y, 40, 14, "OK", 1, true, vk_return);
+void tell(const std::vector<std::string_view>& lines) {
+    int y = 0;
+    const int width = open_message_box("Warning!", lines, y);
+    add_button(width / 2 - 20, y, 40, 14, "OK", 1, true, vk_return);
     display::show_cursor();
     wait_for_answer(vk_escape, 1, key_o, 1);
     close_window();
     display::show_cursor();
+}
+
+std::vector<std::string_view> views(const std::vector<std::string>& lines) {
+    return {lines.begin(), lines.end()};
+}
+
+// The lines of a text, one for each "\n" in it.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return lines;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+bool confirm(std::string_view text) { return ask(split_lines(text)); }
+
+void warn(std::string_view text) { tell(split_lines(text)); }
+
+bool confirm_lines(const std::vector<std::string>& lines) { return ask(views(lines)); }
+
+void warn_lines(const std::vector<std::string>& lines) { tell(views(lines)); }
+
+std::vector<std::string> message_lines(std::string_view text, std::size_t columns) {
+    std::vector<std::string> lines;
+    columns = std::max<std::size_t>(columns, 1);
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        do {
+            std::size_t cut = line.size();
+            std::size_t next = cut;
+            if (line.size() > columns) {
+                const std::size_t space = line.rfind(' ', columns);
+                cut = space != std::string_view::npos && space > 0 ? space : columns;
+                next = space != std::string_view::npos && space > 0 ? space + 1 : columns;
+            }
+            lines.emplace_back(line.substr(0, cut));
+            line.remove_prefix(next);
+        } while (!line.empty());
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void message_window(std::string_view title, std::string_view text) {
+    const platform::Display& screen = platform::display();
+    const auto columns = static_cast<std::size_t>(std::max((screen.screen_width - 2 * box_margin) / 8, 1));
+    std::vector<std::string> lines = message_lines(text, columns);
+    const auto room = static_cast<std::size_t>(
+        std::max((screen.screen_height - box_height_without_lines) / line_spacing, 1));
+    if (lines.size() > room) {
+        lines.resize(room);
+        std::string& last = lines.back();
+        last.resize(std::min(last.size(), columns > 3 ? columns - 3 : 0));
+        last += "...";
+    }
+    std::size_t longest = title.size();
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const int width = std::min(std::max(8 * static_cast<int>(longest) + 2 * box_margin, 120), screen.screen_width);
+    const int line_count = static_cast<int>(lines.size());
+    const int height = box_height_without_lines + line_spacing * line_count;
+
+    // The click that led here must not press OK before the box has been read.
+    if (platform::input().mouse_buttons != 0) platform::wait_button_change();
+    open_window(width, height, title);
+    const auto& c = colour::menu_colours();
+    // A message's lines run on as one text, so they stand as a block, not each centred.
+    std::size_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    const int text_x = (width - 8 * static_cast<int>(widest)) / 2;
+    for (int i = 0; i < line_count; ++i)
+        window_text(text_x, first_line_y + line_spacing * i, lines[static_cast<std::size_t>(i)], c.menu_black,
+                    c.menu_light);
+    add_button(width / 2 - 20, height - 23, 40, 14, "OK", 1, true, vk_return);
+    display::show_cursor();
+    wait_for_answer(vk_escape, 1, key_o, 1);
+    close_window();
+    display::show_cursor();
+}
+
+bool show_error(const std::string& text) {
+    const platform::Display& screen = platform::display();
+    if (!screen.ready || !screen.frame_buffer || !display::skin().loaded) return false;
+    message_window("Error", text);
+    return true;
 }
 
 void show_file_notices() {

@@ -3,16 +3,30 @@
 // at start-up, the about and statistics windows, and the quit dialog.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvra::ui {
 
 // "Confirmation" with Yes and No; true for Yes (its button, Y or Return).
 bool confirm(std::string_view text);
-// "Warning!" with OK. Each "\n" in the text starts a line.
+// "Warning!" with OK. In both, each "\n" in the text starts a line.
 void warn(std::string_view text);
+// The same boxes over several lines of text, each centred; a line wider than the screen is cut.
+bool confirm_lines(const std::vector<std::string>& lines);
+void warn_lines(const std::vector<std::string>& lines);
+// A box of several lines under a title, with OK; Return, Escape and O close it too. The text's
+// lines (separated by "\n") are broken to fit the screen, and as many as fit are shown.
+void message_window(std::string_view title, std::string_view text);
+// A failure's message in an "Error" box; false when there is nothing to show it with yet (no
+// frame buffer, no font). The platform shows every failure through this.
+bool show_error(const std::string& text);
+// The lines of a message at most `columns` characters wide: each line of the text is broken at
+// its last space that fits, and a word longer than a line is cut where the line ends.
+std::vector<std::string> message_lines(std::string_view text, std::size_t columns);
 // Tells, a box each, what reading the settings and keyboard files found wrong, then forgets it.
 void show_file_notices();
 void not_available_window();

@@ -5,6 +5,7 @@
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "files/file_io.h"
+#include "files/load_save_flows.h"
 #include "ui/message_boxes.h"
 #include "ui/window.h"
 
@@ -34,6 +35,7 @@ void set_cursor_shape(std::uint8_t shape) {
 bool save_picture() {
     const std::string path = files::full_path();
     std::error_code error;
+    if (!files::format_may_take(true)) return false;
     if (std::filesystem::exists(path, error) && !confirm("Erase old file ?")) return false;
     const std::uint8_t shape = core::editing().cursor_shape;
     set_cursor_shape(busy_cursor_shape);

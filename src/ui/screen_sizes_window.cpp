@@ -247,7 +247,7 @@ void screen_sizes_window() {
         if (mode_can_be_chosen(chosen_mode)) {
             display::switch_video_mode(chosen_mode);
         } else {
-            platform::signal_error();
+            platform::signal_error("This screen size cannot be shown on this display");
             display::switch_video_mode(display::video_modes().current_video_mode);
         }
         display::draw_menu();

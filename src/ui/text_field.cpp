@@ -1,7 +1,6 @@
 #include "ui/text_field.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
@@ -29,9 +28,12 @@ struct Field {
     std::size_t max_length;
     int visible;
     std::size_t cursor = 0;
-    // A number field opens with its value selected: the first digit typed replaces it, and
-    // Backspace or Delete clears it. A cursor key keeps the value and moves the cursor.
+    // The text is shown selected: the first character typed replaces it, and a cursor key keeps
+    // it for editing. A number field opens so, as a new number is typed whole, and Backspace or
+    // Delete clear it; a text the caller proposes (a file name) opens so too, and those two mend
+    // it, as a proposed name is mostly kept (its extension changed).
     bool selected = false;
+    bool erasing_clears = false;  // Backspace and Delete clear the selected text
 
     std::size_t end_position() const { return text.size() >= max_length ? max_length - 1 : text.size(); }
     // A full text has no place after its last character: the cursor then stands on that
@@ -45,25 +47,20 @@ struct Field {
 
     void show() const {
         const auto& colours = colour::menu_colours();
-        if (selected) {
-            window_text(x, y, std::string_view(text).substr(0, static_cast<std::size_t>(visible)), colours.menu_black,
-                        colours.menu_dark);
-            return;
-        }
         const std::size_t shown = static_cast<std::size_t>(std::max(visible - 1, 0));
         std::size_t first = 0, column = cursor;
         if (cursor >= shown) {
             first = cursor - shown;
             column = shown;
         }
-        window_text(x, y, std::string_view(text).substr(std::min(first, text.size()), shown), colours.menu_black,
-                    colours.menu_light);
+        window_text(x, y, std::string_view(text).substr(std::min(first, text.size()), shown),
+                    selected ? colours.menu_white : colours.menu_black, selected ? colours.menu_dark : colours.menu_light);
         const unsigned char under = cursor < text.size() ? static_cast<unsigned char>(text[cursor]) : 0;
         print_char_opaque(x + 8 * static_cast<int>(column), y, under, colours.menu_black, colours.menu_dark);
     }
 };
 
-bool accepts(FieldMode mode, char& c) {
+bool accepts(FieldMode mode, char c) {
     const auto code = static_cast<unsigned char>(c);
     switch (mode) {
     case FieldMode::text:
@@ -71,10 +68,7 @@ bool accepts(FieldMode mode, char& c) {
     case FieldMode::number:
         return c >= '0' && c <= '9';
     case FieldMode::file_name:
-        if (code < 32) return false;
-        if (std::strchr("+\\><*?:|/\"=,;[]", c)) return false;
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return true;
+        return code >= 32;
     }
     return false;
 }
@@ -93,21 +87,15 @@ void print_char_transparent(int x, int y, unsigned char character, std::uint8_t 
     display::print_char_transparent_at(windows().window_x + x, windows().window_y + y, character, colour);
 }
 
-bool is_short_file_name(std::string_view name) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) return !name.empty() && name.size() <= 8;
-    if (name.find('.', dot + 1) != std::string_view::npos) return false;
-    return dot >= 1 && dot <= 8 && name.size() - dot - 1 <= 3;
-}
-
-bool read_line(int x, int y, std::string& text, std::size_t max_length, int visible, FieldMode mode) {
+bool read_line(int x, int y, std::string& text, std::size_t max_length, int visible, FieldMode mode, bool proposed) {
     if (max_length == 0 || visible < 1) return false;
     Field field{x, y, text, max_length, visible};
     field.clear();
     const std::string saved = text;
     if (mode == FieldMode::number) text = std::to_string(settings::parse_ini_int(text));
     field.cursor = field.end_position();
-    field.selected = mode == FieldMode::number;
+    field.selected = (mode == FieldMode::number || proposed) && !text.empty();
+    field.erasing_clears = mode == FieldMode::number;
     field.show();
 
     bool confirmed = false;
@@ -120,23 +108,19 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
             break;
         }
         if (code == key_return) {
-            if (mode == FieldMode::file_name && !is_short_file_name(text)) {
-                platform::signal_error();
-                text = saved;
-                break;
-            }
             confirmed = true;
             break;
         }
         if (code == 0) continue;
-        if (field.selected) {
-            char c = platform::input().typed_char;
-            const bool replaces = code == key_backspace || code == key_delete || (c != 0 && accepts(mode, c));
-            const bool moves = code == key_left || code == key_right || code == key_home || code == key_end;
-            if (!replaces && !moves) continue;
+        // Any other key takes the selection away: a character replaces the text, an editing key
+        // edits it, or clears it where erasing does.
+        const char typed = platform::input().typed_char;
+        const bool erasing = code == key_backspace || code == key_delete;
+        const bool editing_key = erasing || code == key_left || code == key_home || code == key_right || code == key_end;
+        if (field.selected && (editing_key || (typed != 0 && accepts(mode, typed)))) {
             field.selected = false;
             field.clear();
-            if (replaces) {
+            if (!editing_key || (erasing && field.erasing_clears)) {
                 text.clear();
                 field.cursor = 0;
             }
@@ -165,13 +149,11 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
         case key_end:
             if (field.cursor < text.size() && field.cursor + 1 < max_length) field.cursor = field.end_position();
             break;
-        default: {
-            char c = platform::input().typed_char;
-            if (c == 0 || text.size() >= max_length || !accepts(mode, c)) continue;
-            text.insert(field.cursor, 1, c);
+        default:
+            if (typed == 0 || text.size() >= max_length || !accepts(mode, typed)) continue;
+            text.insert(field.cursor, 1, typed);
             if (text.size() < max_length) ++field.cursor;
             break;
-        }
         }
         field.show();
     }

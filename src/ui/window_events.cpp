@@ -35,7 +35,7 @@ void move_window() {
     const std::unique_ptr<std::uint8_t[]> pixels = save_window_pixels();
     if (!pixels) {
         display::show_cursor();
-        platform::signal_error();
+        platform::signal_error("There is not enough memory to move the window");
         platform::wait_button_change();
         return;
     }

@@ -70,10 +70,10 @@ TEST_P(MemoryPressureTest, ARefusedChangeIsToldAndLeavesThePictureAsItWas) {
     const EditingState& s = editing();
     const std::vector<std::uint8_t> before = page_pixels();
     const int pages = s.main_pages.count;
-    backend().message_boxes.clear();
+    take_errors();
     backend().memory = few_kilobytes;
     run_gesture();
-    const bool error_box = !backend().message_boxes.empty();
+    const bool error_box = !take_errors().empty();
     EXPECT_TRUE(memory_notice_ || error_box) << "refused without a word";
     EXPECT_EQ(page_pixels(), before);
     EXPECT_EQ(s.main_pages.count, pages);

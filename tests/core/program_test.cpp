@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
+#include "support/scoped_environment.h"
 #include "support/screen_reading.h"
+#include "support/temp_directory.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
 
@@ -75,13 +78,7 @@ TEST_F(ProgramTest, DamagedSettingsAndKeyboardFilesAreSaidInABoxEachAtStartUp) {
     std::vector<std::string> shown;
     const auto read_box = [&](std::vector<std::string> lines) {
         backend().queue_call([&shown, lines] {
-            const ui::Windows& w = ui::windows();
-            bool all = w.open && testing::shows_text(w.window_x + (w.window_width - 64) / 2, w.window_y + 3, "Warning!");
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                const int x = w.window_width / 2 - 4 * static_cast<int>(lines[i].size());
-                all = all && testing::shows_text(w.window_x + x, w.window_y + 20 + 8 * static_cast<int>(i), lines[i]);
-            }
-            if (all) shown.push_back(lines[0]);
+            if (ui::windows().open && testing::shows_message_box("Warning!", lines)) shown.push_back(lines[0]);
         });
         backend().type_key(platform::vk_return);
     };
@@ -101,6 +98,29 @@ TEST_F(ProgramTest, DamagedSettingsAndKeyboardFilesAreSaidInABoxEachAtStartUp) {
     EXPECT_TRUE(settings::file_notices().empty());
 }
 
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenAtExitAreToldInTheWindowAndKeptInTheUsersFolder) {
+    testing::TempDirectory config;
+    const testing::ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().string());
+    start();
+    const std::string own = program_folder().file("KELVRA.INI");
+    std::filesystem::remove(own);
+    std::filesystem::create_symlink("KELVRA.INI", own);  // a loop of links
+    settings::settings().undo_pages = 23;
+    const std::string moved = config.file("kelvra/KELVRA.INI");
+    bool told = false;
+    backend().queue_call([&] {
+        told = testing::error_box_shows(own + " cannot be written: its links go round in a loop. The settings were saved in " +
+                                        moved + " instead.");
+    });
+    backend().type_key(platform::vk_return);
+    EXPECT_TRUE(shut_down()) << "the settings are saved, elsewhere";
+    EXPECT_TRUE(told) << "in the window, before it closes";
+    EXPECT_NE(testing::read_text_file(moved).find("\nUndo_pages=23\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(own)) << "the user's link is left as it is";
+    core::reset_program_state();
+    std::filesystem::remove(own);
+}
+
 TEST_F(ProgramTest, ProgramMainReturnsZeroAfterTheLoopEnds) {
     backend().queue_call([] { editing().quit_requested = true; });
     EXPECT_EQ(program_main(), 0);
@@ -109,12 +129,19 @@ TEST_F(ProgramTest, ProgramMainReturnsZeroAfterTheLoopEnds) {
 }
 
 TEST_F(ProgramTest, WithoutMemoryForThePagesStartUpFailsCleanly) {
-    backend().memory = 1000;
+    // Room for the skin, not for the pictures.
+    backend().memory = 400 << 10;
+    // The window is open by then: the cause is told in it before it closes.
+    bool told = false;
+    backend().queue_call([&] {
+        told = testing::error_box_shows("Kelvra cannot start: there is not enough memory for the pictures");
+    });
+    backend().type_key(platform::vk_return);
     EXPECT_FALSE(start_up());
-    ASSERT_FALSE(backend().message_boxes.empty());
-    EXPECT_EQ(backend().message_boxes.back().text, "Error");
+    EXPECT_TRUE(told);
     EXPECT_EQ(platform::display().frame_buffer, nullptr);
     EXPECT_EQ(editing().main_pixels, nullptr);
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(program_main(), 1);
 }
 

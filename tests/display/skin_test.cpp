@@ -43,9 +43,10 @@ std::uint8_t skin_pixel(int x, int y) {
 
 TEST_F(SkinTest, EveryAreaArrivesWhereTheLayoutPutsIt) {
     install(KELVRA_SKIN_PATH);
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(load_skin());
     const Skin& s = skin();
-    EXPECT_TRUE(session.backend().message_boxes.empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     for (int y = 0; y < menu_bitmap_height; ++y)
         for (int x = 0; x < menu_bitmap_width; ++x)
             ASSERT_EQ(s.menu_bitmap[static_cast<std::size_t>(y * menu_bitmap_width + x)], skin_pixel(x + 1, y + 1)) << x << "," << y;
@@ -191,7 +192,9 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
         reset_skin();
         std::filesystem::remove_all(path);
         c.make();
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(load_skin());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + path + c.cause + "\n");
         EXPECT_EQ(skin().problem, path + c.cause);
         EXPECT_FALSE(skin().loaded);
     }
@@ -199,9 +202,19 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
     reset_skin();
     std::filesystem::remove_all(path);
     testing::write_png_file(path, skin_layout());
+    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(load_skin());
     EXPECT_TRUE(skin().problem.empty());
-    EXPECT_TRUE(session.backend().message_boxes.empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SkinTest, AMissingSkinIsToldOnStandardErrorAndLeavesAnEmptyInterface) {
+    // Without a skin there is no font to tell it in the window.
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_skin());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + folder.file("Skin/Default.png") + " is missing\n");
+    EXPECT_EQ(skin().logo, nullptr);
+    EXPECT_EQ(skin().menu_bitmap[100], 0);
 }
 
 TEST_F(SkinTest, ASkinOfTheOldHeightLoadsWithTheLastGlyphsBlank) {
@@ -220,8 +233,8 @@ TEST_F(SkinTest, ASkinOfTheOldHeightLoadsWithTheLastGlyphsBlank) {
 
 using testing::ProgramTest;
 
-// Without a skin there is no font to say anything with: the window system's own box and standard
-// error say why, and the program ends with a failure before it opens its window.
+// Without a skin there is no font to say anything with: standard error says why, and the program
+// ends with a failure before it opens its window.
 TEST_F(ProgramTest, WithoutAUsableSkinTheProgramSaysWhyAndEndsWithAFailure) {
     const std::string path = program_folder().file("Skin/Default.png");
     std::filesystem::remove(path);
@@ -229,8 +242,6 @@ TEST_F(ProgramTest, WithoutAUsableSkinTheProgramSaysWhyAndEndsWithAFailure) {
     EXPECT_NE(core::program_main(), 0);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find(path + " is missing"), std::string::npos) << printed;
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
-    EXPECT_EQ(backend().message_boxes[0].text.rfind(path + " is missing", 0), 0u) << backend().message_boxes[0].text;
     EXPECT_FALSE(backend().output_open);
 }
 

@@ -124,9 +124,12 @@ TEST_F(BrushGrabTest, AGrabThatFindsNoMemoryLeavesAOnePixelBrushOfTheForeColour)
     backend().memory = 0;
     click_menu_button(backend(), brush_grab_button);
     drag(backend(), {{10, 10}, {40, 40}});
+    bool told = false;
+    backend().queue_call([&] { told = testing::error_box_shows("There is not enough memory for a brush of 31 x 31 pixels"); });
+    backend().type_key(platform::vk_return);
     run();
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
-    EXPECT_EQ(backend().message_boxes[0].caption, "Error");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(take_errors().size(), 1u);
     EXPECT_EQ(brush_text(), "12");
     EXPECT_EQ(core::editing().brush.handle_x, 0);
     EXPECT_EQ(core::editing().brush.handle_y, 0);

@@ -18,8 +18,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A bitmap file as the tests need it: the header fields the reader looks at, the colour table
-// (blue, green, red, 0 per entry) and the pixel data, which starts right after the table unless
-// an offset is given.
+// (blue, green, red, 0 per entry; 3 bytes per entry after an OS/2 1.x header) and the pixel data,
+// which starts right after the table unless an offset is given. The information header is the
+// 40-byte one unless another size is given: `extra` then holds its bytes past the 40th (or the
+// masks that follow a 40-byte header); a 12-byte OS/2 1.x header holds 16-bit sizes and the bit
+// count alone.
 struct BmpFile {
     std::int32_t width = 1;
     std::int32_t height = 1;
@@ -29,19 +32,31 @@ struct BmpFile {
     Bytes table;
     Bytes data;
     std::int64_t data_offset = -1;
+    std::uint32_t information_size = 40;
+    Bytes extra{};
 
     std::string bytes() const {
-        Bytes h(54);
+        const bool os2_short = information_size == 12;
+        Bytes h(os2_short ? 26 : 54);
         h[0] = 'B';
         h[1] = 'M';
-        put_little_endian_32(&h[10], static_cast<std::uint32_t>(data_offset >= 0 ? data_offset : 54 + static_cast<std::int64_t>(table.size())));
-        put_little_endian_32(&h[14], 40);
-        put_little_endian_32(&h[18], static_cast<std::uint32_t>(width));
-        put_little_endian_32(&h[22], static_cast<std::uint32_t>(height));
-        put_little_endian_16(&h[26], 1);
-        put_little_endian_16(&h[28], static_cast<std::uint32_t>(bits));
-        put_little_endian_32(&h[30], compression);
-        put_little_endian_32(&h[46], colours_used);
+        put_little_endian_32(&h[14], information_size);
+        if (os2_short) {
+            put_little_endian_16(&h[18], static_cast<std::uint32_t>(width));
+            put_little_endian_16(&h[20], static_cast<std::uint32_t>(height));
+            put_little_endian_16(&h[22], 1);
+            put_little_endian_16(&h[24], static_cast<std::uint32_t>(bits));
+        } else {
+            put_little_endian_32(&h[18], static_cast<std::uint32_t>(width));
+            put_little_endian_32(&h[22], static_cast<std::uint32_t>(height));
+            put_little_endian_16(&h[26], 1);
+            put_little_endian_16(&h[28], static_cast<std::uint32_t>(bits));
+            put_little_endian_32(&h[30], compression);
+            put_little_endian_32(&h[46], colours_used);
+        }
+        h.insert(h.end(), extra.begin(), extra.end());
+        const std::int64_t table_start = static_cast<std::int64_t>(h.size());
+        put_little_endian_32(&h[10], static_cast<std::uint32_t>(data_offset >= 0 ? data_offset : table_start + table.size()));
         h.insert(h.end(), table.begin(), table.end());
         h.insert(h.end(), data.begin(), data.end());
         put_little_endian_32(&h[2], static_cast<std::uint32_t>(h.size()));
@@ -49,12 +64,45 @@ struct BmpFile {
     }
 };
 
-// Entries i = (i, 2i, 3i) for i < count.
-Bytes table_of(int count) {
+// Entries i = (i, 2i, 3i) for i < count, of 4 bytes or, for an OS/2 1.x header, of 3.
+Bytes table_of(int count, std::size_t entry_size = 4) {
     Bytes table;
-    for (int i = 0; i < count; ++i)
-        table.insert(table.end(), {std::uint8_t(3 * i), std::uint8_t(2 * i), std::uint8_t(i), 0});
+    for (int i = 0; i < count; ++i) {
+        table.insert(table.end(), {std::uint8_t(3 * i), std::uint8_t(2 * i), std::uint8_t(i)});
+        if (entry_size == 4) table.push_back(0);
+    }
     return table;
+}
+
+// Red, green and blue masks as they follow a 40-byte header or open a longer one; a header of
+// `information_size` bytes gets the rest of its bytes as 0x55 (colour-space data the reader
+// skips), after an alpha mask when it has room for one.
+Bytes masks_of(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t information_size = 40,
+               std::uint32_t alpha = 0) {
+    Bytes masks(12);
+    put_little_endian_32(&masks[0], red);
+    put_little_endian_32(&masks[4], green);
+    put_little_endian_32(&masks[8], blue);
+    if (information_size >= 56) {
+        masks.resize(16);
+        put_little_endian_32(&masks[12], alpha);
+    }
+    if (information_size > 40) masks.resize(information_size - 40, 0x55);
+    return masks;
+}
+
+// Little-endian 16- or 32-bit pixels, each row padded to whole words.
+Bytes words_of(const std::vector<std::uint32_t>& pixels, int bits, int width) {
+    Bytes data;
+    int x = 0;
+    for (const std::uint32_t pixel : pixels) {
+        for (int i = 0; i < bits / 8; ++i) data.push_back(static_cast<std::uint8_t>(pixel >> (8 * i)));
+        if (++x == width) {
+            while (data.size() % 4 != 0) data.push_back(0);
+            x = 0;
+        }
+    }
+    return data;
 }
 
 class BmpTest : public testing::ProgramTest {
@@ -83,7 +131,7 @@ protected:
     }
 };
 
-TEST_F(BmpTest, APictureIsSavedAMultipleOfEightWideAndReadsBackSo) {
+TEST_F(BmpTest, APictureIsSavedAtItsOwnWidthWithEachRowPaddedToWholeWords) {
     core::EditingState& s = core::editing();
     file_io().file_error = file_ok;
     begin_picture(321, 10, 0, png_format_number, false);
@@ -92,34 +140,54 @@ TEST_F(BmpTest, APictureIsSavedAMultipleOfEightWideAndReadsBackSo) {
     s.main_file_format = bmp_format_number;
     ASSERT_EQ(save_file(path("wide.bmp"), true), file_ok);
     const std::string file = testing::read_text_file(path("wide.bmp"));
-    ASSERT_EQ(file.size(), 4358u);
+    // Rows of 324 bytes: 321 pixels and 3 bytes to the next word.
+    ASSERT_EQ(file.size(), 1078u + 324u * 10u);
     const auto* b = reinterpret_cast<const std::uint8_t*>(file.data());
     const Bytes header(b, b + 54);
     Bytes expected(54);
     expected[0] = 'B';
     expected[1] = 'M';
-    put_little_endian_32(&expected[2], 4358);
+    put_little_endian_32(&expected[2], 4318);
     put_little_endian_32(&expected[10], 1078);
     put_little_endian_32(&expected[14], 40);
-    put_little_endian_32(&expected[18], 328);
+    put_little_endian_32(&expected[18], 321);
     put_little_endian_32(&expected[22], 10);
     put_little_endian_16(&expected[26], 1);
     put_little_endian_16(&expected[28], 8);
     EXPECT_EQ(header, expected);
     EXPECT_EQ(Bytes(b + 54 + 4 * 7, b + 54 + 4 * 8), (Bytes{3, 248, 7, 0})) << "blue, green, red, 0";
-    // The bottom row comes first; the extra columns take what the picture source answers outside.
+    // The bottom row comes first; the bytes after its last pixel are 0, and the next row follows.
     EXPECT_EQ(b[1078], s.main_pixels[9 * 321]);
     EXPECT_EQ(b[1078 + 320], s.main_pixels[9 * 321 + 320]);
-    EXPECT_EQ(Bytes(b + 1078 + 321, b + 1078 + 328), Bytes(7, 0));
+    EXPECT_EQ(Bytes(b + 1078 + 321, b + 1078 + 324), Bytes(3, 0));
+    EXPECT_EQ(b[1078 + 324], s.main_pixels[8 * 321]);
 
     const std::vector<int> saved = pixels();
     ASSERT_EQ(load_file(path("wide.bmp"), true), file_ok);
-    EXPECT_EQ(s.main_width, 328);
+    EXPECT_EQ(s.main_width, 321);
     EXPECT_EQ(s.main_height, 10);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 328; ++x)
-            ASSERT_EQ(s.main_pixels[y * 328 + x], x < 321 ? saved[static_cast<std::size_t>(y * 321 + x)] : 0) << x << "," << y;
+    EXPECT_EQ(pixels(), saved);
     EXPECT_EQ(s.main_palette[200].g, 55);
+}
+
+TEST_F(BmpTest, EveryWidthReadsBackAtItsOwnSize) {
+    core::EditingState& s = core::editing();
+    s.main_file_format = bmp_format_number;
+    for (int width = 1; width <= 33; ++width) {
+        SCOPED_TRACE(width);
+        file_io().file_error = file_ok;
+        begin_picture(width, 3, 0, png_format_number, false);
+        ASSERT_EQ(file_io().file_error, file_ok);
+        for (int i = 0; i < width * 3; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        const std::vector<int> saved = pixels();
+        ASSERT_EQ(save_file(path("w.bmp"), true), file_ok);
+        EXPECT_EQ(std::filesystem::file_size(path("w.bmp")), 1078u + static_cast<unsigned>((width + 3) / 4 * 4 * 3));
+        s.main_pixels[0] = 0;
+        ASSERT_EQ(load_file(path("w.bmp"), true), file_ok);
+        EXPECT_EQ(s.main_width, width);
+        EXPECT_EQ(s.main_height, 3);
+        EXPECT_EQ(pixels(), saved);
+    }
 }
 
 TEST_F(BmpTest, IndexedFilesOfEveryDepthLoadTheirPixelsAndColourTable) {
@@ -161,38 +229,117 @@ TEST_F(BmpTest, TrueColourRowsAreWholeWordsAndGoThroughTheReduction) {
     EXPECT_EQ(colours(), (std::vector<int>{3, 2, 1, 6, 5, 4}));
 }
 
-TEST_F(BmpTest, LongerHeadersAndPlainBitFieldsAreReadAndOtherMasksRefused) {
-    const Bytes plain_masks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
-    // A 124-byte header: its masks first, then colour-space data the reader skips.
-    Bytes long_header = plain_masks;
-    long_header.resize(124 - 40, 0x55);
+// Asks each independent tool how it reads the file, within `tolerance` of each component: the
+// tools spread colours of fewer than 8 bits over 0..255 each in its own way.
+void cross_check(const std::string& file, const std::vector<int>& colours, const std::string& what, int tolerance = 0) {
+    for (const testing::Reader reader : {testing::Reader::image_magick, testing::Reader::netpbm, testing::Reader::pil}) {
+        const testing::RgbImage seen = testing::read_with(reader, file);
+        bool same = seen.rgb.size() == colours.size();
+        for (std::size_t i = 0; same && i < colours.size(); ++i) same = std::abs(seen.rgb[i] - colours[i]) <= tolerance;
+        testing::tool_agrees(same, testing::reader_name(reader),
+                             (seen.rgb.empty() ? "refuses the file: " : "reads other colours: ") + what);
+    }
+}
+
+TEST_F(BmpTest, LongerAndOlderHeadersAreReadWithTheirColourTables) {
     struct Case {
         const char* name;
-        std::uint32_t information_size;
-        Bytes extra;  // after the first 40 bytes of the information header
         BmpFile file;
-        std::vector<int> colours;  // empty: refused
+        std::vector<int> colours;
     };
     const Case cases[] = {
-        {"version 5, 8 bits", 124, long_header, {2, 1, 8, 0, 2, {1, 2, 3, 0, 4, 5, 6, 0}, {1, 0, 0, 0}}, {6, 5, 4, 3, 2, 1}},
-        {"bit fields after the header", 40, plain_masks, {1, 1, 32, 3, 0, {}, {7, 8, 9, 0}}, {9, 8, 7}},
-        {"version 5 bit fields", 124, long_header, {1, 1, 32, 3, 0, {}, {7, 8, 9, 0}}, {9, 8, 7}},
-        {"other masks", 40, {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0}, {1, 1, 32, 3, 0, {}, {7, 8, 9, 0}}, {}},
-        {"bit fields in 24 bits", 40, plain_masks, {1, 1, 24, 3, 0, {}, {7, 8, 9, 0}}, {}},
+        {"version 5, 8 bits", {2, 1, 8, 0, 2, {1, 2, 3, 0, 4, 5, 6, 0}, {1, 0, 0, 0}, -1, 124, Bytes(124 - 40, 0x55)},
+         {6, 5, 4, 3, 2, 1}},
+        {"version 3, 4 bits", {3, 1, 4, 0, 0, table_of(16), {0x1F, 0x20, 0, 0}, -1, 56, Bytes(16)},
+         {1, 2, 3, 15, 30, 45, 2, 4, 6}},
+        // OS/2 1.x: 16-bit sizes and 3-byte entries; a 1 x 1 file is shorter than a Windows header.
+        {"OS/2 1.x, 1 bit", {1, 1, 1, 0, 0, table_of(2, 3), {0x80, 0, 0, 0}, -1, 12}, {1, 2, 3}},
+        {"OS/2 1.x, 8 bits", {3, 2, 8, 0, 0, table_of(256, 3), {4, 5, 6, 0, 1, 2, 3, 0}, -1, 12},
+         {1, 2, 3, 2, 4, 6, 3, 6, 9, 4, 8, 12, 5, 10, 15, 6, 12, 18}},
+        // A table shorter than the depth allows ends where the pixel data starts.
+        {"OS/2 1.x, 8 bits, 3 entries", {2, 1, 8, 0, 0, table_of(3, 3), {2, 1, 0, 0}, -1, 12}, {2, 4, 6, 1, 2, 3}},
+        {"OS/2 1.x, 24 bits", {2, 1, 24, 0, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}, -1, 12}, {3, 2, 1, 6, 5, 4}},
+        // OS/2 2.x: the 40-byte fields and 24 bytes of its own, 4-byte entries.
+        {"OS/2 2.x, 4 bits", {3, 1, 4, 0, 0, table_of(16), {0x1F, 0x20, 0, 0}, -1, 64, Bytes(24)},
+         {1, 2, 3, 15, 30, 45, 2, 4, 6}},
+        {"OS/2 2.x, RLE8", {3, 1, 8, 1, 0, table_of(256), {2, 7, 1, 9, 0, 1}, -1, 64, Bytes(24)},
+         {7, 14, 21, 7, 14, 21, 9, 18, 27}},
     };
     for (const Case& c : cases) {
-        std::string bytes = c.file.bytes();
-        bytes.insert(54, std::string(c.extra.begin(), c.extra.end()));
-        Bytes h(bytes.begin(), bytes.begin() + 54);
-        put_little_endian_32(&h[14], c.information_size);
-        put_little_endian_32(&h[10], static_cast<std::uint32_t>(54 + c.extra.size() + c.file.table.size()));
-        bytes.replace(0, 54, std::string(h.begin(), h.end()));
-        testing::write_text_file(path("long.bmp"), bytes);
-        EXPECT_EQ(load_file(path("long.bmp"), true), c.colours.empty() ? file_unusable : file_ok) << c.name;
-        if (!c.colours.empty()) {
-            EXPECT_EQ(colours(), c.colours) << c.name;
-        }
+        ASSERT_EQ(load(c.file), file_ok) << c.name;
+        EXPECT_EQ(core::editing().main_width, c.file.width) << c.name;
+        EXPECT_EQ(colours(), c.colours) << c.name;
+        cross_check(path("test.bmp"), c.colours, c.name);
     }
+}
+
+TEST_F(BmpTest, SixteenAndThirtyTwoBitPixelsTakeTheirColoursFromTheirMasks) {
+    // One row of pixels; `extra` holds the masks after the 40-byte header or the rest of a longer one.
+    struct Case {
+        const char* name;
+        int bits;
+        std::uint32_t compression;
+        std::uint32_t information_size;
+        Bytes extra;
+        std::vector<std::uint32_t> pixels;
+        std::vector<int> colours;
+    };
+    // Fewer bits than 8 are spread over the whole range: 31 of 5 bits is 255, 16 is 132; 32 of 6
+    // bits is 130; 5 of 4 bits is 85. Of more than 8 bits the highest 8 are taken.
+    const Case cases[] = {
+        {"16 bits without masks: 5 bits each, red highest", 16, 0, 40, {}, {0x7C00 | 16 << 5 | 1, 0x7FFF},
+         {255, 132, 8, 255, 255, 255}},
+        {"16 bits, 5-6-5", 16, 3, 40, masks_of(0xF800, 0x07E0, 0x001F), {31 << 11 | 32 << 5 | 3, 1 << 11 | 63 << 5},
+         {255, 130, 25, 8, 255, 0}},
+        {"16 bits, 4-4-4 with alpha, version 5", 16, 3, 124, masks_of(0x0F00, 0x00F0, 0x000F, 124, 0xF000), {0x8F5A},
+         {255, 85, 170}},
+        {"16 bits, 1-5-5-5 with alpha, version 4", 16, 3, 108, masks_of(0x7C00, 0x03E0, 0x001F, 108, 0x8000),
+         {0x8000 | 16 << 10 | 31 << 5 | 1}, {132, 255, 8}},
+        {"16 bits, 2-12-2 bits", 16, 3, 40, masks_of(0xC000, 0x3FFC, 0x0003), {0x8000 | 0xABC << 2 | 3}, {170, 0xAB, 255}},
+        {"32 bits, blue, green, red from the top byte", 32, 3, 40, masks_of(0x0000FF00, 0x00FF0000, 0xFF000000),
+         {0x11223344, 0xFF000000}, {0x33, 0x22, 0x11, 0, 0, 255}},
+        {"32 bits, red in the lowest byte, version 2", 32, 3, 52, masks_of(0xFF, 0xFF00, 0xFF0000, 52), {0x00090807},
+         {7, 8, 9}},
+        {"32 bits, 10 bits a colour", 32, 3, 40, masks_of(0x3FF00000, 0x000FFC00, 0x000003FF),
+         {0x3FFu << 20 | 0x200 << 10 | 0x0FF}, {255, 128, 63}},
+        {"32 bits, plain masks after the header", 32, 3, 40, masks_of(0xFF0000, 0xFF00, 0xFF), {0x00090807}, {9, 8, 7}},
+        {"32 bits, plain masks, version 5", 32, 3, 124, masks_of(0xFF0000, 0xFF00, 0xFF, 124), {0x00090807}, {9, 8, 7}},
+        // Without bit fields the masks a longer header holds do not count.
+        {"32 bits without bit fields, version 5", 32, 0, 124, masks_of(0xFF, 0xFF00, 0xFF0000, 124), {0x00090807},
+         {9, 8, 7}},
+    };
+    for (const Case& c : cases) {
+        const auto width = static_cast<std::int32_t>(c.pixels.size());
+        ASSERT_EQ(load(BmpFile{width, 1, c.bits, c.compression, 0, {}, words_of(c.pixels, c.bits, width), -1,
+                               c.information_size, c.extra}),
+                  file_ok)
+            << c.name;
+        EXPECT_EQ(colours(), c.colours) << c.name;
+        cross_check(path("test.bmp"), c.colours, c.name, 8);
+    }
+}
+
+TEST_F(BmpTest, SixteenBitPicturesOfManyColoursGoThroughTheReduction) {
+    // 32 x 32 pixels, every one of another colour of 5-6-5 bits.
+    Bytes data;
+    std::vector<int> wanted(32 * 32 * 3);
+    for (int line = 0; line < 32; ++line)
+        for (int x = 0; x < 32; ++x) {
+            const int r = x, g = line * 2 + x % 2, b = 31 - (x + line) % 32;
+            const std::uint32_t pixel = static_cast<std::uint32_t>(r << 11 | g << 5 | b);
+            data.insert(data.end(), {static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8)});
+            // The first row stored is the bottom one.
+            int* want = &wanted[static_cast<std::size_t>(((31 - line) * 32 + x) * 3)];
+            want[0] = (r * 255 + 15) / 31;
+            want[1] = (g * 255 + 31) / 63;
+            want[2] = (b * 255 + 15) / 31;
+        }
+    ASSERT_EQ(load(BmpFile{32, 32, 16, 3, 0, {}, data, -1, 40, masks_of(0xF800, 0x07E0, 0x001F)}), file_ok);
+    testing::RgbImage want{32, 32, {}};
+    want.rgb.assign(wanted.begin(), wanted.end());
+    // The reduction's error on this picture, as measured (9.7), with a little room: with red and
+    // blue read the wrong way round it is above 100.
+    EXPECT_LE(testing::mean_error(want, testing::main_page_colours()), 10.5);
 }
 
 TEST_F(BmpTest, RunLengthCodesDrawRunsLinesDeltasAndAbsoluteRuns) {
@@ -217,11 +364,14 @@ TEST_F(BmpTest, RunLengthCodesDrawRunsLinesDeltasAndAbsoluteRuns) {
         BmpFile file{c.width, c.height, c.bits, c.bits == 8 ? 1u : 2u, 0, table_of(1 << c.bits), c.data};
         ASSERT_EQ(load(file), file_ok) << c.name;
         EXPECT_EQ(pixels(), c.pixels) << c.name;
-        // No tool at hand writes RLE4, nor deltas: ImageMagick reads them as we do. (The PIL at
-        // hand misreads deltas and absolute RLE4 runs of odd length.)
+        // No tool at hand writes RLE4, nor deltas: ImageMagick is asked how it reads them. (The
+        // PIL at hand misreads deltas and absolute RLE4 runs of odd length; newer ImageMagick
+        // builds refuse a file that ends right after its end code.)
         const testing::RgbImage seen = testing::read_with(testing::Reader::image_magick, path("test.bmp"));
         const std::vector<int> colour = colours();
-        EXPECT_EQ(std::vector<int>(seen.rgb.begin(), seen.rgb.end()), colour) << c.name;
+        if (seen.rgb.empty()) testing::note_tool_difference("ImageMagick", std::string("refuses the ") + c.name + " file");
+        else testing::tool_agrees(std::vector<int>(seen.rgb.begin(), seen.rgb.end()) == colour, "ImageMagick",
+                                  std::string("reads the ") + c.name + " file otherwise");
     }
 }
 
@@ -250,10 +400,23 @@ TEST_F(BmpTest, HeadersItCannotReadAreRefusedBeforeAnythingChanges) {
         {"257 colours", {2, 1, 8, 0, 257, table_of(256), {0, 0, 0, 0}}},
         {"17 colours in 4 bits", {2, 1, 4, 0, 17, table_of(17), {0, 0, 0, 0}}},
         {"3 colours in 1 bit", {2, 1, 1, 0, 3, table_of(3), {0, 0, 0, 0}}},
-        {"16 bits", {2, 1, 16, 0, 0, {}, {0, 0, 0, 0}}},
         {"2 bits", {2, 1, 2, 0, 0, table_of(4), {0, 0, 0, 0}}},
-        {"bit fields", {2, 1, 8, 3, 0, table_of(256), {0, 0, 0, 0}}},
+        {"bit fields in 8 bits", {2, 1, 8, 3, 0, table_of(256), {0, 0, 0, 0}, -1, 40, masks_of(0xE0, 0x1C, 0x03)}},
+        {"bit fields in 24 bits", {2, 1, 24, 3, 0, {}, {0, 0, 0, 0, 0, 0, 0, 0}, -1, 40, masks_of(0xFF0000, 0xFF00, 0xFF)}},
         {"compressed 24 bits", {2, 1, 24, 1, 0, {}, {0, 0, 0, 0, 0, 0, 0, 0}}},
+        // Masks that cannot be read: empty, overlapping, in two runs, outside the pixel.
+        {"a mask of 0", {2, 1, 16, 3, 0, {}, {0, 0, 0, 0}, -1, 40, masks_of(0xF800, 0, 0x001F)}},
+        {"masks of 0, version 5", {1, 1, 32, 3, 0, {}, {0, 0, 0, 0}, -1, 124, masks_of(0, 0, 0, 124)}},
+        {"overlapping masks", {2, 1, 16, 3, 0, {}, {0, 0, 0, 0}, -1, 40, masks_of(0xF800, 0x0FE0, 0x001F)}},
+        {"the same mask twice", {1, 1, 32, 3, 0, {}, {0, 0, 0, 0}, -1, 40, masks_of(0xFF, 0xFF, 0xFF00)}},
+        {"a mask in two runs", {2, 1, 16, 3, 0, {}, {0, 0, 0, 0}, -1, 40, masks_of(0xF000, 0x0F0F, 0x00F0)}},
+        {"a mask outside 16 bits", {2, 1, 16, 3, 0, {}, {0, 0, 0, 0}, -1, 40, masks_of(0x1F0000, 0x07E0, 0x001F)}},
+        {"masks cut short", {2, 1, 16, 3, 0, {}, {}, -1, 40, Bytes(8, 0xFF)}},
+        // OS/2 2.x numbers its compressions otherwise: 3 is Huffman coding, 4 runs of 24 bits.
+        {"OS/2 2.x, compression 3", {2, 1, 1, 3, 0, table_of(2), {0, 0, 0, 0}, -1, 64, Bytes(24)}},
+        {"OS/2 2.x, compression 4", {2, 1, 24, 4, 0, {}, {0, 0, 0, 0, 0, 0, 0, 0}, -1, 64, Bytes(24)}},
+        {"OS/2 1.x, short colour table", {2, 1, 4, 0, 0, table_of(16, 3), {}, 26 + 48}, 1},
+        {"an unknown header size", {2, 1, 8, 0, 0, table_of(256), {0, 0, 0, 0}, -1, 48, Bytes(8)}},
         {"negative width", {-2, 1, 8, 0, 0, table_of(256), {0, 0, 0, 0}}},
         {"smallest height", {2, INT_MIN, 8, 0, 0, table_of(256), {0, 0, 0, 0}}},
         {"short colour table", {2, 1, 8, 0, 0, table_of(256), {}}, 1},
@@ -265,7 +428,10 @@ TEST_F(BmpTest, HeadersItCannotReadAreRefusedBeforeAnythingChanges) {
         std::string bytes = c.file.bytes();
         bytes.resize(bytes.size() - c.cut);
         testing::write_text_file(path("bad.bmp"), bytes);
+        // A file that no format takes for its own is told in a box, which a Return closes.
+        backend().type_key(platform::vk_return);
         EXPECT_EQ(load_file(path("bad.bmp"), true), file_unusable) << c.name;
+        while (!backend().script_empty()) platform::poll_input();
         EXPECT_EQ(s.main_pages.count, 1) << c.name;
         EXPECT_EQ(s.main_width, 640) << c.name;
         EXPECT_EQ(s.main_pixels[0], 42) << c.name;
@@ -342,7 +508,10 @@ TEST_F(BmpTest, TheWriterRefusesSizesItsHeaderCannotHold) {
     const int width = s.main_width, height = s.main_height;
     s.main_width = 1 << 29;  // 2^29 x 8 pixels and the header do not fit the 32-bit file size
     s.main_height = 8;
-    EXPECT_EQ(save_file(path("huge.bmp"), true), file_unusable);
+    // The writer alone: a picture of that size exists only in its width and height here.
+    file_io().pixel_source = picture_source;
+    file_formats()[bmp_format_number - 1].writer(path("huge.bmp"));
+    EXPECT_EQ(file_io().file_error, file_unusable);
     s.main_width = width;
     s.main_height = height;
     EXPECT_FALSE(std::filesystem::exists(path("huge.bmp")));

@@ -26,18 +26,24 @@ using testing::Bytes;
 constexpr int side_x = 40, side_y = 30;
 constexpr int atari_width = 320, atari_height = 200;
 
-// What each picture format can hold of a picture: the Atari formats 16 colours of 320 x 200 with
-// 4 bits a component, PKM 6 bits a component, CEL no palette at all.
+// What each picture format keeps of a palette component.
+int whole_component(int value) { return value; }
+int six_bits(int value) { return value & 0xFC; }
+// The STE's 16 levels (15 is 255), which colours off the ST's eight levels are written on.
+int atari_level(int value) { return (value * 15 + 127) / 255 * 17; }
+
+// What each picture format can hold of a picture: the Atari formats 16 colours of 320 x 200 on
+// their own scale, PKM 6 bits a component, CEL no palette at all.
 struct Limits {
     const char* extension;
     bool atari = false;
-    int component_bits = 8;
+    int (*kept)(int value) = whole_component;
     bool palette = true;
 };
 
 constexpr Limits formats[] = {
-    {"pkm", false, 6}, {"lbm"}, {"gif"}, {"bmp"}, {"pcx"}, {"img"},
-    {"scx"},           {"pi1", true, 4}, {"pc1", true, 4}, {"cel", false, 8, false}, {"png"},
+    {"pkm", false, six_bits}, {"lbm"}, {"gif"}, {"bmp"}, {"pcx"}, {"img"}, {"scx"}, {"pi1", true, atari_level},
+    {"pc1", true, atari_level}, {"cel", false, whole_component, false}, {"png"},
 };
 
 // A picture as a file holds it, read back into the brush as the converter reads it.
@@ -121,13 +127,11 @@ TEST_F(ConversionMatrixTest, EveryPairOfFormatsKeepsWhatBothCanHold) {
                         ASSERT_EQ(got.pixels[static_cast<std::size_t>(y) * got.width + x], want) << x << "," << y;
                     }
                 if (!a.palette || !b.palette) continue;
-                const int bits = std::min(a.component_bits, b.component_bits);
-                const int mask = 255 & ~((1 << (8 - bits)) - 1);
                 for (int c = 0; c < (atari ? 16 : 256); ++c) {
                     const platform::RgbColour& entry = got.palette[static_cast<std::size_t>(c)];
-                    ASSERT_EQ(entry.r, component(c, 0) & mask) << "colour " << c;
-                    ASSERT_EQ(entry.g, component(c, 1) & mask) << "colour " << c;
-                    ASSERT_EQ(entry.b, component(c, 2) & mask) << "colour " << c;
+                    ASSERT_EQ(entry.r, b.kept(a.kept(component(c, 0)))) << "colour " << c;
+                    ASSERT_EQ(entry.g, b.kept(a.kept(component(c, 1)))) << "colour " << c;
+                    ASSERT_EQ(entry.b, b.kept(a.kept(component(c, 2)))) << "colour " << c;
                 }
             }
         }
@@ -154,7 +158,6 @@ TEST_F(ConversionMatrixTest, ATrueColourPictureIsReducedIntoEveryFormat) {
         ASSERT_EQ(convert(file("rgb.png"), out), converted);
         const Picture got = read_picture(out);
         ASSERT_EQ(got.error, file_ok);
-        const int mask = 255 & ~((1 << (8 - b.component_bits)) - 1);
         std::vector<int> index_of(12, -1);
         for (int y = 0; y < side_y; ++y)
             for (int x = 0; x < side_x; ++x) {
@@ -165,9 +168,9 @@ TEST_F(ConversionMatrixTest, ATrueColourPictureIsReducedIntoEveryFormat) {
                 ASSERT_EQ(index, index_of[static_cast<std::size_t>(k)]) << x << "," << y;
                 if (!b.palette) continue;
                 const platform::RgbColour& entry = got.palette[static_cast<std::size_t>(index)];
-                ASSERT_EQ(entry.r, colours[k][0] & mask) << x << "," << y;
-                ASSERT_EQ(entry.g, colours[k][1] & mask) << x << "," << y;
-                ASSERT_EQ(entry.b, colours[k][2] & mask) << x << "," << y;
+                ASSERT_EQ(entry.r, b.kept(colours[k][0])) << x << "," << y;
+                ASSERT_EQ(entry.g, b.kept(colours[k][1])) << x << "," << y;
+                ASSERT_EQ(entry.b, b.kept(colours[k][2])) << x << "," << y;
             }
         std::vector<int> distinct = index_of;
         std::sort(distinct.begin(), distinct.end());

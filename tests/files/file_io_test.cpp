@@ -10,6 +10,7 @@
 #include "support/png_fixture.h"
 #include "ui/window.h"
 #include "support/program_fixture.h"
+#include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
 
@@ -47,6 +48,51 @@ TEST(BufferedReader, ReadsAcrossItsBufferBoundary) {
     EXPECT_EQ(reader.read_byte(), 'x');
     EXPECT_EQ(reader.read_byte(), 'y');
     EXPECT_EQ(file_io().file_error, file_ok);
+}
+
+TEST(FileNames, AnyBytesButSlashAndNulUpToTheSystemsLength) {
+    struct Case {
+        std::string name;
+        const char* problem;  // empty when the name can be used
+    };
+    const Case cases[] = {
+        {"walkcycle1.png", ""},
+        {"Sprite Sheet (v2).final.PNG", ""},
+        {".hidden", ""},
+        {std::string(255, 'n'), ""},
+        {"", "A name cannot be empty"},
+        {"a/b.png", "A name cannot hold /"},
+        {std::string("a\0b", 3), "A name cannot hold a NUL byte"},
+        {std::string(256, 'n'), "A name cannot be longer than 255 bytes"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(file_name_problem("/pictures", k.name), k.problem);
+    }
+    EXPECT_EQ(file_name_problem(std::string(4000, 'd'), std::string(100, 'n')),
+              "The folder and the name together cannot be longer than 4095 bytes");
+}
+
+TEST(FileNames, TheExtensionPicksTheFormatOrTheChosenFormatsIsAdded) {
+    struct Case {
+        const char* name;
+        int chosen;
+        const char* saved;
+        int format;
+    };
+    constexpr int pkm = 1, gif = 3, scx = 7, png = 13;
+    const Case cases[] = {
+        {"sprite.gif", png, "sprite.gif", gif},   {"SPRITE.GIF", png, "SPRITE.GIF", gif},
+        {"sprite", png, "sprite.png", png},       {"sprite.", gif, "sprite.gif", gif},
+        {"sprite.v2", pkm, "sprite.v2.pkm", pkm}, {".hidden", png, ".hidden.png", png},
+        {"title.scf", png, "title.scf", scx},     {"title", scx, "title.sc?", scx},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const SaveName saved = name_for_saving(k.name, k.chosen);
+        EXPECT_EQ(saved.name, k.saved);
+        EXPECT_EQ(saved.format, k.format);
+    }
 }
 
 TEST(BufferedWriter, ReportsAFileThatCannotBeCreated) {
@@ -134,7 +180,7 @@ TEST_F(PictureIoTest, WithoutMemoryForThePictureTheLoadSaysSoAndKeepsThePicture)
     EXPECT_EQ(load_file(path, true), file_unusable);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(ui::windows().open);
-    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_TRUE(take_errors().empty());
     EXPECT_EQ(s.main_width, 640);
     EXPECT_EQ(s.main_pages.count, 1);
     EXPECT_EQ(s.main_pixels[123], 45);
@@ -152,12 +198,60 @@ TEST_F(PictureIoTest, ABrushWhoseSmearBufferWouldNotFitInMemoryIsRefused) {
     const std::string path = program_folder().file("wide.png");
     testing::write_png_file(path, png);
     backend().memory = 64 << 20;
+    const core::Brush& brush = core::editing().brush;
+    const std::uint8_t* old_brush = brush.pixels.get();
+    bool shown = false;
+    backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().type_key(0x0D);
     file_io().target = LoadTarget::brush;
     EXPECT_EQ(load_file(path, false), file_no_memory);
     file_io().target = LoadTarget::picture;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(brush.pixels.get(), old_brush) << "the brush there was stays";
+    EXPECT_EQ(brush.width, 1);
     backend().memory = 512ull << 20;
     EXPECT_LE(static_cast<std::int64_t>(core::editing().smear_width) * core::editing().smear_height,
               pages::available_memory());
+}
+
+TEST_F(PictureIoTest, AReadRefusedABlockOnceItsPageIsMadeGivesThePageBackAndSaysSo) {
+    // A BMP of 733 x 20: its reader takes a row of 736 bytes after the new page is made, and the
+    // system refuses it.
+    std::string bmp(54 + 1024 + 736 * 20, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bmp.size()));
+    put32(10, 54 + 1024);
+    put32(14, 40);
+    put32(18, 733);
+    put32(22, 20);
+    bmp[26] = 1;
+    bmp[28] = 8;
+    const std::string path = program_folder().file("rows.bmp");
+    testing::write_text_file(path, bmp);
+    core::EditingState& s = core::editing();
+    s.main_pixels[123] = 45;
+    display::redraw_views();
+    const int pages = s.main_pages.count;
+    bool shown = false;
+    backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+    backend().type_key(0x0D);
+    {
+        testing::RefusedArrays refused(736, 736, testing::RefusedArrays::every_block);
+        EXPECT_EQ(load_file(path, true), file_unusable);
+        EXPECT_GT(refused.refusals(), 0);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(take_errors().empty());
+    EXPECT_EQ(s.main_pages.count, pages);
+    EXPECT_EQ(s.main_width, 640);
+    EXPECT_EQ(s.main_pixels[123], 45);
+    EXPECT_EQ(screen(123, 0), 45);
+    EXPECT_EQ(load_file(path, true), file_ok) << "and it loads once memory is there";
+    EXPECT_EQ(s.main_width, 733);
 }
 
 TEST_F(PictureIoTest, AReaderThatGivesUpOnceThePageIsMadeKeepsItAsDamagedWithTheOldPictureToUndo) {
@@ -263,13 +357,16 @@ TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     testing::write_text_file(target, "old contents");
     core::EditingState& s = core::editing();
     s.main_file_format = 0;  // no format: nothing can write it
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(save_file(target, true), file_unusable);
     s.main_file_format = png_format_number;
     s.main_width = 0;  // the writer refuses an empty picture
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(save_file(target, true), file_unusable);
     s.main_width = 640;
     EXPECT_EQ(testing::read_text_file(target), "old contents");
-    EXPECT_EQ(backend().message_boxes.size(), 2u);
+    EXPECT_EQ(take_errors(), (std::vector<std::string>{"keep.png cannot be saved: no format is chosen for it",
+                                                       "keep.png cannot be saved: the PNG format cannot hold this picture"}));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(program_folder().path())) files += entry.is_regular_file();
     EXPECT_EQ(files, 3) << "only the settings, the keys and the kept file; no temporary file stays behind";
@@ -296,9 +393,10 @@ TEST_F(PictureIoTest, SavingThroughALinkKeepsTheLinkAndAReadOnlyFileIsKept) {
     const std::string locked = program_folder().file("locked.png");
     testing::write_text_file(locked, "read only");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(save_file(locked, true), file_unusable);
     EXPECT_EQ(testing::read_text_file(locked), "read only");
-    EXPECT_EQ(backend().message_boxes.size(), 1u);
+    EXPECT_EQ(take_errors(), std::vector<std::string>{"locked.png cannot be saved: the file is marked read-only"});
     for (const auto& entry : fs::recursive_directory_iterator(program_folder().path()))
         EXPECT_NE(entry.path().filename().string().rfind(".kelvra-", 0), 0u) << "a temporary file stayed behind";
 }

@@ -79,6 +79,85 @@ TEST_F(SelectorTest, ListsDirectoriesThenFilesAndFiltersThemByFormat) {
     EXPECT_EQ(file_io().target, LoadTarget::picture);
 }
 
+// The name field of the save window, clicked and typed into, as a user names a new file.
+TEST_F(SelectorTest, ASaveGoesUnderTheNameAsTypedInTheFormatItsExtensionNames) {
+    struct Case {
+        const char* typed;
+        int chosen;  // the format the window shows
+        const char* written;
+        int format;
+    };
+    constexpr int pkm = 1, gif = 3, bmp = 4, png = 13;
+    const Case cases[] = {
+        {"walkcycle1.png", png, "walkcycle1.png", png},   // longer than eight characters
+        {"sprite.png", png, "sprite.png", png},           // small letters stay small
+        {"sprite.gif", png, "sprite.gif", gif},           // the extension picks the format
+        {"Tiles.BMP", pkm, "Tiles.BMP", bmp},             // in any case
+        {"walk", gif, "walk.gif", gif},                   // no extension: the chosen format's
+        {"walk.", gif, "walk.gif", gif},
+        {"walk cycle.v2", png, "walk cycle.v2.png", png},  // an extension of no format
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        file_io().selector_format = k.chosen;
+        core::editing().main_modified = true;
+        press_save();
+        click_selector(210, 75);  // the name field proposes ".."; what is typed replaces it
+        type(k.typed);
+        key(key_return);
+        run();
+        core::editing().quit_requested = false;
+        EXPECT_TRUE(take_errors().empty());
+        const std::string written = pictures().file(k.written);
+        ASSERT_TRUE(std::filesystem::exists(written));
+        EXPECT_TRUE(file_formats()[static_cast<std::size_t>(k.format - 1)].test(written)) << "written as " << k.format;
+        EXPECT_EQ(core::editing().main_file_name, k.written);
+        EXPECT_EQ(core::editing().main_file_format, k.format);
+        EXPECT_EQ(file_io().selector_format, k.format) << "the next save window shows the format written";
+        EXPECT_FALSE(core::editing().main_modified);
+        std::filesystem::remove(written);
+    }
+}
+
+TEST_F(SelectorTest, TheNameFieldScrollsALongNameInsideItsBox) {
+    const std::string name = "walk_cycle_of_the_knight.png";
+    std::vector<std::uint8_t> beside, beside_while_typing;
+    press_save();
+    // The box's right edge and the frame beside it, right of the twelve cells from x = 202.
+    then_screen([&] { beside = testing::screen_rect(selector_x + 298, selector_y + 71, 8, 11); });
+    click_selector(210, 75);
+    type(name);
+    then_screen([&] {
+        beside_while_typing = testing::screen_rect(selector_x + 298, selector_y + 71, 8, 11);
+        EXPECT_TRUE(testing::shows_text(selector_x + 202, selector_y + 73, name.substr(name.size() - 11)))
+            << "the end of the name, before the cursor";
+    });
+    key(key_return);
+    run();
+    EXPECT_EQ(beside_while_typing, beside);
+    EXPECT_EQ(core::editing().main_file_name, name);
+    EXPECT_TRUE(std::filesystem::exists(pictures().file(name)));
+}
+
+TEST_F(SelectorTest, ANameThatCannotBeUsedIsToldWhyAndStaysInTheFieldToBeMended) {
+    press_save();
+    click_selector(210, 75);
+    type("a/b.png");
+    key(key_return);
+    then_screen([] { EXPECT_TRUE(testing::error_box_shows("A name cannot hold /")); });
+    key(key_return);
+    then_screen([&] {
+        EXPECT_TRUE(ui::windows().open) << "the save window is still there";
+        EXPECT_TRUE(testing::shows_text(selector_x + 202, selector_y + 73, "a/b.png")) << "and the name in its field";
+    });
+    for (int i = 0; i < 6; ++i) key(key_backspace);
+    type("b.png");
+    key(key_return);
+    run();
+    EXPECT_EQ(take_errors(), std::vector<std::string>{"A name cannot hold /"});
+    EXPECT_TRUE(file_formats()[png_format_number - 1].test(pictures().file("ab.png")));
+}
+
 TEST_F(SelectorTest, AlongDirectoryLineIsShortened) {
     const std::filesystem::path deep = pictures().path() / "a_rather_long_folder_name" / "sprites";
     std::filesystem::create_directories(deep);
@@ -143,13 +222,15 @@ TEST_F(SelectorTest, DeleteAsksFirstAndRemovesFilesAndEmptyDirectories) {
     then([&] {
         EXPECT_FALSE(std::filesystem::exists(pictures().path() / "empty"));
         EXPECT_EQ(highlighted(), "full");
-        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        EXPECT_TRUE(take_errors().empty());
     });
     key(key_delete);
     type("y");
+    then([&] { EXPECT_TRUE(testing::error_box_shows("The folder full cannot be removed: the folder is not empty")); });
+    key(key_return);
     then([&] {
         EXPECT_TRUE(std::filesystem::exists(pictures().file("full/keep.png"))) << "a full directory stays";
-        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        EXPECT_EQ(take_errors().size(), 1u);
     });
     cancel();
     run();
@@ -251,7 +332,7 @@ TEST_F(SelectorTest, ADirectoryThatCannotBeEnteredIsRefused) {
     then([&] { std::filesystem::remove_all(pictures().path() / "sub"); });
     click_selector(20, 90 + 8 + 4);
     then([&] {
-        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        EXPECT_EQ(take_errors(), std::vector<std::string>{"sub cannot be loaded: it does not exist"});
         EXPECT_EQ(selector_state().directory, pictures().path().string());
     });
     cancel();

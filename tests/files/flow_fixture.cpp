@@ -41,11 +41,4 @@ void FlowTest::write_picture(const std::string& name, int width, int height, con
     write_png_file(pictures_.file(name), layout);
 }
 
-int take_error_boxes(platform::HeadlessBackend& backend) {
-    int count = 0;
-    for (const auto& box : backend.message_boxes) count += box.caption == "Error" ? 1 : 0;
-    backend.message_boxes.clear();
-    return count;
-}
-
 }  // namespace kelvra::testing

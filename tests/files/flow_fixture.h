@@ -43,7 +43,4 @@ private:
     TempDirectory pictures_;
 };
 
-// The error boxes shown since the last call, and forgets them.
-int take_error_boxes(platform::HeadlessBackend& backend);
-
 }  // namespace kelvra::testing

@@ -183,7 +183,9 @@ TEST_F(ImgScxTest, WritersRefuseSizesTheirHeaderCannotHold) {
     };
     for (const Case c : {Case{img_format, 32768}, Case{scx_format, 65536}}) {
         make_picture(c.width, 1, [](int, int) { return 1; });
-        EXPECT_EQ(save(path("wide"), c.format), file_unusable) << c.format;
+        EXPECT_EQ(refused_save(path("wide"), c.format),
+                  std::string("wide cannot be saved: too wide for ") + (c.format == img_format ? "IMG" : "SCx") +
+                      ": at most " + std::to_string(c.width - 1) + " pixels");
         EXPECT_FALSE(std::filesystem::exists(path("wide")));
         make_picture(c.width - 1, 1, [](int, int) { return 1; });
         EXPECT_EQ(save(path("wide"), c.format), file_ok) << c.format;

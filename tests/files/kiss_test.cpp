@@ -150,7 +150,7 @@ TEST_F(KissTest, APictureWhoseClearEntryIsNotZeroSavesWithThatEntryAndZeroExchan
 
 TEST_F(KissTest, CellsWiderThanTheirHeaderCanHoldAreRefused) {
     make_picture(65536, 1, [](int, int) { return 1; });
-    EXPECT_EQ(save(path("wide.cel"), cel_format), file_unusable);
+    EXPECT_EQ(refused_save(path("wide.cel"), cel_format), "wide.cel cannot be saved: too wide for CEL: at most 65535 pixels");
     EXPECT_FALSE(std::filesystem::exists(path("wide.cel")));
 }
 
@@ -182,6 +182,19 @@ TEST_F(KissTest, TwentyFourBitPalettesGoFromEntry0ThroughTheSixBitScale) {
     EXPECT_EQ(s.main_palette[0].b, 4);
     EXPECT_EQ(s.main_palette[1].g, 128);
     EXPECT_EQ(s.main_palette[3].b, 4);
+}
+
+TEST_F(KissTest, APaletteFileOfAnotherBitCountIsRefusedAndChangesNothing) {
+    core::EditingState& s = core::editing();
+    for (const int bits : {0, 4, 8, 16, 32, 255}) {
+        SCOPED_TRACE(bits);
+        testing::write_file_bytes(path("p.kcf"), joined(kiss_header(0x10, bits, 16, 1), Bytes(48, 0x77)));
+        s.main_palette.fill({7, 8, 9});
+        s.main_modified = false;
+        EXPECT_EQ(load(path("p.kcf")), file_unusable);
+        for (const platform::RgbColour& c : s.main_palette) ASSERT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{7, 8, 9}));
+        EXPECT_FALSE(s.main_modified);
+    }
 }
 
 TEST_F(KissTest, APaletteFileCutShortKeepsTheColoursItHolds) {

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/format_fixture.h"
+#include "support/image_tools.h"
 
 namespace kelvra::files {
 namespace {
@@ -52,7 +53,8 @@ Bytes cmap(int count) {
 
 // Bit-plane rows, most significant bit first, each plane padded to 16 pixels; packed rows are
 // literal packets only.
-Bytes planar_body(int width, int height, int planes, const Bytes& pixels, bool mask, bool packed) {
+template <class Values>
+Bytes planar_body(int width, int height, int planes, const Values& pixels, bool mask, bool packed) {
     const int plane_bytes = (width + 15) / 16 * 2;
     Bytes body;
     for (int y = 0; y < height; ++y) {
@@ -242,26 +244,133 @@ TEST_F(LbmTest, ExtraHalfBriteAndHoldAndModifyOnlyWhenTheFileSaysSo) {
     EXPECT_EQ(page(), pixels) << "never for PBM";
 }
 
-TEST_F(LbmTest, HoldAndModifyPixelsBecomeTheirColours) {
-    core::EditingState& s = core::editing();
-    // Base colour 1, then red, green and blue set to full one after another; then base 0.
-    const Bytes pixels = {0x01, 0x2F, 0x3F, 0x1F, 0x00};
-    Bytes base = cmap(16);
-    base[3] = base[4] = base[5] = 0;  // colour 1 black
-    testing::write_file_bytes(path("ham.lbm"), iff_file("ILBM", {{"BMHD", bmhd(5, 1, 6)}, {"CMAP", base},
-                                                                 {"CAMG", {0, 0, 0x08, 0}},
-                                                                 {"BODY", planar_body(5, 1, 6, pixels, false, false)}}));
-    ASSERT_EQ(load(path("ham.lbm")), file_ok);
-    auto colour = [&](int x) {
-        const platform::RgbColour& c = s.main_palette[pixel(x, 0)];
-        return std::vector<int>{c.r, c.g, c.b};
+// The colour of every pixel of the page.
+std::vector<std::vector<int>> page_colours() {
+    const core::EditingState& s = core::editing();
+    std::vector<std::vector<int>> colours;
+    for (int i = 0; i < s.main_width * s.main_height; ++i) {
+        const platform::RgbColour& c = s.main_palette[s.main_pixels[i]];
+        colours.push_back({c.r, c.g, c.b});
+    }
+    return colours;
+}
+
+TEST_F(LbmTest, HoldAndModifyPixelsBecomeTheirExactColours) {
+    struct Case {
+        const char* name;
+        int planes;
+        Bytes pixels;
+        std::vector<std::vector<int>> colours;
     };
-    EXPECT_EQ(colour(0), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(colour(1), (std::vector<int>{255, 0, 0}));
-    EXPECT_EQ(colour(2), (std::vector<int>{255, 255, 0}));
-    EXPECT_EQ(colour(3), (std::vector<int>{255, 255, 255}));
-    EXPECT_EQ(colour(4), (std::vector<int>{0, 0, 255}));
-    EXPECT_EQ(s.main_palette[2].r, 8) << "the base colours stay";
+    // Base colour 1, then red, green and blue set to full one after another; then base 0.
+    const Case steps[] = {
+        {"six planes", 6, {0x01, 0x2F, 0x3F, 0x1F, 0x00}, {{0, 0, 0}, {255, 0, 0}, {255, 255, 0}, {255, 255, 255}, {0, 0, 255}}},
+        {"eight planes", 8, {0x01, 0xBF, 0xFF, 0x7F, 0x00}, {{0, 0, 0}, {255, 0, 0}, {255, 255, 0}, {255, 255, 255}, {0, 0, 255}}},
+    };
+    // Gradients of every level of red the data bits give, on the full scale, from colour 0: one
+    // colour for each.
+    const auto gradient = [](int planes) {
+        const int data_bits = planes - 2, levels = 1 << data_bits;
+        Case c{planes == 6 ? "a gradient of six planes" : "a gradient of eight planes", planes, {}, {}};
+        for (int level = 0; level < levels; ++level) {
+            c.pixels.push_back(static_cast<std::uint8_t>(2 << data_bits | level));
+            c.colours.push_back({(level << (8 - data_bits)) | (level >> (2 * data_bits - 8)), 0, 255});
+        }
+        return c;
+    };
+    std::vector<Case> cases(std::begin(steps), std::end(steps));
+    cases.push_back(gradient(6));
+    cases.push_back(gradient(8));
+    for (const Case& c : cases) {
+        Bytes base = cmap(1 << (c.planes - 2));  // colour 0, which every row starts from, is (0, 0, 255)
+        base[3] = base[4] = base[5] = 0;          // colour 1 black
+        const int width = static_cast<int>(c.pixels.size());
+        testing::write_file_bytes(path("ham.lbm"), iff_file("ILBM", {{"BMHD", bmhd(width, 1, c.planes)}, {"CMAP", base},
+                                                                     {"CAMG", {0, 0, 0x08, 0}},
+                                                                     {"BODY", planar_body(width, 1, c.planes, c.pixels, false, false)}}));
+        ASSERT_EQ(load(path("ham.lbm")), file_ok) << c.name;
+        ASSERT_EQ(core::editing().main_width, width);
+        EXPECT_EQ(page_colours(), c.colours) << c.name;
+    }
+}
+
+TEST_F(LbmTest, APictureOfOneColourWithACmapOfOneEntryLoads) {
+    const Bytes pixels(5 * 2, 0);
+    const Bytes colour = {10, 200, 30};
+    for (const char* type : {"ILBM", "PBM "}) {
+        const bool pbm = std::string(type) == "PBM ";
+        const Bytes file = iff_file(type, {{"BMHD", bmhd(5, 2, pbm ? 8 : 1)}, {"CMAP", colour},
+                                           {"BODY", pbm ? Bytes(6 * 2, 0) : planar_body(5, 2, 1, pixels, false, false)}});
+        testing::write_file_bytes(path("one.lbm"), file);
+        ASSERT_EQ(load(path("one.lbm")), file_ok) << type;
+        EXPECT_EQ(page(), pixels) << type;
+        EXPECT_EQ(page_colours()[0], (std::vector<int>{10, 200, 30})) << type;
+    }
+}
+
+TEST_F(LbmTest, DeepPicturesOf24PlanesLoadTheirColours) {
+    constexpr int width = 21, height = 3;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::vector<int>> colours;
+    for (int i = 0; i < width * height; ++i) {
+        const int r = (i * 37 + 5) % 256, g = (i * 11 + 200) % 256, b = (i * 73 + 1) % 256;
+        pixels.push_back(static_cast<std::uint32_t>(r | g << 8 | b << 16));  // red in planes 0 to 7
+        colours.push_back({r, g, b});
+    }
+    for (const bool compressed : {false, true})
+        for (const bool mask : {false, true}) {
+            // No CMAP: the pixels are their colours.
+            const Bytes file = iff_file("ILBM", {{"BMHD", bmhd(width, height, 24, mask, compressed)},
+                                                 {"BODY", planar_body(width, height, 24, pixels, mask, compressed)}});
+            testing::write_file_bytes(path("deep.lbm"), file);
+            ASSERT_EQ(load(path("deep.lbm")), file_ok) << compressed << mask;
+            ASSERT_EQ(core::editing().main_width, width);
+            EXPECT_EQ(page_colours(), colours) << compressed << mask;
+        }
+}
+
+// A PPM of at most 256 colours.
+testing::RgbImage tool_picture(int colours) {
+    testing::RgbImage image{16, 8, {}};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int i = colours == 1 ? 0 : (x + y * 16) % colours;
+            image.rgb.insert(image.rgb.end(), {std::uint8_t(i * 17 % 256), std::uint8_t(255 - i * 2), std::uint8_t(i * 85 % 256)});
+        }
+    return image;
+}
+
+TEST_F(LbmTest, PicturesOfNetpbmLoadWithTheColoursItReads) {
+    ASSERT_TOOL("/usr/bin/ppmtoilbm");
+    ASSERT_TOOL("/usr/bin/ilbmtoppm");
+    struct Case {
+        const char* name;
+        int colours;
+        std::string options;
+        bool exact;  // the kind of file keeps every colour of the picture
+    };
+    const Case cases[] = {
+        {"deep, for more than 32 colours", 100, "", true},
+        {"one colour, a CMAP of one entry", 1, "", true},
+        {"eight colours", 8, "", true},
+        {"hold-and-modify of six planes", 100, "-hamforce", false},
+        {"hold-and-modify of eight planes", 100, "-hamforce -hambits 6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::RgbImage source = tool_picture(c.colours);
+        testing::write_ppm(path("source.ppm"), source);
+        if (!testing::tool_made("ppmtoilbm " + c.options + " " + path("source.ppm") + " >" + path("theirs.lbm"))) continue;
+        ASSERT_EQ(load(path("theirs.lbm")), file_ok);
+        const testing::RgbImage loaded = testing::main_page_colours();
+        ASSERT_EQ(loaded.width, source.width);
+        ASSERT_EQ(loaded.height, source.height);
+        if (c.exact) {
+            EXPECT_EQ(loaded.rgb, source.rgb);
+        }
+        if (!testing::tool_made("ilbmtoppm " + path("theirs.lbm") + " >" + path("seen.ppm"))) continue;
+        testing::tool_agrees(testing::read_ppm(path("seen.ppm")).rgb == loaded.rgb, "ilbmtoppm", std::string(c.name) + ": reads other colours");
+    }
 }
 
 TEST_F(LbmTest, ChunksAreWalkedByTheirPaddedSizes) {
@@ -289,7 +398,7 @@ TEST_F(LbmTest, UnusableFilesLeaveThePictureAndCutBodiesKeepTheirRows) {
     const Case unusable[] = {
         {"nine planes", {{"BMHD", bmhd(8, 2, 9)}, {"CMAP", cmap(4)}, {"BODY", body}}},
         {"no CMAP", {{"BMHD", bmhd(8, 2, 2)}, {"BODY", body}}},
-        {"one colour", {{"BMHD", bmhd(8, 2, 2)}, {"CMAP", cmap(1)}, {"BODY", body}}},
+        {"no colour", {{"BMHD", bmhd(8, 2, 2)}, {"CMAP", {}}, {"BODY", body}}},
         {"no BODY", {{"BMHD", bmhd(8, 2, 2)}, {"CMAP", cmap(4)}}},
         {"no BMHD", {{"CMAP", cmap(4)}, {"BODY", body}}},
         {"zero width", {{"BMHD", bmhd(0, 2, 2)}, {"CMAP", cmap(4)}, {"BODY", body}}},

@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/editing_state.h"
 #include "core/program.h"
@@ -16,12 +18,17 @@
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/child_run.h"
+#include "support/named_pipe.h"
+#include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
 
 namespace kelvra::files {
 namespace {
+
+using testing::ChildOutcome;
 
 constexpr int key_escape = 0x1B, key_return = 0x0D, key_down = 0x28;
 
@@ -72,24 +79,22 @@ protected:
 TEST_F(FlowsTest, APictureSavedThroughTheSelectorComesBackOnReload) {
     paint();
     press_save();
-    click_selector(210, 75);  // the name field, which holds the highlighted "..": rubbed out first
-    key(0x08);
-    key(0x08);
+    click_selector(210, 75);  // the name field, which proposes the highlighted "..": typing replaces it
     type("art");
     key(key_return);
     then([&] {
         const core::EditingState& s = core::editing();
         EXPECT_FALSE(ui::windows().open);
-        EXPECT_EQ(s.main_file_name, "ART.png") << "the field takes capitals and adds the format's extension";
+        EXPECT_EQ(s.main_file_name, "art.png") << "the name as typed with the format's extension";
         EXPECT_FALSE(s.main_modified);
-        const testing::DecodedImage saved = testing::read_png_file(pictures().file("ART.png"));
+        const testing::DecodedImage saved = testing::read_png_file(pictures().file("art.png"));
         ASSERT_EQ(saved.width, 640);
         ASSERT_EQ(saved.height, 480);
         EXPECT_EQ(saved.samples[0], 5);
         EXPECT_EQ(saved.samples[641], 6);
         EXPECT_EQ(saved.palette[15], 10);
         EXPECT_EQ(saved.palette[16], 20);
-        EXPECT_EQ(backend().titles.back(), title_of("ART.png"));
+        EXPECT_EQ(backend().titles.back(), title_of("art.png"));
     });
     then([] {
         core::EditingState& s = core::editing();
@@ -108,7 +113,7 @@ TEST_F(FlowsTest, APictureSavedThroughTheSelectorComesBackOnReload) {
     EXPECT_EQ(s.main_palette[5].r, 10);
     EXPECT_EQ(s.main_palette[6].g, 100);
     EXPECT_FALSE(s.main_modified);
-    EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+    EXPECT_TRUE(take_errors().empty());
 }
 
 TEST_F(FlowsTest, QuickSaveWithBackupOnKeepsTheReplacedFileAsBak) {
@@ -131,7 +136,7 @@ TEST_F(FlowsTest, QuickSaveWithBackupOnKeepsTheReplacedFileAsBak) {
         run();
         EXPECT_EQ(testing::read_png_file(pictures().file(k.name)).width, 640);
         EXPECT_EQ(testing::read_text_file(pictures().file("pic.BAK")), k.backup ? old_bytes : "an older backup");
-        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        EXPECT_TRUE(take_errors().empty());
         core::editing().quit_requested = false;
     }
 }
@@ -156,17 +161,23 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     then([&] { setrlimit(RLIMIT_FSIZE, &small); });
     press_save(1);
     type("y");
-    then([&] { setrlimit(RLIMIT_FSIZE, &limit); });
     then([&] {
-        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_TRUE(testing::error_box_shows("pic.png cannot be saved: the file would be larger than the system allows"));
+    });
+    key(key_return);
+    then([&] {
+        EXPECT_EQ(take_errors().size(), 1u);
         EXPECT_TRUE(core::editing().main_modified);
         // Into a directory that cannot exist: its parent is a file.
         core::editing().main_directory = pictures().file("plain");
     });
     press_save(1);
+    then([] { EXPECT_TRUE(testing::error_box_shows("pic.png cannot be saved: a part of its path is not a folder")); });
+    key(key_return);
     run();
     std::signal(SIGXFSZ, handler);
-    EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+    EXPECT_EQ(take_errors().size(), 1u);
     EXPECT_EQ(testing::read_text_file(pictures().file("pic.png")), old_bytes);
     EXPECT_EQ(testing::read_text_file(pictures().file("pic.BAK")), "an older backup");
     std::vector<std::string> left;
@@ -174,6 +185,163 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"pic.BAK", "pic.png", "plain"})) << "no temporary file is left";
     EXPECT_EQ(core::editing().main_file_name, "pic.png");
+}
+
+// The system refuses every block of a size while the picture is saved with the Save button: a
+// block of the picture's size (which the PNG writer does without: it writes the page's rows where
+// they are), or of one of its rows (which a writer takes for its work). A save refused memory says
+// "Not enough memory!", leaves no temporary file beside the picture and keeps it unsaved.
+TEST_F(FlowsTest, ASaveRefusedMemorySaysSoAndKeepsThePictureWithNoFileLeftBehind) {
+    constexpr int width = 733, height = 300;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::uint8_t format;
+        std::size_t refused;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a PNG, without a block of the picture's size", "pic.png", png_format_number, width * height, true},
+        {"a BMP, without a block of its padded row", "pic.bmp", 4, 736, false},
+        {"a GIF, without a block of its row", "pic.gif", 3, width, false},
+        {"a PCX, without a block of its even row", "pic.pcx", 5, width + 1, false},
+    };
+    ASSERT_TRUE(pages::new_main_page(true, width, height));
+    core::EditingState& s = core::editing();
+    for (int i = 0; i < width * height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 251);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.quit_requested = false;
+        name_the_picture(c.file);
+        s.main_file_format = c.format;
+        s.main_modified = true;
+        std::optional<testing::RefusedArrays> refused;
+        bool told = false;
+        then([&] { refused.emplace(c.refused, c.refused, testing::RefusedArrays::every_block); });
+        press_save(1);
+        if (!c.saved) {
+            then([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
+            key(key_return);
+        }
+        then([&] { refused.reset(); });
+        run();
+        EXPECT_EQ(told, !c.saved);
+        EXPECT_EQ(take_errors().size(), 0u) << "memory is told in the program's own window";
+        EXPECT_FALSE(ui::windows().open);
+        EXPECT_EQ(s.main_modified, !c.saved);
+        EXPECT_EQ(s.main_width, width);
+        EXPECT_EQ(s.main_pixels[width * height - 1], (width * height - 1) % 251);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(pictures().path())) left.push_back(e.path().filename());
+        EXPECT_EQ(left, c.saved ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+        if (c.saved) {
+            const testing::DecodedImage saved = testing::read_png_file(pictures().file(c.file));
+            ASSERT_EQ(saved.samples.size(), static_cast<std::size_t>(width * height));
+            for (int i = 0; i < width * height; i += 997) EXPECT_EQ(saved.samples[static_cast<std::size_t>(i)], i % 251);
+            std::filesystem::remove(pictures().file(c.file));
+        }
+    }
+}
+
+TEST_F(FlowsTest, ASaveInAFormatThatCannotHoldThePictureSaysWhatItLosesAndAsksFirst) {
+    for (const char answer : {'n', 'y'}) {
+        SCOPED_TRACE(answer);
+        core::EditingState& s = core::editing();
+        then([] {
+            core::EditingState& page = core::editing();
+            for (int x = 0; x < 40; ++x) page.main_pixels[100 * 640 + 300 + x] = static_cast<std::uint8_t>(x);
+            page.main_modified = true;
+            file_io().selector_format = 0;  // the selector starts at the page's format, PNG
+        });
+        press_save();
+        for (int i = 0; i < 5; ++i) click_selector(17, 58);  // the format scroller's upper arrow: PNG to PI1
+        then([] { EXPECT_EQ(file_io().selector_format, 8); });
+        click_selector(210, 75);
+        key(0x08);
+        key(0x08);
+        type("art");
+        key(key_return);
+        bool asked = false;
+        then([&] {
+            asked = testing::shows_message_box("Confirmation", {"PI1 keeps only part of the picture:",
+                                                                "320 x 200 of its 640 x 480 pixels,",
+                                                                "16 of the 40 colours it uses.", "Save it anyway?"});
+        });
+        type(std::string(1, answer));
+        bool quit_asks = false;
+        if (answer == 'y') {
+            click(220, 463);  // Quit
+            then([&] { quit_asks = ui::windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?"); });
+            key(key_escape);
+        }
+        run();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(s.main_modified) << "the file does not hold the picture";
+        if (answer == 'y') {
+            EXPECT_EQ(s.main_file_format, 8);
+            EXPECT_EQ(std::filesystem::file_size(pictures().file(s.main_file_name)), 32034u);
+            EXPECT_TRUE(quit_asks) << "quitting asks about the picture the file does not hold";
+        } else {
+            EXPECT_EQ(s.main_file_name, "Untitled.png");
+            EXPECT_EQ(s.main_file_format, png_format_number);
+            EXPECT_TRUE(std::filesystem::is_empty(pictures().path())) << "nothing is written";
+        }
+        EXPECT_EQ(take_errors().size(), 0u);
+        s.quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, ASaveOfAPictureTooLargeForItsFormatSaysTheLimitAndWritesNothing) {
+    struct Case {
+        const char* name;
+        int format, width, height;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"wide.pkm", 1, 40000, 10, {"This 40000 x 10 picture is", "too wide for PKM: at most 32767 pixels"}},
+        {"high.gif", 3, 2, 70000, {"This 2 x 70000 picture is", "too high for GIF: at most 65535 pixels"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        then([&] {
+            ASSERT_TRUE(pages::new_main_page(true, k.width, k.height));
+            name_the_picture(k.name);
+            core::editing().main_file_format = static_cast<std::uint8_t>(k.format);
+            core::editing().main_modified = true;
+        });
+        press_save(1);
+        bool said = false;
+        then([&] { said = testing::shows_message_box("Warning!", k.said); });
+        key(key_return);
+        run();
+        EXPECT_TRUE(said);
+        EXPECT_FALSE(std::filesystem::exists(pictures().file(k.name)));
+        EXPECT_TRUE(core::editing().main_modified);
+        EXPECT_EQ(take_errors().size(), 0u) << "the limit is said instead of a bare error";
+        core::editing().quit_requested = false;
+    }
+}
+
+TEST_F(FlowsTest, APipeOrADeviceIsRefusedWithoutWaitingOnIt) {
+    testing::NamedPipe pipe(pictures().file("pipe.gif"));
+    const std::string paths[] = {pipe.path(), "/dev/zero"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        drop(path);
+        bool said = false;
+        then([&] {
+            said = testing::shows_message_box(
+                "Warning!", {name, path == pipe.path() ? "is a named pipe, not a file" : "is a device, not a file"});
+        });
+        key(key_return);
+        run();
+        EXPECT_TRUE(said);
+        EXPECT_EQ(core::editing().main_file_name, "Untitled.png");
+        EXPECT_EQ(core::editing().main_width, 640);
+        EXPECT_EQ(take_errors().size(), 0u);
+        core::editing().quit_requested = false;
+    }
 }
 
 TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
@@ -225,7 +393,7 @@ TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
             EXPECT_TRUE(s.main_modified);
             EXPECT_EQ(s.main_pages.count, pages);
         }
-        EXPECT_EQ(testing::take_error_boxes(backend()), 0);
+        EXPECT_TRUE(take_errors().empty());
         // Back to a blank 640 x 480 page for the next case.
         if (k.loads) {
             pages::new_main_page(true, 640, 480);
@@ -234,13 +402,84 @@ TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
     }
 }
 
-TEST_F(FlowsTest, ANameTypedInCapitalsFindsTheFileWrittenInSmallLetters) {
+// Names differ by their case on this system: loading, a name typed in other letters finds the
+// only file it can mean; saving, the name typed is the name written.
+// Each refusal the system gives a save or a folder is told with its cause, in the program's own
+// box over the window that asked, and leaves what was on the disk. They need a full disk and a
+// folder the user may not write, so they run in a child of the test process that has them.
+TEST_F(FlowsTest, ASaveOntoAFullDiskIsToldAndKeepsTheOldFile) {
+    const std::string folder = pictures().path().string();
+    const ChildOutcome outcome = testing::run_in_child([&] { return testing::mount_small_disk(folder, 64 * 1024); }, [&] {
+        write_picture("walk.png", 8, 8, {3});
+        const std::string old_bytes = testing::read_text_file(pictures().file("walk.png"));
+        then([] {
+            // Noise, which no PNG packs into the disk's 64 KB.
+            core::EditingState& s = core::editing();
+            for (int i = 0; i < 640 * 480; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(core::random_number());
+            s.main_modified = true;
+        });
+        press_save();
+        click_selector(210, 75);
+        type("walk.png");
+        key(key_return);
+        then([] { EXPECT_TRUE(asks("Erase old file ?")); });
+        type("y");
+        then([] { EXPECT_TRUE(testing::error_box_shows("walk.png cannot be saved: the disk is full")); });
+        key(key_return);
+        run();
+        EXPECT_EQ(take_errors().size(), 1u);
+        EXPECT_EQ(testing::read_text_file(pictures().file("walk.png")), old_bytes);
+        EXPECT_TRUE(core::editing().main_modified);
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(pictures().path())) left.push_back(e.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{"walk.png"}) << "no temporary file is left";
+    });
+    if (outcome == ChildOutcome::unprepared) GTEST_SKIP() << "no file system of its own could be mounted here";
+    EXPECT_EQ(outcome, ChildOutcome::passed);
+}
+
+TEST_F(FlowsTest, AFolderThatCannotBeReadOrWrittenIsToldInTheSaveWindow) {
+    namespace fs = std::filesystem;
+    fs::create_directory(pictures().path() / "locked");
+    const ChildOutcome outcome = testing::run_in_child(
+        [&] {
+            // Readable by all, written by none but its owner; "locked" by none at all.
+            fs::permissions(pictures().path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(pictures().path() / "locked", fs::perms::none);
+            if (geteuid() != 0)
+                fs::permissions(pictures().path(), fs::perms::owner_write, fs::perm_options::remove);
+            return testing::become_ordinary_user();
+        },
+        [&] {
+            core::editing().main_modified = true;
+            press_save();
+            click_selector(20, 90 + 8 + 4);  // "locked": highlighted
+            click_selector(20, 90 + 8 + 4);  // and entered
+            then([] { EXPECT_TRUE(testing::error_box_shows("The folder locked cannot be opened: permission is denied")); });
+            key(key_return);
+            then([&] { EXPECT_EQ(selector_state().directory, pictures().path().string()) << "the list stays"; });
+            click_selector(210, 75);
+            type("walk.png");
+            key(key_return);
+            then([] { EXPECT_TRUE(testing::error_box_shows("walk.png cannot be saved: the folder cannot be written")); });
+            key(key_return);
+            run();
+            EXPECT_EQ(take_errors().size(), 2u);
+            EXPECT_FALSE(fs::exists(pictures().file("walk.png")));
+            EXPECT_TRUE(core::editing().main_modified);
+        });
+    fs::permissions(pictures().path(), fs::perms::owner_all);
+    fs::permissions(pictures().path() / "locked", fs::perms::owner_all);
+    if (outcome == ChildOutcome::unprepared) GTEST_SKIP() << "the tests cannot give up root here";
+    EXPECT_EQ(outcome, ChildOutcome::passed);
+}
+
+TEST_F(FlowsTest, ANameTypedInCapitalsLoadsTheSmallLetteredFileAndSavesUnderItsOwnCase) {
     write_picture("walk.png", 32, 16, {9});
     press_load();
     click_selector(210, 75);
-    key(0x08);
-    key(0x08);
-    type("walk.png");
+    type("WALK.PNG");
     key(key_return);
     then([] {
         EXPECT_EQ(core::editing().main_file_name, "walk.png");
@@ -249,14 +488,13 @@ TEST_F(FlowsTest, ANameTypedInCapitalsFindsTheFileWrittenInSmallLetters) {
     });
     press_save();
     click_selector(210, 75);
-    for (int i = 0; i < 8; ++i) key(0x08);
     type("WALK.PNG");
     key(key_return);
-    then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
-    type("y");
     run();
-    EXPECT_EQ(testing::read_png_file(pictures().file("walk.png")).samples[0], 4);
-    EXPECT_FALSE(std::filesystem::exists(pictures().file("WALK.PNG")));
+    EXPECT_EQ(core::editing().main_file_name, "WALK.PNG");
+    EXPECT_EQ(testing::read_png_file(pictures().file("WALK.PNG")).samples[0], 4);
+    EXPECT_EQ(testing::read_png_file(pictures().file("walk.png")).samples[0], 9) << "the other file is not touched";
+    EXPECT_TRUE(take_errors().empty());
 }
 
 TEST_F(FlowsTest, ADroppedFileWaitsForTheWindowToCloseAndTheStrokeToEnd) {
@@ -285,10 +523,13 @@ TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
     struct Case {
         const char* how;
         std::string path;
+        const char* message;
     };
-    const Case cases[] = {{"drop", pictures().file("notes.txt")},
-                          {"load", pictures().file("notes.txt")},
-                          {"drop a name too long to exist", pictures().file(long_name)}};
+    const char* not_a_picture = "notes.txt cannot be loaded: it is in none of the formats Kelvra reads";
+    const Case cases[] = {{"drop", pictures().file("notes.txt"), not_a_picture},
+                          {"load", pictures().file("notes.txt"), not_a_picture},
+                          {"drop a name too long to exist", pictures().file(long_name),
+                           "A name cannot be longer than 255 bytes"}};
     core::EditingState& s = core::editing();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.how);
@@ -302,8 +543,9 @@ TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
         } else {
             drop(k.path);
         }
+        key(key_return);  // the error box's OK
         run();
-        EXPECT_EQ(testing::take_error_boxes(backend()), 1);
+        EXPECT_EQ(take_errors(), std::vector<std::string>{k.message});
         EXPECT_EQ(s.main_file_name, "mine.png");
         EXPECT_EQ(s.main_comment, "my comment");
         EXPECT_EQ(s.main_width, 640);
@@ -339,15 +581,13 @@ TEST_F(FlowsTest, TheBrushIsLoadedAndSavedUnderItsOwnName) {
     });
     key(0x75);
     click_selector(210, 75);
-    key(0x08);
-    key(0x08);
     type("br");
     key(key_return);
     run();
-    const testing::DecodedImage saved = testing::read_png_file(pictures().file("BR.png"));
+    const testing::DecodedImage saved = testing::read_png_file(pictures().file("br.png"));
     EXPECT_EQ(saved.width, 4);
     EXPECT_EQ(saved.samples, (std::vector<std::uint8_t>{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}));
-    EXPECT_EQ(s.brush.file_name, "BR.png");
+    EXPECT_EQ(s.brush.file_name, "br.png");
     EXPECT_EQ(s.main_file_name, "picture.png");
     EXPECT_FALSE(std::filesystem::exists(pictures().file("picture.png")));
 }
@@ -365,7 +605,7 @@ TEST_F(FlowsTest, TheDesktopsChooserIsUsedWhenAskedForAndTheOwnSelectorWithoutIt
         EXPECT_EQ(backend().file_dialogs[0].directory, pictures().path().string());
         EXPECT_FALSE(backend().file_dialogs[0].save);
     });
-    for (const char* name : {"out", "out.gif"}) {
+    for (const char* name : {"out", "out.gif", "out.v2"}) {
         then([&, name] { backend().file_dialog_path = pictures().file(name); });
         press_save();
     }
@@ -378,7 +618,9 @@ TEST_F(FlowsTest, TheDesktopsChooserIsUsedWhenAskedForAndTheOwnSelectorWithoutIt
     EXPECT_TRUE(own_selector);
     EXPECT_EQ(testing::read_png_file(pictures().file("out.png")).width, 32) << "no extension: the picture's own";
     EXPECT_TRUE(test_gif(pictures().file("out.gif"))) << "a format's extension: that format";
-    EXPECT_EQ(core::editing().main_file_name, "out.gif");
+    EXPECT_TRUE(test_gif(pictures().file("out.v2.gif"))) << "an extension of no format: the chosen format's added";
+    EXPECT_FALSE(std::filesystem::exists(pictures().file("out.v2")));
+    EXPECT_EQ(core::editing().main_file_name, "out.v2.gif");
 }
 
 TEST_F(FlowsTest, AutoSetResolutionGivesThePictureAScreenOfItsSize) {
@@ -446,7 +688,18 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineIsShownWithItsNameInTheTitle) {
     ASSERT_EQ(chdir(here), 0);
     EXPECT_TRUE(shown);
     EXPECT_EQ(backend().titles.back(), title_of("picture.png"));
-    EXPECT_TRUE(backend().message_boxes.empty());
+}
+
+TEST_F(StartUpTest, ANamedPipeOnTheCommandLineIsRefusedWithoutWaitingOnIt) {
+    testing::TempDirectory pictures;
+    testing::NamedPipe pipe(pictures.file("pipe.png"));
+    bool said = false;
+    backend().queue_call([&] { said = testing::shows_message_box("Warning!", {"pipe.png", "is a named pipe, not a file"}); });
+    backend().type_key(key_return);
+    backend().queue_call([] { core::editing().quit_requested = true; });
+    EXPECT_EQ(core::program_main(pipe.path()), 0);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(core::editing().main_width, 640);
 }
 
 }  // namespace

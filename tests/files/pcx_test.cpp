@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "core/editing_state.h"
@@ -51,6 +52,14 @@ struct PcxFile {
 Bytes header_map() {
     Bytes map;
     for (int i = 0; i < 16; ++i) map.insert(map.end(), {std::uint8_t(10 * i), std::uint8_t(5 * i), std::uint8_t(255 - i)});
+    return map;
+}
+
+// A 48-byte header colour map holding these entries first, the rest 0.
+Bytes map_of(std::initializer_list<std::array<std::uint8_t, 3>> entries) {
+    Bytes map;
+    for (const auto& e : entries) map.insert(map.end(), e.begin(), e.end());
+    map.resize(48);
     return map;
 }
 
@@ -143,12 +152,35 @@ TEST_F(PcxTest, IndexedKindsLoadTheirPixelsAndColours) {
     };
     Bytes cga_set(48);
     cga_set[3] = 0x40;
+    // A background colour in the high nibble of the first byte is a setting too.
+    Bytes cga_background = cga_set;
+    cga_background[0] = 0x30;
+    // What PIL writes for a 1-bit picture: black in the first half of the map, white after it.
+    Bytes halves(48);
+    std::fill(halves.begin() + 24, halves.end(), 0xFF);
+    const Bytes four = map_of({{200, 30, 40}, {10, 250, 60}, {70, 80, 90}, {1, 2, 3}});
     const Case cases[] = {
         {"4 colours packed, bit 6 clear", {2, 1, 4, 1, 1, 0, {0x1B}},
          {0, 1, 2, 3}, {{0, 0, 0}, {84, 252, 84}, {252, 84, 84}, {252, 252, 84}}},
         {"4 colours planar, bit 6 set", {1, 2, 4, 1, 1, 1, {0x50, 0x30}, {}, cga_set},
          {0, 1, 2, 3}, {{0, 0, 0}, {84, 252, 252}, {252, 84, 252}, {252, 252, 252}}},
+        {"4 colours planar, bit 6 set, a background", {1, 2, 4, 1, 1, 1, {0x50, 0x30}, {}, cga_background},
+         {0, 1, 2, 3}, {{0, 0, 0}, {84, 252, 252}, {252, 84, 252}, {252, 252, 252}}},
         {"2 colours", {1, 1, 8, 1, 2, 1, {0x81, 0}}, {1, 0, 0, 0, 0, 0, 0, 1}, {{0, 0, 0}, {252, 252, 252}}},
+        {"2 colours, equal first entries", {1, 1, 8, 1, 2, 1, {0x81, 0}, {}, halves}, {1, 0, 0, 0, 0, 0, 0, 1},
+         {{0, 0, 0}, {252, 252, 252}}},
+        // A map that holds colours gives them, at every depth of 2 and 4 colours.
+        {"2 colours of the map", {1, 1, 8, 1, 2, 1, {0x81, 0}, {}, four}, {1, 0, 0, 0, 0, 0, 0, 1},
+         {{200, 30, 40}, {10, 250, 60}, {0, 0, 0}}},
+        {"4 colours packed, of the map", {2, 1, 4, 1, 1, 0, {0x1B}, {}, four}, {0, 1, 2, 3},
+         {{200, 30, 40}, {10, 250, 60}, {70, 80, 90}, {1, 2, 3}}},
+        {"4 colours planar, of the map", {1, 2, 4, 1, 1, 1, {0x50, 0x30}, {}, four}, {0, 1, 2, 3},
+         {{200, 30, 40}, {10, 250, 60}, {70, 80, 90}, {1, 2, 3}}},
+        // 3 colours are stored as 4, the last entry unused.
+        {"3 colours of the map", {2, 1, 4, 1, 1, 0, {0x18}, {}, map_of({{5, 3, 1}, {42, 14, 74}, {79, 25, 147}})},
+         {0, 1, 2, 0}, {{5, 3, 1}, {42, 14, 74}, {79, 25, 147}, {0, 0, 0}}},
+        {"4 colours, the map differing past the settings bytes", {2, 1, 4, 1, 1, 0, {0x1B}, {}, map_of({{0x10, 0, 0}, {0x40, 0, 1}})},
+         {0, 1, 2, 3}, {{16, 0, 0}, {64, 0, 1}, {0, 0, 0}, {0, 0, 0}}},
         // Plane 0 gives the least significant bit of each pixel.
         {"16 colours in 4 planes", {1, 4, 8, 1, 1, 0, {0xF0, 0xCC, 0xAA, 0x01}, {}, header_map()},
          {7, 3, 5, 1, 6, 2, 4, 8}, {{0, 0, 255}, {10, 5, 254}}},
@@ -295,7 +327,14 @@ TEST_F(PcxTest, TheWriterRefusesSizesItsHeaderCannotHold) {
             s.main_height = c.height;
         }
         s.main_file_format = pcx_format_number;
-        EXPECT_EQ(save_file(path("big.pcx"), true), c.fits ? file_ok : file_unusable) << c.width << "x" << c.height;
+        if (c.fits) {
+            EXPECT_EQ(save_file(path("big.pcx"), true), file_ok) << c.width << "x" << c.height;
+        } else {
+            // The writer alone: a picture of that size exists only in its width and height here.
+            file_io().pixel_source = picture_source;
+            file_formats()[pcx_format_number - 1].writer(path("big.pcx"));
+            EXPECT_EQ(file_io().file_error, file_unusable) << c.width << "x" << c.height;
+        }
         EXPECT_EQ(std::filesystem::exists(path("big.pcx")), c.fits);
         std::filesystem::remove(path("big.pcx"));
         s.main_width = s.main_pages.pages[0].width;

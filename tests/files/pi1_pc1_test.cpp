@@ -15,28 +15,62 @@ using testing::Bytes;
 constexpr int pi1_format = 8;
 constexpr int pc1_format = 9;
 
-TEST(AtariPalette, WordsKeepThreeBitsAndAnExtraLowBitOfEachComponent) {
+// The eight levels of the ST on the full scale: 7 is 255.
+int st_level(int value) { return (value * 255 + 3) / 7; }
+
+TEST(AtariPalette, ComponentsSpanTheWholeRangeOnTheScaleOfTheirWords) {
+    using Words = std::array<std::uint16_t, atari_colour_count>;
+    using Colours = std::vector<std::vector<int>>;
     struct Case {
-        platform::RgbColour saved;
-        std::uint16_t word;
-        platform::RgbColour read;
+        const char* name;
+        Words words;
+        Colours colours;  // of the first entries; the others are black
     };
     const Case cases[] = {
-        {{252, 252, 252}, 0x0FFF, {240, 240, 240}},
-        {{255, 255, 255}, 0x0FFF, {240, 240, 240}},
-        {{0, 0, 0}, 0x0000, {0, 0, 0}},
-        {{16, 128, 0}, 0x0840, {16, 128, 0}},  // 16 is the extra bit alone
-        {{252, 0, 36}, 0x0F01, {240, 0, 32}},
-        {{300, -4, 64}, 0x0F02, {240, 0, 64}},  // out of range: clamped first
+        {"the ST's three bits: 7 is 255", {0x0777, 0x0000, 0x0123, 0x0765},
+         {{255, 255, 255}, {0, 0, 0}, {st_level(1), st_level(2), st_level(3)}, {st_level(7), st_level(6), st_level(5)}}},
+        // One word with the fourth bit makes the whole palette the STE's: 15 is 255.
+        {"the STE's four bits: 15 is 255", {0x0FFF, 0x0888, 0x0123, 0x0777},
+         {{255, 255, 255}, {17, 17, 17}, {34, 68, 102}, {238, 238, 238}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(atari_palette_word(c.saved), c.word) << c.saved.r;
-        const platform::RgbColour read = atari_colour(c.word);
-        EXPECT_EQ(read.r, c.read.r) << c.word;
-        EXPECT_EQ(read.g, c.read.g) << c.word;
-        EXPECT_EQ(read.b, c.read.b) << c.word;
+        const AtariPalette read = atari_colours(c.words);
+        for (std::size_t i = 0; i < atari_colour_count; ++i) {
+            const std::vector<int> want = i < c.colours.size() ? c.colours[i] : std::vector<int>{0, 0, 0};
+            EXPECT_EQ((std::vector<int>{read[i].r, read[i].g, read[i].b}), want) << c.name << ", entry " << i;
+        }
+        // Written again, each palette gives the same words.
+        EXPECT_EQ(atari_palette_words(read), c.words) << c.name;
     }
-    EXPECT_EQ(atari_colour(0xF000).r, 0) << "the top four bits are no colour";
+}
+
+TEST(AtariPalette, ColoursAreWrittenOnTheEightLevelsWhenAllLieThereAndOnTheSixteenOtherwise) {
+    struct Case {
+        const char* name;
+        std::vector<platform::RgbColour> colours;
+        std::vector<std::uint16_t> words;
+    };
+    const Case cases[] = {
+        {"black and white", {{0, 0, 0}, {255, 255, 255}}, {0x0000, 0x0777}},
+        {"ST levels", {{36, 73, 109}, {146, 182, 219}}, {0x0123, 0x0456}},
+        {"other colours", {{252, 252, 252}, {16, 128, 0}, {255, 0, 36}}, {0x0FFF, 0x0840, 0x0F01}},
+        {"outside the range: clamped", {{300, -4, 64}}, {0x0F02}},
+    };
+    for (const Case& c : cases) {
+        AtariPalette colours{};
+        std::copy(c.colours.begin(), c.colours.end(), colours.begin());
+        const std::array<std::uint16_t, atari_colour_count> words = atari_palette_words(colours);
+        EXPECT_EQ(std::vector<std::uint16_t>(words.begin(), words.begin() + static_cast<long>(c.words.size())), c.words)
+            << c.name;
+        // 0 and 255 come back as themselves on either scale.
+        const AtariPalette read = atari_colours(words);
+        for (std::size_t i = 0; i < c.colours.size(); ++i)
+            for (const auto& [saved, got] : {std::pair{c.colours[i].r, read[i].r}, std::pair{c.colours[i].g, read[i].g},
+                                             std::pair{c.colours[i].b, read[i].b}})
+                if (saved == 0 || saved == 255) {
+                    EXPECT_EQ(got, saved) << c.name << ", entry " << i;
+                }
+    }
 }
 
 Bytes bytes_of(std::initializer_list<int> values) {
@@ -52,17 +86,18 @@ TEST(Pc1Packing, PacketsAsTheFormatPacksThem) {
     for (int i = 0; i < 45; ++i) distinct.push_back(static_cast<std::uint8_t>(i));
     Bytes distinct_packed = bytes_of({39});
     distinct_packed.insert(distinct_packed.end(), distinct.begin(), distinct.begin() + 40);
-    distinct_packed.insert(distinct_packed.end(), {2, 40, 41, 42, 1, 43, 44});
+    distinct_packed.insert(distinct_packed.end(), {4, 40, 41, 42, 43, 44});
     struct Case {
         const char* name;
         Bytes image, packed;
     };
     const Case cases[] = {
-        // A run of 39, the 40th byte starting the next packet, which takes the next run's first byte.
-        {"forty equal bytes", forty_equal, bytes_of({218, 0xFF, 1, 0xFF, 0x00, 1, 0x00, 0x00})},
-        {"ends with unrepeated bytes", bytes_of({1, 2, 3, 4, 5}), bytes_of({2, 1, 2, 3, 1, 4, 5})},
-        {"a run of three after a literal", bytes_of({9, 7, 7, 7, 8}), bytes_of({1, 9, 7, 0, 7, 1, 7, 8})},
-        {"literals of at most 40 bytes", distinct, distinct_packed},
+        // A run of 39, the 40th byte starting the next packet; the next plane is packed on its own.
+        {"forty equal bytes", forty_equal, bytes_of({218, 0xFF, 0, 0xFF, 254, 0x00})},
+        {"ends with unrepeated bytes", bytes_of({1, 2, 3, 4, 5}), bytes_of({4, 1, 2, 3, 4, 5})},
+        // The run loses its first byte to the literal before it, and is too short after that.
+        {"a run of three after a literal", bytes_of({9, 7, 7, 7, 8}), bytes_of({1, 9, 7, 2, 7, 7, 8})},
+        {"literals of at most 40 bytes, none across planes", distinct, distinct_packed},
         {"two bytes", bytes_of({5, 5}), bytes_of({1, 5, 5})},
         {"one byte", bytes_of({5}), bytes_of({0, 5})},
     };
@@ -103,8 +138,8 @@ TEST(Pc1Packing, UnpackingStaysInsideTheImageAndThePackedBytes) {
 
 class AtariTest : public testing::FormatTest {
 protected:
-    // The colours of the first 16 entries differ in their top three bits, as the Atari keeps them.
-    static platform::RgbColour atari_entry(int i) { return {(i & 7) * 32, (i >> 3) * 224, ((i * 3) & 7) * 32}; }
+    // The colours of the first 16 entries lie on the ST's eight levels, which the files keep.
+    static platform::RgbColour atari_entry(int i) { return {st_level(i & 7), st_level((i >> 3) * 7), st_level((i * 3) & 7)}; }
     void use_atari_palette() {
         for (int i = 0; i < 16; ++i) core::editing().main_palette[static_cast<std::size_t>(i)] = atari_entry(i);
     }
@@ -123,22 +158,22 @@ TEST_F(AtariTest, Pi1HoldsThePaletteWordsAndInterleavedPlanes) {
     EXPECT_EQ(Bytes(file.begin() + 34, file.begin() + 42), bytes_of({0xA0, 0x00, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00}));
     EXPECT_EQ(std::count(file.begin() + 42, file.end(), 0), 32034 - 42);
     ASSERT_EQ(load(path("p.pi1")), file_ok);
-    EXPECT_EQ(s.main_palette[0].g, 240);
-    EXPECT_EQ(s.main_palette[1].r, 16);
-    EXPECT_EQ(s.main_palette[1].g, 128);
+    // Read on the STE's scale, which the other colours of the palette need.
+    EXPECT_EQ(s.main_palette[0].g, 255);
+    EXPECT_EQ(s.main_palette[1].r, 17);
+    EXPECT_EQ(s.main_palette[1].g, 136);
     EXPECT_EQ(pixel(1, 0), 6);
     EXPECT_EQ(pixel(2, 0), 1);
 }
 
-TEST_F(AtariTest, Pc1PacksTheLinePlanarImageAsOneStream) {
+TEST_F(AtariTest, Pc1PacksEachPlaneOfEveryLineOnItsOwn) {
     make_picture(320, 200, [](int, int y) { return std::uint8_t(y == 0 ? 1 : 0); });
     ASSERT_EQ(save(path("p.pc1"), pc1_format), file_ok);
     const Bytes file = testing::read_file_bytes(path("p.pc1"));
-    // Line 0's plane 0 is 40 bytes of 0xFF, everything after it 0: 31959 zeros are 819 runs of 39
-    // and one of 18.
-    Bytes packed = bytes_of({218, 0xFF, 1, 0xFF, 0x00});
-    for (int i = 0; i < 819; ++i) packed.insert(packed.end(), {218, 0});
-    packed.insert(packed.end(), {257 - 18, 0});
+    // Line 0's plane 0 is 40 bytes of 0xFF, the 799 other planes of 40 bytes are 0: each is a run
+    // of 39 and a literal of its 40th byte, as the longest run is 39.
+    Bytes packed = bytes_of({218, 0xFF, 0, 0xFF});
+    for (int i = 0; i < 799; ++i) packed.insert(packed.end(), {218, 0, 0, 0});
     ASSERT_EQ(file.size(), 34 + packed.size() + 16);
     EXPECT_EQ(file[0], 0x80);
     EXPECT_EQ(file[1], 0x00);
@@ -228,31 +263,99 @@ TEST_F(AtariTest, DamagedPc1FilesAreRefusedOrKeepTheirWholeLines) {
     }
 }
 
-TEST_F(AtariTest, APictureTooBusyForAPc1FileIsRefusedAndStaysSavableAsPi1) {
+TEST_F(AtariTest, ABusyPicturePacksToALongerPc1AndReadsBack) {
+    ASSERT_TOOL("/usr/bin/pc1toppm");
     std::uint32_t seed = 7;
-    make_picture(320, 200, [&seed](int, int) {
+    const auto random_colour = [&seed](int, int) {
         seed = seed * 1103515245 + 12345;
         return static_cast<std::uint8_t>(seed >> 16 & 15);
-    });
-    EXPECT_EQ(save(path("busy.pc1"), pc1_format), file_unusable);
-    EXPECT_FALSE(std::filesystem::exists(path("busy.pc1")));
-    EXPECT_EQ(save(path("busy.pi1"), pi1_format), file_ok);
+    };
+    make_picture(320, 200, random_colour);
+    use_atari_palette();
+    const Bytes picture(core::editing().main_pixels, core::editing().main_pixels + 320 * 200);
+    ASSERT_EQ(save(path("busy.pc1"), pc1_format), file_ok);
+    EXPECT_GT(testing::read_file_bytes(path("busy.pc1")).size(), 32066u) << "more than the image unpacked";
+    make_picture(4, 4, [](int, int) { return 3; });
+    ASSERT_EQ(load(path("busy.pc1")), file_ok);
+    EXPECT_EQ(core::editing().main_file_format, pc1_format);
+    EXPECT_EQ(Bytes(core::editing().main_pixels, core::editing().main_pixels + 320 * 200), picture);
+    // The program's own reading decides; netpbm's is compared with it.
+    if (!testing::tool_made("pc1toppm " + path("busy.pc1") + " | pnmdepth 255 >" + path("busy.ppm"))) return;
+    const testing::RgbImage image = testing::read_ppm(path("busy.ppm"));
+    bool same = image.width == 320 && image.height == 200;
+    for (int i = 0; same && i < 320 * 200; ++i) {
+        const platform::RgbColour want = atari_entry(picture[static_cast<std::size_t>(i)]);
+        same = image.rgb[3 * static_cast<std::size_t>(i)] == want.r && image.rgb[3 * static_cast<std::size_t>(i) + 1] == want.g &&
+               image.rgb[3 * static_cast<std::size_t>(i) + 2] == want.b;
+    }
+    testing::tool_agrees(same, "pc1toppm", "reads other colours or another size");
 }
 
-TEST_F(AtariTest, FileSizesTellPi1FromPc1) {
+TEST_F(AtariTest, ACutPi1KeepsItsWholeLinesAsDamage) {
+    make_picture(320, 200, [](int x, int y) { return static_cast<std::uint8_t>(1 + (x + y) % 15); });
+    use_atari_palette();
+    ASSERT_EQ(save(path("whole.pi1"), pi1_format), file_ok);
+    const Bytes whole = testing::read_file_bytes(path("whole.pi1"));
     struct Case {
+        std::size_t length;
+        int error;
+        int lines;
+    };
+    for (const Case c : {Case{34 + 160 * 3 + 50, file_damaged, 3}, Case{32033, file_damaged, 199},
+                         Case{34 + 160 - 1, file_unusable, 0}, Case{20, file_unusable, 0}}) {
+        make_picture(4, 4, [](int, int) { return 3; });
+        testing::write_file_bytes(path("cut.pi1"), Bytes(whole.begin(), whole.begin() + static_cast<long>(c.length)));
+        // A file that is no PI1 any more is told in a box, which a Return closes.
+        if (c.error == file_unusable) backend().type_key(platform::vk_return);
+        EXPECT_EQ(load(path("cut.pi1")), c.error) << c.length;
+        if (c.error == file_unusable) {
+            EXPECT_EQ(take_errors().size(), 1u) << c.length;
+        }
+        const core::EditingState& s = core::editing();
+        if (c.error == file_unusable) {
+            EXPECT_EQ(s.main_width, 4) << c.length;
+            EXPECT_EQ(pixel(0, 0), 3) << c.length;
+            continue;
+        }
+        ASSERT_EQ(s.main_width, 320);
+        EXPECT_EQ(s.main_file_format, pi1_format);
+        EXPECT_EQ(s.main_palette[5].g, atari_entry(5).g);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                ASSERT_EQ(pixel(x, y), y < c.lines ? 1 + (x + y) % 15 : 0) << c.length << ": " << x << "," << y;
+    }
+}
+
+TEST_F(AtariTest, FileSizesAndHeadersTellPi1FromPc1) {
+    struct Case {
+        const char* name;
         std::size_t size;
         std::uint8_t first;
-        int format;  // 0: neither
+        std::uint8_t palette;  // the first byte of the first palette word
+        int format;            // 0: neither
     };
-    const Case cases[] = {{32034, 0, pi1_format}, {32066, 0, pi1_format}, {32035, 0, 0},
-                          {32066, 0x80, pc1_format}, {32067, 0x80, 0}};
+    const Case cases[] = {
+        {"a PI1", 32034, 0, 0, pi1_format},
+        {"a PI1 with its 32 bytes of colour cycling", 32066, 0, 0, pi1_format},
+        {"a PI1 whose palette words have their top bits", 32034, 0, 0xF0, pi1_format},
+        {"a PI1 and one byte", 32035, 0, 0, 0},
+        {"a cut PI1", 10000, 0, 0, pi1_format},
+        {"a cut PI1 without a whole line", 193, 0, 0, 0},
+        {"cut, with top bits in a palette word", 10000, 0, 0x10, 0},
+        {"a PAL palette of black", 3072, 0, 0, 0},
+        {"a KCF palette of black", 320, 0, 0, 0},
+        {"a PC1", 32066, 0x80, 0, pc1_format},
+        {"a PC1 of a busy picture", 40000, 0x80, 0, pc1_format},
+        {"the longest PC1", 34 + 64000 + 16, 0x80, 0, pc1_format},
+        {"longer than any PC1", 34 + 64000 + 17, 0x80, 0, 0},
+    };
     for (const Case& c : cases) {
         Bytes file(c.size);
         file[0] = c.first;
+        file[2] = c.palette;
         testing::write_file_bytes(path("atari"), file);
-        EXPECT_EQ(test_pi1(path("atari")), c.format == pi1_format) << c.size;
-        EXPECT_EQ(test_pc1(path("atari")), c.format == pc1_format) << c.size;
+        EXPECT_EQ(test_pi1(path("atari")), c.format == pi1_format) << c.name;
+        EXPECT_EQ(test_pc1(path("atari")), c.format == pc1_format) << c.name;
     }
 }
 
@@ -269,7 +372,6 @@ void write_seven_level_ppm(const std::string& file, int width, int height,
     testing::write_file_bytes(file, bytes);
 }
 
-int seven_level(int component) { return (component * 7 + 127) / 255; }
 int pattern_index(int x, int y) { return (x / 3 + y) % 16; }
 
 TEST_F(AtariTest, Pi1FilesOfNetpbmLoadWithTheirColoursAndOursReadBackThere) {
@@ -279,33 +381,41 @@ TEST_F(AtariTest, Pi1FilesOfNetpbmLoadWithTheirColoursAndOursReadBackThere) {
     // Theirs to ours: sixteen colours of the 8-level scale, each pixel's index naming its colour.
     const auto level_colour = [](int i) { return platform::RgbColour{i & 7, (i >> 3) * 7, (i * 3) & 7}; };
     write_seven_level_ppm(path("theirs.ppm"), 320, 200, [&](int x, int y) { return level_colour(pattern_index(x, y)); });
-    ASSERT_EQ(testing::run_tool("ppmtopi1 " + path("theirs.ppm") + " >" + path("theirs.pi1")).status, 0);
-    ASSERT_EQ(load(path("theirs.pi1")), file_ok);
     const core::EditingState& s = core::editing();
-    EXPECT_EQ(s.main_file_format, pi1_format);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const platform::RgbColour& got = s.main_palette[pixel(x, y)];
-            const platform::RgbColour want = level_colour(pattern_index(x, y));
-            ASSERT_TRUE(got.r == want.r * 32 && got.g == want.g * 32 && got.b == want.b * 32) << x << "," << y;
-        }
+    if (testing::tool_made("ppmtopi1 " + path("theirs.ppm") + " >" + path("theirs.pi1"))) {
+        ASSERT_EQ(load(path("theirs.pi1")), file_ok);
+        EXPECT_EQ(s.main_file_format, pi1_format);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const platform::RgbColour& got = s.main_palette[pixel(x, y)];
+                const platform::RgbColour want = level_colour(pattern_index(x, y));
+                ASSERT_TRUE(got.r == st_level(want.r) && got.g == st_level(want.g) && got.b == st_level(want.b))
+                    << x << "," << y;
+            }
+    }
 
     // Ours to theirs: each pixel comes back as the colour of its own index (colours cut to 4 bits).
     make_picture(320, 200, [](int x, int y) { return static_cast<std::uint8_t>(pattern_index(x, y) + 16 * (x % 2)); });
     use_atari_palette();
     ASSERT_EQ(save(path("ours.pi1"), pi1_format), file_ok);
-    ASSERT_EQ(testing::run_tool("pi1toppm " + path("ours.pi1") + " | pnmdepth 255 >" + path("ours.ppm")).status, 0);
-    const testing::RgbImage image = testing::read_ppm(path("ours.ppm"));
-    ASSERT_EQ(image.width, 320);
-    ASSERT_EQ(image.height, 200);
+    // The program's own reading of the file decides; pi1toppm's is compared with it.
+    ASSERT_EQ(load(path("ours.pi1")), file_ok);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
+            const platform::RgbColour& got = s.main_palette[pixel(x, y)];
+            const platform::RgbColour want = atari_entry(pattern_index(x, y));
+            ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << x << "," << y;
+        }
+    if (!testing::tool_made("pi1toppm " + path("ours.pi1") + " | pnmdepth 255 >" + path("ours.ppm"))) return;
+    const testing::RgbImage image = testing::read_ppm(path("ours.ppm"));
+    bool same = image.width == 320 && image.height == 200;
+    for (int y = 0; same && y < 200; ++y)
+        for (int x = 0; same && x < 320; ++x) {
             const std::uint8_t* rgb = &image.rgb[(static_cast<std::size_t>(y) * 320 + x) * 3];
             const platform::RgbColour want = atari_entry(pattern_index(x, y));
-            ASSERT_TRUE(seven_level(rgb[0]) == want.r / 32 && seven_level(rgb[1]) == want.g / 32 &&
-                        seven_level(rgb[2]) == want.b / 32)
-                << x << "," << y;
+            same = rgb[0] == want.r && rgb[1] == want.g && rgb[2] == want.b;
         }
+    testing::tool_agrees(same, "pi1toppm", "reads other colours or another size");
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ TEST_F(PkmTest, BadBlocksLeaveThePictureAndCutFilesKeepWhatWasRead) {
 
 TEST_F(PkmTest, TheWriterRefusesSizesItsHeaderCannotHold) {
     make_picture(32768, 1, [](int, int) { return 0; });
-    EXPECT_EQ(save(path("wide.pkm"), pkm_format_number), file_unusable);
+    EXPECT_EQ(refused_save(path("wide.pkm"), pkm_format_number),
+              "wide.pkm cannot be saved: too wide for PKM: at most 32767 pixels");
     EXPECT_FALSE(std::filesystem::exists(path("wide.pkm")));
     make_picture(32767, 1, [](int, int) { return 0; });
     EXPECT_EQ(save(path("wide.pkm"), pkm_format_number), file_ok);

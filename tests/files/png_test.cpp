@@ -5,7 +5,10 @@
 #include <fstream>
 
 #include "core/editing_state.h"
+#include "files/batch_convert.h"
 #include "files/file_io.h"
+#include "support/format_fixture.h"
+#include "support/image_tools.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
 
@@ -229,25 +232,237 @@ TEST_F(PngTest, CommentsAreWrittenAsLatinOneAndReadBackAsThemselves) {
     EXPECT_EQ(core::editing().main_comment, "h\x82llo ?!");
 }
 
-TEST_F(PngTest, DamagedAndTruncatedFilesReportTheirErrorAndChangeNothing) {
+TEST_F(PngTest, GreyPicturesWithAlphaGiveTheirClearPixelsOneEntry) {
+    struct Case {
+        const char* name;
+        int colour_type, depth;
+        bool interlaced;
+    };
+    // 9 x 9, so that every pass of an interlaced picture holds pixels.
+    const Case cases[] = {
+        {"8-bit grey and alpha", 4, 8, false},
+        {"16-bit grey and alpha", 4, 16, false},
+        {"interlaced 8-bit grey and alpha", 4, 8, true},
+        {"interlaced 16-bit grey and alpha", 4, 16, true},
+        {"16-bit grey with a clear grey", 0, 16, false},
+        {"interlaced 16-bit grey with a clear grey", 0, 16, true},
+    };
+    constexpr int size = 9, clear_grey = 0x1234;
+    const auto grey = [](int x, int y) { return (x * 29 + y * 7) % 256; };
+    const auto is_clear = [](int x, int y) { return (x + y) % 4 == 0; };
+    core::EditingState& s = core::editing();
+    for (const Case& c : cases) {
+        testing::PngLayout layout;
+        layout.width = layout.height = size;
+        layout.colour_type = c.colour_type;
+        layout.bit_depth = c.depth;
+        layout.interlaced = c.interlaced;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                if (c.colour_type == 4) {
+                    layout.samples.push_back(c.depth == 16 ? grey(x, y) * 257 : grey(x, y));
+                    layout.samples.push_back(is_clear(x, y) ? 0 : c.depth == 16 ? 65535 : 200);
+                } else {
+                    // Opaque greys of the clear grey's high byte tell 16-bit values apart.
+                    layout.samples.push_back(is_clear(x, y) ? clear_grey : (x + y) % 4 == 1 ? clear_grey + 1 : grey(x, y) * 257);
+                }
+            }
+        layout.transparency = c.colour_type == 0;
+        layout.transparent_sample = clear_grey;
+        testing::write_png_file(path("grey-alpha.png"), layout);
+        ASSERT_EQ(load_file(path("grey-alpha.png"), true), file_ok) << c.name;
+        const int clear = s.main_transparency.first_clear_entry();
+        ASSERT_GE(clear, 0) << c.name << ": no clear entry";
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(x) + "," + std::to_string(y));
+                if (is_clear(x, y)) {
+                    ASSERT_EQ(pixel(x, y), clear);
+                    continue;
+                }
+                ASSERT_NE(pixel(x, y), clear);
+                const int want = c.colour_type == 0 && (x + y) % 4 == 1 ? clear_grey >> 8 : grey(x, y);
+                const platform::RgbColour& got = s.main_palette[pixel(x, y)];
+                ASSERT_EQ(std::vector<int>({got.r, got.g, got.b}), std::vector<int>({want, want, want}));
+            }
+    }
+}
+
+TEST_F(PngTest, GreyAndAlphaPicturesOfTheOutsideToolsKeepTheirClearPixels) {
+    // A grey picture with clear pixels as PAM (grey and alpha), which each tool turns into a PNG.
+    constexpr int width = 11, height = 7;
+    const auto grey = [](int x, int y) { return (x * 23 + y * 41) % 256; };
+    const auto is_clear = [](int x, int y) { return (x * 3 + y) % 5 == 0; };
+    std::string pam = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) +
+                      "\nDEPTH 2\nMAXVAL 255\nTUPLTYPE GRAYSCALE_ALPHA\nENDHDR\n";
+    testing::Bytes bytes(pam.begin(), pam.end());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes.insert(bytes.end(), {std::uint8_t(grey(x, y)), std::uint8_t(is_clear(x, y) ? 0 : 255)});
+    testing::write_file_bytes(path("source.pam"), bytes);
+    testing::write_file_bytes(path("source.raw"), testing::Bytes(bytes.begin() + static_cast<long>(pam.size()), bytes.end()));
+    const std::string in = path("source.pam"), raw = path("source.raw"), out = path("tool.png");
+    struct Case {
+        const char* name;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"PIL, mode LA", testing::python + " -c \"import sys; from PIL import Image; Image.frombytes(\\\"LA\\\", (11, 7), " +
+                             "open(sys.argv[1], \\\"rb\\\").read()).save(sys.argv[2])\" " + raw + " " + out},
+        {"ImageMagick, 16-bit", testing::image_magick + " " + in + " -define png:color-type=4 -depth 16 " + out},
+        {"ImageMagick, interlaced", testing::image_magick + " " + in + " -define png:color-type=4 -interlace PNG " + out},
+        {"netpbm", "pamtopng " + in + " > " + out},
+    };
+    const core::EditingState& s = core::editing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(out.c_str());
+        if (!testing::tool_made("bash -c '" + c.command + "'")) continue;
+        // The file as libpng gives it decides what the page must hold; a tool that wrote another
+        // kind of PNG, or other pixels, is noted.
+        const testing::DecodedImage file = testing::read_png_file(out);
+        if (!testing::tool_agrees(file.channels == 2 && file.width == width && file.height == height, c.name,
+                                  "wrote no grey and alpha picture of the size"))
+            continue;
+        bool as_made = true;
+        for (int i = 0; i < width * height; ++i)
+            as_made = as_made && file.samples[2 * static_cast<std::size_t>(i)] == grey(i % width, i / width) &&
+                      (file.samples[2 * static_cast<std::size_t>(i) + 1] == 0) == is_clear(i % width, i / width);
+        testing::tool_agrees(as_made, c.name, "wrote other greys or other clear pixels");
+        ASSERT_EQ(load_file(out, true), file_ok);
+        ASSERT_EQ(s.main_width, width);
+        const int clear = s.main_transparency.first_clear_entry();
+        ASSERT_GE(clear, 0) << "no clear entry";
+        for (int i = 0; i < width * height; ++i) {
+            const int x = i % width, y = i / width;
+            const std::uint8_t want = file.samples[2 * static_cast<std::size_t>(i)];
+            if (file.samples[2 * static_cast<std::size_t>(i) + 1] == 0) {
+                ASSERT_EQ(pixel(x, y), clear) << x << "," << y;
+                continue;
+            }
+            ASSERT_NE(pixel(x, y), clear) << x << "," << y;
+            const platform::RgbColour& got = s.main_palette[pixel(x, y)];
+            ASSERT_EQ(std::vector<int>({got.r, got.g, got.b}), std::vector<int>({want, want, want})) << x << "," << y;
+        }
+    }
+}
+
+// Bytes of the file that no compression squeezes much: each row starts a new stretch of noise.
+int noisy_sample(int i) {
+    std::uint32_t v = static_cast<std::uint32_t>(i) * 2654435761u;
+    v ^= v >> 13;
+    return static_cast<int>(v % 255) + 1;  // never 0, which a row never delivered holds
+}
+
+TEST_F(PngTest, ACutFileKeepsTheRowsThatDecodedAsDamage) {
+    struct Case {
+        const char* name;
+        int colour_type;
+        bool interlaced;
+    };
+    const Case cases[] = {
+        {"palette", 3, false},
+        {"interlaced palette", 3, true},
+        {"colour", 2, false},
+        {"interlaced colour and alpha", 6, true},
+    };
+    constexpr int width = 40, height = 30;
+    core::EditingState& s = core::editing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::PngLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.colour_type = c.colour_type;
+        layout.interlaced = c.interlaced;
+        // At most 255 colours, which the reduction keeps exactly.
+        const auto colour_at = [](int x, int y) {
+            const int n = noisy_sample(y * width + x);
+            return std::vector<int>{n, n * 7 % 256, 255 - n};
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (c.colour_type == 3) {
+                    layout.samples.push_back(noisy_sample(y * width + x));
+                    continue;
+                }
+                for (int v : colour_at(x, y)) layout.samples.push_back(v);
+                if (c.colour_type == 6) layout.samples.push_back(255);
+            }
+        if (c.colour_type == 3)
+            for (int n = 0; n < 256; ++n)
+                layout.palette.insert(layout.palette.end(), {std::uint8_t(n), std::uint8_t(n * 7 % 256), std::uint8_t(255 - n)});
+        testing::write_png_file(path("whole.png"), layout);
+        const testing::Bytes whole = testing::read_file_bytes(path("whole.png"));
+        // Cut inside the image data, three quarters of the way through the file.
+        testing::write_file_bytes(path("cut.png"), testing::Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 4)));
+        ASSERT_EQ(load_file(path("cut.png"), true), file_damaged);
+        ASSERT_EQ(s.main_width, width);
+        ASSERT_EQ(s.main_height, height);
+        EXPECT_EQ(s.main_file_format, png_format_number);
+        // The rows read come first, exactly as the file holds them; the others are cleared.
+        int rows = 0;
+        while (rows < height) {
+            bool same = true;
+            for (int x = 0; x < width && same; ++x) {
+                const platform::RgbColour& got = s.main_palette[pixel(x, rows)];
+                same = std::vector<int>{got.r, got.g, got.b} == colour_at(x, rows);
+            }
+            if (!same) break;
+            ++rows;
+        }
+        EXPECT_GT(rows, 0) << "rows were decoded before the cut";
+        EXPECT_LT(rows, height);
+        for (int y = rows; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const platform::RgbColour& got = s.main_palette[pixel(x, y)];
+                if (c.colour_type == 3) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+                else ASSERT_TRUE(got.r == 0 && got.g == 0 && got.b == 0) << x << "," << y;
+            }
+        // Converted, the file gives what it holds and says it is damaged.
+        std::string message;
+        EXPECT_EQ(convert_file(path("cut.png"), path("rescued.png"), "", message), input_damaged) << message;
+        const testing::DecodedImage rescued = testing::read_png_file(path("rescued.png"));
+        EXPECT_EQ(rescued.width, width);
+        EXPECT_EQ(rescued.height, height);
+    }
+}
+
+TEST_F(PngTest, AFileDamagedBeforeItsPictureChangesNothingAndDamagedPictureDataIsDamage) {
     SetUpSeed();
-    std::ifstream in(path("seed.png"), std::ios::binary);
-    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string damaged = good;
-    damaged[damaged.find("IDAT") + 6] ^= 0x55;  // inside the compressed data: the checksum fails
-    const std::string truncated = good.substr(0, good.size() - 20);
+    const testing::Bytes good = testing::read_file_bytes(path("seed.png"));
+    const auto damaged_at = [&](std::size_t at) {
+        testing::Bytes bytes = good;
+        bytes[at] ^= 0x55;
+        return bytes;
+    };
+    const auto find = [&](const char* id) {
+        return static_cast<std::size_t>(std::search(good.begin(), good.end(), id, id + 4) - good.begin());
+    };
     core::EditingState& s = core::editing();
     s.main_pixels[5] = 9;
     s.main_palette[4] = {4, 4, 4};
-    s.main_file_name = "mine.png";
-    for (const std::string* bytes : std::initializer_list<const std::string*>{&damaged, &truncated}) {
-        std::ofstream(path("bad.png"), std::ios::binary) << *bytes;
-        EXPECT_EQ(load_file(path("bad.png"), true), file_unusable);
-        EXPECT_EQ(s.main_width, 640);
-        EXPECT_EQ(s.main_pixels[5], 9);
-        EXPECT_EQ(s.main_palette[4].g, 4);
-        EXPECT_EQ(s.main_pages.count, 1) << "no page was added";
+    struct Case {
+        const char* name;
+        testing::Bytes bytes;
+    };
+    const Case unusable[] = {
+        {"the header's checksum fails", damaged_at(find("IHDR") + 6)},
+        {"the palette's checksum fails", damaged_at(find("PLTE") + 5)},
+        {"cut before the picture data", testing::Bytes(good.begin(), good.begin() + static_cast<long>(find("IDAT")))},
+    };
+    for (const Case& c : unusable) {
+        testing::write_file_bytes(path("bad.png"), c.bytes);
+        EXPECT_EQ(load_file(path("bad.png"), true), file_unusable) << c.name;
+        EXPECT_EQ(s.main_width, 640) << c.name;
+        EXPECT_EQ(s.main_pixels[5], 9) << c.name;
+        EXPECT_EQ(s.main_palette[4].g, 4) << c.name;
+        EXPECT_EQ(s.main_pages.count, 1) << c.name << ": no page was added";
     }
+    // libpng checks the picture data's checksum: a change there is damage, never a clean load.
+    testing::write_file_bytes(path("bad.png"), damaged_at(find("IDAT") + 6));
+    EXPECT_EQ(load_file(path("bad.png"), true), file_damaged);
+    EXPECT_EQ(s.main_width, 3);
 }
 
 // The largest block the allocator handed out while recording, under AddressSanitizer.
@@ -283,12 +498,14 @@ TEST_F(PngTest, AChunkLongerThanTheRestOfTheFileIsDamageAndNoRoomIsTakenForIt) {
     EXPECT_LT(largest_allocation, std::size_t{64} << 20);
 }
 
-TEST_F(PngTest, AFileNoFormatAcceptsIsReportedAsAnError) {
+TEST_F(PngTest, AFileNoFormatAcceptsIsReportedWithItsCause) {
     std::ofstream(path("text.png")) << "not a picture";
-    backend().message_boxes.clear();
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(load_file(path("text.png"), true), file_unusable);
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
+    backend().type_key(platform::vk_return);
     EXPECT_EQ(load_file(path("absent.png"), true), file_unusable);
+    EXPECT_EQ(take_errors(), (std::vector<std::string>{"text.png cannot be loaded: it is in none of the formats Kelvra reads",
+                                                       "absent.png cannot be loaded: it does not exist"}));
 }
 
 }  // namespace

@@ -77,14 +77,13 @@ TEST_F(PreviewTest, APreviewedFileIsDrawnInsideTheWindowAndNotIntoThePicture) {
     layout.palette.assign(30, 100);
     testing::write_png_file(program_folder().file("p.png"), layout);
     core::editing().main_pixels[0] = 77;
-    backend().message_boxes.clear();
     ASSERT_EQ(load_file(program_folder().file("p.png"), false), file_ok);
     EXPECT_EQ(screen(200, 99), 5);
     EXPECT_EQ(screen(201, 99), 9);  // picture column 2
     EXPECT_EQ(core::editing().main_pixels[0], 77);
     std::ofstream(program_folder().file("bad.png")) << "junk";
     EXPECT_EQ(load_file(program_folder().file("bad.png"), false), file_unusable);
-    EXPECT_TRUE(backend().message_boxes.empty()) << "previews stay silent";
+    EXPECT_TRUE(take_errors().empty()) << "previews stay silent";
 }
 
 TEST_F(PreviewTest, ATrueColourFileIsPreviewedThroughTheWholeRangeOfThe332Palette) {

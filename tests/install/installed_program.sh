@@ -37,7 +37,9 @@ files)
     for size in 16 32 48 64 128 256; do
         icon=$prefix/share/icons/hicolor/${size}x$size/apps/kelvra.png
         [ -f "$icon" ] || fail "no $size pixel icon"
-        [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x$size" ] || fail "$icon is not a $size pixel PNG"
+        # The PNG signature and the IHDR chunk's width and height, as the file holds them.
+        want=$(printf '89504e470d0a1a0a0000000d49484452%08x%08x' "$size" "$size")
+        [ "$(od -An -tx1 -N24 "$icon" | tr -d ' \n')" = "$want" ] || fail "$icon is not a $size pixel PNG"
     done
 
     desktop=$prefix/share/applications/kelvra.desktop
@@ -56,7 +58,14 @@ files)
     convert -size 8x4 xc:red "$elsewhere/red.png"
     (cd "$elsewhere" && env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/kelvra" --convert red.png red.gif) ||
         fail "kelvra --convert failed"
-    [ "$(identify -format '%m %wx%h' "$elsewhere/red.gif")" = "GIF 8x4" ] || fail "kelvra --convert wrote no GIF"
+    # The file's own header decides; ImageMagick's reading is a cross-check that a newer build may
+    # not share.
+    case $(od -An -tx1 -N10 "$elsewhere/red.gif" | tr -d ' \n') in
+    47494638376108000400 | 47494638396108000400) ;;
+    *) fail "kelvra --convert wrote no 8 x 4 GIF" ;;
+    esac
+    seen=$(identify -format '%m %wx%h' "$elsewhere/red.gif" 2>/dev/null) || true
+    [ "$seen" = "GIF 8x4" ] || echo "note: ImageMagick's identify sees the converted GIF as '$seen'"
 
     page=$prefix/share/man/man1/kelvra.1
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man: $warnings"

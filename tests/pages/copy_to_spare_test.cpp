@@ -13,6 +13,7 @@
 #include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "support/mouse_script.h"
+#include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
 
@@ -107,7 +108,9 @@ TEST_F(CopyToSpareTest, PaletteAndRemapTranslatesEachPixelOnce) {
 }
 
 TEST_F(CopyToSpareTest, ARefusedSparePageLeavesTheSparePageAsItWas) {
-    backend().memory = memory_reserve + 1000;
+    // The system refuses the page's block whatever the figure says: the main page's older page,
+    // which giving up would not help then, stays as well.
+    testing::RefusedArrays refused(100 * 50, 100 * 50);
     for (SpareCopy what : {SpareCopy::pixels_and_palette, SpareCopy::pixels_only}) {
         EXPECT_FALSE(copy_to_spare(what));
         EXPECT_EQ(editing().spare_width, 640);
@@ -115,6 +118,7 @@ TEST_F(CopyToSpareTest, ARefusedSparePageLeavesTheSparePageAsItWas) {
         EXPECT_EQ(editing().spare_palette[0].r, 255);
         EXPECT_FALSE(editing().spare_modified);
         EXPECT_EQ(display::spare_view().zoom, 4);
+        EXPECT_EQ(editing().main_pages.count, 2);
     }
 }
 
@@ -221,7 +225,9 @@ TEST_F(CopyToSpareWindowTest, SomeColoursCopyTheColoursTaggedInItsWindowOnlyWhen
 }
 
 TEST_F(CopyToSpareWindowTest, WithoutMemoryForTheSparePageTheUserIsToldAndNothingChanges) {
-    backend().memory = memory_reserve + 1000;
+    // The system refuses the spare page's 100 x 50 pixels: the main page's older page, which
+    // giving up would not help then, stays too.
+    testing::RefusedArrays refused(100 * 50, 100 * 50);
     bool told = false;
     copy_with([&] {
         queue_key(platform::vk_return);
@@ -229,6 +235,7 @@ TEST_F(CopyToSpareWindowTest, WithoutMemoryForTheSparePageTheUserIsToldAndNothin
         queue_key(platform::vk_return);
     });
     EXPECT_TRUE(told);
+    EXPECT_EQ(editing().main_pages.count, 2);
     EXPECT_EQ(editing().spare_width, 640);
     EXPECT_EQ(editing().spare_pixels[0], 9);
     EXPECT_EQ(editing().spare_palette[0].r, 255);

@@ -55,9 +55,10 @@ TEST_P(LoadBufferTest, GivesUpOlderPagesOnlyAsFarAsItCanSucceed) {
 INSTANTIATE_TEST_SUITE_P(
     Budgets, LoadBufferTest,
     ::testing::Values(LoadCase{"MemoryEnough", 2 * screen_page, screen_page, true, 3, 3},
-                      // Older pages could make room, but the memory figure never rises: all go, and
-                      // the load still fails rather than loop.
-                      LoadCase{"MemoryThatNeverReturns", 1000, screen_page, false, 1, 1},
+                      // The memory figure stays where it is as pages go: what they held counts by
+                      // itself, and one older spare page makes the room.
+                      LoadCase{"OneSparePageMakesTheRoom", 1000, screen_page, true, 3, 2},
+                      LoadCase{"EveryOlderPage", 1000, 4 * screen_page, true, 1, 1},
                       // Even all older pages would not be enough: nothing is given up.
                       LoadCase{"MoreThanEverything", 1000, 5 * screen_page, false, 3, 3},
                       LoadCase{"NegativeSize", 0, -5, true, 3, 3}),

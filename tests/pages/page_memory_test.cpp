@@ -7,6 +7,7 @@
 
 #include "core/editing_state.h"
 #include "platform/headless_backend.h"
+#include "support/refused_arrays.h"
 
 namespace kelvra::pages {
 namespace {
@@ -18,6 +19,11 @@ constexpr std::uint64_t GiB = 1024ull * 1024 * 1024;
 
 struct Size {
     int width, height;
+};
+
+struct Counts {
+    int main, spare;
+    bool operator==(const Counts&) const = default;
 };
 
 // A list of pages of the given sizes, newest first; every page's pixels are its index + 1, so
@@ -112,12 +118,12 @@ TEST_F(PageMemoryTest, AFullListHandsItsOldestBufferOnToTheNewPage) {
 
 TEST_F(PageMemoryTest, ShortOfMemoryTheOlderPagesAreGivenUpUntilOneOfTheSameSizeIsFound) {
     set_available(10);
-    PageList main = make_list(5, {{10, 10}, {10, 10}, {20, 20}});
+    PageList main = make_list(5, {{10, 10}, {10, 10}, {3, 3}});
     PageList spare = make_list(5, {{10, 10}, {30, 30}});
     const auto reusable = main.pages[1].pixels.get();
     const auto live_main = main.pages[0].pixels.get();
     ASSERT_TRUE(add_page(new_page(10, 10), main, spare));
-    // The 20 x 20 page went first, then the 10 x 10 one handed over its buffer.
+    // The 3 x 3 page went first, which was not enough, then the 10 x 10 one handed over its buffer.
     EXPECT_EQ(buffers(main), (std::vector<const std::uint8_t*>{reusable, live_main}));
     EXPECT_EQ(spare.count, 2);
 }
@@ -141,7 +147,7 @@ TEST_F(PageMemoryTest, WhenNoRoomCanBeHadTheLivePagesStayAndTheStepFails) {
         int capacity;
         std::vector<Size> main, spare;
         Size page;
-        int main_after, spare_after;  // counts: what may be given up on the way
+        int main_after, spare_after;  // the counts as they were: nothing is given up for a step that fails
     };
     const Case cases[] = {
         // Nothing older to give up: nothing changes.
@@ -149,8 +155,7 @@ TEST_F(PageMemoryTest, WhenNoRoomCanBeHadTheLivePagesStayAndTheStepFails) {
         {"a single slot", 1, {{10, 10}}, {{10, 10}}, {20, 20}, 1, 1},
         // The older pages could not free enough: they are kept.
         {"older pages too small", 5, {{10, 10}, {2, 2}}, {{10, 10}, {3, 3}}, {30, 30}, 2, 2},
-        // Giving up looked worth it, but the memory did not come back: the loop still ends.
-        {"memory that never returns", 5, {{10, 10}, {25, 25}}, {{10, 10}, {25, 25}}, {30, 30}, 1, 1},
+        {"older pages of both lists too small", 5, {{10, 10}, {20, 20}, {2, 2}}, {{10, 10}, {20, 20}}, {30, 30}, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +172,63 @@ TEST_F(PageMemoryTest, WhenNoRoomCanBeHadTheLivePagesStayAndTheStepFails) {
         EXPECT_EQ(main.pages[0].pixels[0], 1);
         EXPECT_EQ(spare.pages[0].pixels[0], 1);
     }
+}
+
+TEST_F(PageMemoryTest, OnlyAsManyOfTheOldestPagesGoAsTheRoomNeedsAndTheirMemoryCountsForIt) {
+    // The free-memory figure stays where it is while pages are given up, as it does while the
+    // freed blocks stay with the process: the bytes given up count by themselves.
+    struct Case {
+        const char* name;
+        std::uint64_t available;
+        std::vector<Size> main, spare;
+        Size page;
+        Counts after;
+    };
+    const Case cases[] = {
+        {"the oldest page alone is enough", 300, {{10, 10}, {5, 5}, {20, 20}, {25, 25}}, {{10, 10}}, {30, 30}, {3, 1}},
+        {"the older pages of both lists together", 10, {{10, 10}, {25, 25}}, {{10, 10}, {25, 25}}, {30, 30}, {1, 1}},
+        {"the own list's first", 10, {{10, 10}, {20, 20}, {20, 20}, {20, 20}}, {{10, 10}, {40, 40}}, {30, 30}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_available(c.available);
+        PageList main = make_list(5, c.main);
+        PageList spare = make_list(5, c.spare);
+        ASSERT_TRUE(add_page(new_page(c.page.width, c.page.height), main, spare));
+        EXPECT_EQ((Counts{main.count, spare.count}), (Counts{c.after.main + 1, c.after.spare}));
+        EXPECT_EQ(main.pages[0].width, c.page.width);
+        EXPECT_EQ(main.pages[1].pixels[0], 1) << "the page that was current stays";
+    }
+}
+
+TEST_F(PageMemoryTest, WhenTheSystemRefusesWhatTheFiguresPromiseNothingIsGivenUp) {
+    set_available(1000000);
+    PageList main = make_list(2, {{10, 10}, {20, 20}});  // full: the ring would give up its oldest
+    PageList spare = make_list(2, {{10, 10}, {40, 40}});
+    const auto before_main = buffers(main);
+    const auto before_spare = buffers(spare);
+    {
+        testing::RefusedArrays refused(30 * 30, 30 * 30);
+        EXPECT_FALSE(add_page(new_page(30, 30), main, spare));
+        EXPECT_GT(refused.refusals(), 0);
+    }
+    EXPECT_EQ(buffers(main), before_main);
+    EXPECT_EQ(buffers(spare), before_spare);
+    ASSERT_TRUE(add_page(new_page(30, 30), main, spare)) << "and the same step succeeds once memory is there";
+    EXPECT_EQ(main.count, 2);
+    EXPECT_EQ(main.pages[1].pixels.get(), before_main[0]);
+}
+
+TEST_F(PageMemoryTest, ALoadBufferGivesUpSparePagesFirstAndOnlyWhenThatMakesTheRoom) {
+    set_available(100);
+    PageList main = make_list(5, {{10, 10}, {30, 30}});
+    PageList spare = make_list(5, {{10, 10}, {20, 20}});
+    EXPECT_FALSE(room_giving_up_oldest(2000, spare, main, false, false));
+    EXPECT_EQ((Counts{main.count, spare.count}), (Counts{2, 2}));
+    EXPECT_TRUE(room_giving_up_oldest(450, spare, main, false, false));
+    EXPECT_EQ((Counts{main.count, spare.count}), (Counts{2, 1}));
+    EXPECT_TRUE(room_giving_up_oldest(900, spare, main, false, false));
+    EXPECT_EQ((Counts{main.count, spare.count}), (Counts{1, 1}));
 }
 
 TEST_F(PageMemoryTest, AListOfOneSlotReplacesItsPageWhenMemoryAllows) {

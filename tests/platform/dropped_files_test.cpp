@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 #include "support/temp_directory.h"
 
 namespace kelvra::platform {
@@ -33,17 +34,19 @@ protected:
 TEST_F(DroppedFilesTest, OneFileIsLoadedAndSeveralAreRefusedWithNothingLoaded) {
     start();
     drop({pictures_.file("first.png"), pictures_.file("second.png")});
+    bool told = false;
+    backend().queue_call([&] { told = testing::error_box_shows("Only one file can be dropped"); });
+    backend().type_key(vk_return);
     run_until_script_ends();
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
-    EXPECT_EQ(backend().message_boxes[0].caption, "Error");
-    EXPECT_EQ(backend().message_boxes[0].text, "Error Only one file can be dropped");
+    EXPECT_TRUE(told) << "in the program's own box, once the pump is done";
+    EXPECT_EQ(take_errors().size(), 1u);
     EXPECT_EQ(core::editing().main_width, 640);
     EXPECT_EQ(core::editing().main_file_name, "Untitled.png");
 
     core::editing().quit_requested = false;
     drop({pictures_.file("first.png")});
     run_until_script_ends();
-    EXPECT_EQ(backend().message_boxes.size(), 1u);
+    EXPECT_TRUE(take_errors().empty());
     EXPECT_EQ(core::editing().main_width, 24);
     EXPECT_EQ(core::editing().main_height, 12);
     EXPECT_EQ(core::editing().main_file_name, "first.png");

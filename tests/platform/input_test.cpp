@@ -252,22 +252,24 @@ TEST_F(InputTest, TheCloseBoxIsAQuitRequestAndNeverAKey) {
     EXPECT_TRUE(input().close_requested);
 }
 
-TEST_F(InputTest, DroppingSeveralFilesIsRefusedWithAMessage) {
+TEST_F(InputTest, DroppingSeveralFilesIsOnlyNotedForTheMainLoopToRefuse) {
     static std::string dropped;
+    static int refused = 0;
     hooks().load_dropped_file = [](const std::string& path) { dropped = path; };
+    hooks().refuse_dropped_files = [] { ++refused; };
     Event drop{Event::Kind::drop_files};
     drop.files = {"/tmp/a.png", "/tmp/b.png"};
     script().queue(drop);
     script().end_batch();
     poll_input();
-    ASSERT_EQ(script().message_boxes.size(), 1u);
-    EXPECT_EQ(script().message_boxes[0].text, "Error Only one file can be dropped");
+    EXPECT_EQ(refused, 1);
     EXPECT_TRUE(dropped.empty());
     drop.files = {"/tmp/a.png"};
     script().queue(drop);
     script().end_batch();
     poll_input();
     EXPECT_EQ(dropped, "/tmp/a.png");
+    EXPECT_EQ(refused, 1);
 }
 
 TEST_F(InputTest, ReadKeyTakesPressesAndLeavesAPendingReleaseLatched) {

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/headless_backend.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "support/scoped_environment.h"
 #include "support/temp_directory.h"
 
 namespace kelvra::settings {
@@ -35,15 +38,83 @@ TEST_F(SettingsFileTest, LivesInTheProgramFolderWhenItCanBeWritten) {
 
 TEST_F(SettingsFileTest, MovesToTheUsersConfigFolderWhenTheProgramFolderCannotBeWritten) {
     session.backend().exe_path = folder.file("gone/kelvra");  // a folder that is not there
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = previous ? previous : "";
-    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    const testing::ScopedEnvironment xdg("XDG_CONFIG_HOME", folder.path().string());
     EXPECT_EQ(settings_path(), folder.file("kelvra/KELVRA.INI"));
     Settings s;
-    EXPECT_EQ(save_settings(s), 0);
+    std::string message;
+    EXPECT_EQ(save_settings(s, &message), 0);
+    EXPECT_EQ(message, "") << "that is their own place";
     EXPECT_TRUE(std::filesystem::exists(folder.file("kelvra/KELVRA.INI")));
-    if (previous) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SettingsFileTest, WithoutHomeTheUsersFolderComesFromThePasswordDatabase) {
+    session.backend().exe_path = folder.file("gone/kelvra");  // a program folder that cannot be written
+    const testing::ScopedEnvironment no_home("HOME", std::nullopt);
+    const testing::ScopedEnvironment no_config("XDG_CONFIG_HOME", std::nullopt);
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string home = user->pw_dir;
+    EXPECT_EQ(platform::home_directory(), home);
+    EXPECT_EQ(settings_path(), (home == "/" ? "" : home) + "/.config/kelvra/KELVRA.INI")
+        << "not the .config of whatever folder the program was started in";
+}
+
+// A KELVRA.INI that cannot be replaced: the settings go to the user's folder, the message says
+// where and why, and the next start reads them from there.
+TEST_F(SettingsFileTest, SettingsWhoseFileCannotBeWrittenGoToTheUsersFolderAndComeBackFromThere) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a link into a missing folder", [](const std::string& p) { fs::create_symlink("missing/KELVRA.INI", p); },
+         "the folder does not exist"},
+        {"a loop of links", [](const std::string& p) { fs::create_symlink("KELVRA.INI", p); },
+         "its links go round in a loop"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "it is a folder"},
+        {"the null device", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
+         "it is not an ordinary file"},
+        {"a file marked read-only",
+         [](const std::string& p) {
+             testing::write_text_file(p, "[MISCELLANEOUS]\nUndo_pages=5\n");
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "the file is marked read-only"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testing::TempDirectory config;
+        const testing::ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().string());
+        const std::string own = settings_path();
+        fs::remove_all(own);
+        k.make(own);
+        Settings s;
+        s.undo_pages = 17;
+        std::string message;
+        EXPECT_EQ(save_settings(s, &message), 0);
+        const std::string moved = config.file("kelvra/KELVRA.INI");
+        EXPECT_EQ(message, own + " cannot be written: " + k.cause + ". The settings were saved in " + moved + " instead.");
+        EXPECT_NE(testing::read_text_file(moved).find("\nUndo_pages=17\n"), std::string::npos);
+        reset_setting_cache();
+        Settings read;
+        load_settings(read);
+        EXPECT_EQ(read.undo_pages, 17) << "read back from the user's folder";
+        fs::remove_all(own);
+    }
+}
+
+TEST_F(SettingsFileTest, SettingsThatCanBeWrittenNowhereSayWhyForEachPlace) {
+    namespace fs = std::filesystem;
+    testing::TempDirectory config;
+    testing::write_text_file(config.file("kelvra"), "a file where the folder would be");
+    const testing::ScopedEnvironment xdg("XDG_CONFIG_HOME", config.path().string());
+    fs::create_directory(settings_path());
+    std::string message;
+    EXPECT_NE(save_settings(Settings{}, &message), 0);
+    EXPECT_EQ(message, "The settings cannot be saved. " + settings_path() + ": it is a folder. " +
+                           config.file("kelvra/KELVRA.INI") + ": a part of its path is not a folder.");
 }
 
 TEST_F(SettingsFileTest, AMissingFileOrKeyKeepsTheDefaults) {

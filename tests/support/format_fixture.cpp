@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
@@ -62,6 +63,15 @@ int FormatTest::save(const std::string& file, int format) {
     return files::save_file(file, true);
 }
 
+std::string FormatTest::refused_save(const std::string& file, int format) {
+    take_errors();
+    backend().type_key(platform::vk_return);
+    EXPECT_EQ(save(file, format), files::file_unusable) << file;
+    const std::vector<std::string> errors = take_errors();
+    EXPECT_EQ(errors.size(), 1u) << file;
+    return errors.empty() ? std::string() : errors.front();
+}
+
 int FormatTest::load(const std::string& file) { return files::load_file(file, true); }
 
 ToolRun run_tool(const std::string& command) {
@@ -75,6 +85,24 @@ ToolRun run_tool(const std::string& command) {
 }
 
 bool tool_present(const std::string& program) { return access(program.c_str(), X_OK) == 0; }
+
+void note_tool_difference(const std::string& tool, const std::string& what) {
+    const std::string text = tool + ": " + what;
+    std::cout << "[   NOTE   ] " << text << std::endl;
+    ::testing::Test::RecordProperty("outside_tool_differs", text);
+}
+
+bool tool_agrees(bool agrees, const std::string& tool, const std::string& what) {
+    if (!agrees) note_tool_difference(tool, what);
+    return agrees;
+}
+
+bool tool_made(const std::string& command) {
+    const ToolRun run = run_tool(command);
+    if (run.status == 0) return true;
+    note_tool_difference(command, "refused (status " + std::to_string(run.status) + "): " + run.errors);
+    return false;
+}
 
 RgbImage read_ppm(const std::string& path) {
     const Bytes bytes = read_file_bytes(path);

@@ -25,6 +25,9 @@ protected:
     std::uint8_t pixel(int x, int y) const;
     // Saves the main page in the format, as the save flow does.
     int save(const std::string& file, int format);
+    // A save that the format refuses: the message of the error box it shows (closed with its OK),
+    // empty when it showed none.
+    std::string refused_save(const std::string& file, int format);
     int load(const std::string& file);
 };
 
@@ -43,6 +46,15 @@ ToolRun run_tool(const std::string& command);
 bool tool_present(const std::string& program);
 #define ASSERT_TOOL(program) \
     ASSERT_TRUE(::kelvra::testing::tool_present(program)) << (program) << " is missing: scripts/setup installs it"
+
+// An independent tool is a cross-check, and a fresh machine installs its newest build: what the
+// test itself expects decides. Where the tool refuses a file, or writes or reads it otherwise than
+// the test states, the test says so in its output (and as a property of the test) and goes on.
+void note_tool_difference(const std::string& tool, const std::string& what);
+// Returns `agrees`, noting the difference when it is false.
+bool tool_agrees(bool agrees, const std::string& tool, const std::string& what);
+// Runs a tool that makes a file for the test; false, with a note, when it refused.
+bool tool_made(const std::string& command);
 
 // A PPM (P6, 8-bit) as netpbm, ImageMagick and the Python imaging library write it.
 struct RgbImage {

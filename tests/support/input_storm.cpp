@@ -93,6 +93,15 @@ constexpr GestureWeight gesture_weights[] = {
 constexpr std::uint64_t memory_figures[] = {4u << 10, 64u << 10, 300u << 10, 1u << 20, 4u << 20, 64u << 20,
                                             512u << 20, 512u << 20, 4ull << 30};
 
+// The error boxes the program opened: its own box, counted on the way.
+long error_boxes_shown = 0;
+bool (*program_error_box)(const std::string& text) = nullptr;
+
+bool count_and_show_error(const std::string& text) {
+    ++error_boxes_shown;
+    return program_error_box && program_error_box(text);
+}
+
 class StormBackend : public platform::HeadlessBackend {
 public:
     std::function<void()> refill;
@@ -443,10 +452,7 @@ private:
         return h;
     }
 
-    void count_error_boxes() {
-        for (; seen_boxes_ < backend_.message_boxes.size(); ++seen_boxes_)
-            if (backend_.message_boxes[seen_boxes_].caption == "Error") ++result_.error_boxes;
-    }
+    void count_error_boxes() { result_.error_boxes = error_boxes_shown; }
 
     // Every folder the program keeps lies inside the storm's own.
     bool outside_folder() const {
@@ -569,7 +575,6 @@ private:
     long wind_down_gestures_ = 0;
     bool window_was_open_ = false;
     long window_gestures_ = 0;
-    std::size_t seen_boxes_ = 0;
     std::uint64_t picture_before_ = 0;
     bool one_action_ = true;  // the last gesture asked for one thing only
 };
@@ -650,6 +655,9 @@ StormResult run_storm(const StormOptions& options) {
     });
 
     if (core::start_up()) {
+        error_boxes_shown = 0;
+        program_error_box = platform::hooks().show_error;
+        platform::hooks().show_error = count_and_show_error;
         storm.collect_keys();
         backend.refill = [&storm] { storm.refill(); };
         for (;;) {

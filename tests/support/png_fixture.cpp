@@ -18,14 +18,16 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
         throw std::runtime_error("libpng failed");
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth, layout.colour_type, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth, layout.colour_type,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     for (std::size_t i = 0; i + 2 < layout.palette.size(); i += 3)
         colours.push_back({layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_byte alpha[1] = {0};
     png_color_16 grey_key{};
+    grey_key.gray = grey_key.red = grey_key.green = grey_key.blue = static_cast<png_uint_16>(layout.transparent_sample);
     if (layout.transparency) {
         if (layout.colour_type == 3) png_set_tRNS(png, info, alpha, 1, nullptr);
         else png_set_tRNS(png, info, nullptr, 0, &grey_key);
@@ -40,24 +42,28 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
     png_write_info(png, info);
     const int channels = layout.colour_type == 2 ? 3 : layout.colour_type == 4 ? 2 : layout.colour_type == 6 ? 4 : 1;
     const int per_row = layout.width * channels;
-    std::vector<png_byte> row(static_cast<std::size_t>((per_row * layout.bit_depth + 7) / 8));
+    const std::size_t row_bytes = static_cast<std::size_t>((per_row * layout.bit_depth + 7) / 8);
+    std::vector<png_byte> image(row_bytes * static_cast<std::size_t>(layout.height));
+    std::vector<png_bytep> rows;
     for (int y = 0; y < layout.height; ++y) {
-        std::fill(row.begin(), row.end(), 0);
+        png_bytep row = image.data() + row_bytes * static_cast<std::size_t>(y);
+        rows.push_back(row);
         for (int i = 0; i < per_row; ++i) {
             const int value = layout.samples[static_cast<std::size_t>(y * per_row + i)];
             if (layout.bit_depth == 16) {
-                row[static_cast<std::size_t>(2 * i)] = static_cast<png_byte>(value >> 8);
-                row[static_cast<std::size_t>(2 * i + 1)] = static_cast<png_byte>(value & 255);
+                row[2 * i] = static_cast<png_byte>(value >> 8);
+                row[2 * i + 1] = static_cast<png_byte>(value & 255);
             } else if (layout.bit_depth == 8) {
-                row[static_cast<std::size_t>(i)] = static_cast<png_byte>(value);
+                row[i] = static_cast<png_byte>(value);
             } else {
                 const int per_byte = 8 / layout.bit_depth;
                 const int shift = 8 - layout.bit_depth * (i % per_byte + 1);
-                row[static_cast<std::size_t>(i / per_byte)] |= static_cast<png_byte>(value << shift);
+                row[i / per_byte] |= static_cast<png_byte>(value << shift);
             }
         }
-        png_write_row(png, row.data());
     }
+    // Every pass of an interlaced picture is written from the whole image.
+    png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);

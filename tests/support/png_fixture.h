@@ -15,7 +15,9 @@ struct PngLayout {
     // Samples row by row, one value per sample (not packed); 16-bit samples use the full value.
     std::vector<int> samples;
     std::vector<std::uint8_t> palette;  // R, G, B triples
-    bool transparency = false;           // a tRNS chunk
+    bool transparency = false;           // a tRNS chunk: entry 0 clear, or the grey or colour below
+    int transparent_sample = 0;          // the grey (or the R, G and B) of a grey or colour tRNS
+    bool interlaced = false;             // Adam7
     std::string comment;                 // a "comments" text chunk when not empty
     int comment_compression = -1;        // libpng's kinds: -1 tEXt, 0 zTXt, 1 iTXt, 2 compressed iTXt
 };

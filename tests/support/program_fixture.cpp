@@ -9,6 +9,19 @@
 
 namespace kelvra::testing {
 
+namespace {
+
+// The program's error box, with each message noted on its way.
+std::vector<std::string> shown_errors;
+bool (*program_error_box)(const std::string& text) = nullptr;
+
+bool note_and_show_error(const std::string& text) {
+    shown_errors.push_back(text);
+    return program_error_box && program_error_box(text);
+}
+
+}  // namespace
+
 void ProgramTest::SetUp() {
     core::reset_program_state();
     backend().exe_path = folder_.file("kelvra");
@@ -27,6 +40,15 @@ void ProgramTest::TearDown() {
 void ProgramTest::start() {
     ASSERT_TRUE(core::start_up());
     started_ = true;
+    shown_errors.clear();
+    program_error_box = platform::hooks().show_error;
+    platform::hooks().show_error = note_and_show_error;
+}
+
+std::vector<std::string> ProgramTest::take_errors() {
+    std::vector<std::string> errors = std::move(shown_errors);
+    shown_errors.clear();
+    return errors;
 }
 
 void ProgramTest::run_until_script_ends() {

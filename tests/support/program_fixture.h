@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/headless_backend.h"
 #include "support/temp_directory.h"
@@ -26,6 +27,9 @@ protected:
     void run_until_script_ends();
     // One frame buffer pixel.
     std::uint8_t screen(int x, int y) const;
+    // The messages of the error boxes shown since start() or the last call. Each box is the
+    // program's own window and waits for its OK (or Return, Escape, O) like any other.
+    std::vector<std::string> take_errors();
 
 private:
     TempDirectory folder_;

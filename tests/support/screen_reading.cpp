@@ -8,6 +8,8 @@
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "platform/platform.h"
+#include "ui/message_boxes.h"
+#include "ui/window.h"
 
 namespace kelvra::testing {
 
@@ -47,10 +49,46 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult shows_message_box(std::string_view title, const std::vector<std::string>& lines) {
+    const platform::Display& screen = platform::display();
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const int width = std::max(8 * static_cast<int>(longest) + 20, 120);
+    const int height = 60 + 10 * (static_cast<int>(lines.size()) - 1);
+    const int x = (screen.screen_width - width) / 2, y = (screen.screen_height - height) / 2;
+    if (auto shown = shows_text(x + (width - 8 * static_cast<int>(title.size())) / 2, y + 3, title); !shown)
+        return shown << " (the title)";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int length = static_cast<int>(lines[i].size());
+        if (auto shown = shows_text(x + width / 2 - 4 * length, y + 20 + 10 * static_cast<int>(i), lines[i]); !shown)
+            return shown << " (line " << i + 1 << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult status_area_shows(std::string_view text) {
     std::string line(text);
     line.resize(static_cast<std::size_t>(display::status_area_width() / 8), ' ');
     return shows_text(18, display::menu_bar().status_row, line);
+}
+
+::testing::AssertionResult error_box_shows(std::string_view text) {
+    const ui::Windows& w = ui::windows();
+    if (!w.open) return ::testing::AssertionFailure() << "no window is open to show \"" << text << "\"";
+    if (!shows_text(w.window_x + ((w.window_width - 40) >> 1), w.window_y + 3, "Error"))
+        return ::testing::AssertionFailure() << "the open window is not titled Error";
+    // The box's lines, centred as a block from y = 20, 10 pixels apart.
+    const auto columns = static_cast<std::size_t>((platform::display().screen_width - 20) / 8);
+    const std::vector<std::string> lines = ui::message_lines(text, columns);
+    std::size_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    const int x = w.window_x + (w.window_width - 8 * static_cast<int>(widest)) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (auto shown = shows_text(x, w.window_y + 20 + 10 * static_cast<int>(i), lines[i]); !shown)
+            return shown << " (line " << i + 1 << " of the error box)";
+    if (w.buttons.size() != 1 || w.window_height != 50 + 10 * static_cast<int>(lines.size()))
+        return ::testing::AssertionFailure() << "the box is not " << lines.size() << " lines and an OK button";
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend) {

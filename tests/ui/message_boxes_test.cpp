@@ -10,6 +10,7 @@
 #include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "support/mouse_script.h"
 #include "support/program_fixture.h"
@@ -111,6 +112,38 @@ TEST_F(MessageBoxTest, WarnClosesWithOkReturnEscapeAndO) {
     }
 }
 
+TEST_F(MessageBoxTest, SeveralLinesStandCentredAboveTheButtons) {
+    // Three lines, the longest of 26 characters: a box of 228 x 80 at (206, 200), Yes and No 10
+    // pixels lower for each line after the first.
+    const std::vector<std::string> lines{"Short", "A much longer line of text", "Sure?"};
+    bool shown = false;
+    while_open([&] { shown = testing::shows_message_box("Confirmation", lines) && windows().window_height == 80; });
+    click(206 + 228 / 3, 200 + 57 + 7);  // Yes
+    EXPECT_TRUE(confirm_lines(lines));
+    EXPECT_TRUE(shown);
+    while_open([&] { shown = testing::shows_message_box("Warning!", {"One", "Two"}); });
+    click(320, 205 + 47 + 7);  // OK: the box is 120 x 70 at (260, 205)
+    warn_lines({"One", "Two"});
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(windows().open);
+}
+
+TEST_F(MessageBoxTest, ALineWiderThanTheScreenIsCutToIt) {
+    const std::string long_name(300, 'n');
+    int x = -1, width = 0;
+    bool cut = false;
+    while_open([&] {
+        x = windows().window_x;
+        width = windows().window_width;
+        cut = testing::shows_message_box("Warning!", {long_name.substr(0, 77), "is a folder"});
+    });
+    backend().type_key(platform::vk_return);
+    warn_lines({long_name, "is a folder"});
+    EXPECT_EQ(width, 8 * 77 + 20);
+    EXPECT_GE(x, 0);
+    EXPECT_TRUE(cut);
+}
+
 TEST_F(MessageBoxTest, TheNoticesShowTheirLinesAndCloseLikeTheWarning) {
     bool shown = false;
     while_open([&] {
@@ -127,6 +160,79 @@ TEST_F(MessageBoxTest, TheNoticesShowTheirLinesAndCloseLikeTheWarning) {
     not_available_window();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(windows().open);
+}
+
+TEST(MessageLines, BreakAtTheLastSpaceThatFitsAndCutWordsLongerThanALine) {
+    struct Case {
+        const char* text;
+        std::size_t columns;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"short", 10, {"short"}},
+        {"", 10, {""}},
+        {"the disk is full", 10, {"the disk", "is full"}},
+        {"abcdefghijklmnop", 6, {"abcdef", "ghijkl", "mnop"}},
+        {"one\ntwo words", 5, {"one", "two", "words"}},
+        {"exactly ten", 11, {"exactly ten"}},
+        {"a /very/long/path/name cannot", 10, {"a", "/very/long", "/path/name", "cannot"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(message_lines(k.text, k.columns), k.lines);
+    }
+}
+
+// The error box is the program's own window, inside the screen whatever the text: a short text
+// in a box of the warning's size, a long one broken into lines, one too long for the screen cut.
+TEST_F(MessageBoxTest, AnErrorBoxFitsItsTextInsideTheScreen) {
+    const std::string long_name = std::string(255, 'n');
+    struct Case {
+        std::string text;
+        int lines;  // as shown
+    };
+    const Case cases[] = {
+        {"Only one file can be dropped", 1},
+        {long_name + ".png cannot be saved: the disk is full", 4},
+        {std::string(80 * 60, 'x'), 43},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lines);
+        bool inside = false, shown = false;
+        while_open([&] {
+            const Windows& w = windows();
+            inside = w.window_x >= 0 && w.window_y >= 0 && w.window_x + w.window_width <= 640 &&
+                     w.window_y + w.window_height <= 480 && w.window_height == 50 + 10 * k.lines;
+            shown = k.lines > 40 || testing::error_box_shows(k.text);
+        });
+        backend().type_key(platform::vk_return);
+        EXPECT_TRUE(show_error(k.text));
+        EXPECT_TRUE(inside);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(windows().open);
+    }
+}
+
+TEST_F(MessageBoxTest, AnErrorBoxOverAnotherWindowGivesItBackAsItWas) {
+    open_window(200, 100, "Outer");
+    add_button(20, 40, 60, 14, "Go", 1, true, 'G');
+    const std::vector<std::uint8_t> outer = screen_rect(220, 190, 200, 100);
+    backend().type_key('O');
+    EXPECT_TRUE(show_error("The folder cannot be written"));
+    display::hide_cursor_and_preview();
+    EXPECT_EQ(screen_rect(220, 190, 200, 100), outer);
+    backend().type_key('G');
+    int event = 0;
+    for (int poll = 0; poll < 10 && event == 0; ++poll) event = wait_window_event();
+    EXPECT_EQ(event, 1) << "the outer window answers again";
+    close_window();
+}
+
+TEST(ErrorBox, WithoutAWindowTheMessageGoesToStandardError) {
+    platform::HeadlessSession session;
+    ::testing::internal::CaptureStderr();
+    platform::signal_error("walk.gif cannot be saved: the disk is full");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: walk.gif cannot be saved: the disk is full\n");
 }
 
 }  // namespace

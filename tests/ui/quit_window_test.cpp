@@ -185,12 +185,47 @@ TEST_F(QuitTest, SaveAndQuitOverAnOldFileAsksFirst) {
     EXPECT_NE(testing::read_text_file(picture_path()), "old picture");
 }
 
+TEST_F(QuitTest, SaveAndQuitInAFormatThatLosesPartOfThePictureAsksFirst) {
+    start();
+    core::EditingState& s = core::editing();
+    s.main_directory = program_folder().path().string();
+    s.main_file_name = "PICTURE.PI1";
+    s.main_file_format = 8;
+    for (int x = 0; x < 20; ++x) s.main_pixels[x] = static_cast<std::uint8_t>(x);
+    const std::string picture = program_folder().file("PICTURE.PI1");
+    for (const char answer : {'N', 'Y'}) {
+        SCOPED_TRACE(answer);
+        bool loss_asked = false;
+        const bool ended = quit_answering([&] {
+            backend().type_key('S');
+            backend().queue_call([&] {
+                loss_asked = testing::shows_message_box("Confirmation", {"PI1 keeps only part of the picture:",
+                                                                         "320 x 200 of its 640 x 480 pixels,",
+                                                                         "16 of the 20 colours it uses.",
+                                                                         "Save it anyway?"});
+            });
+            backend().type_key(answer);
+        });
+        EXPECT_TRUE(loss_asked);
+        EXPECT_EQ(ended, answer == 'Y');
+        EXPECT_EQ(std::filesystem::exists(picture), answer == 'Y');
+        core::editing().quit_requested = false;
+        running = false;
+        while (!backend().script_empty()) platform::pump_messages();
+    }
+}
+
 TEST_F(QuitTest, ASaveThatFailsKeepsTheProgramRunning) {
     start();
     core::editing().main_directory = program_folder().file("missing/folder");
     core::editing().main_file_name = "PICTURE.PNG";
-    EXPECT_FALSE(quit_answering([&] { backend().type_key('S'); }));
-    EXPECT_FALSE(backend().message_boxes.empty()) << "the failed save is reported";
+    bool told = false;
+    EXPECT_FALSE(quit_answering([&] {
+        backend().type_key('S');
+        backend().queue_call([&] { told = testing::error_box_shows("PICTURE.PNG cannot be saved: the folder does not exist"); });
+        backend().type_key(vk_return);
+    }));
+    EXPECT_TRUE(told) << "the failed save is reported with its cause";
     EXPECT_TRUE(core::editing().main_modified);
 }
 

@@ -137,7 +137,7 @@ TEST_F(ScreenSizesTest, ARightClickTakesTheModesSizeAndOkAppliesBoth) {
     EXPECT_EQ(platform::display().screen_width, 800);
     EXPECT_EQ(core::editing().main_width, 800);
     EXPECT_EQ(core::editing().main_height, 600);
-    EXPECT_TRUE(backend().message_boxes.empty());
+    EXPECT_TRUE(take_errors().empty());
 }
 
 TEST_F(ScreenSizesTest, ARightClickOnTheEmptyEntryLeavesThePictureSize) {
@@ -151,11 +151,12 @@ TEST_F(ScreenSizesTest, ARightClickOnTheEmptyEntryLeavesThePictureSize) {
                 testing::shows_text(open_x + 166, open_y + 37, " 480");
     });
     press_ok();
+    backend().type_key(vk_return);  // the error box's OK
     run();
     EXPECT_TRUE(boxes);
     EXPECT_EQ(core::editing().main_width, 640);
     EXPECT_EQ(core::editing().main_height, 480);
-    EXPECT_EQ(backend().message_boxes.size(), 1u) << "the empty entry itself is refused";
+    EXPECT_EQ(take_errors().size(), 1u) << "the empty entry itself is refused";
 }
 
 TEST_F(ScreenSizesTest, StatusMarksCycleBothWaysExceptTheFirstModes) {
@@ -232,9 +233,10 @@ TEST_P(RefusedModeTest, ShowsTheErrorAndKeepsTheMode) {
         break;
     }
     press_ok();
+    check([] { EXPECT_TRUE(testing::error_box_shows("This screen size cannot be shown on this display")); });
+    backend().type_key(vk_return);
     run();
-    ASSERT_EQ(backend().message_boxes.size(), 1u);
-    EXPECT_EQ(backend().message_boxes[0].caption, "Error");
+    EXPECT_EQ(take_errors().size(), 1u);
     EXPECT_EQ(display::video_modes().current_video_mode, 53);
     EXPECT_EQ(platform::display().screen_width, 640);
     EXPECT_EQ(core::editing().main_pixels[0], 9);

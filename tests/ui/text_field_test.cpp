@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "colour/menu_colours.h"
 #include "support/program_fixture.h"
+#include "support/screen_reading.h"
 #include "ui/text_field.h"
 
 namespace kelvra::ui {
@@ -142,20 +144,71 @@ TEST_F(ReadLineTest, ASelectedNumberIsShownInTheCursorColours) {
     EXPECT_TRUE(edited) << "once edited, only the cursor cell after the text is dark";
 }
 
-TEST_F(ReadLineTest, FileNamesAreUpperCaseAndMustBeShort) {
+TEST_F(ReadLineTest, FileNamesKeepEveryCharacterAsTypedWhateverTheirLength) {
+    // The caller tells what a name cannot hold; the field takes it as typed, case and all.
     std::string name;
-    text_keys("pic*.png");
+    text_keys("walkCycle-1*.v2.png/x");
     keys({{enter, 0}});
-    EXPECT_TRUE(read_line(0, 0, name, 12, 12, FieldMode::file_name));
-    EXPECT_EQ(name, "PIC.PNG");
-    std::string old_name = "OLD.PNG";
-    keys({{end, 0}});
-    text_keys("long");
+    EXPECT_TRUE(read_line(0, 0, name, 255, 13, FieldMode::file_name));
+    EXPECT_EQ(name, "walkCycle-1*.v2.png/x");
+    EXPECT_TRUE(take_errors().empty());
+}
+
+TEST_F(ReadLineTest, AProposedTextIsReplacedByTypingAndMendedByTheEditingKeys) {
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"typing replaces it", [&] { text_keys("walk.gif"); }, "walk.gif"},
+        {"Backspace mends it", [&] { keys({{backspace, 0}}); text_keys("x"); }, "old.pnx"},
+        {"Left mends it", [&] { keys({{left, 0}}); text_keys("a"); }, "old.pnag"},
+        {"Home mends it", [&] { keys({{home, 0}}); text_keys("x"); }, "xold.png"},
+        {"Delete at the end leaves it", [&] { keys({{del, 0}}); text_keys("s"); }, "old.pngs"},
+        {"Return keeps it", [] {}, "old.png"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string text = "old.png";
+        k.input();
+        keys({{enter, 0}});
+        EXPECT_TRUE(read_line(10, 10, text, 255, 13, FieldMode::file_name, true));
+        EXPECT_EQ(text, k.result);
+    }
+    std::string text = "old.png";
+    text_keys("new");
+    keys({{escape, 0}});
+    EXPECT_FALSE(read_line(10, 10, text, 255, 13, FieldMode::file_name, true));
+    EXPECT_EQ(text, "old.png") << "Escape gives back the proposal";
+}
+
+TEST_F(ReadLineTest, AProposalIsShownSelectedUntilItIsTypedOver) {
+    const auto& c = colour::menu_colours();
+    std::string text = "old.png";
+    bool selected = false, typed_over = false;
+    backend().queue_call([&] { selected = testing::shows_text_in(110, 10, "old.png", c.menu_white, c.menu_dark); });
+    text_keys("n");
+    backend().queue_call([&] { typed_over = testing::shows_text(110, 10, "n") && screen(110 + 8, 10) == c.menu_dark; });
     keys({{enter, 0}});
-    backend().message_boxes.clear();
-    EXPECT_FALSE(read_line(0, 0, old_name, 12, 12, FieldMode::file_name));
-    EXPECT_EQ(old_name, "OLD.PNG");
-    EXPECT_EQ(backend().message_boxes.size(), 1u);
+    read_line(110, 10, text, 255, 13, FieldMode::file_name, true);
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(typed_over) << "the new text in the field's own colours, the cursor after it";
+}
+
+TEST_F(ReadLineTest, ANameLongerThanTheFieldScrollsWithTheCursor) {
+    const std::string long_name = "a_walk_cycle_in_eight_frames.png";  // 32 characters in 12 columns
+    std::string text;
+    bool tail = false, head = false;
+    text_keys(long_name);
+    backend().queue_call([&] { tail = testing::shows_text(10, 10, long_name.substr(long_name.size() - 12)); });
+    keys({{home, 0}});
+    backend().queue_call([&] { head = testing::shows_text(10 + 8, 10, long_name.substr(1, 11)); });
+    keys({{enter, 0}});
+    EXPECT_TRUE(read_line(10, 10, text, 255, 13, FieldMode::file_name));
+    EXPECT_EQ(text, long_name) << "nothing is cut off";
+    EXPECT_TRUE(tail) << "typing, the field shows the end of the name";
+    EXPECT_TRUE(head) << "at Home, its beginning";
 }
 
 TEST_F(ReadLineTest, TheFieldIsDrawnInTheMenuColours) {
@@ -176,17 +229,6 @@ TEST_F(ReadLineTest, AfterEditingTheFirstCellKeepsTheCursorColoursEvenWhenEmpty)
         EXPECT_EQ(screen(100, 50), colours.menu_dark) << '"' << start << '"';  // no glyph has this pixel set
         EXPECT_EQ(screen(108, 50), colours.menu_light) << '"' << start << '"';
     }
-}
-
-TEST(ShortFileNames, FollowTheEightDotThreeForm) {
-    EXPECT_TRUE(is_short_file_name("ABCDEFGH.PNG"));
-    EXPECT_TRUE(is_short_file_name("A"));
-    EXPECT_TRUE(is_short_file_name("A."));
-    EXPECT_FALSE(is_short_file_name("ABCDEFGHI.PNG"));
-    EXPECT_FALSE(is_short_file_name(".PNG"));
-    EXPECT_FALSE(is_short_file_name("A.B.C"));
-    EXPECT_FALSE(is_short_file_name("A.JPEG"));
-    EXPECT_FALSE(is_short_file_name(""));
 }
 
 }  // namespace
