@@ -17,6 +17,13 @@ void HeadlessBackend::queue_call(std::function<void()> call) {
     script_.push_back({Step::Kind::call, {}, std::move(call)});
 }
 
+void HeadlessBackend::wait(int ms) {
+    Step step;
+    step.kind = Step::Kind::wait;
+    step.wait_ms = ms;
+    script_.push_back(std::move(step));
+}
+
 void HeadlessBackend::move_mouse(int x, int y) {
     Event e;
     e.kind = Event::Kind::mouse_move;
@@ -81,6 +88,17 @@ void HeadlessBackend::unlock_and_show(int first_row, int rows) {
 
 bool HeadlessBackend::next_event(Event& event) {
     while (!script_.empty()) {
+        Step& front = script_.front();
+        if (front.kind == Step::Kind::wait) {
+            if (!front.waiting) {
+                front.waiting = true;
+                front.wait_until = clock + static_cast<std::uint32_t>(front.wait_ms);
+            }
+            idle_sleeps_ = 0;
+            if (clock < front.wait_until) return false;
+            script_.pop_front();
+            continue;
+        }
         Step step = std::move(script_.front());
         script_.pop_front();
         idle_sleeps_ = 0;
@@ -93,6 +111,8 @@ bool HeadlessBackend::next_event(Event& event) {
         case Step::Kind::event:
             event = std::move(step.event);
             return true;
+        case Step::Kind::wait:
+            break;
         }
     }
     return false;

@@ -24,6 +24,9 @@ public:
     void end_batch();
     // Runs a function inside a pump, at its place in the script.
     void queue_call(std::function<void()> call);
+    // Nothing more arrives until `ms` milliseconds of the program's time have passed from when the
+    // script gets here: a button held that long, a pause between two clicks.
+    void wait(int ms);
     void move_mouse(int x, int y);
     void press_button(int button);    // 0 left, 1 right
     void release_button(int button);
@@ -75,9 +78,12 @@ public:
 
 private:
     struct Step {
-        enum class Kind { event, batch_end, call } kind = Kind::event;
+        enum class Kind { event, batch_end, call, wait } kind = Kind::event;
         Event event;
         std::function<void()> call;
+        int wait_ms = 0;
+        bool waiting = false;          // the wait has begun
+        std::uint32_t wait_until = 0;  // when it ends
     };
     std::deque<Step> script_;
     int idle_sleeps_ = 0;

@@ -190,10 +190,7 @@ void handle(const Event& e) {
         break;
     case Event::Kind::close_request:
         // The window never closes by itself: quitting goes through the program's own quit.
-        if (hooks().quit_key) {
-            const KeyCode key = hooks().quit_key();
-            if (key != 0) queue_key(key);
-        }
+        in.close_requested = true;
         break;
     case Event::Kind::quit:
         end_process(0);

@@ -111,6 +111,9 @@ struct Input {
     int first_pending_key = 0;
     int pending_key_count = 0;
     bool app_active = true;        // some window managers send no first focus event
+    // The window's close box was clicked: the main loop asks to quit, whatever keys are bound.
+    // It is never a key, so no window reading keys takes it for one.
+    bool close_requested = false;
 
     int mouse_x = 0;
     int mouse_y = 0;
@@ -126,7 +129,6 @@ struct Hooks {
     void (*update_paintbrush_position)() = nullptr;  // picture point under the mouse
     void (*constrain_mouse)(int& x, int& y) = nullptr;  // keeps a running operation in its view
     const KeyCode* movement_shortcuts = nullptr;     // six keys: up, down, left, right, left click, right click
-    KeyCode (*quit_key)() = nullptr;                 // key bound to quitting, 0 when none
     void (*load_dropped_file)(const std::string& path) = nullptr;
     void (*refuse_dropped_files)() = nullptr;        // more than one file was dropped
     // Shows a failure's message in the program's own message box; false when it cannot be shown

@@ -8,6 +8,7 @@
 #include "display/cursor.h"
 #include "display/skin.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -103,11 +104,22 @@ std::vector<std::string_view> views(const std::vector<std::string>& lines) {
     return {lines.begin(), lines.end()};
 }
 
+// The lines of a text, one for each "\n" in it.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return lines;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
-bool confirm(std::string_view text) { return ask({text}); }
+bool confirm(std::string_view text) { return ask(split_lines(text)); }
 
-void warn(std::string_view text) { tell({text}); }
+void warn(std::string_view text) { tell(split_lines(text)); }
 
 bool confirm_lines(const std::vector<std::string>& lines) { return ask(views(lines)); }
 
@@ -177,6 +189,13 @@ bool show_error(const std::string& text) {
     if (!screen.ready || !screen.frame_buffer || !display::skin().loaded) return false;
     message_window("Error", text);
     return true;
+}
+
+void show_file_notices() {
+    std::vector<std::string>& notices = settings::file_notices();
+    const std::vector<std::string> shown = std::move(notices);
+    notices.clear();
+    for (const std::string& text : shown) warn(text);
 }
 
 void not_available_window() {

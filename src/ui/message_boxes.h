@@ -13,7 +13,7 @@ namespace kelvra::ui {
 
 // "Confirmation" with Yes and No; true for Yes (its button, Y or Return).
 bool confirm(std::string_view text);
-// "Warning!" with OK.
+// "Warning!" with OK. In both, each "\n" in the text starts a line.
 void warn(std::string_view text);
 // The same boxes over several lines of text, each centred; a line wider than the screen is cut.
 bool confirm_lines(const std::vector<std::string>& lines);
@@ -27,6 +27,8 @@ bool show_error(const std::string& text);
 // The lines of a message at most `columns` characters wide: each line of the text is broken at
 // its last space that fits, and a word longer than a line is cut where the line ends.
 std::vector<std::string> message_lines(std::string_view text, std::size_t columns);
+// Tells, a box each, what reading the settings and keyboard files found wrong, then forgets it.
+void show_file_notices();
 void not_available_window();
 void not_enough_memory_window();
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
@@ -170,6 +172,35 @@ TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
     EXPECT_NE(text.find("Opening_message=no"), std::string::npos);
     EXPECT_NE(text.find("Undo_pages=64"), std::string::npos);
     core::reset_program_state();
+}
+
+// What was wrong with the settings and keyboard files is said once the window is there, a box for
+// each, before the main loop runs; the keys the keyboard file lost work all the same.
+TEST_F(ProgramTest, DamagedSettingsAndKeyboardFilesAreSaidInABoxEachAtStartUp) {
+    testing::write_settings(program_folder(), "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\nUndo_pages=lots\n");
+    testing::write_text_file(program_folder().file("KelvraKeyboard.ini"), "[Undo]\nShortCut=Ctrl+'U'\n");
+    const std::string folder = program_folder().path().string() + "/";
+    std::vector<std::string> shown;
+    const auto read_box = [&](std::vector<std::string> lines) {
+        backend().queue_call([&shown, lines] {
+            if (ui::windows().open && testing::shows_message_box("Warning!", lines)) shown.push_back(lines[0]);
+        });
+        backend().type_key(platform::vk_return);
+    };
+    read_box({"KELVRA.INI is damaged: Undo_pages has no number", "in " + folder, "It takes its default."});
+    read_box({"KelvraKeyboard.ini is damaged: 131 of 132 actions have no key in it", "in " + folder,
+              "They take their default keys."});
+    bool keys_work = false;
+    backend().queue_call([&] {
+        keys_work = !ui::windows().open && menu_buttons()[undo_button].left_shortcut == (platform::key_ctrl | 'U') &&
+                    menu_buttons()[undo_button].right_shortcut == (platform::key_ctrl | 'Y') &&
+                    settings::settings().undo_pages == 64;
+        editing().quit_requested = true;
+    });
+    EXPECT_EQ(program_main(), 0);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(keys_work);
+    EXPECT_TRUE(settings::file_notices().empty());
 }
 
 TEST_F(ProgramTest, SettingsThatCannotBeWrittenAtExitAreToldInTheWindowAndKeptInTheUsersFolder) {

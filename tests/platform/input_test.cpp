@@ -282,16 +282,15 @@ TEST_F(InputTest, ARunningOperationKeepsTheMouseInsideItsView) {
     EXPECT_EQ(input().mouse_y, 155);
 }
 
-TEST_F(InputTest, TheCloseBoxDeliversTheQuitKeyOnlyWhenOneIsBound) {
+TEST_F(InputTest, TheCloseBoxIsAQuitRequestAndNeverAKey) {
+    // Whatever key quits, a window reading keys (the key editor among them) must not take the
+    // close box for that key.
     script().queue({Event::Kind::close_request});
     script().end_batch();
     poll_input();
     EXPECT_EQ(input().key_event, 0u);
-    hooks().quit_key = [] { return static_cast<KeyCode>(0x1B); };
-    script().queue({Event::Kind::close_request});
-    script().end_batch();
-    poll_input();
-    EXPECT_EQ(input().key_event, 0x1Bu);
+    EXPECT_EQ(read_key(), 0u);
+    EXPECT_TRUE(input().close_requested);
 }
 
 TEST_F(InputTest, DroppingSeveralFilesIsOnlyNotedForTheMainLoopToRefuse) {
