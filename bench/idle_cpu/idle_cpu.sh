@@ -95,9 +95,10 @@ line() { printf '  %-46s %s\n' "$1" "$2"; }
 
 echo "Idle processor time over $seconds s, in percent of one core ($display):"
 
-# The program in a folder of its own, windowed and quiet at start-up.
+# The program in a folder of its own, windowed and quiet at start-up: with its keyboard file, whose
+# absence a box would tell, and the measure would be of that box.
 mkdir -p "$work/program/Skin"
-cp "$build/kelvra" "$work/program/"
+cp "$build/kelvra" "$build/KelvraKeyboard.ini" "$work/program/"
 cp "$build/Skin/Default.png" "$work/program/Skin/"
 printf '[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n' >"$work/program/KELVRA.INI"
 HOME="$work" XDG_CONFIG_HOME="$work/config" "$work/program/kelvra" >"$work/kelvra.log" 2>&1 &
