@@ -114,6 +114,7 @@ void read_settings() {
     settings::Settings read;
     settings::load_settings(read);
     settings::save_settings(read);
+    settings::file_notices().clear();
 }
 
 // The keyboard file is only read: writing its 132 sections back costs far more than reading, and
@@ -122,6 +123,7 @@ void read_keyboard() {
     settings::reset_setting_cache();
     ui::reset_keyboard_shortcuts();
     ui::read_keyboard_file();
+    settings::file_notices().clear();
 }
 
 std::string input_path() {

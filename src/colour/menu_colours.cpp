@@ -1,6 +1,7 @@
 #include "colour/menu_colours.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "colour/colour_matching.h"
@@ -109,6 +110,13 @@ bool select_menu_colours(const platform::PaletteColours& palette) {
     state.menu_transparent = chosen[4];
     remap_interface_graphics(old, chosen);
     return true;
+}
+
+std::uint8_t text_colour_on(std::uint8_t face, const platform::PaletteColours& palette) {
+    const int f = luminance(palette[face]);
+    const int black = luminance(palette[state.menu_black]);
+    const int white = luminance(palette[state.menu_white]);
+    return std::abs(white - f) > std::abs(f - black) ? state.menu_white : state.menu_black;
 }
 
 void refresh_menu_colours_on_screen(int x, int y, int width, int height, int menu_top, bool menu_visible) {

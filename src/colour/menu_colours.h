@@ -34,6 +34,9 @@ std::array<std::uint8_t, 5> choose_menu_colours(const platform::PaletteColours& 
 // Chooses the colours and translates the interface graphics held in memory; true when they
 // changed. The caller redraws the menu bar.
 bool select_menu_colours(const platform::PaletteColours& palette);
+// Of the black and the white menu colour, the one further in lightness from `face` in the
+// palette: the text colour that reads best on it.
+std::uint8_t text_colour_on(std::uint8_t face, const platform::PaletteColours& palette);
 // Translates the graphics taken from the skin (menu bar, cursors, icons, button sprites, drive
 // icons) through one table built before any pixel changes, so exchanging two colours never merges
 // them. The font and the paintbrush shapes are masks and stay as they are.

@@ -549,9 +549,7 @@ void type_target() {
     std::string typed = std::to_string(state.reduce_target);
     // The field is written where the cursor stands; it comes back once the typing is done.
     display::hide_cursor_and_preview();
-    // One place more than the three shown, so that the edit starts after the number, not on its
-    // last digit, and Backspace clears it.
-    if (ui::read_line(r.x + 2, r.y + 2, typed, 4, r.width, ui::FieldMode::number))
+    if (ui::read_line(r.x + 2, r.y + 2, typed, static_cast<std::size_t>(r.width), r.width, ui::FieldMode::number))
         state.reduce_target = std::clamp(settings::parse_ini_int(typed), 2, 256);
     CursorOff off;
     draw_target();

@@ -5,6 +5,7 @@
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/operation_engine.h"
+#include "core/operation_numbers.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -144,6 +145,13 @@ void zoom_step(int d) {
     display::show_cursor();
 }
 
+void continuous_freehand() {
+    press_button(freehand_button, 1);
+    // The right click steps through the three freehand kinds; continuous freehand is one of them.
+    for (int step = 0; step < 3 && editing().current_operation != continuous_freehand_operation; ++step)
+        press_button(freehand_button, 2);
+}
+
 Action keyboard_action(int special_index) {
     switch (special_index) {
     case 6: return next_fore_colour;
@@ -164,6 +172,7 @@ Action keyboard_action(int special_index) {
     case 25: return scroll_shortcut<0, 1, 0, 0>;
     case 26: return scroll_shortcut<-1, 0, 0, 0>;
     case 27: return scroll_shortcut<1, 0, 0, 0>;
+    case 30: return continuous_freehand;
     case 45: return [] { zoom_step(+1); };
     case 46: return [] { zoom_step(-1); };
     default: return nullptr;

@@ -23,6 +23,9 @@ void scroll_magnifier_view(int dx, int dy);
 // One step along the zoom factors; nothing at either end of the list.
 void zoom_step(int d);
 
+// The "Continus Freehand drawing" key: the freehand button, stepped on to continuous freehand.
+void continuous_freehand();
+
 // The action of a special shortcut that this file provides, null for the others.
 Action keyboard_action(int special_index);
 

@@ -27,6 +27,7 @@
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
 #include "effects/mode_shortcuts.h"
+#include "effects/paintbrush_menu.h"
 #include "effects/sieve.h"
 #include "files/file_io.h"
 #include "files/load_save_flows.h"
@@ -63,19 +64,6 @@ void toggle_cursor_visibility() {
     display::show_cursor();
 }
 
-// The special actions that the main loop runs itself, by shortcut index; each part of the
-// program adds its own.
-Action special_action(int index) {
-    switch (index) {
-    case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
-    case 28: return toggle_cursor_visibility;
-    default:
-        if (const Action action = keyboard_action(index)) return action;
-        if (const Action action = effects::brush_shortcut_action(index)) return action;
-        return effects::mode_shortcut_action(index);
-    }
-}
-
 // The special actions that leave the picture on screen and the pages alone: a colour, the
 // paintbrush size, the cursor, the sieve or a drawing mode changes and the operation under way
 // goes on. Every other one (a scroll, a zoom, a window, a brush change) abandons it first, like a
@@ -105,7 +93,6 @@ void install_platform_hooks() {
     display::cursor().invert_point = drawing::point_invert;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = ui::keyboard_shortcuts().special_shortcuts.data();
-    h.quit_key = ui::quit_program_key;
     h.load_dropped_file = files::queue_dropped_file;
     h.refuse_dropped_files = files::refuse_dropped_files;
     h.show_error = ui::show_error;
@@ -144,8 +131,21 @@ std::string fit(std::string text, int width) {
 }
 
 void clear_status_area() {
+    display::menu_bar().status_message_shown = false;
     display::fill_block(18, display::menu_bar().status_row, display::status_area_width(), 8,
                         colour::menu_colours().menu_light);
+}
+
+// Tells the user that the window system kept the program in a window of the mode's size. The
+// message waits for the mouse to be over the picture, where no hover text takes its place.
+void report_full_screen_refusal() {
+    if (!display::menu_bar().menu_visible || !display::mouse_over_picture() || !platform::take_full_screen_refusal())
+        return;
+    display::hide_cursor_and_preview();
+    display::show_status_message(full_screen_refused_message);
+    display::show_cursor();
+    // The line holds the message now, not a hover text for the coordinates to replace.
+    loop_state.was_in_menu = false;
 }
 
 void show_hover_text(int hovered) {
@@ -216,6 +216,17 @@ void handle_key(platform::KeyCode key) {
     }
 }
 
+// The close box asks to quit as the Quit button does; true when it was clicked. Further clicks on
+// it while the question is open are answered by that question.
+bool handle_close_request() {
+    platform::Input& in = platform::input();
+    if (!in.close_requested) return false;
+    in.close_requested = false;
+    press_button(quit_button, 1);
+    in.close_requested = false;
+    return true;
+}
+
 void handle_menu_mouse() {
     const platform::Input& in = platform::input();
     const int hovered = button_at(in.mouse_x, in.mouse_y);
@@ -233,7 +244,9 @@ void handle_menu_mouse() {
 }
 
 void handle_picture_mouse() {
-    if (loop_state.was_in_menu && display::menu_bar().menu_visible) {
+    // A message in the status line stays until the mouse goes to the menu bar or a button goes down.
+    const bool message_ends = display::menu_bar().status_message_shown && platform::input().mouse_buttons != 0;
+    if ((loop_state.was_in_menu || message_ends) && display::menu_bar().menu_visible) {
         display::hide_cursor_and_preview();
         // A hover text may be longer than the template.
         clear_status_area();
@@ -249,6 +262,19 @@ void handle_picture_mouse() {
 }
 
 }  // namespace
+
+// Each part of the program adds its own special actions.
+Action special_action(int index) {
+    switch (index) {
+    case 12: case 13: case 14: case 15: case 36: return ui::not_available_window;
+    case 28: return toggle_cursor_visibility;
+    case 29: return effects::single_pixel_paintbrush;
+    default:
+        if (const Action action = keyboard_action(index)) return action;
+        if (const Action action = effects::brush_shortcut_action(index)) return action;
+        return effects::mode_shortcut_action(index);
+    }
+}
 
 std::string button_hover_text(int button, bool wide_screen) {
     if (button < 0 || button >= button_count) return {};
@@ -310,7 +336,9 @@ bool start_up() {
     build_operation_table();
     install_platform_hooks();
 
-    display::load_skin();
+    // Without its skin the program has no font, menu bar or cursor to show anything with: the
+    // skin's loader has said why on standard error, and the program does not start.
+    if (!display::load_skin()) return false;
     effects::drawing_modes().sieve_on = false;
     effects::load_sieve_preset(0);
 
@@ -360,11 +388,14 @@ void main_loop() {
         platform::poll_input();
         files::load_queued_dropped_file();
         const platform::Input& in = platform::input();
+        // Once the user has agreed to quit, nothing else of this poll is done.
+        if (handle_close_request() && s.quit_requested) break;
         if (in.key_event != 0) handle_key(in.key_event);
         const bool in_menu = !display::mouse_over_picture();
         if (in_menu) handle_menu_mouse();
         else handle_picture_mouse();
         loop_state.was_in_menu = in_menu;
+        report_full_screen_refusal();
     } while (!s.quit_requested);
 }
 
@@ -385,6 +416,7 @@ int program_main(const std::string& picture) {
     if (!picture.empty()) files::load_start_up_picture(picture);
     if (settings::settings().opening_message) ui::title_window();
     display::skin().logo.reset();
+    ui::show_file_notices();
     main_loop();
     shut_down();
     return 0;

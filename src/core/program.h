@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/menu_buttons.h"
+
 namespace kelvra::core {
 
 // Start-up (with the picture named on the command line, when one is), the main loop and
@@ -13,6 +15,13 @@ bool start_up();
 void main_loop();
 // Frees everything, releases the display and writes the settings; false when they could not be written.
 bool shut_down();
+
+// What the main loop runs for special shortcut `index` (0..71); null for the first six, which the
+// input poll applies itself.
+Action special_action(int index);
+
+// The status line's word when the window system did not grant full screen.
+inline constexpr const char* full_screen_refused_message = "Full screen not granted";
 
 // The hover text of a menu button: its name, followed on wide screens by its shortcuts.
 std::string button_hover_text(int button, bool wide_screen);

@@ -79,6 +79,7 @@ void draw_menu() {
     fill_block(menu_bitmap_width, state.status_row - 1, screen_width() - menu_bitmap_width, 9, colours().menu_light);
     draw_palette();
     draw_colour_box();
+    state.status_message_shown = false;
     if (!state.dialog_active) {
         if (mouse_over_picture()) {
             draw_status_template();
@@ -113,8 +114,16 @@ void format_number(char* out, int value, int width) {
     out[width] = '\0';
 }
 
-void show_coordinates() {
+void show_status_message(std::string_view text) {
     if (!state.menu_visible) return;
+    const int width = status_area_width();
+    fill_block(18, state.status_row, width, 8, colours().menu_light);
+    status_text(0, text.substr(0, static_cast<std::size_t>(width / 8)));
+    state.status_message_shown = true;
+}
+
+void show_coordinates() {
+    if (!state.menu_visible || state.status_message_shown) return;
     core::EditingState& s = core::editing();
     char number[8];
     if (shows_colour_under_cursor()) {

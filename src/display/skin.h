@@ -50,6 +50,8 @@ struct Skin {
     // 64 bytes per glyph, column by column (byte column * 8 + row); non-zero is foreground.
     std::array<std::uint8_t, 256 * 64> font{};
     bool loaded = false;
+    // Why the last load refused the skin: the file's path and what is wrong with it.
+    std::string problem;
 };
 
 Skin& skin();
@@ -59,8 +61,18 @@ void reset_skin();
 void set_skin_properties();
 // Stores one pixel of the skin picture into the area that holds it; others are ignored.
 void store_skin_pixel(int x, int y, std::uint8_t colour);
-// Loads "Skin/Default.png" from the program's data folder; on failure shows the error box and
-// keeps empty graphics. On success the picture's palette becomes the default palette.
+// The skin's size: the layout's areas end at row 305; a skin of the first layout, whose font ends
+// at row 289 (six rows of glyphs), is taken too.
+inline constexpr int skin_width = 256;
+inline constexpr int skin_height = 306;
+inline constexpr int short_skin_height = 290;
+
+// Loads "Skin/Default.png" from the program's data folder. Only an 8-bit-or-less palette PNG of
+// the skin's size, without transparency, is taken: any other picture would fill the interface
+// with the wrong indices. False when the file is missing, cannot be read, is not such a picture
+// or is damaged: `problem` then says which, the message is told (on standard error, as no font
+// can show it), and the graphics may be incomplete. On success the picture's palette becomes the
+// default palette.
 bool load_skin();
 std::string skin_path();
 

@@ -46,6 +46,15 @@ void choose_paintbrush_preset(int n) {
     set_paintbrush_kind(sprite.kind);
 }
 
+void single_pixel_paintbrush() {
+    display::hide_cursor_and_preview();
+    core::editing().paintbrush.kind = core::paintbrush_disc;
+    core::set_paintbrush_size(1, 1);
+    set_paintbrush_kind(core::paintbrush_disc);
+    display::draw_paintbrush_icon();
+    display::show_cursor();
+}
+
 void paintbrush_menu() {
     ui::open_window(310, 155, "Paintbrush menu");
     ui::add_button(122, 133, 67, 14, "Cancel", 0, true, ui::vk_escape);

@@ -11,6 +11,9 @@ void choose_paintbrush_preset(int n);
 // A kind chosen for the paintbrush, by the slot rule above.
 void set_paintbrush_kind(std::uint8_t kind);
 
+// The "Single Pixel Paintbrush" key: a disc of one pixel, by the slot rule above.
+void single_pixel_paintbrush();
+
 // Button 0, left: choosing a paintbrush redraws the paintbrush icon; the button is released.
 void paintbrush_menu();
 

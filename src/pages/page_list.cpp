@@ -68,8 +68,10 @@ bool allocate_page_lists(int capacity, int width, int height) {
     core::load_working_set(PageKind::main);
     repoint_backup();
 
+    // The spare page starts as the main page does, with its palette (the default one): the spare
+    // working set holds nothing yet.
     if (!page_fits(width, height, s.spare_pages, s.main_pages)) return false;
-    if (!add_page(page_from_working_set(PageKind::spare, width, height), s.spare_pages, s.main_pages)) return false;
+    if (!add_page(page_from_working_set(PageKind::main, width, height), s.spare_pages, s.main_pages)) return false;
     core::load_working_set(PageKind::spare);
 
     clear_pixels(s.main_pixels, width, height);

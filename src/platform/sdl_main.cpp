@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         break;
     }
     kelvra::platform::SdlBackend window;
-    if (!window.started()) return 1;
+    if (!window.started()) kelvra::platform::end_without_window(window.output_error());
     kelvra::platform::set_backend(&window);
     const int result = kelvra::core::program_main(command.picture);
     kelvra::platform::set_backend(nullptr);

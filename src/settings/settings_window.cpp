@@ -254,6 +254,8 @@ void settings_window() {
     if (!resized) live.undo_pages = undo_pages_before;
     display::show_cursor();
     if (!resized) ui::not_enough_memory_window();
+    // What a reload found wrong in the files.
+    ui::show_file_notices();
 }
 
 }  // namespace kelvra::settings

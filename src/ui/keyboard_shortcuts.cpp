@@ -71,8 +71,6 @@ platform::KeyCode shortcut_key_of(std::string_view name) {
     return 0;
 }
 
-platform::KeyCode quit_program_key() { return shortcut_key_of("Quit program"); }
-
 ButtonShortcutTexts button_shortcut_texts(int button) {
     ButtonShortcutTexts result;
     for (int i = 0; i < shortcut_row_count; ++i) {

@@ -41,8 +41,6 @@ void assign_shortcut_key(int row, platform::KeyCode key);
 void clear_shortcut(int row);
 // The key bound to the action of that name (letter case counts), 0 when none or no such action.
 platform::KeyCode shortcut_key_of(std::string_view name);
-// The key that quits the program, which the window's close box delivers; 0 when none.
-platform::KeyCode quit_program_key();
 
 struct ButtonShortcutTexts {
     std::string left;   // empty when the left click has no key

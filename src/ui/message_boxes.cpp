@@ -9,6 +9,7 @@
 #include "display/cursor.h"
 #include "display/skin.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -185,6 +186,13 @@ bool show_error(const std::string& text) {
     if (!screen.ready || !screen.frame_buffer || !display::skin().loaded) return false;
     message_window("Error", text);
     return true;
+}
+
+void show_file_notices() {
+    std::vector<std::string>& notices = settings::file_notices();
+    const std::vector<std::string> shown = std::move(notices);
+    notices.clear();
+    for (const std::string& text : shown) warn(text);
 }
 
 void not_available_window() {

@@ -28,6 +28,8 @@ bool show_error(const std::string& text);
 // The lines of a message at most `columns` characters wide: each line of the text is broken at
 // its last space that fits, and a word longer than a line is cut where the line ends.
 std::vector<std::string> message_lines(std::string_view text, std::size_t columns);
+// Tells, a box each, what reading the settings and keyboard files found wrong, then forgets it.
+void show_file_notices();
 void not_available_window();
 void not_enough_memory_window();
 

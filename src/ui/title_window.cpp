@@ -1,5 +1,6 @@
 // The version window shown at start-up: the logo, a few words about the program, and OK.
 #include "colour/menu_colours.h"
+#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/skin.h"
 #include "ui/message_boxes.h"
@@ -12,22 +13,19 @@ namespace {
 
 constexpr ButtonRow ok_button{90, 151, 80, 14, "OK", 0, vk_return};
 
-enum class Ink { dark, black };
-
 struct Line {
     int x, y;
-    Ink ink;
     const char* text;
 };
 
 constexpr Line lines[] = {
-    {27, 88, Ink::dark, "Kelvra: pixel art painting"},
-    {79, 96, Ink::black, "in 256 colors"},
-    {27, 104, Ink::dark, "Made with care for artists"},
-    {99, 112, Ink::black, "Have fun"},
-    {7, 120, Ink::dark, "    Please report any bugs     "},
-    {7, 128, Ink::dark, "   to the Kelvra issue list    "},
-    {7, 136, Ink::black, "   Last update: 2006.10.15     "},
+    {27, 88, "Kelvra: pixel art painting"},
+    {79, 96, "in 256 colors"},
+    {27, 104, "Made with care for artists"},
+    {99, 112, "Have fun"},
+    {7, 120, "    Please report any bugs     "},
+    {7, 128, "   to the Kelvra issue list    "},
+    {7, 136, "   Last update: 2006.10.15     "},
 };
 
 }  // namespace
@@ -41,8 +39,10 @@ void title_window() {
         for (int y = 0; y < display::logo_height; ++y)
             for (int x = 0; x < display::logo_width; ++x)
                 window_pixel(14 + x, 23 + y, logo[y * display::logo_width + x]);
-    for (const Line& line : lines)
-        window_text(line.x, line.y, line.text, line.ink == Ink::dark ? c.menu_dark : c.menu_black, c.menu_light);
+    // The dark menu colour is too close to the face to be read: the text takes the menu's black
+    // or white, whichever stands out on it.
+    const std::uint8_t ink = colour::text_colour_on(c.menu_light, core::editing().main_palette);
+    for (const Line& line : lines) window_text(line.x, line.y, line.text, ink, c.menu_light);
     const int ok = add_button(ok_button);
     display::show_cursor();
     for (;;) {

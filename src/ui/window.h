@@ -80,6 +80,10 @@ struct WindowFrame {
     std::vector<PaletteBlock> palette_blocks;
     std::vector<Scroller> scrollers;
     std::vector<HitArea> areas;
+    // The scroller arrow held down long enough to repeat: the scroller's number and the arrow's
+    // step (-1 up, +1 down); 0 while no arrow repeats.
+    int repeating_scroller = 0;
+    int repeating_step = 0;
 };
 
 // A window that another one opened on top of: its record and the screen as it was then.

@@ -109,6 +109,31 @@ protected:
     core::Palette original_{};
 };
 
+// A click of 150 ms on an arrow of R, G or B is one step of the colour, not two.
+TEST_F(PaletteEditorTest, AClickOnAColourArrowStepsTheColourOnce) {
+    start_with({{0, 20}});
+    core::editing().main_palette[20] = {100, 100, 100};
+    platform::set_palette(core::editing().main_palette);
+    open_editor();
+    click(colour_x(20), colour_y(20));
+    const int up_arrow_y = wy + colour_scrollers_y + 5, down_arrow_y = wy + colour_scrollers_y + 88 - 5;
+    const auto slow_click = [&](int x, int y) {
+        backend().move_mouse(x, y);
+        backend().end_batch();
+        backend().press_button(0);
+        backend().end_batch();
+        backend().wait(150);
+        backend().release_button(0);
+        backend().end_batch();
+    };
+    slow_click(wx + red_scroller_x + 5, up_arrow_y);         // red up
+    slow_click(wx + red_scroller_x + 27 + 5, down_arrow_y);  // green down
+    for (int i = 0; i < 10; ++i) slow_click(wx + red_scroller_x + 54 + 5, up_arrow_y);  // blue up ten times
+    click_in(ok_button);
+    run();
+    EXPECT_TRUE(same(core::editing().main_palette[20], {101, 99, 110}));
+}
+
 TEST_F(PaletteEditorTest, ButtonThirtyThreeOpensTheWindowAndASliderChangesTheColourLiveUntilOk) {
     start_with({{0, 20}});
     const RgbColour before = original_[20];

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "colour/menu_colours.h"
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
+#include "core/operation_numbers.h"
 #include "core/program.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
@@ -14,9 +16,11 @@
 #include "display/view.h"
 #include "effects/drawing_modes.h"
 #include "platform/platform.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/shortcut_table.h"
 #include "ui/window.h"
 
 namespace kelvra::core {
@@ -128,13 +132,114 @@ TEST_F(DefaultKeysTest, TheQuitKeyAndTheCloseBoxEndTheProgram) {
     EXPECT_FALSE(ui::windows().open);
 }
 
-TEST_F(DefaultKeysTest, TheCloseBoxWithoutAQuitKeyDoesNothing) {
-    std::filesystem::remove(program_folder().file("KelvraKeyboard.ini"));
+// The close box is no key: it asks to quit whatever the keyboard file binds, or when there is none.
+TEST_F(DefaultKeysTest, TheCloseBoxAsksToQuitWhateverTheKeys) {
+    struct Case {
+        const char* name;
+        std::function<void()> keyboard_file;
+    };
+    const std::string path = program_folder().file("KelvraKeyboard.ini");
+    const Case cases[] = {
+        {"the shipped keys", [] {}},
+        {"no keyboard file", [&] { std::filesystem::remove(path); }},
+        {"no key bound", [&] { testing::write_unbound_keyboard_file(program_folder()); }},
+        {"quitting on another key", [&] { testing::write_text_file(path, "[Quit program]\nShortCut=F5\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        testing::install_shipped_keyboard_file(program_folder());
+        c.keyboard_file();
+        start();
+        editing().main_modified = true;
+        bool asked = false, stayed = false, ended_by_itself = true;
+        backend().queue({platform::Event::Kind::close_request});
+        backend().end_batch();
+        backend().end_batch();
+        backend().queue_call([&] { asked = ui::windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?"); });
+        backend().type_key(0x1B);  // "Stay"
+        backend().queue_call([&] { stayed = !ui::windows().open && !editing().quit_requested; });
+        backend().end_batch();
+        backend().queue({platform::Event::Kind::close_request});
+        backend().end_batch();
+        backend().end_batch();
+        backend().type_key('D');  // "Discard (Quit)"
+        backend().end_batch();
+        backend().end_batch();
+        // A loop that ended by itself leaves this in the script, where it does nothing any more.
+        const auto round_running = std::make_shared<bool>(true);
+        backend().queue_call([&, round_running] {
+            if (!*round_running) return;
+            ended_by_itself = false;
+            if (ui::windows().open) backend().type_key('D');
+            editing().quit_requested = true;
+        });
+        main_loop();
+        *round_running = false;
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(ended_by_itself);
+        EXPECT_FALSE(ui::windows().open);
+        shut_down();
+    }
+}
+
+// "Single Pixel Paintbrush": after the paintbrush has grown to a 9 x 9 disc, a click paints one pixel.
+TEST_F(DefaultKeysTest, TheSinglePixelKeyMakesAClickPaintOnePixel) {
     start();
-    backend().queue({platform::Event::Kind::close_request});
-    backend().end_batch();
+    for (int i = 0; i < 4; ++i) type_and_run(page_up);
+    ASSERT_EQ(editing().paintbrush.width, 9);
+    type_and_run('1');
+    EXPECT_EQ(editing().paintbrush.width, 1);
+    EXPECT_EQ(editing().paintbrush.height, 1);
+    EXPECT_EQ(editing().paintbrush.kind, paintbrush_disc);
+    testing::click_at(backend(), {100, 100});
     run_until_script_ends();
-    for (int n = 0; n < button_count; ++n) EXPECT_EQ(menu_buttons()[n].pressed, n == freehand_button ? 1 : 0);
+    int painted = 0;
+    for (int i = 0; i < 640 * 480; ++i) painted += editing().main_pixels[i] != 0;
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(editing().main_pixels[100 * 640 + 100], editing().fore_colour);
+}
+
+// "Continus Freehand drawing": from dotted freehand, a drag draws an unbroken line again.
+TEST_F(DefaultKeysTest, TheContinuousFreehandKeyDrawsUnbrokenStrokes) {
+    start();
+    type_and_run(shift | 'B');
+    ASSERT_EQ(editing().current_operation, discontinuous_freehand_operation);
+    type_and_run('D');
+    EXPECT_EQ(editing().current_operation, continuous_freehand_operation);
+    EXPECT_EQ(editing().freehand_kind, 0);
+    testing::drag(backend(), {{100, 100}, {120, 100}, {140, 100}});
+    run_until_script_ends();
+    for (int x = 100; x <= 140; ++x) EXPECT_EQ(editing().main_pixels[100 * 640 + x], editing().fore_colour) << x;
+    // Pressed again, it stays with continuous freehand.
+    type_and_run('D');
+    EXPECT_EQ(editing().current_operation, continuous_freehand_operation);
+}
+
+// A key the keyboard file binds must do something: every special action the main loop dispatches
+// has its handler (the first six are the input poll's), every button click a row binds its action.
+TEST_F(DefaultKeysTest, EveryActionOfTheShortcutTableIsHandled) {
+    start();
+    for (const ui::ShortcutRow& row : ui::shortcut_rows()) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(ui::keyboard_shortcuts().texts[static_cast<std::size_t>(&row - ui::shortcut_rows().data())]
+                         .shortcut.value_or("")
+                         .empty());
+        if (row.kind == ui::kind_special) {
+            if (row.target > 5) {
+                EXPECT_NE(special_action(row.target), nullptr);
+            }
+            continue;
+        }
+        const MenuButton& b = menu_buttons()[static_cast<std::size_t>(row.target)];
+        if (row.kind & ui::kind_left) {
+            EXPECT_NE(b.left_action, nullptr);
+        }
+        if (row.kind & ui::kind_right) {
+            EXPECT_NE(b.right_action, nullptr);
+        }
+    }
 }
 
 TEST_F(DefaultKeysTest, ThePaletteKeysScrollTheStripOnANarrowScreen) {
@@ -189,6 +294,27 @@ TEST_F(DefaultKeysTest, PaintbrushSizeKeysKeepDiscsAtOddSizes) {
     type_and_run(page_up);
     type_and_run(page_up);
     EXPECT_EQ(screen(7, display::menu_bar().menu_top + 9), colour::menu_colours().menu_black);
+}
+
+// Keys pressed faster than the main loop turns (a fast hand, key repeat) all arrive in one pump of
+// the window system's messages; each runs its action once.
+TEST_F(DefaultKeysTest, ShortcutsPressedWithinOnePumpEachRunOnce) {
+    start();
+    backend().press_key(platform::vk_control);
+    for (int i = 0; i < 3; ++i) {
+        backend().press_key(page_down);
+        backend().release_key(page_down);
+    }
+    backend().release_key(platform::vk_control);
+    for (int i = 0; i < 2; ++i) {
+        backend().press_key('Z');
+        backend().queue({platform::Event::Kind::character, 'z'});
+        backend().release_key('Z');
+    }
+    for (int turn = 0; turn < 10; ++turn) backend().end_batch();
+    run_until_script_ends();
+    EXPECT_EQ(editing().fore_colour, 18);
+    EXPECT_EQ(display::view().zoom, 6);
 }
 
 TEST_F(DefaultKeysTest, ZoomKeysStopAtTheEndsOfTheZoomList) {

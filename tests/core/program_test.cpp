@@ -1,20 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "core/operation_engine.h"
 #include "core/program.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 #include "support/scoped_environment.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
 #include "ui/keyboard_shortcuts.h"
+#include "ui/window.h"
 
 namespace kelvra::core {
 namespace {
@@ -47,6 +52,109 @@ TEST_F(ProgramTest, StartsInA640By480WindowWithAClearedPageAndFreehandSelected) 
     EXPECT_EQ(platform::input().mouse_y, 240);
 }
 
+// Every poll hides and shows the cursor and the loop writes the status line again; a program with
+// the mouse still changes no pixel of the screen, and the output is left alone.
+TEST_F(ProgramTest, AnIdleProgramShowsNothingNewWhereverTheMouseRests) {
+    start();
+    struct Place {
+        const char* name;
+        testing::Point at;
+    };
+    const Place places[] = {{"over the picture", {320, 200}},
+                            {"over a menu button", testing::button_point(freehand_button)},
+                            {"over the palette strip", {300, 460}},
+                            {"over the status line", {100, 474}}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        int shows = 0;
+        backend().move_mouse(place.at.first, place.at.second);
+        for (int i = 0; i < 3; ++i) backend().end_batch();
+        backend().queue_call([&] { shows = backend().shows; });
+        for (int i = 0; i < 50; ++i) backend().end_batch();
+        backend().queue_call([&] { EXPECT_EQ(backend().shows, shows) << "presents while idle"; });
+        backend().move_mouse(place.at.first + 1, place.at.second);
+        backend().end_batch();
+        backend().queue_call([&] { EXPECT_GT(backend().shows, shows) << "the cursor moved"; });
+        run_until_script_ends();
+        editing().quit_requested = false;
+    }
+}
+
+// Without a window manager an X server never grants full screen. The program then runs in a
+// window of the mode's size, says so in the status line, and does not ask again at every new
+// screen mode; Alt+Return asks again.
+TEST_F(ProgramTest, FullScreenThatIsNotGrantedGivesAWindowOfTheModesSizeAndSaysSo) {
+    testing::write_settings(program_folder(), "[MISCELLANEOUS]\nFullScreen=yes\nOpening_message=no\n");
+    backend().refuse_full_screen = true;
+    start();
+    const platform::Display& d = platform::display();
+    EXPECT_FALSE(d.full_screen);
+    EXPECT_TRUE(d.ready);
+    EXPECT_TRUE(backend().output_open);
+    EXPECT_FALSE(backend().output_full_screen);
+    EXPECT_EQ(backend().full_screen_requests, 1);
+    EXPECT_EQ(d.screen_width, 640);
+    const auto status_shows = [](const char* text) {
+        display::hide_cursor_and_preview();
+        EXPECT_TRUE(testing::status_area_shows(text));
+        display::show_cursor();
+    };
+    const auto alt_return = [this] {
+        backend().press_key(platform::vk_menu);
+        backend().type_key(platform::vk_return);
+        backend().release_key(platform::vk_menu);
+        backend().end_batch();
+    };
+    backend().end_batch();
+    backend().queue_call([&] { status_shows(full_screen_refused_message); });
+    backend().move_mouse(100, 120);
+    backend().end_batch();
+    backend().queue_call([&] { status_shows(full_screen_refused_message); });
+    backend().move_mouse(testing::button_point(freehand_button).first, testing::button_point(freehand_button).second);
+    backend().end_batch();
+    backend().move_mouse(100, 120);
+    backend().end_batch();
+    backend().queue_call([&] { status_shows("X: 100   Y: 120"); });
+    alt_return();
+    backend().end_batch();
+    backend().queue_call([&] {
+        EXPECT_EQ(backend().full_screen_requests, 2);
+        EXPECT_FALSE(d.full_screen);
+        status_shows(full_screen_refused_message);
+    });
+    backend().press_button(0);  // a stroke writes the coordinates again
+    backend().end_batch();
+    backend().release_button(0);
+    backend().end_batch();
+    backend().queue_call([&] { status_shows("X: 100   Y: 120"); });
+    // Asked from inside a window opened from the menu bar, it is said once the window is closed.
+    testing::click_menu_button(backend(), save_button);
+    alt_return();
+    backend().type_key(0x1B);
+    backend().move_mouse(100, 120);
+    for (int i = 0; i < 3; ++i) backend().end_batch();
+    backend().queue_call([&] {
+        EXPECT_EQ(backend().full_screen_requests, 3);
+        EXPECT_FALSE(ui::windows().open);
+        status_shows(full_screen_refused_message);
+    });
+    run_until_script_ends();
+    editing().quit_requested = false;
+
+    ASSERT_TRUE(display::switch_video_mode(0));
+    EXPECT_EQ(backend().full_screen_requests, 3) << "a new mode asks no more";
+    EXPECT_FALSE(platform::take_full_screen_refusal());
+    EXPECT_EQ(d.screen_width, 320);
+
+    backend().refuse_full_screen = false;
+    alt_return();
+    backend().end_batch();
+    run_until_script_ends();
+    EXPECT_TRUE(d.full_screen);
+    EXPECT_TRUE(backend().output_full_screen);
+    EXPECT_FALSE(platform::take_full_screen_refusal());
+}
+
 TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
     settings::settings();
     start();
@@ -64,6 +172,35 @@ TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
     EXPECT_NE(text.find("Opening_message=no"), std::string::npos);
     EXPECT_NE(text.find("Undo_pages=64"), std::string::npos);
     core::reset_program_state();
+}
+
+// What was wrong with the settings and keyboard files is said once the window is there, a box for
+// each, before the main loop runs; the keys the keyboard file lost work all the same.
+TEST_F(ProgramTest, DamagedSettingsAndKeyboardFilesAreSaidInABoxEachAtStartUp) {
+    testing::write_settings(program_folder(), "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\nUndo_pages=lots\n");
+    testing::write_text_file(program_folder().file("KelvraKeyboard.ini"), "[Undo]\nShortCut=Ctrl+'U'\n");
+    const std::string folder = program_folder().path().string() + "/";
+    std::vector<std::string> shown;
+    const auto read_box = [&](std::vector<std::string> lines) {
+        backend().queue_call([&shown, lines] {
+            if (ui::windows().open && testing::shows_message_box("Warning!", lines)) shown.push_back(lines[0]);
+        });
+        backend().type_key(platform::vk_return);
+    };
+    read_box({"KELVRA.INI is damaged: Undo_pages has no number", "in " + folder, "It takes its default."});
+    read_box({"KelvraKeyboard.ini is damaged: 131 of 132 actions have no key in it", "in " + folder,
+              "They take their default keys."});
+    bool keys_work = false;
+    backend().queue_call([&] {
+        keys_work = !ui::windows().open && menu_buttons()[undo_button].left_shortcut == (platform::key_ctrl | 'U') &&
+                    menu_buttons()[undo_button].right_shortcut == (platform::key_ctrl | 'Y') &&
+                    settings::settings().undo_pages == 64;
+        editing().quit_requested = true;
+    });
+    EXPECT_EQ(program_main(), 0);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(keys_work);
+    EXPECT_TRUE(settings::file_notices().empty());
 }
 
 TEST_F(ProgramTest, SettingsThatCannotBeWrittenAtExitAreToldInTheWindowAndKeptInTheUsersFolder) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/editing_state.h"
+#include "core/program.h"
 #include "display/skin.h"
 #include "platform/headless_backend.h"
 #include "support/png_fixture.h"
@@ -130,12 +132,87 @@ TEST_F(SkinTest, EachPaintbrushMaskFollowsItsKindRule) {
     }
 }
 
+// The built skin with one thing changed.
+testing::PngLayout skin_layout() {
+    const auto& full = built_skin();
+    testing::PngLayout layout;
+    layout.width = full.width;
+    layout.height = full.height;
+    layout.palette = full.palette;
+    layout.samples.assign(full.samples.begin(), full.samples.end());
+    return layout;
+}
+
+// Anything but a palette picture of the skin's size would fill the menu bar, the font and the
+// cursors with the wrong indices: each is refused with the file's name and what is wrong with it.
+TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
+    const std::string path = folder.file("Skin/Default.png");
+    const std::string built = testing::read_text_file(KELVRA_SKIN_PATH);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* cause;
+    };
+    const auto write_layout = [&](auto change) {
+        return [&, change] {
+            testing::PngLayout layout = skin_layout();
+            change(layout);
+            testing::write_png_file(path, layout);
+        };
+    };
+    const Case cases[] = {
+        {"missing", [] {}, " is missing"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, " cannot be read (Is a directory)"},
+        {"random bytes", [&] { testing::write_text_file(path, std::string(3000, '\x5A')); }, " is not a PNG picture"},
+        {"cut in its header", [&] { testing::write_text_file(path, built.substr(0, 20)); }, " is cut short"},
+        {"cut before its pixels", [&] { testing::write_text_file(path, built.substr(0, 100)); }, " is cut short"},
+        {"cut in its pixels", [&] { testing::write_text_file(path, built.substr(0, built.size() / 2)); },
+         " is damaged or cut short"},
+        {"too small", write_layout([](testing::PngLayout& l) {
+             l.width = 200;
+             l.height = 100;
+             l.samples.assign(200 * 100, 5);
+         }),
+         " is 200 x 100 pixels: a skin is 256 x 306"},
+        {"RGB", write_layout([](testing::PngLayout& l) {
+             l.colour_type = 2;
+             l.samples.assign(static_cast<std::size_t>(l.width) * l.height * 3, 40);
+         }),
+         " is an RGB picture: a skin is a picture of 256 palette colours"},
+        {"grey", write_layout([](testing::PngLayout& l) {
+             l.colour_type = 0;
+             l.palette.clear();
+         }),
+         " is a grey picture: a skin is a picture of 256 palette colours"},
+        {"transparent", write_layout([](testing::PngLayout& l) { l.transparency = true; }),
+         " has transparent colours, which a skin cannot have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_skin();
+        std::filesystem::remove_all(path);
+        c.make();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_skin());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + path + c.cause + "\n");
+        EXPECT_EQ(skin().problem, path + c.cause);
+        EXPECT_FALSE(skin().loaded);
+    }
+    // The same picture as it should be is taken.
+    reset_skin();
+    std::filesystem::remove_all(path);
+    testing::write_png_file(path, skin_layout());
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(load_skin());
+    EXPECT_TRUE(skin().problem.empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SkinTest, AMissingSkinIsToldOnStandardErrorAndLeavesAnEmptyInterface) {
     // Without a skin there is no font to tell it in the window.
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(load_skin());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "kelvra: The skin " + folder.file("Skin/Default.png") + " cannot be read: it does not exist\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + folder.file("Skin/Default.png") + " is missing\n");
     EXPECT_EQ(skin().logo, nullptr);
     EXPECT_EQ(skin().menu_bitmap[100], 0);
 }
@@ -156,14 +233,16 @@ TEST_F(SkinTest, ASkinOfTheOldHeightLoadsWithTheLastGlyphsBlank) {
 
 using testing::ProgramTest;
 
-TEST_F(ProgramTest, WithoutASkinTheProgramStillStartsAndRuns) {
-    std::filesystem::remove(program_folder().path() / "Skin" / "Default.png");
+// Without a skin there is no font to say anything with: standard error says why, and the program
+// ends with a failure before it opens its window.
+TEST_F(ProgramTest, WithoutAUsableSkinTheProgramSaysWhyAndEndsWithAFailure) {
+    const std::string path = program_folder().file("Skin/Default.png");
+    std::filesystem::remove(path);
     ::testing::internal::CaptureStderr();
-    start();
-    backend().move_mouse(100, 470);
-    backend().end_batch();
-    run_until_script_ends();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot be read: it does not exist"), std::string::npos);
+    EXPECT_NE(core::program_main(), 0);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find(path + " is missing"), std::string::npos) << printed;
+    EXPECT_FALSE(backend().output_open);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/editing_state.h"
 #include "drawing/operation_fixture.h"
 
@@ -52,6 +54,48 @@ TEST_F(FreehandTest, AStrokeThatDoesNotMoveStampsOnce) {
     drag({{100, 100}, {100, 100}}, left_click);
     EXPECT_EQ(painted(), (PointSet{{99, 99}, {100, 99}, {101, 99}, {99, 100}, {100, 100}, {101, 100}, {99, 101},
                                    {100, 101}, {101, 101}}));
+}
+
+// The window system hands over together what came since the last pump: the last moves of a quick
+// stroke arrive with the release, the first ones with the press. The stroke still runs from where
+// the button went down to where it was let go.
+TEST_F(FreehandTest, AQuickStrokeRunsFromWhereTheButtonWentDownToWhereItWasLetGo) {
+    struct Case {
+        const char* name;
+        int moves_with_press;    // the first moves, in the pump of the press
+        int moves_with_release;  // the last moves, in the pump of the release
+    };
+    const Case cases[] = {
+        {"each event in a pump of its own", 0, 0}, {"the last move with the release", 0, 1},
+        {"the last four moves with the release", 0, 4}, {"the first four moves with the press", 4, 0},
+        {"everything in one pump", 20, 0},
+    };
+    const Point from{100, 100}, to{300, 200};
+    constexpr int moves = 20;
+    start();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fill_picture(0);
+        queue_move(from);
+        backend().press_button(left_click);
+        for (int i = 1; i <= moves; ++i) {
+            if (i > k.moves_with_press && i <= moves - k.moves_with_release + 1) backend().end_batch();
+            backend().move_mouse(from.x + (to.x - from.x) * i / moves, from.y + (to.y - from.y) * i / moves);
+        }
+        if (k.moves_with_release == 0) backend().end_batch();
+        backend().release_button(left_click);
+        backend().end_batch();
+        run();
+        const PointSet points = painted();
+        std::set<int> columns;
+        for (const Point& p : points) columns.insert(p.x);
+        EXPECT_EQ(pixel(from.x, from.y), 15);
+        EXPECT_EQ(pixel(to.x, to.y), 15);
+        EXPECT_EQ(*columns.begin(), from.x);
+        EXPECT_EQ(*columns.rbegin(), to.x);
+        EXPECT_EQ(columns.size(), static_cast<std::size_t>(to.x - from.x + 1)) << "a gap in the line";
+        EXPECT_TRUE(view_shows_page());
+    }
 }
 
 TEST_F(FreehandTest, UndoAfterAStrokeGivesThePictureBack) {

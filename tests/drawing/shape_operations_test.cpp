@@ -82,15 +82,17 @@ TEST_F(ShapeOperationsTest, AFilledRectangleFillsTheSameAreaWhicheverWayItIsDrag
     }
 }
 
-TEST_F(ShapeOperationsTest, ACircleReleasedWithALastMoveKeepsTheLastPreviewedRadius) {
+// The circle is finished with the radius last previewed, and the poll sees the button still down
+// where it was let go: a last move that comes with the release gives the radius.
+TEST_F(ShapeOperationsTest, ACircleReleasedWithALastMoveReachesWhereTheButtonWasLetGo) {
     choose(empty_round);
     press(200, 150);
     move(210, 150);
-    backend().move_mouse(230, 150);  // the release comes in the same iteration
+    backend().move_mouse(230, 150);  // the release comes in the same pump
     release();
     run();
     ExpectedPicture want = expected();
-    draw_circle_outline(200, 150, 100, 15, want);
+    draw_circle_outline(200, 150, circle_limit(200, 150, 230, 150), 15, want);
     EXPECT_EQ(page_pixels(), want.pixels);
     EXPECT_TRUE(screen_shows_page());
 }

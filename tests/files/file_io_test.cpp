@@ -369,7 +369,7 @@ TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
                                                        "keep.png cannot be saved: the PNG format cannot hold this picture"}));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(program_folder().path())) files += entry.is_regular_file();
-    EXPECT_EQ(files, 2) << "only the settings and the kept file; no temporary file stays behind";
+    EXPECT_EQ(files, 3) << "only the settings, the keys and the kept file; no temporary file stays behind";
     ASSERT_EQ(save_file(target, true), file_ok);
     EXPECT_NE(testing::read_text_file(target), "old contents");
 }
@@ -407,7 +407,7 @@ TEST_F(PictureIoTest, AFileNameAsLongAsTheSystemAllowsCanBeSaved) {
     EXPECT_TRUE(std::filesystem::exists(program_folder().file(name)));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(program_folder().path())) files += entry.is_regular_file();
-    EXPECT_EQ(files, 2) << "only the settings and the picture; no temporary file stays behind";
+    EXPECT_EQ(files, 3) << "only the settings, the keys and the picture; no temporary file stays behind";
 }
 
 TEST_F(PictureIoTest, SavingUnderAnScxNameTakesTheLetterOfTheWidth) {

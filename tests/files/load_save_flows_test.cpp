@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -498,6 +499,62 @@ TEST_F(FlowsTest, TheSparePageKeepsItsOwnUnsavedStateAcrossExchanges) {
     EXPECT_TRUE(s.main_modified);
     EXPECT_FALSE(s.spare_modified);
     EXPECT_EQ(s.spare_file_name, "A.png");
+}
+
+// A fast typist or key repeat brings several keys into one pump of the window system's messages:
+// the name field takes every one of them, in order.
+TEST_F(FlowsTest, ANameTypedFasterThanTheFieldReadsKeysArrivesWhole) {
+    paint();
+    press_save();
+    click_selector(210, 75);
+    key(0x08);
+    key(0x08);
+    for (char c : std::string_view("walk1.gif")) {
+        const int code = c == '.' ? 0xBE : std::toupper(static_cast<unsigned char>(c));
+        backend().press_key(code);
+        backend().queue({platform::Event::Kind::character, c});
+        backend().release_key(code);
+    }
+    backend().press_key(key_return);
+    backend().release_key(key_return);
+    for (int turn = 0; turn < 20; ++turn) backend().end_batch();
+    then([&] {
+        EXPECT_FALSE(ui::windows().open);
+        EXPECT_EQ(core::editing().main_file_name, "walk1.gif");
+        EXPECT_TRUE(std::filesystem::exists(pictures().file("walk1.gif")));
+    });
+    run();
+}
+
+// The terminal closed while a save is under way: the save is finished, file whole and no
+// temporary file left, and the program ends at its next pump, with the status of a quit.
+TEST_F(FlowsTest, ASaveUnderWayWhenTheTerminalClosesIsFinishedBeforeTheProgramEnds) {
+    struct sigaction saved {};
+    sigaction(SIGHUP, nullptr, &saved);
+    EXPECT_EXIT(
+        {
+            platform::catch_termination_signals();
+            paint();
+            press_save();
+            click_selector(210, 75);
+            key(0x08);
+            key(0x08);
+            type("hup");
+            backend().press_key(key_return);
+            backend().queue_call([] { std::raise(SIGHUP); });
+            backend().release_key(key_return);
+            for (int turn = 0; turn < 10; ++turn) backend().end_batch();
+            run();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    sigaction(SIGHUP, &saved, nullptr);
+    const testing::DecodedImage saved_picture = testing::read_png_file(pictures().file("hup.png"));
+    EXPECT_EQ(saved_picture.width, 640);
+    EXPECT_EQ(saved_picture.height, 480);
+    EXPECT_EQ(saved_picture.samples[641], 6);
+    for (const auto& entry : std::filesystem::directory_iterator(pictures().path()))
+        EXPECT_EQ(entry.path().filename(), "hup.png") << "left behind";
 }
 
 // Names differ by their case on this system: loading, a name typed in other letters finds the

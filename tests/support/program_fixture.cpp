@@ -5,6 +5,7 @@
 #include "core/editing_state.h"
 #include "core/program.h"
 #include "platform/platform.h"
+#include "ui/shortcut_table.h"
 
 namespace kelvra::testing {
 
@@ -28,6 +29,7 @@ void ProgramTest::SetUp() {
     std::error_code missing;
     std::filesystem::copy_file(KELVRA_SKIN_PATH, folder_.path() / "Skin" / "Default.png", missing);
     write_settings(folder_, "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n");
+    write_unbound_keyboard_file(folder_);
 }
 
 void ProgramTest::TearDown() {
@@ -58,6 +60,12 @@ std::uint8_t ProgramTest::screen(int x, int y) const { return platform::frame_bu
 
 void write_settings(const TempDirectory& folder, const std::string& text) {
     write_text_file(folder.file("KELVRA.INI"), text);
+}
+
+void write_unbound_keyboard_file(const TempDirectory& folder) {
+    std::string text;
+    for (const ui::ShortcutRow& row : ui::shortcut_rows()) text += std::string("[") + ui::section_of(row) + "]\nShortCut=\n";
+    write_text_file(folder.file("KelvraKeyboard.ini"), text);
 }
 
 void install_shipped_keyboard_file(const TempDirectory& folder) {

@@ -9,6 +9,7 @@
 #include "core/editing_state.h"
 #include "core/menu_buttons.h"
 #include "core/program.h"
+#include "display/cursor.h"
 #include "display/skin.h"
 #include "platform/platform.h"
 #include "support/mouse_script.h"
@@ -178,6 +179,39 @@ TEST_F(InfoWindowTest, TheTitleWindowShowsTheLogoAtStartUpAndClosesWithReturnOkE
         EXPECT_TRUE(shown);
         EXPECT_TRUE(logo);
         EXPECT_TRUE(closed) << "the main loop runs once the title window is closed, without the logo";
+    }
+}
+
+// The title window's lines are written in the menu's black on its light face, or in its white
+// when the face is dark: never in the dark grey, which hardly stands out from the face.
+TEST_F(InfoWindowTest, TheTitleWindowsTextStandsOutFromItsFace) {
+    struct Case {
+        const char* settings;
+        bool white;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"[MENU]\nLight_color=60,60,70\nDark_color=30,30,30\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        core::reset_program_state();
+        testing::write_settings(program_folder(), std::string("[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n") +
+                                                      c.settings);
+        start();
+        const colour::MenuColours& m = colour::menu_colours();
+        const std::uint8_t ink = c.white ? m.menu_white : m.menu_black;
+        bool readable = false;
+        backend().queue_call([&] {
+            display::hide_cursor_and_preview();
+            readable = testing::shows_text_in(190 + 27, 154 + 88, "Kelvra: pixel art painting", ink, m.menu_light) &&
+                       testing::shows_text_in(190 + 99, 154 + 112, "Have fun", ink, m.menu_light) &&
+                       testing::shows_text_in(190 + 7, 154 + 128, "   to the Kelvra issue list    ", ink, m.menu_light);
+        });
+        backend().type_key(platform::vk_return);
+        title_window();
+        EXPECT_TRUE(readable);
+        core::shut_down();
     }
 }
 

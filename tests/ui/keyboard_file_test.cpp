@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -110,15 +111,86 @@ TEST_F(KeyboardFileTest, NamesAndTextsKeepTheirCodePage437Bytes) {
     EXPECT_EQ(keyboard_shortcuts().special_shortcuts[33], platform::KeyCode{'Q'});
 }
 
-TEST_F(KeyboardFileTest, WithoutAFileNoKeyIsBoundAndSavingWritesEveryRow) {
+// Every row's key as the shipped file binds it.
+std::map<int, platform::KeyCode> shipped_keys(const testing::TempDirectory& folder) {
+    testing::install_shipped_keyboard_file(folder);
+    core::reset_program_state();
+    core::build_button_table();
     read_keyboard_file();
-    for (int row = 0; row < shortcut_row_count; ++row) EXPECT_EQ(key_of(row), 0u);
-    EXPECT_EQ(core::menu_buttons()[32].left_shortcut, core::no_shortcut);
+    std::map<int, platform::KeyCode> keys;
+    for (int row = 0; row < shortcut_row_count; ++row) {
+        const ShortcutRow& r = shortcut_rows()[static_cast<std::size_t>(row)];
+        if (r.kind == kind_special) {
+            keys[row] = keyboard_shortcuts().special_shortcuts[static_cast<std::size_t>(r.target)];
+        } else {
+            const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(r.target)];
+            keys[row] = (r.kind & kind_left) ? b.left_shortcut : b.right_shortcut;
+        }
+    }
+    std::filesystem::remove(folder.file("KelvraKeyboard.ini"));
+    settings::reset_setting_cache();
+    return keys;
+}
+
+// A keyboard file that is missing, cannot be read or has lost rows must not leave the program
+// without keys: what it cannot give comes from the shipped file built into the program, and the
+// user is told once.
+TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) {
+    const std::map<int, platform::KeyCode> shipped = shipped_keys(folder);
+    const std::string shipped_text = testing::read_text_file(KELVRA_KEYBOARD_FILE);
+    const std::string undo_section = "[Undo]\n";
+    const std::size_t cut_at = shipped_text.find(undo_section);
+    ASSERT_NE(cut_at, std::string::npos);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* notice;  // what the notice says of the file
+        int rows_from_file;  // the first rows, which the file still gives
+    };
+    const std::string path = keyboard_file_path();
+    const Case cases[] = {
+        {"missing", [] {}, "is missing", 0},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (Is a directory)", 0},
+        {"random bytes", [&] { testing::write_text_file(path, std::string("\x89\x01[\0\xFF\xFEShortCut=", 14) + "garbage"); },
+         "is damaged: 132 of 132 actions have no key in it", 0},
+        // Cut short before "Undo": that row and the ones after it are gone, the others are there,
+        // with one of them changed by the user.
+        {"cut short", [&] {
+             std::string text = shipped_text.substr(0, cut_at);
+             const std::size_t zoom = text.find("ShortCut='Z'");
+             ASSERT_NE(zoom, std::string::npos);
+             text.replace(zoom, 12, "ShortCut='K'");
+             testing::write_text_file(path, text);
+         },
+         "is damaged: 12 of 132 actions have no key in it", 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::reset_program_state();
+        core::build_button_table();
+        std::filesystem::remove_all(path);
+        c.make();
+        read_keyboard_file();
+        for (int row = 0; row < shortcut_row_count; ++row) {
+            SCOPED_TRACE(shortcut_rows()[static_cast<std::size_t>(row)].name);
+            const bool changed_by_user = row == 45 && c.rows_from_file > 45;  // "Zoom in"
+            EXPECT_EQ(key_of(row), changed_by_user ? platform::KeyCode{'K'} : shipped.at(row));
+            EXPECT_FALSE(texts(row).description.value_or("").empty());
+        }
+        const std::vector<std::string>& notices = settings::file_notices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].rfind(std::string("KelvraKeyboard.ini ") + c.notice + "\n", 0), 0u) << notices[0];
+    }
+    std::filesystem::remove_all(path);
+    // Saved, the keys are all in the file again, and nothing more needs saying.
+    core::reset_program_state();
+    core::build_button_table();
+    read_keyboard_file();
     save();
-    const std::string text = testing::read_text_file(keyboard_file_path());
-    EXPECT_NE(text.find("[Quit program]\nDescription=\nInfo=\nShortCut=\nDPShortCut=\nDefaultShortCut=\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("[Paintbrush choice (right click)]\n"), std::string::npos);
+    EXPECT_NE(testing::read_text_file(path).find("[Quit program]\nDescription="), std::string::npos);
+    reload();
+    EXPECT_TRUE(settings::file_notices().empty());
+    EXPECT_EQ(key_of(123), shipped.at(123));
 }
 
 TEST_F(KeyboardFileTest, LivesBesideTheSettingsFile) {
@@ -142,7 +214,10 @@ TEST_F(KeyboardFileTest, IsReadAndWrittenWithTheSettings) {
     ASSERT_EQ(settings::save_settings(s), 0);
     const std::string text = testing::read_text_file(keyboard_file_path());
     EXPECT_NE(text.find("[Undo]\nShortCut=Ctrl+'U'\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("[Redo]\nDescription=\nInfo=\nShortCut=Ctrl+'Y'\n"), std::string::npos);
+    // The rows the file did not hold are written with the shipped texts.
+    EXPECT_NE(text.find("[Redo]\nDescription=Does again what undo took back.\nInfo=Button: Undo / Redo (right click)\n"
+                        "ShortCut=Ctrl+'Y'\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "colour/menu_colours.h"
@@ -85,6 +86,36 @@ TEST_F(KeyboardWindowTest, AnAssignedKeyWorksAtOnceAndAfterARestart) {
     start();
     EXPECT_EQ(special(6), platform::KeyCode{'K'});
     EXPECT_EQ(keyboard_shortcuts().texts[6].default_shortcut, "Ctrl+PageDown");
+}
+
+// The close box is no key: clicked while the window waits for the key to assign, it binds
+// nothing, and once the window is closed the program asks to quit.
+TEST_F(KeyboardWindowTest, TheCloseBoxIsNeverAssignedAndQuitsOnceTheWindowCloses) {
+    start();
+    const platform::KeyCode quit_key = shortcut_key_of("Quit program");
+    open();
+    keys(down, 6);  // "Next foreground color"
+    press_assign();
+    backend().queue({platform::Event::Kind::close_request});
+    backend().end_batch();
+    keys('K');
+    press_ok();
+    // Quit by the close box, the loop leaves this in the script, where it does nothing any more.
+    bool quit_by_the_close_box = true;
+    const auto running = std::make_shared<bool>(true);
+    backend().end_batch();
+    backend().end_batch();
+    backend().queue_call([&, running] {
+        if (!*running) return;
+        quit_by_the_close_box = false;
+        core::editing().quit_requested = true;
+    });
+    core::main_loop();
+    *running = false;
+    EXPECT_EQ(special(6), platform::KeyCode{'K'});
+    EXPECT_EQ(shortcut_key_of("Quit program"), quit_key);
+    for (int row = 0; row < special_shortcut_count; ++row) EXPECT_NE(special(row), quit_key) << row;
+    EXPECT_TRUE(quit_by_the_close_box);
 }
 
 TEST_F(KeyboardWindowTest, AnyKeyCanBeAssignedWithTheAssignKey) {

@@ -309,6 +309,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ResizeTest,
                                            ResizeCase{"WiderAndLower", 900, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Clicking a size box and typing gives the number typed, whatever the box held, and a full box
+// can be emptied with Backspace.
+TEST_F(ScreenSizesTest, TypingIntoASizeBoxReplacesWhatItHeld) {
+    start();
+    const auto type = [&](int box_x, std::initializer_list<int> codes) {
+        click(box_x + 10, 40);
+        for (int code : codes) backend().type_key(code, code >= '0' && code <= '9' ? static_cast<char>(code) : 0);
+        backend().type_key(platform::vk_return);
+    };
+    open();
+    type(60, {'3', '2'});                                   // the width 640
+    type(164, {'6', '3', '2', '3'});                        // the height 480
+    type(164, {backspace, backspace, backspace, backspace, backspace, '3', '2'});  // the height 6323
+    press_ok();
+    run();
+    EXPECT_EQ(core::editing().main_width, 32);
+    EXPECT_EQ(core::editing().main_height, 32);
+}
+
 TEST_F(ScreenSizesTest, ATypedZeroIsOnePixel) {
     start();
     bool shown = false;

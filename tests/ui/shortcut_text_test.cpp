@@ -105,10 +105,8 @@ TEST_F(ShortcutRows, AnEmptyTextKeepsTheKeysAndABlankOneClearsThem) {
 
 TEST_F(ShortcutRows, TheKeyOfAnActionIsLookedUpByItsExactName) {
     EXPECT_EQ(shortcut_key_of("Quit program"), 0u);  // a button field without a shortcut is no key
-    EXPECT_EQ(quit_program_key(), 0u);
     set_shortcut_text(123, "Escape");
     EXPECT_EQ(shortcut_key_of("Quit program"), 27u);
-    EXPECT_EQ(quit_program_key(), 27u);
     EXPECT_EQ(shortcut_key_of("quit program"), 0u);
     EXPECT_EQ(shortcut_key_of("No such action"), 0u);
     set_shortcut_text(33, "'Q'");

@@ -212,6 +212,48 @@ TEST_F(WindowTest, ScrollerArrowsStepTheListAndStopAtItsEnds) {
     EXPECT_EQ(screen(wx + 105, wy + 14 + 12 + 33), c().menu_black);
 }
 
+// However slow, a click on an arrow is one step; only an arrow held for longer than a click
+// repeats, and then at the pace of the scroll speed settings.
+TEST_F(WindowTest, AClickOnAnArrowIsOneStepAndOnlyAHeldArrowRepeats) {
+    open_window(200, 100, "Scroller");
+    const int list = add_scroller(100, 14, 80, 200, 4, 0);
+    Scroller& s = *find_scroller(list);
+    const auto press_down_arrow = [&](int held_ms, int pause_ms) {
+        backend().move_mouse(wx + 105, wy + 14 + 75);
+        backend().end_batch();
+        backend().press_button(0);
+        backend().end_batch();
+        backend().wait(held_ms);
+        backend().release_button(0);
+        backend().end_batch();
+        backend().wait(pause_ms);
+    };
+    struct Case {
+        const char* name;
+        int clicks, held_ms, pause_ms;
+        int fewest, most;  // steps
+    };
+    const Case cases[] = {
+        {"a quick click", 1, 0, 0, 1, 1},
+        {"a slow click", 1, 150, 0, 1, 1},
+        {"a click held just short of repeating", 1, 260, 0, 1, 1},
+        {"ten clicks of 120 ms", 10, 120, 100, 10, 10},
+        // One step at the press, the next at 300 ms, then one each tenth of a second or so.
+        {"held for a second", 1, 1000, 0, 6, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.position = 0;
+        for (int i = 0; i < c.clicks; ++i) press_down_arrow(c.held_ms, c.pause_ms);
+        int steps = 0;
+        while (!backend().script_empty())
+            if (wait_window_event() == list) ++steps;
+        EXPECT_GE(steps, c.fewest);
+        EXPECT_LE(steps, c.most);
+        EXPECT_EQ(s.position, steps);
+    }
+}
+
 TEST_F(WindowTest, ClickingTheTrackMovesTheScrollerThereUnlessEverythingFits) {
     open_window(200, 100, "Tracks");
     const int list = add_scroller(100, 14, 80, 10, 4, 0);
