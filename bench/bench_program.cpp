@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/program.h"
+#include "app/program.h"
 
 namespace kelvra::bench {
 
@@ -12,15 +12,15 @@ BenchProgram::BenchProgram(const BenchSettings& settings) : folder_("kelvra-benc
     std::filesystem::copy_file(KELVRA_SKIN_PATH, folder() / "Skin" / "Default.png");
     std::ofstream(folder() / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n"
                                            << settings.extra_ini_lines;
-    core::reset_program_state();
+    app::reset_program_state();
     session_.backend().exe_path = file("kelvra");
     if (settings.memory) session_.backend().memory = *settings.memory;
-    if (!core::start_up()) std::abort();
+    if (!app::start_up()) std::abort();
 }
 
 BenchProgram::~BenchProgram() {
-    core::shut_down();
-    core::reset_program_state();
+    app::shut_down();
+    app::reset_program_state();
 }
 
 }  // namespace kelvra::bench

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "display/skin.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
+#include "settings/keyboard_file.h"
+#include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
-#include "ui/keyboard_file.h"
-#include "ui/keyboard_shortcuts.h"
 
 #ifndef KELVRA_FUZZ_TARGET
 #error "KELVRA_FUZZ_TARGET names the reader to fuzz"
@@ -77,7 +77,7 @@ void read_format(std::string_view extension, const std::string& path, std::size_
                                              files::LoadTarget::dialog_preview};
     io.target = targets[size % 3];
     const bool to_page = io.target == files::LoadTarget::picture;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const int kept_width = s.main_width, kept_height = s.main_height;
     io.selector_format = number;
     int error = files::file_unusable;
@@ -121,8 +121,8 @@ void read_settings() {
 // the settings target already writes back whatever text was read, through the same code.
 void read_keyboard() {
     settings::reset_setting_cache();
-    ui::reset_keyboard_shortcuts();
-    ui::read_keyboard_file();
+    settings::reset_keyboard_shortcuts();
+    settings::read_keyboard_file();
     settings::file_notices().clear();
 }
 
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit(remove_folder);
     static platform::HeadlessBackend backend;
     platform::set_backend(&backend);
-    core::reset_program_state();
+    app::reset_program_state();
     // The messages of refused inputs are taken and dropped: a million of them on the error
     // output would tell nothing and cost time.
     platform::hooks().show_error = [](const std::string&) { return true; };

@@ -186,7 +186,7 @@ bool load_skin() {
         refuse_skin(path + " is damaged or cut short");
         return false;
     }
-    core::editing().default_palette = core::editing().main_palette;
+    model::editing().default_palette = model::editing().main_palette;
     state.loaded = true;
     return true;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 
 namespace kelvra::display {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 
-#include "core/editing_state.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "drawing/brush_memory.h"
 #include "drawing/geometry.h"
-#include "effects/brush_memory.h"
+#include "model/editing_state.h"
 
 namespace kelvra::drawing {
 
@@ -113,7 +113,7 @@ TurnedBrush turn(int w, int h, float angle) {
 
 // The brush cell that column `column` of a span shows, kept inside the brush.
 struct Sampler {
-    const core::Brush& brush;
+    const model::Brush& brush;
 
     std::uint8_t at(const Span& span, int column) const {
         const float f = (static_cast<float>(column) + 0.5f - static_cast<float>(span.left)) /
@@ -139,12 +139,12 @@ float rotation_angle(int x, int y, int cx, int cy) {
 }
 
 bool rotate_brush(float angle) {
-    const core::EditingState& s = core::editing();
-    const core::Brush& brush = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& brush = s.brush;
     if (!brush.pixels) return false;
     const TurnedBrush turned = turn(brush.width, brush.height, angle);
     if (!turned.ready()) return false;
-    effects::NewBrush result = effects::allocate_brush(turned.width, turned.height);
+    drawing::NewBrush result = drawing::allocate_brush(turned.width, turned.height);
     if (!result.ready) return false;
     const Sampler sampler{brush};
     const std::uint8_t back = s.back_colour;
@@ -154,13 +154,13 @@ bool rotate_brush(float angle) {
         for (int column = 0; column < turned.width; ++column)
             out[column] = column < span.left || column > span.right ? back : sampler.at(span, column);
     }
-    effects::install_brush(std::move(result));
+    drawing::install_brush(std::move(result));
     return true;
 }
 
 void preview_rotated_brush(float angle, int cx, int cy) {
-    const core::EditingState& s = core::editing();
-    const core::Brush& brush = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& brush = s.brush;
     if (!brush.pixels) return;
     const TurnedBrush turned = turn(brush.width, brush.height, angle);
     if (!turned.ready()) return;

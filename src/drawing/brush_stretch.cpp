@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/editing_state.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
-#include "effects/brush_memory.h"
+#include "drawing/brush_memory.h"
+#include "model/editing_state.h"
 
 namespace kelvra::drawing {
 
@@ -42,26 +42,26 @@ Axis axis(int source_size, int from, int to) {
 }  // namespace
 
 bool stretch_brush(int x0, int y0, int x1, int y1) {
-    const core::EditingState& s = core::editing();
-    const core::Brush& old = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& old = s.brush;
     if (!old.pixels) return false;
     const Axis across = axis(old.width, x0, x1), down = axis(old.height, y0, y1);
     constexpr std::int64_t largest = std::numeric_limits<int>::max();
     if (across.size > largest || down.size > largest) return false;
-    effects::NewBrush stretched = effects::allocate_brush(static_cast<int>(across.size), static_cast<int>(down.size));
+    drawing::NewBrush stretched = drawing::allocate_brush(static_cast<int>(across.size), static_cast<int>(down.size));
     if (!stretched.ready) return false;
     std::uint8_t* out = stretched.pixels.get();
     for (std::int64_t j = 0; j < down.size; ++j) {
         const std::uint8_t* row = &old.pixels[static_cast<std::size_t>(down.source(j)) * static_cast<std::size_t>(old.width)];
         for (std::int64_t i = 0; i < across.size; ++i) *out++ = row[across.source(i)];
     }
-    effects::install_brush(std::move(stretched));
+    drawing::install_brush(std::move(stretched));
     return true;
 }
 
 void preview_stretched_brush(int x0, int y0, int x1, int y1) {
-    const core::EditingState& s = core::editing();
-    const core::Brush& brush = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& brush = s.brush;
     if (!brush.pixels) return;
     const display::View& v = display::view();
     const Axis across = axis(brush.width, x0, x1), down = axis(brush.height, y0, y1);

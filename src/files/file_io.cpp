@@ -11,9 +11,7 @@
 
 #include "colour/menu_colours.h"
 #include "display/screen_driver.h"
-#include "core/editing_state.h"
-#include "core/picture_size.h"
-#include "effects/brush_memory.h"
+#include "drawing/brush_memory.h"
 #include "files/bmp_format.h"
 #include "files/file_list.h"
 #include "files/gif.h"
@@ -25,15 +23,17 @@
 #include "files/pi1_pc1.h"
 #include "files/pkm.h"
 #include "files/png_format.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
+#include "model/picture_size.h"
 #include "pages/history.h"
 #include "pages/page_list.h"
-#include "pages/page_memory.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system_causes.h"
 #include "settings/settings.h"
-#include "ui/text_field.h"
 #include "ui/message_boxes.h"
+#include "ui/text_field.h"
 #include "ui/window.h"
 
 namespace kelvra::files {
@@ -83,7 +83,7 @@ void forget_failure() {
 // The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
     if (!platform::display().ready) return;
-    colour::select_menu_colours(core::editing().main_palette);
+    colour::select_menu_colours(model::editing().main_palette);
     ui::not_enough_memory_window();
 }
 
@@ -97,7 +97,7 @@ std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 // The palette of those indices. Each channel spans the whole 0..255 range, so that a previewed
 // white is white and not the dark grey of a 6-bit scale.
-void set_palette_332(core::Palette& palette) {
+void set_palette_332(model::Palette& palette) {
     for (int i = 0; i < 256; ++i)
         palette[static_cast<std::size_t>(i)] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
 }
@@ -107,10 +107,10 @@ void set_palette_332(core::Palette& palette) {
 // more than its pixels: both are checked against the memory there is before either is asked for,
 // and the old brush stays until both are had.
 bool allocate_brush(int width, int height, bool clear) {
-    effects::NewBrush brush = effects::allocate_brush(width, height);
+    drawing::NewBrush brush = drawing::allocate_brush(width, height);
     if (!brush.ready) return false;
     if (clear) std::memset(brush.pixels.get(), 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    effects::install_brush(std::move(brush));
+    drawing::install_brush(std::move(brush));
     return true;
 }
 
@@ -140,7 +140,7 @@ platform::RgbColour cover_clear_pixels(TrueColourBuffer& buffer, const std::vect
 // The clear pixels take the entry after the last one the opaque pixels use (the reduction left
 // at least one free), and that entry becomes the picture's transparent colour.
 void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& clear, platform::RgbColour colour,
-                      core::Palette& palette) {
+                      model::Palette& palette) {
     int used = -1;
     for (std::size_t i = 0; i < clear.size(); ++i)
         if (!clear[i]) used = std::max<int>(used, pixels[i]);
@@ -148,13 +148,13 @@ void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& cle
     for (std::size_t i = 0; i < clear.size(); ++i)
         if (clear[i]) pixels[i] = entry;
     palette[entry] = colour;
-    state.transparency = core::Transparency::with_clear_entry(entry);
+    state.transparency = model::Transparency::with_clear_entry(entry);
 }
 
 // The target's pixels: the page or the brush, or a buffer of the caller's own that then goes
 // through the sink.
 void reduce_into_target() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     TrueColourBuffer& buffer = state.true_colour;
     std::unique_ptr<std::uint8_t[]> own;
     std::uint8_t* pixels = nullptr;
@@ -167,7 +167,7 @@ void reduce_into_target() {
         own.reset(new (std::nothrow) std::uint8_t[buffer.pixel_count()]());
         pixels = own.get();
     }
-    const auto available = static_cast<std::size_t>(pages::available_memory());
+    const auto available = static_cast<std::size_t>(model::available_memory());
     const bool has_clear = state.clear_pixels.size() == buffer.pixel_count();
     const platform::RgbColour clear_colour = has_clear ? cover_clear_pixels(buffer, state.clear_pixels)
                                                        : platform::RgbColour{0, 0, 0};
@@ -218,7 +218,7 @@ namespace {
 
 // One pixel inside the picture to the installed target.
 void put_pixel(int x, int y, std::uint8_t colour) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     switch (state.target) {
     case LoadTarget::selector_preview:
         if (x % state.step_x == 0 && y % state.step_y == 0)
@@ -279,7 +279,7 @@ void pixel_sink(int x, int y, std::uint8_t colour) {
 void row_sink(int y, const std::uint8_t* pixels, int width) {
     if (y < 0 || y >= state.picture_height) return;
     width = std::min(width, state.picture_width);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     switch (state.target) {
     case LoadTarget::picture:
     case LoadTarget::conversion:
@@ -331,19 +331,19 @@ void clear_pixel_sink(int x, int y) {
 }
 
 std::uint8_t picture_source(int x, int y) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (!s.main_pixels || x < 0 || y < 0 || x >= s.main_width || y >= s.main_height) return 0;
     return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
 }
 
 std::uint8_t brush_source(int x, int y) {
-    const core::Brush& b = core::editing().brush;
+    const model::Brush& b = model::editing().brush;
     if (!b.pixels || x < 0 || y < 0 || x >= b.width || y >= b.height) return 0;
     return b.pixels[static_cast<std::size_t>(y) * b.width + x];
 }
 
 void source_row(int y, int width, std::uint8_t* out) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const std::uint8_t* pixels = nullptr;
     int stored_width = 0, stored_height = 0;
     if (state.pixel_source == picture_source) {
@@ -365,14 +365,14 @@ void source_row(int y, int width, std::uint8_t* out) {
 }
 
 bool source_holds_rows(int width) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (state.pixel_source == picture_source) return s.main_pixels && s.main_width == width;
     if (state.pixel_source == brush_source) return s.brush.pixels && s.brush.width == width;
     return false;
 }
 
 const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (source_holds_rows(width) && y >= 0) {
         const std::uint8_t* pixels = state.pixel_source == picture_source ? s.main_pixels : s.brush.pixels.get();
         const int height = state.pixel_source == picture_source ? s.main_height : s.brush.height;
@@ -393,14 +393,14 @@ void refuse_for_memory() {
 }
 
 std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n) {
-    if (n > static_cast<std::uint64_t>(pages::available_memory())) return nullptr;
+    if (n > static_cast<std::uint64_t>(model::available_memory())) return nullptr;
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[n]);
 }
 
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
     const ui::Windows& w = ui::windows();
-    colour::select_menu_colours(core::editing().main_palette);
+    colour::select_menu_colours(model::editing().main_palette);
     colour::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
                                            w.menu_visible_at_open);
 }
@@ -429,7 +429,7 @@ void begin_selector_preview(int width, int height, long long file_size, int form
     display::fill_block(w.window_x + 46, w.window_y + 176, 256, 8, colours.menu_light);
     if (format_number >= 1 && format_number <= format_count &&
         registry[static_cast<std::size_t>(format_number - 1)].has_comment)
-        ui::window_text(46, 176, core::editing().main_comment, colours.menu_black, colours.menu_light);
+        ui::window_text(46, 176, model::editing().main_comment, colours.menu_black, colours.menu_light);
     state.step_x = ceiling_ratio(width, 122);
     state.step_y = ceiling_ratio(height, 82);
     if (!settings::settings().maximize_preview) state.step_x = state.step_y = std::max(state.step_x, state.step_y);
@@ -443,12 +443,12 @@ void begin_selector_preview(int width, int height, long long file_size, int form
 
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered) {
-    if (std::string problem = core::picture_size_problem(width, height); !problem.empty()) {
+    if (std::string problem = model::picture_size_problem(width, height); !problem.empty()) {
         state.failure = std::move(problem);
         state.file_error = file_unusable;
         return;
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     state.memory_refused = false;
     const bool preview = state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview;
     // The true-colour buffer comes first, so that a picture too large for memory changes nothing;
@@ -546,7 +546,7 @@ std::string read_problem(const std::string& file_name) {
 }
 
 std::string full_path() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     std::string path = s.main_directory;
     if (path.empty() || path.back() != '/') path += '/';
     return path + s.main_file_name;
@@ -622,11 +622,11 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     // The current page keeps the directory, name and comment the caller stored before it named
     // the new file in the working set: undo gives them back with the page.
     const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set_but_file(core::PageKind::main);
+    if (to_page) model::store_working_set_but_file(model::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
-    state.transparency = core::Transparency{};
+    state.transparency = model::Transparency{};
     state.grey_depth = 0;
     state.made_page = false;
     forget_failure();
@@ -665,13 +665,13 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     if (state.file_error == file_no_memory) return state.file_error;
     // A palette file keeps the transparency of the picture it colours.
     if (registry[static_cast<std::size_t>(format - 1)].is_picture) {
-        if (writes_main_pixels()) core::editing().main_transparency = state.transparency;
-        else if (state.target == LoadTarget::brush) core::editing().brush.transparency = state.transparency;
+        if (writes_main_pixels()) model::editing().main_transparency = state.transparency;
+        else if (state.target == LoadTarget::brush) model::editing().brush.transparency = state.transparency;
     }
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
     if (to_page) {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
         s.main_width = std::max(s.main_width, 1);
@@ -681,7 +681,7 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
 }
 
 int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
     const std::string path = scx_file_name(named_path, s.main_width);
     if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/transparency.h"
 #include "files/colour_reduction.h"
 #include "files/format_capacity.h"
+#include "model/transparency.h"
 
 namespace kelvra::files {
 
@@ -80,7 +80,7 @@ struct FileIo {
     bool needs_reduction = false;
     // The transparency of the file read, which load_file gives the page or the brush; while a
     // file is written, the transparency of the picture or brush being saved.
-    core::Transparency transparency;
+    model::Transparency transparency;
     // The pixels of a true-colour file that are fully transparent, one byte each (1 = clear),
     // empty when none is: the reduction gives them an entry of their own.
     std::vector<std::uint8_t> clear_pixels;

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "platform/platform.h"
 
 namespace kelvra::files {
@@ -48,7 +48,7 @@ platform::FileDialogRequest system_dialog_request(bool save, bool picture, const
 }
 
 SystemDialogOutcome system_file_dialog(bool save, bool picture) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     SelectorState& place = selector_state();
     std::string path;
     const platform::FileDialogResult result =
@@ -82,7 +82,7 @@ SystemDialogOutcome system_file_dialog(bool save, bool picture) {
             platform::signal_error(problem);
         }
     }
-    core::release_button(save ? save_button : load_button);
+    model::release_button(save ? save_button : load_button);
     file_io().target = LoadTarget::picture;
     return outcome;
 }

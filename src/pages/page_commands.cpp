@@ -1,14 +1,14 @@
 #include "pages/page_commands.h"
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
+#include "model/page_memory.h"
 #include "pages/history.h"
-#include "pages/page_memory.h"
 #include "pages/whole_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -18,9 +18,9 @@ namespace kelvra::pages {
 
 namespace {
 
-using core::clear_button;
-using core::undo_button;
-using core::kill_button;
+using model::clear_button;
+using model::undo_button;
+using model::kill_button;
 
 // With the stencil on (and the setting that lets it take part), the colours it protects stay.
 void clear_with(std::uint8_t colour) {
@@ -37,7 +37,7 @@ void clear_with(std::uint8_t colour) {
         }
         display::redraw_views();
     }
-    core::release_button(clear_button);
+    model::release_button(clear_button);
     display::show_cursor();
 }
 
@@ -58,20 +58,20 @@ bool backup_page_or_warn() {
 void warn_not_enough_memory() { ui::not_enough_memory_window(); }
 
 void show_new_current_page(int button) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     platform::set_palette(s.main_palette);
     colour::select_menu_colours(s.main_palette);
     display::redraw_views();
-    core::release_button(button);
-    core::MenuButton& magnifier = core::menu_buttons()[core::magnifier_button];
+    model::release_button(button);
+    model::MenuButton& magnifier = model::menu_buttons()[model::magnifier_button];
     magnifier.pressed = display::view().magnifier_on ? 1 : 0;
-    core::draw_button(core::magnifier_button, magnifier.pressed != 0);
+    model::draw_button(model::magnifier_button, magnifier.pressed != 0);
     display::draw_menu();
 }
 
 void clear_page() { clear_with(0); }
 
-void clear_page_with_back_colour() { clear_with(core::editing().back_colour); }
+void clear_page_with_back_colour() { clear_with(model::editing().back_colour); }
 
 void undo_command() {
     undo();
@@ -84,7 +84,7 @@ void redo_command() {
 }
 
 void kill_page_command() {
-    if (core::editing().main_pages.count <= 1) {
+    if (model::editing().main_pages.count <= 1) {
         ui::warn("You can't delete the last page.");
     } else if (ui::confirm("Delete the current page?")) {
         display::hide_cursor_and_preview();
@@ -94,7 +94,7 @@ void kill_page_command() {
         return;
     }
     display::hide_cursor_and_preview();
-    core::release_button(kill_button);
+    model::release_button(kill_button);
     display::show_cursor();
 }
 

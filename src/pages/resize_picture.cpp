@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "core/editing_state.h"
-#include "core/picture_size.h"
 #include "display/cursor.h"
+#include "model/editing_state.h"
+#include "model/picture_size.h"
 #include "pages/page_list.h"
 #include "pages/whole_page.h"
 #include "ui/message_boxes.h"
@@ -26,14 +26,14 @@ bool refuse(const std::function<void()>& tell) {
 }  // namespace
 
 bool resize_picture(int width, int height) {
-    core::EditingState& s = core::editing();
-    if (const std::string problem = core::picture_size_problem(width, height); !problem.empty())
+    model::EditingState& s = model::editing();
+    if (const std::string problem = model::picture_size_problem(width, height); !problem.empty())
         return refuse([&] { ui::warn(problem); });
     if (!new_main_page(true, width, height)) return refuse(ui::not_enough_memory_window);
     // The picture that was current is now the first page behind the new one.
-    const core::PageList& list = s.main_pages;
+    const model::PageList& list = s.main_pages;
     if (list.count >= 2 && list.pages[1].pixels) {
-        const core::Page& old = list.pages[1];
+        const model::Page& old = list.pages[1];
         const Block block{0, 0, 0, 0, std::min(old.width, width), std::min(old.height, height)};
         copy_block(old.pixels.get(), old.width, s.main_pixels, width, block);
     }

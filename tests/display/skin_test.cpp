@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "display/skin.h"
+#include "model/editing_state.h"
 #include "platform/headless_backend.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
@@ -17,7 +17,7 @@ namespace {
 class SkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::reset_editing();
+        model::reset_editing();
         reset_skin();
         session.backend().exe_path = folder.file("kelvra");
         std::filesystem::create_directories(folder.path() / "Skin");
@@ -64,7 +64,7 @@ TEST_F(SkinTest, EveryAreaArrivesWhereTheLayoutPutsIt) {
     // The default palette is the skin's.
     const auto& palette = built_skin().palette;
     for (int i : {0, 1, 7, 15, 25, 200})
-        EXPECT_EQ(core::editing().default_palette[static_cast<std::size_t>(i)].g, palette[static_cast<std::size_t>(3 * i + 1)]);
+        EXPECT_EQ(model::editing().default_palette[static_cast<std::size_t>(i)].g, palette[static_cast<std::size_t>(3 * i + 1)]);
     EXPECT_EQ(s.cursor_hot_x[0], 0);
     EXPECT_EQ(s.cursor_hot_y[5], 3);
 }
@@ -111,19 +111,19 @@ TEST_F(SkinTest, EachPaintbrushMaskFollowsItsKindRule) {
     for (int n = 0; n < paintbrush_sprite_count; ++n) {
         const PaintbrushSprite& sprite = skin().paintbrushes[static_cast<std::size_t>(n)];
         EXPECT_EQ(sprite.offset_x, sprite.width / 2);
-        if (sprite.kind == core::paintbrush_fixed_shape) continue;
-        core::reset_editing();
-        core::editing().paintbrush.kind =
-            sprite.kind == core::paintbrush_random_disc ? std::uint8_t{core::paintbrush_disc} : sprite.kind;
-        core::set_paintbrush_size(sprite.width, sprite.height);
-        const core::Paintbrush& rule = core::editing().paintbrush;
+        if (sprite.kind == model::paintbrush_fixed_shape) continue;
+        model::reset_editing();
+        model::editing().paintbrush.kind =
+            sprite.kind == model::paintbrush_random_disc ? std::uint8_t{model::paintbrush_disc} : sprite.kind;
+        model::set_paintbrush_size(sprite.width, sprite.height);
+        const model::Paintbrush& rule = model::editing().paintbrush;
         for (int y = 0; y < paintbrush_sprite_size; ++y)
             for (int x = 0; x < paintbrush_sprite_size; ++x) {
                 const bool drawn = sprite.mask[static_cast<std::size_t>(y * 16 + x)] != 0;
                 const bool by_rule = x < sprite.width && y < sprite.height &&
-                                     rule.mask[static_cast<std::size_t>(y) * core::paintbrush_capacity + x] != 0;
+                                     rule.mask[static_cast<std::size_t>(y) * model::paintbrush_capacity + x] != 0;
                 // A random disc is a part of the disc.
-                if (sprite.kind == core::paintbrush_random_disc) {
+                if (sprite.kind == model::paintbrush_random_disc) {
                     EXPECT_TRUE(!drawn || by_rule) << "sprite " << n;
                 } else {
                     EXPECT_EQ(drawn, by_rule) << "sprite " << n << " at " << x << "," << y;
@@ -239,7 +239,7 @@ TEST_F(ProgramTest, WithoutAUsableSkinTheProgramSaysWhyAndEndsWithAFailure) {
     const std::string path = program_folder().file("Skin/Default.png");
     std::filesystem::remove(path);
     ::testing::internal::CaptureStderr();
-    EXPECT_NE(core::program_main(), 0);
+    EXPECT_NE(app::program_main(), 0);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find(path + " is missing"), std::string::npos) << printed;
     EXPECT_FALSE(backend().output_open);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::files {
@@ -29,7 +29,7 @@ struct Delivery {
     // A true-colour picture comes through the reduction, after the reader: its pixels are compared
     // by colour, and what a cut file did not hold is black.
     bool true_colour = false;
-    core::Palette palette{};
+    model::Palette palette{};
 };
 
 Delivery recording;
@@ -88,7 +88,7 @@ protected:
         recording.error = load_file(file, false);
         recording.width = io.picture_width;
         recording.height = io.picture_height;
-        recording.palette = core::editing().main_palette;
+        recording.palette = model::editing().main_palette;
         io.target = LoadTarget::picture;
         io.selector_format = 0;
         return recording;

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
 #include "effects/drawing_modes.h"
+#include "model/editing_state.h"
 #include "pages/page_fixture.h"
 #include "settings/settings.h"
 
 namespace kelvra::pages {
 namespace {
 
-using core::editing;
+using model::editing;
 
 using PageCommandsTest = PageTest;
 
