@@ -10,6 +10,8 @@
 
 #include "bench_program.h"
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
+#include "display/screen_driver.h"
 #include "drawing/brush_memory.h"
 #include "drawing/brush_rotation.h"
 #include "drawing/brush_stretch.h"
@@ -89,7 +91,7 @@ void BM_PreviewRotatedBrush(benchmark::State& state) {
     RunningProgram program;
     make_brush(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        drawing::preview_rotated_brush(thirty_degrees, 320, 218);
+        drawing::preview_rotated_brush(thirty_degrees, 320, 218, display::drawing_limits(), display::preview_pixel);
         benchmark::ClobberMemory();
     }
 }
@@ -99,7 +101,7 @@ void BM_PreviewStretchedBrush(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     make_brush(size);
     for (auto _ : state) {
-        drawing::preview_stretched_brush(0, 0, 2 * size, 2 * size);
+        drawing::preview_stretched_brush(0, 0, 2 * size, 2 * size, display::main_view_area(), display::preview_pixel);
         benchmark::ClobberMemory();
     }
 }

@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "display/skin.h"
 #include "files/file_io.h"
+#include "files/skin_file.h"
 #include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "platform/headless_backend.h"
@@ -105,7 +106,7 @@ void read_format(std::string_view extension, const std::string& path, std::size_
 
 void read_skin() {
     display::reset_skin();
-    display::load_skin();
+    files::load_skin();
 }
 
 // The settings are read, then written back as the program does at every exit.

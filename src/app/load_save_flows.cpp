@@ -8,6 +8,7 @@
 #include "colour/menu_colours.h"
 #include "dialogs/file_selector.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "drawing/brush_memory.h"
@@ -120,7 +121,7 @@ void show_loaded_picture(bool may_change_mode) {
         display::compute_limits();
         display::update_paintbrush_position();
     }
-    colour::select_menu_colours(s.main_palette);
+    display::select_menu_colours(s.main_palette);
     display::redraw_views();
     display::draw_menu();
     display::show_cursor();
@@ -157,7 +158,7 @@ void load_into_page(const std::string& path, const KeptName& kept, bool may_chan
         show_loaded_picture(may_change_mode);
     } else {
         give_back_stored(kept);
-        if (io.file_error != files::file_unusable) colour::select_menu_colours(s.main_palette);
+        if (io.file_error != files::file_unusable) display::select_menu_colours(s.main_palette);
         redraw_screen();
     }
     // A picture read in part is not what its file holds: leaving it asks first.
@@ -345,7 +346,7 @@ void load_brush() {
         if (!refused) paint_with_brush();
         done = !refused && io.file_error != files::file_unusable && is_picture_format(s.main_file_format);
         if (done) {
-            colour::select_menu_colours(s.main_palette);
+            display::select_menu_colours(s.main_palette);
             redraw_screen();
         }
         tell_read_problem(s.main_file_name);

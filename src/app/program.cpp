@@ -13,6 +13,7 @@
 #include "dialogs/palette_editor.h"
 #include "dialogs/title_window.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "display/menu_bar.h"
 #include "display/point_functions.h"
 #include "display/screen_driver.h"
@@ -27,6 +28,7 @@
 #include "effects/sieve.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
+#include "files/skin_file.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "pages/copy_to_spare.h"
@@ -339,7 +341,7 @@ bool start_up() {
 
     // Without its skin the program has no font, menu bar or cursor to show anything with: the
     // skin's loader has said why on standard error, and the program does not start.
-    if (!display::load_skin()) return false;
+    if (!files::load_skin()) return false;
     effects::drawing_modes().sieve_on = false;
     effects::load_sieve_preset(0);
 
@@ -348,7 +350,7 @@ bool start_up() {
 
     colour::copy_menu_colour_targets();
     s.main_palette = s.default_palette;
-    colour::select_menu_colours(s.main_palette);
+    display::select_menu_colours(s.main_palette);
 
     if (!allocate_brush_buffers() || !display::switch_video_mode(display::default_video_mode)) {
         platform::signal_error("Kelvra cannot start: there is not enough memory, or no window can be opened");

@@ -11,6 +11,7 @@
 
 #include "colour/menu_colours.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "files/file_io.h"
 #include "files/file_list.h"
 #include "files/selector_state.h"
@@ -233,7 +234,7 @@ private:
         s.main_width = kept_width_;
         s.main_height = kept_height_;
         platform::set_palette(s.main_palette);
-        colour::select_menu_colours(s.main_palette);
+        display::select_menu_colours(s.main_palette);
         ui::close_window();
         model::release_button(save_ ? save_button : load_button);
         files::file_io().target = files::LoadTarget::picture;

@@ -11,6 +11,7 @@
 #include "colour/menu_colours.h"
 #include "colour/palette_operations.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "display/screen_driver.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
@@ -268,9 +269,9 @@ void show_change(Editor& e) {
         platform::set_palette_entry(static_cast<int>(i), e.working[i].r, e.working[i].g, e.working[i].b);
         e.shown[i] = e.working[i];
     }
-    colour::select_menu_colours(e.working);
+    display::select_menu_colours(e.working);
     const ui::Windows& w = ui::windows();
-    colour::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
+    display::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
                                    w.menu_visible_at_open);
     draw_grid();
     draw_selection(e);
@@ -673,7 +674,7 @@ void close(Editor& e, bool commit) {
         s.main_modified = true;
     }
     platform::set_palette(s.main_palette);
-    colour::select_menu_colours(s.main_palette);
+    display::select_menu_colours(s.main_palette);
     ui::close_window();
     if (!commit && e.picture_changed) {
         // The page undo leaves behind keeps the colours its pixels were remapped for, so that redo

@@ -5,6 +5,7 @@
 
 #include "colour/menu_colours.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "display/menu_bar.h"
 #include "files/selector_state.h"
 #include "model/editing_state.h"
@@ -244,7 +245,7 @@ void settings_window() {
     if ((live.full_screen != 0) != platform::display().full_screen) platform::toggle_full_screen();
     if (reloaded) {
         colour::copy_menu_colour_targets();
-        colour::select_menu_colours(model::editing().main_palette);
+        display::select_menu_colours(model::editing().main_palette);
     }
     ui::close_window();
     model::release_button(settings_button);

@@ -1,18 +1,18 @@
 #include "display/point_functions.h"
 
+#include "display/drawing_limits.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
-#include "drawing/drawing_limits.h"
 #include "model/editing_state.h"
 
 namespace kelvra::display {
 
 void point_preview(int x, int y, std::uint8_t colour) {
-    if (drawing::drawing_limits().contains(x, y)) display::preview_pixel(x, y, colour);
+    if (drawing_limits().contains(x, y)) display::preview_pixel(x, y, colour);
 }
 
 void point_invert(int x, int y, std::uint8_t) {
-    if (!drawing::drawing_limits().contains(x, y)) return;
+    if (!drawing_limits().contains(x, y)) return;
     const display::View& v = display::view();
     const std::uint8_t shown = display::read_screen_pixel(x - v.scroll_x, y - v.scroll_y);
     display::preview_pixel(x, y, static_cast<std::uint8_t>(255 - shown));
@@ -20,16 +20,8 @@ void point_invert(int x, int y, std::uint8_t) {
 
 void point_erase(int x, int y, std::uint8_t) {
     const model::EditingState& s = model::editing();
-    if (!drawing::drawing_limits().contains(x, y) || !s.main_pixels || x >= s.main_width || y >= s.main_height) return;
+    if (!drawing_limits().contains(x, y) || !s.main_pixels || x >= s.main_width || y >= s.main_height) return;
     display::preview_pixel(x, y, s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x]);
-}
-
-void point_into_brush(int x, int y, std::uint8_t colour) {
-    model::Brush& brush = model::editing().brush;
-    const int column = x - brush.handle_x;
-    const int row = y - brush.handle_y;
-    if (!brush.pixels || column < 0 || row < 0 || column >= brush.width || row >= brush.height) return;
-    brush.pixels[static_cast<std::size_t>(row) * brush.width + column] = colour;
 }
 
 }  // namespace kelvra::display

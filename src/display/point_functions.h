@@ -1,6 +1,6 @@
-// The point functions that the outline primitives hand their points to, besides the paintbrush
-// stamp and the drawing pipeline's per-pixel rule. Each takes a picture point and a colour and
-// touches nothing outside the drawing limits (or, for the brush, outside the brush).
+// The point functions on screen that the outline primitives hand their points to, besides the
+// paintbrush stamp and the drawing pipeline's per-pixel rule. Each takes a picture point and a
+// colour and touches nothing outside the drawing limits.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,5 @@ void point_preview(int x, int y, std::uint8_t colour);
 void point_invert(int x, int y, std::uint8_t colour);
 // Shows the picture's own pixel again, undoing a preview. The colour is ignored.
 void point_erase(int x, int y, std::uint8_t colour);
-// Writes the colour into the brush cell at (x - handle_x, y - handle_y) when there is one.
-void point_into_brush(int x, int y, std::uint8_t colour);
 
 }  // namespace kelvra::display

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "display/point_functions.h"
 #include "drawing/brush_memory.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/lines.h"
@@ -30,6 +29,14 @@ bool make_room(int width, int height) {
 
 }  // namespace
 
+void point_into_brush(int x, int y, std::uint8_t colour) {
+    model::Brush& brush = model::editing().brush;
+    const int column = x - brush.handle_x;
+    const int row = y - brush.handle_y;
+    if (!brush.pixels || column < 0 || row < 0 || column >= brush.width || row >= brush.height) return;
+    brush.pixels[static_cast<std::size_t>(row) * brush.width + column] = colour;
+}
+
 // A grabbed brush takes the transparency of the page, so that saving it keeps the clear colours of
 // the picture it came from.
 bool capture_brush_rectangle(int x0, int y0, int x1, int y1, bool cut) {
@@ -52,10 +59,9 @@ bool capture_brush_rectangle(int x0, int y0, int x1, int y1, bool cut) {
     return cut;
 }
 
-bool grab_brush_polygon(std::span<const Vertex> vertices, bool cut) {
+bool grab_brush_polygon(std::span<const Vertex> vertices, const DrawingLimits& limits, bool cut) {
     model::EditingState& s = model::editing();
     if (vertices.empty() || !s.main_pixels) return false;
-    const DrawingLimits limits = drawing_limits();
     DrawingLimits box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
     for (const Vertex& v : vertices) {
         box.left = std::min(box.left, v.x);
@@ -79,12 +85,12 @@ bool grab_brush_polygon(std::span<const Vertex> vertices, bool cut) {
     brush.handle_x = box.left;
     brush.handle_y = box.top;
     std::memset(brush.pixels.get(), back, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    fill_polygon(vertices, inside, box, display::point_into_brush);
-    display::point_into_brush(vertices[0].x, vertices[0].y, inside);
+    fill_polygon(vertices, inside, box, point_into_brush);
+    point_into_brush(vertices[0].x, vertices[0].y, inside);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& from = vertices[i];
         const Vertex& to = vertices[(i + 1) % vertices.size()];
-        draw_line(from.x, from.y, to.x, to.y, inside, display::point_into_brush);
+        draw_line(from.x, from.y, to.x, to.y, inside, point_into_brush);
     }
 
     for (int y = 0; y < height; ++y) {

@@ -8,8 +8,6 @@
 #include <memory>
 #include <new>
 
-#include "display/screen_driver.h"
-#include "display/view.h"
 #include "drawing/brush_memory.h"
 #include "drawing/geometry.h"
 #include "model/editing_state.h"
@@ -158,24 +156,24 @@ bool rotate_brush(float angle) {
     return true;
 }
 
-void preview_rotated_brush(float angle, int cx, int cy) {
+void preview_rotated_brush(float angle, int cx, int cy, const DrawingLimits& limits,
+                           void (*show)(int x, int y, std::uint8_t colour)) {
     const model::EditingState& s = model::editing();
     const model::Brush& brush = s.brush;
     if (!brush.pixels) return;
     const TurnedBrush turned = turn(brush.width, brush.height, angle);
     if (!turned.ready()) return;
-    const display::View& v = display::view();
     const Sampler sampler{brush};
     const int origin_x = cx + turned.left, origin_y = cy + turned.top;
-    const int first_row = std::max(0, v.limit_top - origin_y);
-    const int last_row = std::min(turned.height - 1, v.limit_bottom - origin_y);
+    const int first_row = std::max(0, limits.top - origin_y);
+    const int last_row = std::min(turned.height - 1, limits.bottom - origin_y);
     for (int row = first_row; row <= last_row; ++row) {
         const Span& span = turned.rows[static_cast<std::size_t>(row)];
-        const int first = std::max(span.left, v.limit_left - origin_x);
-        const int last = std::min(span.right, v.limit_right - origin_x);
+        const int first = std::max(span.left, limits.left - origin_x);
+        const int last = std::min(span.right, limits.right - origin_x);
         for (int column = first; column <= last; ++column) {
             const std::uint8_t pixel = sampler.at(span, column);
-            if (pixel != s.back_colour) display::preview_pixel(origin_x + column, origin_y + row, pixel);
+            if (pixel != s.back_colour) show(origin_x + column, origin_y + row, pixel);
         }
     }
 }

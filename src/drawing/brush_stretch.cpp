@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "display/menu_bar.h"
-#include "display/screen_driver.h"
-#include "display/view.h"
 #include "drawing/brush_memory.h"
 #include "model/editing_state.h"
 
@@ -59,24 +56,24 @@ bool stretch_brush(int x0, int y0, int x1, int y1) {
     return true;
 }
 
-void preview_stretched_brush(int x0, int y0, int x1, int y1) {
+void preview_stretched_brush(int x0, int y0, int x1, int y1, const DrawingLimits& area,
+                             void (*show)(int x, int y, std::uint8_t colour)) {
     const model::EditingState& s = model::editing();
     const model::Brush& brush = s.brush;
     if (!brush.pixels) return;
-    const display::View& v = display::view();
     const Axis across = axis(brush.width, x0, x1), down = axis(brush.height, y0, y1);
     const std::int64_t left = std::min(x0, x1), top = std::min(y0, y1);
     // Only the cells that fall in the view are sampled, whatever the size of the stretch.
-    const std::int64_t first_x = std::max<std::int64_t>(left, v.limit_left);
-    const std::int64_t last_x = std::min<std::int64_t>(left + across.size - 1, v.scroll_x + display::main_view_width() - 1);
-    const std::int64_t first_y = std::max<std::int64_t>(top, v.limit_top);
-    const std::int64_t last_y = std::min<std::int64_t>(top + down.size - 1, v.scroll_y + display::menu_bar().menu_top - 1);
+    const std::int64_t first_x = std::max<std::int64_t>(left, area.left);
+    const std::int64_t last_x = std::min<std::int64_t>(left + across.size - 1, area.right);
+    const std::int64_t first_y = std::max<std::int64_t>(top, area.top);
+    const std::int64_t last_y = std::min<std::int64_t>(top + down.size - 1, area.bottom);
     for (std::int64_t y = first_y; y <= last_y; ++y) {
         const std::uint8_t* row =
             &brush.pixels[static_cast<std::size_t>(down.source(y - top)) * static_cast<std::size_t>(brush.width)];
         for (std::int64_t x = first_x; x <= last_x; ++x) {
             const std::uint8_t pixel = row[across.source(x - left)];
-            if (pixel != s.back_colour) display::preview_pixel(static_cast<int>(x), static_cast<int>(y), pixel);
+            if (pixel != s.back_colour) show(static_cast<int>(x), static_cast<int>(y), pixel);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "colour/menu_colours.h"
+#include "display/interface_colours.h"
 #include "display/screen_driver.h"
 #include "drawing/brush_memory.h"
 #include "files/bmp_format.h"
@@ -83,7 +84,7 @@ void forget_failure() {
 // The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
     if (!platform::display().ready) return;
-    colour::select_menu_colours(model::editing().main_palette);
+    display::select_menu_colours(model::editing().main_palette);
     ui::not_enough_memory_window();
 }
 
@@ -400,8 +401,8 @@ std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n) {
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
     const ui::Windows& w = ui::windows();
-    colour::select_menu_colours(model::editing().main_palette);
-    colour::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
+    display::select_menu_colours(model::editing().main_palette);
+    display::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
                                            w.menu_visible_at_open);
 }
 

@@ -2,6 +2,7 @@
 
 #include "colour/menu_colours.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
@@ -60,7 +61,7 @@ void warn_not_enough_memory() { ui::not_enough_memory_window(); }
 void show_new_current_page(int button) {
     const model::EditingState& s = model::editing();
     platform::set_palette(s.main_palette);
-    colour::select_menu_colours(s.main_palette);
+    display::select_menu_colours(s.main_palette);
     display::redraw_views();
     model::release_button(button);
     model::MenuButton& magnifier = model::menu_buttons()[model::magnifier_button];

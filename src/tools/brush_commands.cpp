@@ -3,6 +3,7 @@
 #include "app/load_save_flows.h"
 #include "colour/menu_colours.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "effects/brush_effects.h"
@@ -54,7 +55,7 @@ void get_brush_colours() {
     display::hide_cursor_and_preview();
     effects::copy_brush_colours(s.main_palette);
     platform::set_palette(s.main_palette);
-    colour::select_menu_colours(s.main_palette);
+    display::select_menu_colours(s.main_palette);
     // The views hold things drawn in the menu colours too: the separator, the picture's limits.
     display::redraw_views();
     display::draw_menu();

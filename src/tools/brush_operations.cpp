@@ -5,8 +5,10 @@
 
 #include "dialogs/paintbrush_menu.h"
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
 #include "display/menu_bar.h"
 #include "display/point_functions.h"
+#include "display/screen_driver.h"
 #include "display/text_output.h"
 #include "display/view.h"
 #include "drawing/brush_capture.h"
@@ -173,7 +175,7 @@ void grab_lasso(int button) {
     platform::wait_button_change();
     display::hide_cursor_and_preview();
     display::show_coordinates();
-    drawing::grab_brush_polygon(vertex_array().used(), button == 2);
+    drawing::grab_brush_polygon(vertex_array().used(), display::drawing_limits(), button == 2);
     free_vertex_array();
     display::redraw_views();
     state().hide_paintbrush_preview = false;
@@ -258,7 +260,7 @@ void drag_stretch() {
         show_size_from(ax, ay, true);
         display::redraw_views();
         const int cx = towards(x, ax), cy = towards(y, ay);
-        drawing::preview_stretched_brush(ax, ay, cx, cy);
+        drawing::preview_stretched_brush(ax, ay, cx, cy, display::main_view_area(), display::preview_pixel);
         // Crossing lines mark both corners: those drawn at the anchor are left on screen until the
         // next redraw, and the cursor is drawn again at the mouse.
         model::EditingState& s = state();
@@ -324,7 +326,8 @@ void turn() {
             else display::show_coordinates();
         }
         display::redraw_views();
-        drawing::preview_rotated_brush(angle, state().rotation_centre_x, state().rotation_centre_y);
+        drawing::preview_rotated_brush(angle, state().rotation_centre_x, state().rotation_centre_y, display::drawing_limits(),
+                                       display::preview_pixel);
         poke(1, x);
         poke(0, y);
         display::show_cursor();

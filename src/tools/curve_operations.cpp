@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
 #include "display/menu_bar.h"
 #include "display/point_functions.h"
 #include "drawing/drawing_limits.h"
@@ -82,8 +83,8 @@ void bend_through(Curve& c, int mx, int my) {
 }
 
 void toggle_markers(const Curve& c) {
-    drawing::draw_cross_marker(c.x1, c.y1, drawing::drawing_limits(), display::point_invert);
-    drawing::draw_cross_marker(c.x2, c.y2, drawing::drawing_limits(), display::point_invert);
+    drawing::draw_cross_marker(c.x1, c.y1, display::drawing_limits(), display::point_invert);
+    drawing::draw_cross_marker(c.x2, c.y2, display::drawing_limits(), display::point_invert);
 }
 
 // Both curves begin as a rubber band from P0 to P3: [colour, x0, y0, x1, y1].

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
@@ -76,7 +77,7 @@ void register_fill_operations(tools::OperationTable& table) { tools::add_steps(t
 // says: the backup page, or a copy of the picture when the history holds no other page.
 void flood_fill_at_paintbrush(std::uint8_t colour) {
     model::EditingState& s = model::editing();
-    const drawing::DrawingLimits limits = drawing::drawing_limits();
+    const drawing::DrawingLimits limits = display::drawing_limits();
     const int x = steps::paintbrush_x(), y = steps::paintbrush_y();
     if (!limits.contains(x, y)) return;
     const std::uint8_t shape = s.cursor_shape;

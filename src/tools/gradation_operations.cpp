@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
 #include "display/menu_bar.h"
 #include "display/point_functions.h"
 #include "drawing/drawing_limits.h"
@@ -56,7 +57,7 @@ void outline(const Shape& s, Point&& point) {
     else drawing::draw_circle_outline(s.cx, s.cy, drawing::circle_limit(s.cx, s.cy, s.x1, s.y1), s.colour, point);
 }
 
-void toggle_marker(int x, int y) { drawing::draw_cross_marker(x, y, drawing::drawing_limits(), display::point_invert); }
+void toggle_marker(int x, int y) { drawing::draw_cross_marker(x, y, display::drawing_limits(), display::point_invert); }
 
 // The preview drew the cursor without the paintbrush; what was in force before comes back.
 void end_preview() {
@@ -98,9 +99,9 @@ void choose_light_or_fill() {
     const std::uint8_t back = model::editing().back_colour;
     if (Ellipse)
         drawing::fill_ellipse(shape.cx, shape.cy, std::abs(shape.x1 - shape.cx), std::abs(shape.y1 - shape.cy), back,
-                     drawing::drawing_limits(), effects::plot_with_effects);
+                     display::drawing_limits(), effects::plot_with_effects);
     else
-        drawing::fill_circle(shape.cx, shape.cy, drawing::circle_limit(shape.cx, shape.cy, shape.x1, shape.y1), back, drawing::drawing_limits(),
+        drawing::fill_circle(shape.cx, shape.cy, drawing::circle_limit(shape.cx, shape.cy, shape.x1, shape.y1), back, display::drawing_limits(),
                     effects::plot_with_effects);
     tools::show_plain_template();
 }
@@ -125,10 +126,10 @@ void draw_gradation() {
         const int x = paintbrush_x(), y = paintbrush_y();
         if (Ellipse)
             fill_gradation_ellipse(shape.cx, shape.cy, std::abs(shape.x1 - shape.cx), std::abs(shape.y1 - shape.cy), x,
-                                   y, gradation, drawing::drawing_limits(), model::random_number, effects::plot_with_effects);
+                                   y, gradation, display::drawing_limits(), model::random_number, effects::plot_with_effects);
         else
             fill_gradation_circle(shape.cx, shape.cy, drawing::circle_limit(shape.cx, shape.cy, shape.x1, shape.y1), x, y,
-                                  gradation, drawing::drawing_limits(), model::random_number, effects::plot_with_effects);
+                                  gradation, display::drawing_limits(), model::random_number, effects::plot_with_effects);
     }
     platform::wait_button_change();
     tools::show_plain_template();

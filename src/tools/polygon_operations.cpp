@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
 #include "display/menu_bar.h"
 #include "display/point_functions.h"
 #include "display/view.h"
@@ -45,7 +46,7 @@ void invert_line(int x0, int y0, int x1, int y1) { drawing::draw_line(x0, y0, x1
 // The edges were inverted on screen; the redraw takes them all away before the fill.
 void fill_collected_vertices(std::uint8_t colour) {
     display::redraw_views();
-    drawing::fill_polygon(vertex_array().used(), colour, drawing::drawing_limits(), effects::plot_with_effects);
+    drawing::fill_polygon(vertex_array().used(), colour, display::drawing_limits(), effects::plot_with_effects);
     free_vertex_array();
     model::editing().hide_paintbrush_preview = false;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
 #include "display/menu_bar.h"
 #include "display/point_functions.h"
 #include "drawing/drawing_limits.h"
@@ -70,7 +71,7 @@ void finish_rectangle() {
     if (!pages::backup_page_or_warn()) return;
     model::editing().main_modified = true;
     const int x = paintbrush_x(), y = paintbrush_y();
-    if (Filled) drawing::fill_rectangle(x0, y0, x, y, colour, drawing::drawing_limits(), effects::plot_with_effects);
+    if (Filled) drawing::fill_rectangle(x0, y0, x, y, colour, display::drawing_limits(), effects::plot_with_effects);
     else drawing::draw_rectangle_outline(x0, y0, x, y, colour, effects::stamp_paintbrush);
     const bool relative = tools::relative_coordinates_shown();
     if (relative) steps::status(0, "X:       Y:");
@@ -98,7 +99,7 @@ void finish_circle() {
     const std::int64_t limit = drawing::circle_limit(cx, cy, x1, y1);
     drawing::draw_circle_outline(cx, cy, limit, colour, display::point_erase);
     tools::restore_paintbrush_kind();
-    if (Filled) drawing::fill_circle(cx, cy, limit, colour, drawing::drawing_limits(), effects::plot_with_effects);
+    if (Filled) drawing::fill_circle(cx, cy, limit, colour, display::drawing_limits(), effects::plot_with_effects);
     else drawing::draw_circle_outline(cx, cy, limit, colour, effects::stamp_paintbrush);
     if (tools::relative_coordinates_shown()) {
         steps::status(0, "X:       Y:");
@@ -113,7 +114,7 @@ void finish_ellipse() {
     const int rx = std::abs(x1 - cx), ry = std::abs(y1 - cy);
     drawing::draw_ellipse_outline(cx, cy, rx, ry, colour, display::point_erase);
     tools::restore_paintbrush_kind();
-    if (Filled) drawing::fill_ellipse(cx, cy, rx, ry, colour, drawing::drawing_limits(), effects::plot_with_effects);
+    if (Filled) drawing::fill_ellipse(cx, cy, rx, ry, colour, display::drawing_limits(), effects::plot_with_effects);
     else drawing::draw_ellipse_outline(cx, cy, rx, ry, colour, effects::stamp_paintbrush);
     tools::show_plain_template();
 }

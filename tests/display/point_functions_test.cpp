@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/program.h"
+#include "display/drawing_limits.h"
 #include "display/point_functions.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "drawing/brush_capture.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/lines.h"
 #include "model/editing_state.h"
@@ -93,13 +95,13 @@ TEST_F(PointFunctionsTest, InvertShowsTheInverseAndTwiceRestores) {
 TEST_F(PointFunctionsTest, TheCrossMarkerDrawnTwiceRestoresTheScreen) {
     const auto before = whole_screen();
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{20, 10}, {10, 5}, {29, 18}, {11, 17}, {28, 6}}) {
-        drawing::draw_cross_marker(x, y, drawing::drawing_limits(), point_invert);
+        drawing::draw_cross_marker(x, y, display::drawing_limits(), point_invert);
         EXPECT_EQ(screen(x - 10, y - 5), before[(y - 5) * screen_width + x - 10]) << "the centre keeps its colour";
         EXPECT_NE(whole_screen(), before);
-        drawing::draw_cross_marker(x, y, drawing::drawing_limits(), point_invert);
+        drawing::draw_cross_marker(x, y, display::drawing_limits(), point_invert);
         EXPECT_EQ(whole_screen(), before) << x << "," << y;
     }
-    drawing::draw_cross_marker(20, 10, drawing::drawing_limits(), point_invert);
+    drawing::draw_cross_marker(20, 10, display::drawing_limits(), point_invert);
     EXPECT_EQ(screen(7, 5), 255 - 12);
     EXPECT_EQ(screen(10, 8), 255 - 18);
 }
@@ -112,7 +114,7 @@ TEST_F(PointFunctionsTest, IntoBrushWritesOnlyInsideTheBrush) {
     brush.handle_x = 20;
     brush.handle_y = 10;
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{19, 10}, {23, 10}, {20, 9}, {20, 12}, {22, 11}, {20, 10}})
-        point_into_brush(x, y, 7);
+        drawing::point_into_brush(x, y, 7);
     EXPECT_EQ(std::vector<std::uint8_t>(brush.pixels.get(), brush.pixels.get() + 6),
               (std::vector<std::uint8_t>{7, 0, 0, 0, 0, 7}));
 }

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "display/skin.h"
+#include "files/skin_file.h"
 #include "model/editing_state.h"
 #include "platform/headless_backend.h"
 #include "support/png_fixture.h"
@@ -44,7 +45,7 @@ std::uint8_t skin_pixel(int x, int y) {
 TEST_F(SkinTest, EveryAreaArrivesWhereTheLayoutPutsIt) {
     install(KELVRA_SKIN_PATH);
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     const Skin& s = skin();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     for (int y = 0; y < menu_bitmap_height; ++y)
@@ -71,7 +72,7 @@ TEST_F(SkinTest, EveryAreaArrivesWhereTheLayoutPutsIt) {
 
 TEST_F(SkinTest, SieveCellsAreSetExactlyWhereTheSkinPixelIs) {
     install(KELVRA_SKIN_PATH);
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     for (int m = 0; m < sieve_pattern_count; ++m)
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c) {
@@ -85,7 +86,7 @@ TEST_F(SkinTest, SieveCellsAreSetExactlyWhereTheSkinPixelIs) {
 
 TEST_F(SkinTest, TheFontCoversAllTwoHundredAndFiftySixGlyphs) {
     install(KELVRA_SKIN_PATH);
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     const auto glyph_is_empty = [](int g) {
         for (int i = 0; i < 64; ++i)
             if (skin().font[static_cast<std::size_t>(g * 64 + i)] != 0) return false;
@@ -107,7 +108,7 @@ TEST_F(SkinTest, TheFontCoversAllTwoHundredAndFiftySixGlyphs) {
 
 TEST_F(SkinTest, EachPaintbrushMaskFollowsItsKindRule) {
     install(KELVRA_SKIN_PATH);
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     for (int n = 0; n < paintbrush_sprite_count; ++n) {
         const PaintbrushSprite& sprite = skin().paintbrushes[static_cast<std::size_t>(n)];
         EXPECT_EQ(sprite.offset_x, sprite.width / 2);
@@ -193,7 +194,7 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
         std::filesystem::remove_all(path);
         c.make();
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(load_skin());
+        EXPECT_FALSE(files::load_skin());
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + path + c.cause + "\n");
         EXPECT_EQ(skin().problem, path + c.cause);
         EXPECT_FALSE(skin().loaded);
@@ -203,7 +204,7 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
     std::filesystem::remove_all(path);
     testing::write_png_file(path, skin_layout());
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(load_skin());
+    EXPECT_TRUE(files::load_skin());
     EXPECT_TRUE(skin().problem.empty());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
@@ -211,7 +212,7 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
 TEST_F(SkinTest, AMissingSkinIsToldOnStandardErrorAndLeavesAnEmptyInterface) {
     // Without a skin there is no font to tell it in the window.
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(load_skin());
+    EXPECT_FALSE(files::load_skin());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + folder.file("Skin/Default.png") + " is missing\n");
     EXPECT_EQ(skin().logo, nullptr);
     EXPECT_EQ(skin().menu_bitmap[100], 0);
@@ -226,7 +227,7 @@ TEST_F(SkinTest, ASkinOfTheOldHeightLoadsWithTheLastGlyphsBlank) {
     layout.samples.assign(full.samples.begin(), full.samples.begin() + static_cast<long>(full.width) * 290);
     testing::write_png_file(folder.file("short.png"), layout);
     install(folder.file("short.png"));
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     EXPECT_NE(skin().font['A' * 64 + 2 * 8 + 3] | skin().font['A' * 64 + 3 * 8 + 3], 0);
     for (int i = 192 * 64; i < 256 * 64; ++i) ASSERT_EQ(skin().font[static_cast<std::size_t>(i)], 0);
 }

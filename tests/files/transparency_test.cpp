@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/flow_fixture.h"
+#include "display/drawing_limits.h"
 #include "drawing/brush_capture.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"
@@ -186,7 +187,7 @@ TEST_F(TransparencyTest, ABrushGrabbedFromThePageIsSavedWithItsTransparency) {
     model::EditingState& s = model::editing();
     const drawing::Vertex lasso[] = {{1, 0}, {7, 1}, {4, 4}};
     const std::function<void()> grabs[] = {[] { drawing::capture_brush_rectangle(1, 1, 6, 3, false); },
-                                           [&] { drawing::grab_brush_polygon(lasso, false); }};
+                                           [&] { drawing::grab_brush_polygon(lasso, display::drawing_limits(), false); }};
     for (const auto& grab : grabs) {
         ASSERT_EQ(load_file(file("partial.png"), true), file_ok);
         const model::Transparency page = s.main_transparency;

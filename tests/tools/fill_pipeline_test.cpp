@@ -2,6 +2,7 @@
 // and the flood fill the Fill tool runs.
 #include <gtest/gtest.h>
 
+#include "display/drawing_limits.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/flood_fill.h"
 #include "drawing/lines.h"
@@ -25,7 +26,7 @@ TEST(FillPipeline, AFloodFillOfAStencilledColourLeavesThePictureAlone) {
         int backups = 0;
         const model::EditingState& s = model::editing();
         EXPECT_EQ(drawing::flood_fill(
-                      s.main_pixels, s.main_width, s.main_height, drawing::drawing_limits(), 0, 0, 7, region,
+                      s.main_pixels, s.main_width, s.main_height, display::drawing_limits(), 0, 0, 7, region,
                       [&] { return ++backups > 0; }, effects::plot_with_effects),
                   drawing::FillSearch::found);
         EXPECT_EQ(backups, 1) << "the backup is made either way";
@@ -38,7 +39,7 @@ TEST(FillPipeline, ShapesPaintThroughTheRuleAndTheStamp) {
     effects::drawing_modes().stencil_on = true;
     effects::drawing_modes().stencil_table[4] = 1;
     picture.at(2, 1) = 4;
-    drawing::fill_rectangle(0, 0, 4, 2, 3, drawing::drawing_limits(), effects::plot_with_effects);
+    drawing::fill_rectangle(0, 0, 4, 2, 3, display::drawing_limits(), effects::plot_with_effects);
     EXPECT_EQ(picture.text(), "3 3 3 3 3/3 3 4 3 3/3 3 3 3 3");
     effects::drawing_modes().stencil_on = false;
     model::editing().paintbrush.mask[0] = 1;  // a single pixel

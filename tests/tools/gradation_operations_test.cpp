@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "display/drawing_limits.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/geometry.h"
 #include "drawing/gradation.h"
@@ -60,10 +61,10 @@ TEST_F(GradationOperationsTest, TheLeftButtonFillsTheShapeLitFromThePointClicked
         model::seed_random(seed);
         const drawing::Gradation& g = drawing::gradation_settings().current;
         if (c.ellipse)
-            drawing::fill_gradation_ellipse(cx, cy, std::abs(x1 - cx), std::abs(y1 - cy), lx, ly, g, drawing::drawing_limits(),
+            drawing::fill_gradation_ellipse(cx, cy, std::abs(x1 - cx), std::abs(y1 - cy), lx, ly, g, display::drawing_limits(),
                                    model::random_number, want);
         else
-            drawing::fill_gradation_circle(cx, cy, drawing::circle_limit(cx, cy, x1, y1), lx, ly, g, drawing::drawing_limits(),
+            drawing::fill_gradation_circle(cx, cy, drawing::circle_limit(cx, cy, x1, y1), lx, ly, g, display::drawing_limits(),
                                   model::random_number, want);
         EXPECT_EQ(page_pixels(), want.pixels);
         EXPECT_EQ(page(lx, ly), 40) << "brightest at the light";
@@ -83,7 +84,7 @@ TEST_F(GradationOperationsTest, TheRightButtonFillsAPlainDiscOfTheBackColourAtOn
     EXPECT_EQ(stack_size(), 0) << "no light is asked for";
     ExpectedPicture want = expected();
     std::fill(want.pixels.begin(), want.pixels.end(), 0);
-    drawing::fill_circle(cx, cy, drawing::circle_limit(cx, cy, x1, y1), 7, drawing::drawing_limits(), want);
+    drawing::fill_circle(cx, cy, drawing::circle_limit(cx, cy, x1, y1), 7, display::drawing_limits(), want);
     EXPECT_EQ(page_pixels(), want.pixels);
     EXPECT_TRUE(screen_shows_page());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing_limits.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/lines.h"
 #include "drawing/polygon.h"
@@ -146,7 +147,7 @@ TEST_F(PolygonOperationsTest, AFullVertexArrayKeepsTheRubberBandAndFillsItsFirst
     ExpectedPicture want = expected();
     want.pixels = before;
     const drawing::Vertex triangle[] = {{20, 20}, {80, 20}, {80, 80}};
-    drawing::fill_polygon(triangle, 15, drawing::drawing_limits(), want);
+    drawing::fill_polygon(triangle, 15, display::drawing_limits(), want);
     EXPECT_EQ(page_pixels(), want.pixels);
     EXPECT_TRUE(screen_shows_page());
     EXPECT_FALSE(vertex_array().vertices) << "the array is given back";
@@ -168,7 +169,7 @@ TEST_F(PolygonOperationsTest, AFilledPolyformTakesAVertexAtEveryMoveAndAtEachNew
     ExpectedPicture want = expected();
     std::fill(want.pixels.begin(), want.pixels.end(), 0);
     const drawing::Vertex shape[] = {{300, 50}, {360, 50}, {360, 110}, {300, 110}};
-    drawing::fill_polygon(shape, 15, drawing::drawing_limits(), want);
+    drawing::fill_polygon(shape, 15, display::drawing_limits(), want);
     EXPECT_EQ(page_pixels(), want.pixels);
     EXPECT_TRUE(screen_shows_page());
     EXPECT_FALSE(vertex_array().vertices);

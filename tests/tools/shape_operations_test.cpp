@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "display/drawing_limits.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/geometry.h"
 #include "drawing/shapes.h"
@@ -111,11 +112,11 @@ TEST_F(ShapeOperationsTest, CirclesAndEllipsesAreDrawnFromTheCentreToTheDraggedP
         {"empty circle", empty_round, testing::left_button,
          [&](ExpectedPicture& p) { drawing::draw_circle_outline(cx, cy, limit, 15, p); }},
         {"filled circle", filled_round, testing::left_button,
-         [&](ExpectedPicture& p) { drawing::fill_circle(cx, cy, limit, 15, drawing::drawing_limits(), p); }},
+         [&](ExpectedPicture& p) { drawing::fill_circle(cx, cy, limit, 15, display::drawing_limits(), p); }},
         {"empty ellipse", empty_round, testing::right_button,
          [&](ExpectedPicture& p) { drawing::draw_ellipse_outline(cx, cy, rx, ry, 15, p); }},
         {"filled ellipse", filled_round, testing::right_button,
-         [&](ExpectedPicture& p) { drawing::fill_ellipse(cx, cy, rx, ry, 15, drawing::drawing_limits(), p); }},
+         [&](ExpectedPicture& p) { drawing::fill_ellipse(cx, cy, rx, ry, 15, display::drawing_limits(), p); }},
     };
     const auto before = page_pixels();
     for (const Case& c : cases) {
