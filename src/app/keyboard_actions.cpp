@@ -9,6 +9,7 @@
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
 #include "platform/platform.h"
+#include "tools/button_press.h"
 #include "tools/operation_engine.h"
 
 namespace kelvra::app {
@@ -146,10 +147,10 @@ void zoom_step(int d) {
 }
 
 void continuous_freehand() {
-    model::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, 1);
     // The right click steps through the three freehand kinds; continuous freehand is one of them.
     for (int step = 0; step < 3 && model::editing().current_operation != model::continuous_freehand_operation; ++step)
-        model::press_button(model::freehand_button, 2);
+        tools::press_button(model::freehand_button, 2);
 }
 
 model::Action keyboard_action(int special_index) {

@@ -7,6 +7,7 @@
 
 #include "colour/menu_colours.h"
 #include "dialogs/file_selector.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
 #include "display/menu_bar.h"
@@ -18,6 +19,7 @@
 #include "model/menu_buttons.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "tools/button_press.h"
 #include "ui/message_boxes.h"
 #include "ui/window.h"
 
@@ -108,7 +110,7 @@ void show_loaded_picture(bool may_change_mode) {
     model::MenuButton& magnifier = model::menu_buttons()[model::magnifier_button];
     if (magnifier.pressed) {
         magnifier.pressed = 0;
-        model::draw_button(model::magnifier_button, false);
+        display::draw_button(model::magnifier_button, false);
     }
     const int mode = choose_video_mode();
     const display::VideoModes& modes = display::video_modes();
@@ -221,10 +223,10 @@ void save_flow(bool picture) {
 // The freehand tool with the brush as its paintbrush.
 void paint_with_brush() {
     model::EditingState& s = model::editing();
-    model::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, 1);
     if (settings::settings().auto_discontinuous)
         for (int i = 0; i < 3 && s.current_operation != discontinuous_freehand; ++i)
-            model::press_button(model::freehand_button, 2);
+            tools::press_button(model::freehand_button, 2);
     display::hide_cursor_and_preview();
     if (s.current_operation == flood_fill_operation) {
         s.fill_paintbrush_kind = model::paintbrush_colour_brush;
@@ -299,7 +301,7 @@ void reload_picture() {
     model::store_working_set(model::PageKind::main);
     if (!model::editing().main_modified || ui::confirm("Discard unsaved changes ?")) load_into_page({}, keep_name(), true);
     display::hide_cursor_and_preview();
-    model::release_button(load_button);
+    display::release_button(load_button);
     display::show_cursor();
 }
 
@@ -311,7 +313,7 @@ void quick_save() {
     save_after_question(true);
     finish_flow();
     display::hide_cursor_and_preview();
-    model::release_button(save_button);
+    display::release_button(save_button);
     display::show_cursor();
 }
 

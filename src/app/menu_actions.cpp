@@ -15,6 +15,7 @@
 #include "dialogs/screen_sizes_window.h"
 #include "dialogs/settings_window.h"
 #include "dialogs/zoom_factors_window.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
@@ -29,6 +30,7 @@
 #include "settings/settings.h"
 #include "tools/adjust_picture_operation.h"
 #include "tools/brush_operations.h"
+#include "tools/button_press.h"
 #include "tools/fill_operations.h"
 #include "tools/operation_engine.h"
 #include "tools/pipette_operation.h"
@@ -59,7 +61,7 @@ void scroll_palette(int step, int button) {
         display::draw_palette();
         display::show_cursor();
     }
-    model::release_button(button);
+    display::release_button(button);
 }
 
 // The colour under the mouse in the palette strip, or -1 on a gap or beyond the cells.
@@ -74,11 +76,11 @@ int clicked_colour() {
 
 void safety_resolution() {
     display::hide_cursor_and_preview();
-    model::release_button(model::magnifier_button);
+    display::release_button(model::magnifier_button);
     display::switch_video_mode(0);
     display::draw_menu();
     display::redraw_views();
-    model::release_button(model::screen_size_button);
+    display::release_button(model::screen_size_button);
     display::show_cursor();
 }
 
@@ -135,7 +137,7 @@ void select_monochrome_brush() {
     dialogs::set_paintbrush_kind(model::paintbrush_monochrome_brush);
     display::draw_paintbrush_icon();
     display::show_cursor();
-    model::release_button(model::paintbrush_button);
+    display::release_button(model::paintbrush_button);
 }
 
 namespace {
@@ -144,7 +146,7 @@ namespace {
 void magnify_or_choose_area(bool from_window) {
     display::View& v = display::view();
     if (model::editing().current_operation == model::magnifier_area_operation || v.magnifier_on) {
-        model::release_button(model::magnifier_button);
+        display::release_button(model::magnifier_button);
         return;
     }
     v.saved_scroll_x = v.scroll_x;
@@ -174,7 +176,7 @@ void leave_magnifier() {
     });
 }
 
-void press_magnifier_button_from_window() { model::press_button_running(model::magnifier_button, choose_magnifier_area_from_window); }
+void press_magnifier_button_from_window() { tools::press_button_running(model::magnifier_button, choose_magnifier_area_from_window); }
 
 void swap_fore_and_back_colours() {
     model::EditingState& s = model::editing();
@@ -184,7 +186,7 @@ void swap_fore_and_back_colours() {
     display::draw_palette_marker(colour::menu_colours().menu_white);
     display::draw_colour_box();
     display::show_cursor();
-    model::release_button(model::pipette_button);
+    display::release_button(model::pipette_button);
 }
 
 void scroll_palette_left() { scroll_palette(-8, model::scroll_left_button); }
@@ -240,7 +242,7 @@ void toggle_menu_bar() {
     }
     display::update_paintbrush_position();
     display::show_cursor();
-    model::release_button(model::hide_button);
+    display::release_button(model::hide_button);
 }
 
 void install_button_actions(model::ButtonTable& buttons) {

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/menu_actions.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,6 +14,7 @@
 #include "dialogs/paintbrush_menu.h"
 #include "dialogs/palette_editor.h"
 #include "dialogs/title_window.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
 #include "display/menu_bar.h"
@@ -39,6 +42,7 @@
 #include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
 #include "tools/brush_commands.h"
+#include "tools/button_press.h"
 #include "tools/operation_engine.h"
 #include "tools/tool_state.h"
 #include "tools/vertex_array.h"
@@ -201,7 +205,7 @@ void handle_key(platform::KeyCode key) {
             const auto matches = [key](platform::KeyCode field) { return field != model::no_shortcut && field == key; };
             const int click = matches(buttons[n].left_shortcut) ? 1 : matches(buttons[n].right_shortcut) ? 2 : 0;
             if (click != 0) {
-                model::press_button(n, click);
+                tools::press_button(n, click);
                 loop_state.last_button = -1;
                 return;
             }
@@ -214,7 +218,7 @@ void handle_key(platform::KeyCode key) {
     }
     if (index >= app::first_mode_shortcut && index <= app::last_mode_shortcut) {
         display::hide_cursor_and_preview();
-        model::draw_button(model::drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
+        display::draw_button(model::drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
         display::show_cursor();
     }
 }
@@ -225,14 +229,14 @@ bool handle_close_request() {
     platform::Input& in = platform::input();
     if (!in.close_requested) return false;
     in.close_requested = false;
-    model::press_button(model::quit_button, 1);
+    tools::press_button(model::quit_button, 1);
     in.close_requested = false;
     return true;
 }
 
 void handle_menu_mouse() {
     const platform::Input& in = platform::input();
-    const int hovered = model::button_at(in.mouse_x, in.mouse_y);
+    const int hovered = display::button_at(in.mouse_x, in.mouse_y);
     if (hovered != loop_state.last_button || !loop_state.was_in_menu || loop_state.last_button == model::palette_button)
         show_hover_text(hovered);
     loop_state.last_button = hovered;
@@ -240,7 +244,7 @@ void handle_menu_mouse() {
         if (in.mouse_y < display::menu_bar().menu_top) {
             if (display::view().magnifier_on) display::drag_separator();
         } else if (hovered >= 0) {
-            model::press_button(hovered, in.mouse_buttons);
+            tools::press_button(hovered, in.mouse_buttons);
             loop_state.last_button = -1;
         }
     }
@@ -336,6 +340,7 @@ bool start_up() {
 
     display::build_video_modes();
     model::build_button_table();
+    install_button_actions(model::menu_buttons());
     tools::build_operation_table();
     install_platform_hooks();
 
@@ -377,7 +382,7 @@ bool start_up() {
     display::show_cursor();
 
     s.main_modified = s.spare_modified = false;
-    model::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, 1);
 
     s.brush.width = s.brush.height = 1;
     s.brush.pixels[0] = colour::menu_colours().menu_white;

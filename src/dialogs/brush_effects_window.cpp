@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "colour/menu_colours.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "model/menu_buttons.h"
 #include "tools/brush_commands.h"
@@ -78,7 +79,7 @@ void brush_effects_window() {
     int chosen = 0;
     while (chosen <= 0) chosen = ui::wait_window_event();
     ui::close_window();
-    model::release_button(brush_effects_button);
+    display::release_button(brush_effects_button);
     display::show_cursor();
     if (chosen <= static_cast<int>(choices.size()))
         if (const auto action = choices[static_cast<std::size_t>(chosen - 1)].action) action();

@@ -11,6 +11,7 @@
 #include "dialogs/tag_menus.h"
 #include "dialogs/tiling_window.h"
 #include "dialogs/transparency_window.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/skin.h"
 #include "display/view.h"
@@ -175,8 +176,8 @@ void drawing_modes_window() {
         open_mode_window(edit);
         display::hide_cursor_and_preview();
     }
-    if (effects::any_mode_on(effects::drawing_modes())) model::draw_button(model::drawing_modes_button, true);
-    else model::release_button(model::drawing_modes_button);
+    if (effects::any_mode_on(effects::drawing_modes())) display::draw_button(model::drawing_modes_button, true);
+    else display::release_button(model::drawing_modes_button);
     display::show_cursor();
 }
 

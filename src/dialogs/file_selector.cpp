@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "colour/menu_colours.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
 #include "files/file_io.h"
@@ -236,7 +237,7 @@ private:
         platform::set_palette(s.main_palette);
         display::select_menu_colours(s.main_palette);
         ui::close_window();
-        model::release_button(save_ ? save_button : load_button);
+        display::release_button(save_ ? save_button : load_button);
         files::file_io().target = files::LoadTarget::picture;
     }
 

@@ -4,6 +4,7 @@
 
 #include "colour/menu_colours.h"
 #include "dialogs/palette_grid_drag.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
@@ -152,7 +153,7 @@ void gradation_menu() {
         settings.presets = presets_at_opening;
         settings.current_preset = preset_at_opening;
     }
-    model::release_button(gradation_button);
+    display::release_button(gradation_button);
     display::show_cursor();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/help_window_end.h"
 
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "model/menu_buttons.h"
 #include "platform/platform.h"
@@ -22,7 +23,7 @@ void end_help_window() {
         if (event == ok || platform::input().key_event == ui::vk_return) break;
     }
     ui::close_window();
-    model::release_button(help_button);
+    display::release_button(help_button);
     display::show_cursor();
 }
 

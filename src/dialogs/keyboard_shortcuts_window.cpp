@@ -5,6 +5,7 @@
 #include <string>
 
 #include "colour/menu_colours.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "model/menu_buttons.h"
 #include "settings/keyboard_shortcuts.h"
@@ -205,7 +206,7 @@ void keyboard_shortcuts_window() {
     } while (event != ok && event != cancel);
 
     ui::close_window();
-    model::release_button(settings_button);
+    display::release_button(settings_button);
     display::show_cursor();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/paintbrush_menu.h"
 
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/skin.h"
@@ -70,7 +71,7 @@ void paintbrush_menu() {
         choose_paintbrush_preset(event - first_preset);
         display::draw_paintbrush_icon();
     }
-    model::release_button(paintbrush_button);
+    display::release_button(paintbrush_button);
     display::show_cursor();
 }
 

@@ -10,6 +10,7 @@
 
 #include "colour/menu_colours.h"
 #include "colour/palette_operations.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
 #include "display/screen_driver.h"
@@ -683,7 +684,7 @@ void close(Editor& e, bool commit) {
         pages::undo_command();
     }
     display::hide_cursor_and_preview();
-    model::release_button(model::palette_editor_button);
+    display::release_button(model::palette_editor_button);
     display::show_cursor();
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/palettes_window.h"
 
 #include "dialogs/tag_menus.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "model/menu_buttons.h"
 #include "ui/window.h"
@@ -34,7 +35,7 @@ void palettes_window() {
         exclude_colours_menu();
         display::hide_cursor_and_preview();
     }
-    model::release_button(palette_editor_button);
+    display::release_button(palette_editor_button);
     display::show_cursor();
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/load_save_flows.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"
@@ -73,7 +74,7 @@ void quit_action() {
         }
     }
     display::hide_cursor_and_preview();
-    model::release_button(quit_button);
+    display::release_button(quit_button);
     display::show_cursor();
 }
 

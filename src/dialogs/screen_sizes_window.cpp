@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "colour/menu_colours.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -250,7 +251,7 @@ void screen_sizes_window() {
     ui::close_window();
     if (event == ok) {
         if (display::view().magnifier_on) {
-            model::release_button(model::magnifier_button);
+            display::release_button(model::magnifier_button);
             // The new sizes are laid out without the magnifier, whatever the button's release did.
             display::magnifier_off();
         }
@@ -264,7 +265,7 @@ void screen_sizes_window() {
         display::draw_menu();
         display::redraw_views();
     }
-    model::release_button(screen_size_button);
+    display::release_button(screen_size_button);
     display::show_cursor();
 }
 

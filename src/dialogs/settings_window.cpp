@@ -4,6 +4,7 @@
 #include <string>
 
 #include "colour/menu_colours.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
 #include "display/menu_bar.h"
@@ -248,7 +249,7 @@ void settings_window() {
         display::select_menu_colours(model::editing().main_palette);
     }
     ui::close_window();
-    model::release_button(settings_button);
+    display::release_button(settings_button);
     display::draw_menu();
     const bool resized = pages::resize_page_lists(live.undo_pages);
     // The count the page lists keep is the one the settings keep, and the next save writes.

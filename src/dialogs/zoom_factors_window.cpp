@@ -1,6 +1,7 @@
 #include "dialogs/zoom_factors_window.h"
 
 #include "app/menu_actions.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -50,7 +51,7 @@ void zoom_factors_window() {
     ui::close_window();
     // Without a magnifier to change, Cancel lets the button go and a factor opens the magnifier.
     const bool magnifying = v.magnifier_on || model::editing().current_operation == magnifier_area_operation;
-    if (!magnifying && choice == cancel) model::release_button(model::magnifier_button);
+    if (!magnifying && choice == cancel) display::release_button(model::magnifier_button);
     display::show_cursor();
     if (!magnifying && choice != cancel) app::press_magnifier_button_from_window();
 }

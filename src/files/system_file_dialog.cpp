@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "display/button_frames.h"
 #include "files/file_io.h"
 #include "files/selector_state.h"
 #include "model/editing_state.h"
@@ -82,7 +83,7 @@ SystemDialogOutcome system_file_dialog(bool save, bool picture) {
             platform::signal_error(problem);
         }
     }
-    model::release_button(save ? save_button : load_button);
+    display::release_button(save ? save_button : load_button);
     file_io().target = LoadTarget::picture;
     return outcome;
 }

@@ -1,5 +1,5 @@
-// The 38 buttons of the menu bar: where each is, how its area is shaped, what its clicks do and
-// which others pop out when it is pressed.
+// The 38 buttons of the menu bar as data: where each is, how its area is shaped, the actions its
+// clicks run and which others pop out when it is pressed.
 #pragma once
 
 #include <array>
@@ -73,16 +73,8 @@ struct MenuButton {
 using ButtonTable = std::array<MenuButton, button_count>;
 ButtonTable& menu_buttons();
 
-// Fills the table: geometry, names, families and the actions of the parts that exist.
+// Fills the table: geometry, names and families, with no actions and no shortcuts (the program
+// installs its actions at start-up, the keyboard file binds the keys).
 void build_button_table();
-// The button whose area holds the screen point, or -1.
-int button_at(int mx, int my);
-// click 1 is the left button, anything else the right one.
-void press_button(int n, int click);
-// The same press, running `action` in place of the button's own.
-void press_button_running(int n, Action action);
-void release_button(int n);
-// Draws the pressed or released frame into the menu bitmap and on screen.
-void draw_button(int n, bool pressed);
 
 }  // namespace kelvra::model

@@ -4,6 +4,7 @@
 
 #include "colour/colour_matching.h"
 #include "dialogs/colour_tag_window.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/view.h"
 #include "model/editing_state.h"
@@ -113,7 +114,7 @@ void copy_to_spare_window() {
         if (!copy_to_spare(what)) ui::not_enough_memory_window();
     }
     display::hide_cursor_and_preview();
-    model::release_button(spare_page_button);
+    display::release_button(spare_page_button);
     display::show_cursor();
 }
 

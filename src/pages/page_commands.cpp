@@ -1,6 +1,7 @@
 #include "pages/page_commands.h"
 
 #include "colour/menu_colours.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
 #include "display/menu_bar.h"
@@ -38,7 +39,7 @@ void clear_with(std::uint8_t colour) {
         }
         display::redraw_views();
     }
-    model::release_button(clear_button);
+    display::release_button(clear_button);
     display::show_cursor();
 }
 
@@ -63,10 +64,10 @@ void show_new_current_page(int button) {
     platform::set_palette(s.main_palette);
     display::select_menu_colours(s.main_palette);
     display::redraw_views();
-    model::release_button(button);
+    display::release_button(button);
     model::MenuButton& magnifier = model::menu_buttons()[model::magnifier_button];
     magnifier.pressed = display::view().magnifier_on ? 1 : 0;
-    model::draw_button(model::magnifier_button, magnifier.pressed != 0);
+    display::draw_button(model::magnifier_button, magnifier.pressed != 0);
     display::draw_menu();
 }
 
@@ -95,7 +96,7 @@ void kill_page_command() {
         return;
     }
     display::hide_cursor_and_preview();
-    model::release_button(kill_button);
+    display::release_button(kill_button);
     display::show_cursor();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dialogs/paintbrush_menu.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/drawing_limits.h"
 #include "display/menu_bar.h"
@@ -23,6 +24,7 @@
 #include "pages/page_commands.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
+#include "tools/button_press.h"
 #include "tools/tool_state.h"
 #include "tools/tool_steps.h"
 #include "tools/vertex_array.h"
@@ -393,11 +395,11 @@ void register_brush_operations(tools::OperationTable& table) {
 
 void finish_brush_taking() {
     display::show_cursor();
-    model::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, 1);
     // Three presses go through every kind of freehand, so the loop ends whatever the buttons do.
     if (settings::settings().auto_discontinuous != 0)
         for (int i = 0; i < 3 && state().current_operation != discontinuous_freehand; ++i)
-            model::press_button(model::freehand_button, 2);
+            tools::press_button(model::freehand_button, 2);
     display::hide_cursor_and_preview();
     choose_colour_brush();
     if (tools::relative_coordinates_shown()) display::status_text(0, "X:       Y:");
@@ -405,7 +407,7 @@ void finish_brush_taking() {
 }
 
 void select_brush_grab() {
-    if (state().current_operation == brush_grab) return model::release_button(brush_grab_button);
+    if (state().current_operation == brush_grab) return display::release_button(brush_grab_button);
     display::hide_cursor_and_preview();
     tools::start_operation(brush_grab);
     display::show_cursor();
@@ -420,7 +422,7 @@ void leave_brush_grab() {
 // The point paintbrush while the lasso is selected; the user's kind waits in its slot.
 void select_lasso() {
     model::EditingState& s = state();
-    if (s.current_operation == lasso) return model::release_button(lasso_button);
+    if (s.current_operation == lasso) return display::release_button(lasso_button);
     display::hide_cursor_and_preview();
     s.lasso_paintbrush_kind = s.paintbrush.kind;
     s.paintbrush.kind = model::paintbrush_point;
@@ -441,8 +443,8 @@ void leave_lasso() {
 }
 
 void restore_brush() {
-    model::release_button(brush_grab_button);
-    model::release_button(lasso_button);
+    display::release_button(brush_grab_button);
+    display::release_button(lasso_button);
     display::hide_cursor_and_preview();
     choose_colour_brush();
     display::show_cursor();

@@ -11,13 +11,13 @@
 #include "display/view.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/flood_fill.h"
-#include "drawing/replace_colour.h"
 #include "effects/drawing_modes.h"
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
 #include "pages/page_commands.h"
+#include "pages/replace_colour.h"
 #include "tools/tool_steps.h"
 
 namespace kelvra::tools {
@@ -45,7 +45,7 @@ void replace_step() {
         s.main_modified = true;
         const effects::DrawingModes& modes = effects::drawing_modes();
         const auto stencilled = [&](std::uint8_t c) { return modes.stencil_on && modes.stencil_table[c] != 0; };
-        if (drawing::replace_colour(s.main_pixels, s.main_width, s.main_height, steps::paintbrush_x(), steps::paintbrush_y(),
+        if (pages::replace_colour(s.main_pixels, s.main_width, s.main_height, steps::paintbrush_x(), steps::paintbrush_y(),
                            tools::button_colour(Button), stencilled))
             display::redraw_views();
     }

@@ -1,6 +1,7 @@
 #include "tools/pipette_operation.h"
 
 #include "colour/menu_colours.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
@@ -81,7 +82,7 @@ void follow_colour() {
 void end_pipette() {
     const int button = pop();
     if (state().colour_under_cursor >= 0) set_colour(button, state().colour_under_cursor);
-    model::release_button(pipette_button);
+    display::release_button(pipette_button);
 }
 
 constexpr tools::StepRow rows[] = {
@@ -99,7 +100,7 @@ void register_pipette_operation(tools::OperationTable& table) { tools::add_steps
 
 void select_pipette() {
     model::EditingState& s = state();
-    if (s.current_operation == pipette) return model::release_button(pipette_button);
+    if (s.current_operation == pipette) return display::release_button(pipette_button);
     display::hide_cursor_and_preview();
     s.colour_under_cursor = -1;
     tools::start_operation(pipette);

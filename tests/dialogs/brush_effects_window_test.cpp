@@ -12,6 +12,7 @@
 #include "settings/keyboard_shortcuts.h"
 #include "support/brush_fixture.h"
 #include "support/screen_reading.h"
+#include "tools/button_press.h"
 #include "ui/window.h"
 
 namespace kelvra::dialogs {
@@ -188,7 +189,7 @@ TEST_F(BrushEffectsWindowTest, TheBrushShortcutsActOnTheBrush) {
         EXPECT_EQ(brush().handle_y, c.handle_y);
         EXPECT_EQ(model::editing().current_operation, c.operation);
         settings::clear_shortcut(c.special);
-        model::press_button(model::freehand_button, 1);
+        tools::press_button(model::freehand_button, 1);
     }
 }
 

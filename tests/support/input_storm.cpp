@@ -17,6 +17,7 @@
 
 #include "app/load_save_flows.h"
 #include "app/program.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
@@ -259,7 +260,7 @@ private:
         const int wanted = between(0, model::button_count - 1);
         for (int tries = 0; tries < 64; ++tries) {
             const Point p{between(0, std::min(screen_width(), 320) - 1), between(top, screen_height() - 1)};
-            if (model::button_at(p.x, p.y) == wanted) return p;
+            if (display::button_at(p.x, p.y) == wanted) return p;
         }
         return {between(0, screen_width() - 1), between(top, screen_height() - 1)};
     }
@@ -334,7 +335,7 @@ private:
             const Point p = window ? in_window() : on_menu_bar();
             const int button = mouse_button();
             click(p, button);
-            note(window ? "click window" : "click menu button " + std::to_string(model::button_at(p.x, p.y)) +
+            note(window ? "click window" : "click menu button " + std::to_string(display::button_at(p.x, p.y)) +
                                                (button == 0 ? " left" : " right"));
             break;
         }

@@ -6,7 +6,7 @@
 
 #include "pages/whole_page.h"
 
-namespace kelvra::drawing {
+namespace kelvra::pages {
 
 // Replaces every pixel of the colour at (x, y) by `colour`, in the whole picture and with no
 // drawing mode, unless the point lies outside the picture, its colour already is `colour`, or
@@ -18,9 +18,9 @@ bool replace_colour(std::uint8_t* pixels, int width, int height, int x, int y, s
     if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return false;
     const std::uint8_t old = pixels[static_cast<std::size_t>(y) * width + x];
     if (old == colour || is_protected(old)) return false;
-    pages::replace_colour_everywhere({pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)}, old,
+    replace_colour_everywhere({pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)}, old,
                                      colour);
     return true;
 }
 
-}  // namespace kelvra::drawing
+}  // namespace kelvra::pages
