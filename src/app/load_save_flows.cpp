@@ -1,5 +1,7 @@
 #include "app/load_save_flows.h"
 
+#include "dialogs/save_question.h"
+
 #include <algorithm>
 #include <sys/stat.h>
 #include <utility>
@@ -38,10 +40,6 @@ constexpr int pipette_operation = 16;
 constexpr int largest_stored_width = 1280;
 constexpr int largest_stored_height = 1024;
 constexpr const char* backup_suffix = ".BAK";
-
-bool is_picture_format(int number) {
-    return number >= 1 && number <= files::format_count && files::file_formats()[static_cast<std::size_t>(number - 1)].is_picture;
-}
 
 bool exists(const std::string& path) {
     struct stat info {};
@@ -152,11 +150,11 @@ void load_into_page(const std::string& path, const KeptName& kept, bool may_chan
     const std::string file_name = s.main_file_name;
     {
         BusyCursor busy;
-        if (is_picture_format(s.main_file_format)) s.main_comment.clear();
+        if (files::is_picture_format(s.main_file_format)) s.main_comment.clear();
         io.stored_screen_width = io.stored_screen_height = 0;
         files::load_file(path, true);
     }
-    if (io.file_error != files::file_unusable && is_picture_format(s.main_file_format)) {
+    if (io.file_error != files::file_unusable && files::is_picture_format(s.main_file_format)) {
         show_loaded_picture(may_change_mode);
     } else {
         give_back_stored(kept);
@@ -184,19 +182,12 @@ std::string backup_for(const std::string& path) {
     return settings::settings().backup ? backup_path(path) : std::string();
 }
 
-// The parts of a list of things said one per line: a comma after each but the last, which ends
-// the sentence.
-std::vector<std::string> as_sentence(std::vector<std::string> parts) {
-    for (std::size_t i = 0; i < parts.size(); ++i) parts[i] += i + 1 < parts.size() ? "," : ".";
-    return parts;
-}
-
 // Writes the picture or the brush to the page's full path after asking what its format cannot
 // hold of it and before a file is replaced; true when the file was written.
 bool save_after_question(bool picture) {
     model::EditingState& s = model::editing();
     const std::string path = files::full_path();
-    if (!format_may_take(picture)) return false;
+    if (!dialogs::format_may_take(picture)) return false;
     if (exists(path) && !ui::confirm("Erase old file ?")) return false;
     BusyCursor busy;
     if (picture) return files::save_file(path, true, backup_for(path)) == files::file_ok;
@@ -214,7 +205,7 @@ void save_flow(bool picture) {
     const KeptName kept = keep_name();
     bool done = false;
     if (dialogs::file_selector(true, picture) && save_after_question(picture))
-        done = is_picture_format(model::editing().main_file_format);
+        done = files::is_picture_format(model::editing().main_file_format);
     if (!done) give_back(kept, false);
     if (!picture) exchange_brush_file_state();
     finish_flow();
@@ -260,31 +251,6 @@ std::string split_path(const std::string& path, std::string& directory, std::str
 
 FlowState& flow_state() { return state; }
 void reset_flow_state() { state = FlowState{}; }
-
-bool format_may_take(bool picture) {
-    const model::EditingState& s = model::editing();
-    // A palette file holds the palette alone, as the user asked.
-    if (!is_picture_format(s.main_file_format)) return true;
-    const files::FileFormat& format = files::file_formats()[static_cast<std::size_t>(s.main_file_format - 1)];
-    const files::SavedPixels saved = picture ? files::SavedPixels{s.main_pixels, s.main_width, s.main_height, s.main_transparency}
-                                      : files::SavedPixels{s.brush.pixels.get(), s.brush.width, s.brush.height,
-                                                    s.brush.transparency};
-    const std::string what = picture ? "picture" : "brush";
-    if (const std::string refusal = files::size_refusal(format.name, format.holds, saved.width, saved.height);
-        !refusal.empty()) {
-        ui::warn_lines({"This " + std::to_string(saved.width) + " x " + std::to_string(saved.height) + " " + what +
-                            " is",
-                        refusal});
-        return false;
-    }
-    const std::vector<std::string> lost =
-        files::loss_phrases(format.holds, files::picture_loss(format.holds, saved), saved.width, saved.height);
-    if (lost.empty()) return true;
-    std::vector<std::string> lines{std::string(format.name) + " keeps only part of the " + what + ":"};
-    for (const std::string& line : as_sentence(lost)) lines.push_back(line);
-    lines.push_back("Save it anyway?");
-    return ui::confirm_lines(lines);
-}
 
 void load_picture() {
     model::EditingState& s = model::editing();
@@ -346,7 +312,7 @@ void load_brush() {
         s.main_height = height;
         io.target = files::LoadTarget::picture;
         if (!refused) paint_with_brush();
-        done = !refused && io.file_error != files::file_unusable && is_picture_format(s.main_file_format);
+        done = !refused && io.file_error != files::file_unusable && files::is_picture_format(s.main_file_format);
         if (done) {
             display::select_menu_colours(s.main_palette);
             redraw_screen();

@@ -21,11 +21,6 @@ void quick_save();
 void load_brush();
 void save_brush();
 
-// Before a save of the picture (or the brush) in the page's format: a size the format has no room
-// for is refused with a warning, and when the format would lose part of it (its size, colours
-// or transparency) the user is asked. True when the save may go on.
-bool format_may_take(bool picture);
-
 struct FlowState {
     // A dropped file waits here for the main loop: loading it inside a pump could pull the page
     // from under a dialog or a stroke.

@@ -2,6 +2,7 @@
 #include "dialogs/about_window.h"
 #include "dialogs/quit_window.h"
 #include "dialogs/statistics_window.h"
+#include "tools/magnifier_operation.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 #include "app/load_save_flows.h"
 #include "colour/menu_colours.h"
 #include "dialogs/brush_effects_window.h"
+#include "dialogs/copy_to_spare_window.h"
 #include "dialogs/keyboard_shortcuts_window.h"
 #include "dialogs/paintbrush_menu.h"
 #include "dialogs/palette_editor.h"
@@ -24,7 +26,6 @@
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
 #include "pages/copy_to_spare.h"
-#include "pages/page_commands.h"
 #include "pages/spare_page.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -33,6 +34,7 @@
 #include "tools/button_press.h"
 #include "tools/fill_operations.h"
 #include "tools/operation_engine.h"
+#include "tools/page_commands.h"
 #include "tools/pipette_operation.h"
 #include "ui/message_boxes.h"
 
@@ -134,49 +136,11 @@ void select_tool() {
 // in its slot.
 void select_monochrome_brush() {
     display::hide_cursor_and_preview();
-    dialogs::set_paintbrush_kind(model::paintbrush_monochrome_brush);
+    model::set_paintbrush_kind(model::paintbrush_monochrome_brush);
     display::draw_paintbrush_icon();
     display::show_cursor();
     display::release_button(model::paintbrush_button);
 }
-
-namespace {
-
-// From the zoom factors window the area is always chosen with a click.
-void magnify_or_choose_area(bool from_window) {
-    display::View& v = display::view();
-    if (model::editing().current_operation == model::magnifier_area_operation || v.magnifier_on) {
-        display::release_button(model::magnifier_button);
-        return;
-    }
-    v.saved_scroll_x = v.scroll_x;
-    v.saved_scroll_y = v.scroll_y;
-    const platform::Input& in = platform::input();
-    // Over the picture the button can only have been pressed with its shortcut.
-    const bool over_picture = in.mouse_y < display::menu_bar().menu_top;
-    display::hide_cursor_and_preview();
-    if (settings::settings().fast_zoom && over_picture && !from_window)
-        display::magnifier_on_at(in.mouse_x, in.mouse_y);
-    else
-        tools::start_operation(model::magnifier_area_operation);
-    display::show_cursor();
-}
-
-void choose_magnifier_area_from_window() { magnify_or_choose_area(true); }
-
-}  // namespace
-
-void magnifier_on_or_choose_area() { magnify_or_choose_area(false); }
-
-void leave_magnifier() {
-    // An unpress action runs while press_button has the cursor hidden.
-    display::with_cursor_hidden([] {
-        if (model::editing().current_operation == model::magnifier_area_operation) tools::return_to_previous_operation();
-        display::magnifier_off();
-    });
-}
-
-void press_magnifier_button_from_window() { tools::press_button_running(model::magnifier_button, choose_magnifier_area_from_window); }
 
 void swap_fore_and_back_colours() {
     model::EditingState& s = model::editing();
@@ -272,8 +236,8 @@ void install_button_actions(model::ButtonTable& buttons) {
     buttons[model::filled_circles_button].right_action = select_tool<model::filled_ellipse_operation>;
     buttons[model::grad_spheres_button].left_action = select_tool<model::gradation_sphere_operation>;
     buttons[model::grad_spheres_button].right_action = select_tool<model::gradation_ellipse_operation>;
-    buttons[model::magnifier_button].left_action = magnifier_on_or_choose_area;
-    buttons[model::magnifier_button].unpress_action = leave_magnifier;
+    buttons[model::magnifier_button].left_action = tools::magnifier_on_or_choose_area;
+    buttons[model::magnifier_button].unpress_action = tools::leave_magnifier;
     buttons[model::adjust_picture_button].left_action = tools::select_adjust_picture;
     buttons[model::adjust_picture_button].right_action = tools::select_adjust_picture;
     buttons[model::brush_grab_button].left_action = tools::select_brush_grab;
@@ -290,13 +254,13 @@ void install_button_actions(model::ButtonTable& buttons) {
     buttons[model::screen_size_button].left_action = dialogs::screen_sizes_window;
     buttons[model::screen_size_button].right_action = safety_resolution;
     buttons[model::spare_page_button].left_action = jump_to_spare_page;
-    buttons[model::spare_page_button].right_action = pages::copy_to_spare_window;
-    buttons[model::clear_button].left_action = pages::clear_page;
-    buttons[model::clear_button].right_action = pages::clear_page_with_back_colour;
-    buttons[model::undo_button].left_action = pages::undo_command;
-    buttons[model::undo_button].right_action = pages::redo_command;
-    buttons[model::kill_button].left_action = pages::kill_page_command;
-    buttons[model::kill_button].right_action = pages::kill_page_command;
+    buttons[model::spare_page_button].right_action = dialogs::copy_to_spare_window;
+    buttons[model::clear_button].left_action = tools::clear_page;
+    buttons[model::clear_button].right_action = tools::clear_page_with_back_colour;
+    buttons[model::undo_button].left_action = tools::undo_command;
+    buttons[model::undo_button].right_action = tools::redo_command;
+    buttons[model::kill_button].left_action = tools::kill_page_command;
+    buttons[model::kill_button].right_action = tools::kill_page_command;
     buttons[model::save_button].left_action = app::save_picture;
     buttons[model::save_button].right_action = app::quick_save;
     buttons[model::load_button].left_action = app::load_picture;

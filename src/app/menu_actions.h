@@ -16,11 +16,6 @@ void select_spray();
 void select_curve();
 void toggle_curve_kind();
 void select_monochrome_brush();
-void magnifier_on_or_choose_area();
-void leave_magnifier();
-// The zoom factors window opens the magnifier through its button; the area is then chosen with a
-// click rather than taken at the mouse.
-void press_magnifier_button_from_window();
 void swap_fore_and_back_colours();
 void scroll_palette_left();
 void scroll_palette_left_fast();

@@ -21,16 +21,6 @@ int preset_y(int n) { return 27 + 25 * (n / 12); }
 
 }  // namespace
 
-void set_paintbrush_kind(std::uint8_t kind) {
-    model::EditingState& s = model::editing();
-    switch (s.current_operation) {
-    case model::flood_fill_operation:
-    case model::replace_colour_operation: s.fill_paintbrush_kind = kind; break;
-    case model::pipette_operation: s.pipette_paintbrush_kind = kind; break;
-    default: s.paintbrush.kind = kind; break;
-    }
-}
-
 void choose_paintbrush_preset(int n) {
     if (n < 0 || n >= display::paintbrush_sprite_count) return;
     const display::PaintbrushSprite& sprite = display::skin().paintbrushes[static_cast<std::size_t>(n)];
@@ -44,14 +34,14 @@ void choose_paintbrush_preset(int n) {
         for (int column = 0; column < display::paintbrush_sprite_size; ++column)
             p.mask[static_cast<std::size_t>(row * model::paintbrush_capacity + column)] =
                 sprite.mask[static_cast<std::size_t>(row * display::paintbrush_sprite_size + column)] != 0 ? 1 : 0;
-    set_paintbrush_kind(sprite.kind);
+    model::set_paintbrush_kind(sprite.kind);
 }
 
 void single_pixel_paintbrush() {
     display::hide_cursor_and_preview();
     model::editing().paintbrush.kind = model::paintbrush_disc;
     model::set_paintbrush_size(1, 1);
-    set_paintbrush_kind(model::paintbrush_disc);
+    model::set_paintbrush_kind(model::paintbrush_disc);
     display::draw_paintbrush_icon();
     display::show_cursor();
 }

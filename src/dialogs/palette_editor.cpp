@@ -17,11 +17,11 @@
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "pages/history.h"
-#include "pages/page_commands.h"
 #include "pages/whole_page.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "tools/page_commands.h"
 #include "ui/message_boxes.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
@@ -670,7 +670,7 @@ void close(Editor& e, bool commit) {
     model::EditingState& s = model::editing();
     if (commit && !colour::same_palette(e.working, s.main_palette)) {
         // So that the palette change can be undone; without room for it the change is kept anyway.
-        if (!e.picture_changed) (void)pages::backup_page_or_warn();
+        if (!e.picture_changed) (void)tools::backup_page_or_warn();
         s.main_palette = e.working;
         s.main_modified = true;
     }
@@ -681,7 +681,7 @@ void close(Editor& e, bool commit) {
         // The page undo leaves behind keeps the colours its pixels were remapped for, so that redo
         // brings the edit back as it looked.
         s.main_palette = e.working;
-        pages::undo_command();
+        tools::undo_command();
     }
     display::hide_cursor_and_preview();
     display::release_button(model::palette_editor_button);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/load_save_flows.h"
+#include "dialogs/save_question.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"
 #include "files/file_io.h"
@@ -37,7 +37,7 @@ void set_cursor_shape(std::uint8_t shape) {
 bool save_picture() {
     const std::string path = files::full_path();
     std::error_code error;
-    if (!app::format_may_take(true)) return false;
+    if (!format_may_take(true)) return false;
     if (std::filesystem::exists(path, error) && !ui::confirm("Erase old file ?")) return false;
     const std::uint8_t shape = model::editing().cursor_shape;
     set_cursor_shape(busy_cursor_shape);

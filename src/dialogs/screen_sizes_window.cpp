@@ -11,9 +11,9 @@
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "model/picture_size.h"
-#include "pages/resize_picture.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
+#include "tools/resize_picture.h"
 #include "ui/list_keys.h"
 #include "ui/message_boxes.h"
 #include "ui/number_text.h"
@@ -255,7 +255,7 @@ void screen_sizes_window() {
             // The new sizes are laid out without the magnifier, whatever the button's release did.
             display::magnifier_off();
         }
-        if (width != s.main_width || height != s.main_height) pages::resize_picture(width, height);
+        if (width != s.main_width || height != s.main_height) tools::resize_picture(width, height);
         if (mode_can_be_chosen(chosen_mode)) {
             display::switch_video_mode(chosen_mode);
         } else {

@@ -1,12 +1,12 @@
 #include "dialogs/zoom_factors_window.h"
 
-#include "app/menu_actions.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
+#include "tools/magnifier_operation.h"
 #include "ui/window.h"
 
 namespace kelvra::dialogs {
@@ -53,7 +53,7 @@ void zoom_factors_window() {
     const bool magnifying = v.magnifier_on || model::editing().current_operation == magnifier_area_operation;
     if (!magnifying && choice == cancel) display::release_button(model::magnifier_button);
     display::show_cursor();
-    if (!magnifying && choice != cancel) app::press_magnifier_button_from_window();
+    if (!magnifying && choice != cancel) tools::press_magnifier_button_from_window();
 }
 
 }  // namespace kelvra::dialogs

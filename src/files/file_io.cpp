@@ -33,15 +33,13 @@
 #include "platform/platform.h"
 #include "platform/system_causes.h"
 #include "settings/settings.h"
-#include "ui/message_boxes.h"
-#include "ui/text_field.h"
-#include "ui/window.h"
 
 namespace kelvra::files {
 
 namespace {
 
 FileIo state;
+FileHooks hooks;
 constexpr std::size_t buffer_size = 64000;
 
 // What each format holds: its largest width and height (the fields that store them), the one size
@@ -85,11 +83,13 @@ void forget_failure() {
 void report_no_memory() {
     if (!platform::display().ready) return;
     display::select_menu_colours(model::editing().main_palette);
-    ui::not_enough_memory_window();
+    if (hooks.tell_no_memory) hooks.tell_no_memory();
 }
 
 // The conversion's picture is one of the page's kind, written where the page's pixels are.
 bool writes_main_pixels() { return state.target == LoadTarget::picture || state.target == LoadTarget::conversion; }
+
+int ceiling_ratio(int value, int divisor) { return (value + divisor - 1) / divisor; }
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
 std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -193,12 +193,17 @@ void reduce_into_target() {
 
 const std::array<FileFormat, format_count>& file_formats() { return registry; }
 
+bool is_picture_format(int number) {
+    return number >= 1 && number <= format_count && file_formats()[static_cast<std::size_t>(number - 1)].is_picture;
+}
+
 bool format_holds_size(int format_number, int width, int height) {
     return format_number >= 1 && format_number <= format_count &&
            holds_size(registry[static_cast<std::size_t>(format_number - 1)].holds, width, height);
 }
 
 FileIo& file_io() { return state; }
+FileHooks& file_hooks() { return hooks; }
 void reset_file_io() { state = FileIo{}; }
 
 void note_write_error(int error_number) {
@@ -400,47 +405,8 @@ std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n) {
 
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
-    const ui::Windows& w = ui::windows();
-    display::select_menu_colours(model::editing().main_palette);
-    display::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
-                                           w.menu_visible_at_open);
+    if (hooks.preview_palette_changed) hooks.preview_palette_changed();
 }
-
-namespace {
-
-int ceiling_ratio(int value, int divisor) { return (value + divisor - 1) / divisor; }
-
-// The facts about the file beside the selector's preview, and the preview's black area.
-void begin_selector_preview(int width, int height, long long file_size, int format_number) {
-    const auto& colours = colour::menu_colours();
-    char text[32];
-    if (width >= 10000 || height >= 10000) std::snprintf(text, sizeof text, "VERY BIG!");
-    else std::snprintf(text, sizeof text, "%4dx%4d", width, height);
-    ui::window_text(226, 55, text, colours.menu_black, colours.menu_light);
-    if (file_size < 1048576) std::snprintf(text, sizeof text, "%9lld", file_size);
-    else if (file_size / 1024 >= 10000000) std::snprintf(text, sizeof text, "TOO BIG!!");
-    else std::snprintf(text, sizeof text, "%7lldKb", file_size / 1024);
-    ui::window_text(226, 63, text, colours.menu_black, colours.menu_light);
-    if (format_number != state.selector_format && format_number >= 1 && format_number <= format_count) {
-        ui::window_text(27, 74, "but is:", colours.menu_dark, colours.menu_light);
-        ui::window_text(83, 74, registry[static_cast<std::size_t>(format_number - 1)].extension, colours.menu_dark,
-                        colours.menu_light);
-    }
-    const ui::Windows& w = ui::windows();
-    display::fill_block(w.window_x + 46, w.window_y + 176, 256, 8, colours.menu_light);
-    if (format_number >= 1 && format_number <= format_count &&
-        registry[static_cast<std::size_t>(format_number - 1)].has_comment)
-        ui::window_text(46, 176, model::editing().main_comment, colours.menu_black, colours.menu_light);
-    state.step_x = ceiling_ratio(width, 122);
-    state.step_y = ceiling_ratio(height, 82);
-    if (!settings::settings().maximize_preview) state.step_x = state.step_y = std::max(state.step_x, state.step_y);
-    state.preview_x = w.window_x + 180;
-    state.preview_y = w.window_y + 89;
-    display::fill_block(state.preview_x, state.preview_y, ceiling_ratio(width, state.step_x),
-                        ceiling_ratio(height, state.step_y), colours.menu_black);
-}
-
-}  // namespace
 
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered) {
@@ -467,7 +433,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
     case LoadTarget::selector_preview:
         s.main_width = width;
         s.main_height = height;
-        begin_selector_preview(width, height, file_size, format_number);
+        if (hooks.begin_selector_preview) hooks.begin_selector_preview(width, height, file_size, format_number);
         break;
     case LoadTarget::dialog_preview:
         s.main_width = width;

@@ -54,6 +54,8 @@ inline constexpr int png_format_number = 13;
 
 // The registry in its fixed order; format number = index + 1.
 const std::array<FileFormat, format_count>& file_formats();
+// Whether `number` is a format of the registry that holds a picture (not only a palette).
+bool is_picture_format(int number);
 // Whether format `format_number` takes a picture of width x height; a writer refuses any other.
 bool format_holds_size(int format_number, int width, int height);
 
@@ -108,6 +110,23 @@ struct FileIo {
 FileIo& file_io();
 void reset_file_io();
 
+// Calls from the readers up to the windows, installed by the program; each may be left empty.
+// They outlive reset_file_io, which clears only the state of the file being read.
+struct FileHooks {
+    // The "Not enough memory!" window, when a read or write is refused memory with a screen to
+    // show it on.
+    void (*tell_no_memory)() = nullptr;
+    // The file selector's preview, once begin_picture knows the size: the facts of the file
+    // beside it, its black area, and the steps and origin of the preview in FileIo.
+    void (*begin_selector_preview)(int width, int height, long long file_size, int format_number) = nullptr;
+    // A reader put a new palette in main_palette while the selector's preview is drawn: the menu
+    // colours are chosen again and the open window translated to them.
+    void (*preview_palette_changed)() = nullptr;
+    // A palette-only file was read into the selector's preview: the grid of its 256 colours.
+    void (*show_palette_grid)() = nullptr;
+};
+FileHooks& file_hooks();
+
 // Records the error number of a failed write of the file being saved; the first one counts.
 void note_write_error(int error_number);
 // Flushes and closes a file being written; false, with the cause noted, when either fails.
@@ -152,7 +171,7 @@ bool source_holds_rows(int width);
 const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
-// it and translates the open window to them.
+// it and translates the open window to them (FileHooks::preview_palette_changed).
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything

@@ -2,31 +2,12 @@
 
 #include <algorithm>
 
-#include "display/screen_driver.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/window.h"
 
 namespace kelvra::files {
-
-namespace {
-
-// The selector's palette grid: 16 columns of 16 cells, colour i in column i / 16, row i % 16.
-constexpr int grid_x = 186;
-constexpr int grid_y = 90;
-constexpr int grid_column_step = 7;
-constexpr int grid_cell = 5;
-
-void draw_palette_grid() {
-    const ui::Windows& w = ui::windows();
-    for (int i = 0; i < 256; ++i)
-        display::fill_block(w.window_x + grid_x + (i >> 4) * grid_column_step, w.window_y + grid_y + (i & 15) * grid_cell,
-                            grid_cell, grid_cell, static_cast<std::uint8_t>(i));
-}
-
-}  // namespace
 
 int clamp_component(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 255)); }
 
@@ -61,7 +42,7 @@ void finish_palette_file() {
     show_loaded_palette();
     FileIo& io = file_io();
     model::EditingState& s = model::editing();
-    if (io.target == LoadTarget::selector_preview) draw_palette_grid();
+    if (io.target == LoadTarget::selector_preview && file_hooks().show_palette_grid) file_hooks().show_palette_grid();
     if (io.target == LoadTarget::brush) {
         s.main_width = s.brush.width;
         s.main_height = s.brush.height;

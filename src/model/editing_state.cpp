@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "model/operation_numbers.h"
+
 namespace kelvra::model {
 
 namespace {
@@ -126,5 +128,15 @@ int random_number() {
 }
 
 void seed_random(std::uint32_t seed) { state.random_seed = seed; }
+
+void set_paintbrush_kind(std::uint8_t kind) {
+    EditingState& s = editing();
+    switch (s.current_operation) {
+    case flood_fill_operation:
+    case replace_colour_operation: s.fill_paintbrush_kind = kind; break;
+    case pipette_operation: s.pipette_paintbrush_kind = kind; break;
+    default: s.paintbrush.kind = kind; break;
+    }
+}
 
 }  // namespace kelvra::model

@@ -184,6 +184,9 @@ bool load_working_set(PageKind kind);
 
 // Rebuilds the mask of the rule-based kinds after clamping the size to 1..127.
 void set_paintbrush_size(int width, int height);
+// A kind chosen for the paintbrush. While flood fill, replace colour or the pipette keeps the
+// kind aside, the kind goes to their slot instead.
+void set_paintbrush_kind(std::uint8_t kind);
 
 // The C library's pseudo-random sequence (values 0..32767), used by the spray, the random disc
 // paintbrush and the gradations.

@@ -8,7 +8,7 @@
 #include "display/view.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
-#include "pages/page_commands.h"
+#include "pages/current_page.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,5 @@
 #include "tools/brush_commands.h"
 
-#include "app/load_save_flows.h"
 #include "colour/menu_colours.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
@@ -9,9 +8,10 @@
 #include "effects/brush_effects.h"
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
-#include "pages/page_commands.h"
 #include "platform/platform.h"
 #include "tools/operation_engine.h"
+#include "tools/page_commands.h"
+#include "tools/tool_hooks.h"
 #include "ui/message_boxes.h"
 
 namespace kelvra::tools {
@@ -49,7 +49,7 @@ void recolorize_brush_command() { display::with_cursor_hidden(effects::recoloriz
 
 void get_brush_colours() {
     if (!ui::confirm("Modify current palette ?")) return;
-    if (!pages::backup_page_or_warn()) return;
+    if (!tools::backup_page_or_warn()) return;
     model::EditingState& s = model::editing();
     s.main_modified = true;
     display::hide_cursor_and_preview();
@@ -71,8 +71,12 @@ void bottom_right_brush_handle() { handle_command<effects::HandlePreset::bottom_
 void start_brush_stretch() { start(model::brush_stretch_operation); }
 void start_brush_rotation() { start(model::any_angle_rotation_operation); }
 
-void load_brush_command() { app::load_brush(); }
-void save_brush_command() { app::save_brush(); }
+void load_brush_command() {
+    if (tool_hooks().load_brush) tool_hooks().load_brush();
+}
+void save_brush_command() {
+    if (tool_hooks().save_brush) tool_hooks().save_brush();
+}
 
 model::Action brush_shortcut_action(int index) {
     switch (index) {

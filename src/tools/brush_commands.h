@@ -24,7 +24,7 @@ void bottom_right_brush_handle();
 // The interactive transformations, which are operations of their own.
 void start_brush_stretch();
 void start_brush_rotation();
-// Not there yet: the brush load and save windows.
+// The brush load and save flows, through the program's hooks (ToolHooks).
 void load_brush_command();
 void save_brush_command();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "dialogs/paintbrush_menu.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/drawing_limits.h"
@@ -21,10 +20,10 @@
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "model/operation_numbers.h"
-#include "pages/page_commands.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "tools/button_press.h"
+#include "tools/page_commands.h"
 #include "tools/tool_state.h"
 #include "tools/tool_steps.h"
 #include "tools/vertex_array.h"
@@ -103,7 +102,7 @@ void show_size_from(int ax, int ay, bool adjusted) {
 // The brush as the paintbrush, as the paintbrush menu chooses it (into the slot of a tool that
 // keeps the kind aside), and the paintbrush button redrawn.
 void choose_colour_brush() {
-    dialogs::set_paintbrush_kind(model::paintbrush_colour_brush);
+    model::set_paintbrush_kind(model::paintbrush_colour_brush);
     display::draw_paintbrush_icon();
 }
 
@@ -293,7 +292,7 @@ void apply_stretch() {
     for (int i = 0; i < 3; ++i) pop();
     const int ay = pop(), ax = pop(), cy = pop(), cx = pop();
     display::redraw_views();
-    if (!drawing::stretch_brush(ax, ay, cx, cy)) pages::warn_not_enough_memory();
+    if (!drawing::stretch_brush(ax, ay, cx, cy)) tools::warn_not_enough_memory();
     finish_brush_taking();
 }
 
@@ -354,7 +353,7 @@ void apply_rotation() {
     for (int i = 0; i < 3; ++i) pop();
     const int py = pop(), px = pop();
     display::redraw_views();
-    if (!drawing::rotate_brush(angle_towards(px, py))) pages::warn_not_enough_memory();
+    if (!drawing::rotate_brush(angle_towards(px, py))) tools::warn_not_enough_memory();
     finish_brush_taking();
 }
 

@@ -16,8 +16,8 @@
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
-#include "pages/page_commands.h"
 #include "pages/replace_colour.h"
+#include "tools/page_commands.h"
 #include "tools/tool_steps.h"
 
 namespace kelvra::tools {
@@ -41,7 +41,7 @@ void fill_step() {
 template <int Button>
 void replace_step() {
     model::EditingState& s = model::editing();
-    if (pages::backup_page_or_warn()) {
+    if (tools::backup_page_or_warn()) {
         s.main_modified = true;
         const effects::DrawingModes& modes = effects::drawing_modes();
         const auto stencilled = [&](std::uint8_t c) { return modes.stencil_on && modes.stencil_table[c] != 0; };
@@ -91,7 +91,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
     };
     const auto before_painting = [&] {
         back_to_cursor();
-        if (!pages::backup_page_or_warn()) return false;
+        if (!tools::backup_page_or_warn()) return false;
         s.main_modified = true;
         rule = effects::current_pixel_rule();
         if (rule.colours) {
@@ -100,7 +100,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
                 try {
                     copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
                 } catch (const std::bad_alloc&) {
-                    pages::warn_not_enough_memory();
+                    tools::warn_not_enough_memory();
                     return false;
                 }
                 before = copy.data();
@@ -117,7 +117,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
                            display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
                    });
     if (search != drawing::FillSearch::found) back_to_cursor();
-    if (search == drawing::FillSearch::no_memory) pages::warn_not_enough_memory();
+    if (search == drawing::FillSearch::no_memory) tools::warn_not_enough_memory();
 }
 
 void select_flood_fill() {

@@ -10,7 +10,6 @@
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
-#include "pages/page_commands.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "tools/adjust_picture_operation.h"
@@ -21,6 +20,7 @@
 #include "tools/gradation_operations.h"
 #include "tools/line_operations.h"
 #include "tools/magnifier_operation.h"
+#include "tools/page_commands.h"
 #include "tools/pipette_operation.h"
 #include "tools/polygon_operations.h"
 #include "tools/shape_operations.h"
@@ -271,7 +271,7 @@ void start_stroke_in_view() {
 
 bool start_stroke(int button) {
     start_stroke_in_view();
-    if (!pages::backup_page_or_warn()) return false;
+    if (!tools::backup_page_or_warn()) return false;
     model::editing().main_modified = true;
     effects::begin_stroke(button);
     return true;

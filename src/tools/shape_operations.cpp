@@ -13,7 +13,7 @@
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
-#include "pages/page_commands.h"
+#include "tools/page_commands.h"
 #include "tools/tool_steps.h"
 
 namespace kelvra::tools {
@@ -68,7 +68,7 @@ void finish_rectangle() {
     pop();
     const int y0 = pop(), x0 = pop();
     const auto colour = static_cast<std::uint8_t>(pop());
-    if (!pages::backup_page_or_warn()) return;
+    if (!tools::backup_page_or_warn()) return;
     model::editing().main_modified = true;
     const int x = paintbrush_x(), y = paintbrush_y();
     if (Filled) drawing::fill_rectangle(x0, y0, x, y, colour, display::drawing_limits(), effects::plot_with_effects);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/key_dispatch.h"
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "colour/menu_colours.h"
 #include "display/cursor.h"

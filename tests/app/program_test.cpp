@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/hover_text.h"
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"

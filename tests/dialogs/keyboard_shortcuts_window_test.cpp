@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "colour/menu_colours.h"
 #include "model/editing_state.h"

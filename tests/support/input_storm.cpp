@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/load_save_flows.h"
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "model/editing_state.h"
 #include "platform/platform.h"

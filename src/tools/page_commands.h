@@ -3,18 +3,13 @@
 
 #include <cstdint>
 
-namespace kelvra::pages {
+namespace kelvra::tools {
 
 // A backup before a change of the main page; when no room can be had the user is told so and the
 // caller abandons its change (false).
 bool backup_page_or_warn();
 // The "Not enough memory!" box, for the drawing tools that find no room for their own buffers.
 void warn_not_enough_memory();
-
-// After the current main page was replaced: its palette on the display, the menu colours chosen
-// for it, the views redrawn, `button` released, the magnifier button showing whether the
-// magnifier is on, and the menu bar redrawn.
-void show_new_current_page(int button);
 
 // Button 28: the whole page in colour 0 (left) or in the back colour (right), after a backup.
 void clear_page();
@@ -28,4 +23,4 @@ void redo_command();
 // be deleted.
 void kill_page_command();
 
-}  // namespace kelvra::pages
+}  // namespace kelvra::tools

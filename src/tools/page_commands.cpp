@@ -1,4 +1,6 @@
-#include "pages/page_commands.h"
+#include "tools/page_commands.h"
+
+#include "pages/current_page.h"
 
 #include "colour/menu_colours.h"
 #include "display/button_frames.h"
@@ -16,7 +18,7 @@
 #include "settings/settings.h"
 #include "ui/message_boxes.h"
 
-namespace kelvra::pages {
+namespace kelvra::tools {
 
 namespace {
 
@@ -31,11 +33,11 @@ void clear_with(std::uint8_t colour) {
     if (changed) {
         const effects::DrawingModes& modes = effects::drawing_modes();
         if (modes.stencil_on && settings::settings().clear_with_stencil != 0) {
-            TagTable unprotected{};
+            pages::TagTable unprotected{};
             for (std::size_t c = 0; c < unprotected.size(); ++c) unprotected[c] = modes.stencil_table[c] != 0 ? 0 : 1;
-            replace_tagged_colours(main_page_pixels(), colour, unprotected);
+            pages::replace_tagged_colours(pages::main_page_pixels(), colour, unprotected);
         } else {
-            fill_page(main_page_pixels(), colour);
+            pages::fill_page(pages::main_page_pixels(), colour);
         }
         display::redraw_views();
     }
@@ -45,43 +47,31 @@ void clear_with(std::uint8_t colour) {
 
 void after_history_step() {
     display::hide_cursor_and_preview();
-    show_new_current_page(undo_button);
+    pages::show_new_current_page(undo_button);
     display::show_cursor();
 }
 
 }  // namespace
 
 bool backup_page_or_warn() {
-    if (backup_page()) return true;
+    if (pages::backup_page()) return true;
     warn_not_enough_memory();
     return false;
 }
 
 void warn_not_enough_memory() { ui::not_enough_memory_window(); }
 
-void show_new_current_page(int button) {
-    const model::EditingState& s = model::editing();
-    platform::set_palette(s.main_palette);
-    display::select_menu_colours(s.main_palette);
-    display::redraw_views();
-    display::release_button(button);
-    model::MenuButton& magnifier = model::menu_buttons()[model::magnifier_button];
-    magnifier.pressed = display::view().magnifier_on ? 1 : 0;
-    display::draw_button(model::magnifier_button, magnifier.pressed != 0);
-    display::draw_menu();
-}
-
 void clear_page() { clear_with(0); }
 
 void clear_page_with_back_colour() { clear_with(model::editing().back_colour); }
 
 void undo_command() {
-    undo();
+    pages::undo();
     after_history_step();
 }
 
 void redo_command() {
-    redo();
+    pages::redo();
     after_history_step();
 }
 
@@ -90,8 +80,8 @@ void kill_page_command() {
         ui::warn("You can't delete the last page.");
     } else if (ui::confirm("Delete the current page?")) {
         display::hide_cursor_and_preview();
-        kill_page();
-        show_new_current_page(kill_button);
+        pages::kill_page();
+        pages::show_new_current_page(kill_button);
         display::show_cursor();
         return;
     }
@@ -100,4 +90,4 @@ void kill_page_command() {
     display::show_cursor();
 }
 
-}  // namespace kelvra::pages
+}  // namespace kelvra::tools

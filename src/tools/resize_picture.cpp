@@ -1,4 +1,4 @@
-#include "pages/resize_picture.h"
+#include "tools/resize_picture.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,7 +11,7 @@
 #include "pages/whole_page.h"
 #include "ui/message_boxes.h"
 
-namespace kelvra::pages {
+namespace kelvra::tools {
 
 namespace {
 
@@ -29,16 +29,16 @@ bool resize_picture(int width, int height) {
     model::EditingState& s = model::editing();
     if (const std::string problem = model::picture_size_problem(width, height); !problem.empty())
         return refuse([&] { ui::warn(problem); });
-    if (!new_main_page(true, width, height)) return refuse(ui::not_enough_memory_window);
+    if (!pages::new_main_page(true, width, height)) return refuse(ui::not_enough_memory_window);
     // The picture that was current is now the first page behind the new one.
     const model::PageList& list = s.main_pages;
     if (list.count >= 2 && list.pages[1].pixels) {
         const model::Page& old = list.pages[1];
-        const Block block{0, 0, 0, 0, std::min(old.width, width), std::min(old.height, height)};
-        copy_block(old.pixels.get(), old.width, s.main_pixels, width, block);
+        const pages::Block block{0, 0, 0, 0, std::min(old.width, width), std::min(old.height, height)};
+        pages::copy_block(old.pixels.get(), old.width, s.main_pixels, width, block);
     }
     s.main_modified = true;
     return true;
 }
 
-}  // namespace kelvra::pages
+}  // namespace kelvra::tools

@@ -1,4 +1,4 @@
-#include "pages/page_commands.h"
+#include "tools/page_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include "pages/page_fixture.h"
 #include "settings/settings.h"
 
-namespace kelvra::pages {
+namespace kelvra::tools {
 namespace {
 
 using model::editing;
 
-using PageCommandsTest = PageTest;
+using PageCommandsTest = pages::PageTest;
 
 TEST_F(PageCommandsTest, ClearingKeepsTheColoursTheStencilProtectsWhenTheSettingSaysSo) {
     struct Case {
@@ -45,4 +45,4 @@ TEST_F(PageCommandsTest, ClearingKeepsTheColoursTheStencilProtectsWhenTheSetting
 }
 
 }  // namespace
-}  // namespace kelvra::pages
+}  // namespace kelvra::tools
