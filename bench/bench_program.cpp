@@ -1,9 +1,8 @@
-#include "bench_program.h"
-
 #include <cstdlib>
 #include <fstream>
 
 #include "app/program.h"
+#include "bench_program.h"
 
 namespace kelvra::bench {
 

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

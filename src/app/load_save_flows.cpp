@@ -1,7 +1,5 @@
 #include "app/load_save_flows.h"
 
-#include "dialogs/save_question.h"
-
 #include <algorithm>
 #include <sys/stat.h>
 #include <utility>
@@ -9,6 +7,7 @@
 
 #include "colour/menu_colours.h"
 #include "dialogs/file_selector.h"
+#include "dialogs/save_question.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"

@@ -13,17 +13,8 @@
 #include "display/interface_colours.h"
 #include "display/screen_driver.h"
 #include "drawing/brush_memory.h"
-#include "files/bmp_format.h"
 #include "files/file_list.h"
-#include "files/gif.h"
 #include "files/img_scx.h"
-#include "files/kiss.h"
-#include "files/lbm.h"
-#include "files/pal.h"
-#include "files/pcx_format.h"
-#include "files/pi1_pc1.h"
-#include "files/pkm.h"
-#include "files/png_format.h"
 #include "model/editing_state.h"
 #include "model/page_memory.h"
 #include "model/picture_size.h"
@@ -40,36 +31,10 @@ namespace {
 
 FileIo state;
 FileHooks hooks;
-constexpr std::size_t buffer_size = 64000;
-
-// What each format holds: its largest width and height (the fields that store them), the one size
-// of its files, the colours its pixels keep, and its transparency.
-constexpr KeptTransparency opaque = KeptTransparency::none;
-constexpr KeptTransparency one_clear = KeptTransparency::one_clear_colour;
-constexpr KeptTransparency every_opacity = KeptTransparency::every_opacity;
-
-constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm, {32767, 32767, 0, 0, 256, opaque}},
-    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm, {65535, 65535, 0, 0, 256, one_clear}},
-    {"GIF", "gif", true, false, test_gif, read_gif, write_gif, {65535, 65535, 0, 0, 256, one_clear}},
-    // The row length in pixels is rounded up to a multiple of 8 and stored as a signed 32-bit number.
-    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp, {INT32_MAX / 8 * 8, INT32_MAX, 0, 0, 256, opaque}},
-    // The row length, rounded up to even, and the last column and row are 16-bit numbers.
-    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx, {65534, 65536, 0, 0, 256, opaque}},
-    {"IMG", "img", true, false, test_img, read_img, write_img, {32767, 32767, 0, 0, 256, opaque}},
-    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx, {65535, 65535, 0, 0, 256, opaque}},
-    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1, {any_size, any_size, 320, 200, 16, opaque}},
-    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1, {any_size, any_size, 320, 200, 16, opaque}},
-    // Colour 0 is a cell's clear colour: a picture's clear colour is written as 0.
-    {"CEL", "cel", true, false, test_cel, read_cel, write_cel, {65535, 65535, 0, 0, 256, one_clear}},
-    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
-    {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
-    {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
-}};
 
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
-    return registry[static_cast<std::size_t>(format_number - 1)].test(path);
+    return file_formats()[static_cast<std::size_t>(format_number - 1)].test(path);
 }
 
 // Before a read: nothing has gone wrong yet.
@@ -190,17 +155,6 @@ void reduce_into_target() {
 }
 
 }  // namespace
-
-const std::array<FileFormat, format_count>& file_formats() { return registry; }
-
-bool is_picture_format(int number) {
-    return number >= 1 && number <= format_count && file_formats()[static_cast<std::size_t>(number - 1)].is_picture;
-}
-
-bool format_holds_size(int format_number, int width, int height) {
-    return format_number >= 1 && format_number <= format_count &&
-           holds_size(registry[static_cast<std::size_t>(format_number - 1)].holds, width, height);
-}
 
 FileIo& file_io() { return state; }
 FileHooks& file_hooks() { return hooks; }
@@ -519,31 +473,6 @@ std::string full_path() {
     return path + s.main_file_name;
 }
 
-std::string file_name_problem(const std::string& directory, const std::string& name) {
-    if (name.empty()) return "A name cannot be empty";
-    if (name.find('/') != std::string::npos) return "A name cannot hold /";
-    if (name.find('\0') != std::string::npos) return "A name cannot hold a NUL byte";
-    if (name.size() > max_file_name_length)
-        return "A name cannot be longer than " + std::to_string(max_file_name_length) + " bytes";
-    if (directory.size() + 1 + name.size() > max_path_length)
-        return "The folder and the name together cannot be longer than " + std::to_string(max_path_length) + " bytes";
-    return {};
-}
-
-int format_of_name(std::string_view name) {
-    for (int n = 1; n <= format_count; ++n)
-        if (extension_matches(name, registry[static_cast<std::size_t>(n - 1)].extension)) return n;
-    return 0;
-}
-
-SaveName name_for_saving(const std::string& name, int chosen_format) {
-    if (const int format = format_of_name(name); format != 0) return {name, format};
-    if (chosen_format < 1 || chosen_format > format_count) return {name, chosen_format};
-    std::string named = name;
-    if (named.empty() || named.back() != '.') named += '.';
-    return {named + registry[static_cast<std::size_t>(chosen_format - 1)].extension, chosen_format};
-}
-
 std::string unreadable_cause(const std::string& path) {
     // Never waits on a pipe or a device that has nothing to give.
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -582,7 +511,7 @@ int load_file(const std::string& given_path, bool update_page) {
         state.failure = unreadable_cause(path);
         return state.file_error;
     }
-    return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
+    return read_file_as(path, update_page, format, file_formats()[static_cast<std::size_t>(format - 1)].reader);
 }
 
 int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
@@ -625,13 +554,13 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     if (state.file_error == file_unusable) {
         if (state.failure.empty())
             state.failure = std::string("it is damaged, or a kind of ") +
-                            registry[static_cast<std::size_t>(format - 1)].name + " file this program does not read";
+                            file_formats()[static_cast<std::size_t>(format - 1)].name + " file this program does not read";
         if (to_page) pages::load_main_page();
         return state.file_error;
     }
     if (state.file_error == file_no_memory) return state.file_error;
     // A palette file keeps the transparency of the picture it colours.
-    if (registry[static_cast<std::size_t>(format - 1)].is_picture) {
+    if (file_formats()[static_cast<std::size_t>(format - 1)].is_picture) {
         if (writes_main_pixels()) model::editing().main_transparency = state.transparency;
         else if (state.target == LoadTarget::brush) model::editing().brush.transparency = state.transparency;
     }
@@ -639,7 +568,7 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     // writes one format's bytes under another's name.
     if (to_page) {
         model::EditingState& s = model::editing();
-        s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
+        s.main_modified = !file_formats()[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
         s.main_width = std::max(s.main_width, 1);
         s.main_height = std::max(s.main_height, 1);
@@ -650,15 +579,15 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
 int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
     model::EditingState& s = model::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
-    const std::string path = scx_file_name(named_path, s.main_width);
-    if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
+    const std::string path = files::scx_file_name(named_path, s.main_width);
+    if (path != named_path) s.main_file_name = files::scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
     state.write_error = 0;
     state.pixel_source = picture ? picture_source : brush_source;
     state.transparency = picture ? s.main_transparency : s.brush.transparency;
     const int format = s.main_file_format;
     const FileFormat* writer_format =
-        format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
+        format >= 1 && format <= format_count ? &file_formats()[static_cast<std::size_t>(format - 1)] : nullptr;
     const std::string name = path.substr(path.rfind('/') + 1);
     if (!writer_format) {
         platform::signal_error(name + " cannot be saved: no format is chosen for it");
@@ -698,119 +627,6 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
         if (named_path == full_path()) pages::pages_of_file_changed(s.main_directory, s.main_file_name);
     }
     return state.file_error;
-}
-
-BufferedReader::BufferedReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
-    if (!buffer_ && file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        refuse_for_memory();
-    }
-}
-
-BufferedReader::~BufferedReader() {
-    if (file_) std::fclose(file_);
-}
-
-std::uint8_t BufferedReader::read_byte() {
-    if (position_ == count_) {
-        count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-        position_ = 0;
-        if (count_ == 0) {
-            state.file_error = file_damaged;
-            return 0;
-        }
-    }
-    return buffer_[position_++];
-}
-
-bool BufferedReader::read_bytes(std::uint8_t* out, std::size_t count) {
-    while (count > 0) {
-        if (position_ == count_) {
-            count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-            position_ = 0;
-            if (count_ == 0) {
-                state.file_error = file_damaged;
-                return false;
-            }
-        }
-        const std::size_t part = std::min(count, count_ - position_);
-        std::memcpy(out, buffer_.get() + position_, part);
-        position_ += part;
-        out += part;
-        count -= part;
-    }
-    return true;
-}
-
-bool BufferedReader::seek(long long offset) {
-    if (!file_ || offset < 0 || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    position_ = count_ = 0;
-    return true;
-}
-
-long long BufferedReader::file_size() {
-    if (!file_) return 0;
-    const long here = std::ftell(file_);
-    std::fseek(file_, 0, SEEK_END);
-    const long size = std::ftell(file_);
-    std::fseek(file_, here, SEEK_SET);
-    return size;
-}
-
-BufferedWriter::BufferedWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) note_write_error(errno);
-    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
-    if (!buffer_ && file_) {
-        note_write_error(ENOMEM);
-        std::fclose(file_);
-        file_ = nullptr;
-        refuse_for_memory();
-    }
-    if (!file_) failed_ = true;
-}
-
-BufferedWriter::~BufferedWriter() {
-    if (file_) close();
-}
-
-void BufferedWriter::flush_buffer() {
-    if (count_ == 0 || !file_) return;
-    if (std::fwrite(buffer_.get(), 1, count_, file_) != count_) {
-        note_write_error(errno);
-        failed_ = true;
-        state.file_error = file_unusable;
-    }
-    count_ = 0;
-}
-
-void BufferedWriter::write_byte(std::uint8_t byte) {
-    if (!file_) return;
-    buffer_[count_++] = byte;
-    if (count_ == buffer_size) flush_buffer();
-}
-
-void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
-    if (!file_) return;
-    while (count > 0) {
-        const std::size_t part = std::min(count, buffer_size - count_);
-        std::memcpy(buffer_.get() + count_, data, part);
-        count_ += part;
-        data += part;
-        count -= part;
-        if (count_ == buffer_size) flush_buffer();
-    }
-}
-
-bool BufferedWriter::close() {
-    if (!file_) return false;
-    flush_buffer();
-    if (!close_written_file(file_)) failed_ = true;
-    file_ = nullptr;
-    buffer_.reset();
-    if (failed_) state.file_error = file_unusable;
-    return !failed_;
 }
 
 }  // namespace kelvra::files

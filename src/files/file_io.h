@@ -1,5 +1,6 @@
-// The glue between the file formats and the program: the registry of formats, the shared error
-// state, the pixel sinks and sources, buffered byte access, begin_picture, load_file and save_file.
+// The glue between the file formats and the program: the shared error state, the pixel sinks and
+// sources, begin_picture, load_file and save_file. The registry is in files/file_formats.h, the
+// buffered byte access in files/buffered_io.h.
 // Readers never write into the picture themselves: they call begin_picture once they know the size
 // and hand every pixel to the installed sink, so one reader serves the page, the brush and the
 // previews; writers read pixels through a source, so one writer saves the page or the brush.
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "files/colour_reduction.h"
-#include "files/format_capacity.h"
+#include "files/file_formats.h"
 #include "model/transparency.h"
 
 namespace kelvra::files {
@@ -37,27 +38,6 @@ inline constexpr int dialog_preview_height = 128;
 
 using PixelSink = void (*)(int x, int y, std::uint8_t colour);
 using PixelSource = std::uint8_t (*)(int x, int y);
-
-struct FileFormat {
-    const char* name;
-    const char* extension;  // three lower-case characters; "?" matches any last letter
-    bool is_picture;
-    bool has_comment;
-    bool (*test)(const std::string& path);
-    void (*reader)(const std::string& path);
-    void (*writer)(const std::string& path);
-    FormatCapacity holds;
-};
-
-inline constexpr int format_count = 13;
-inline constexpr int png_format_number = 13;
-
-// The registry in its fixed order; format number = index + 1.
-const std::array<FileFormat, format_count>& file_formats();
-// Whether `number` is a format of the registry that holds a picture (not only a palette).
-bool is_picture_format(int number);
-// Whether format `format_number` takes a picture of width x height; a writer refuses any other.
-bool format_holds_size(int format_number, int width, int height);
 
 struct FileIo {
     int file_error = file_ok;
@@ -210,69 +190,5 @@ std::string full_path();
 // reason when it cannot be read ("it does not exist", "permission is denied"), else that it is
 // in none of the formats.
 std::string unreadable_cause(const std::string& path);
-
-// A file name is any 1 to 255 bytes but "/" and NUL, kept as typed; with its folder it must fit
-// the longest path the system takes. A longer one is refused, never cut short into the name of
-// another file.
-inline constexpr std::size_t max_file_name_length = 255;
-inline constexpr std::size_t max_path_length = 4095;
-// Why the name cannot be used in the folder ("a name cannot hold /"); empty when it can.
-std::string file_name_problem(const std::string& directory, const std::string& name);
-// The registry format whose extension the name ends in (without regard to case), or 0.
-int format_of_name(std::string_view name);
-// The name a picture is saved under and the format it is written in: a name whose extension is a
-// format's keeps it and takes that format ("sprite.gif" is a GIF whatever was chosen); any other
-// gets the chosen format's extension ("walk" and "walk." become "walk.png", "walk.v2" becomes
-// "walk.v2.png").
-struct SaveName {
-    std::string name;
-    int format;
-};
-SaveName name_for_saving(const std::string& name, int chosen_format);
-
-// Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
-// file_damaged; stale buffer bytes are never handed out.
-class BufferedReader {
-public:
-    explicit BufferedReader(const std::string& path);
-    ~BufferedReader();
-    BufferedReader(const BufferedReader&) = delete;
-    BufferedReader& operator=(const BufferedReader&) = delete;
-    bool is_open() const { return file_ != nullptr; }
-    std::uint8_t read_byte();
-    // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
-    bool read_bytes(std::uint8_t* out, std::size_t count);
-    long long file_size();
-    // Goes to a byte offset of the file; the next read starts there. False when it cannot.
-    bool seek(long long offset);
-
-private:
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t position_ = 0;
-    std::size_t count_ = 0;
-};
-
-// Byte-by-byte writing through a 64000-byte buffer; a short write sets file_unusable, and the
-// writer goes on and reports the error at the end.
-class BufferedWriter {
-public:
-    explicit BufferedWriter(const std::string& path);
-    ~BufferedWriter();
-    BufferedWriter(const BufferedWriter&) = delete;
-    BufferedWriter& operator=(const BufferedWriter&) = delete;
-    bool is_open() const { return file_ != nullptr; }
-    void write_byte(std::uint8_t byte);
-    void write_bytes(const std::uint8_t* data, std::size_t count);
-    // Writes what is buffered and closes the file; false when anything failed.
-    bool close();
-
-private:
-    void flush_buffer();
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t count_ = 0;
-    bool failed_ = false;
-};
 
 }  // namespace kelvra::files

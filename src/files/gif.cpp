@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"

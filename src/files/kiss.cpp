@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"

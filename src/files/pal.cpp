@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"

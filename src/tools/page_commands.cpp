@@ -1,7 +1,5 @@
 #include "tools/page_commands.h"
 
-#include "pages/current_page.h"
-
 #include "colour/menu_colours.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"
@@ -12,6 +10,7 @@
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "model/page_memory.h"
+#include "pages/current_page.h"
 #include "pages/history.h"
 #include "pages/whole_page.h"
 #include "platform/platform.h"

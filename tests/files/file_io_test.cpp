@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "display/view.h"
+#include "files/buffered_io.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"
 #include "model/page_memory.h"

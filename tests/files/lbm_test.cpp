@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "files/buffered_io.h"
 #include "files/byte_run.h"
 #include "files/file_io.h"
 #include "files/lbm.h"
