@@ -33,8 +33,8 @@ void toggle_cursor_visibility() {
 // goes on. Every other one (a scroll, a zoom, a window, a brush change) abandons it first, like a
 // button pressed by its shortcut, so that no redraw wipes its previews and no backup comes mid-stroke.
 bool keeps_operation(int index) {
-    return (index >= 6 && index <= 11) || index == 28 || index == app::invert_sieve_shortcut ||
-           app::switches_a_mode(index);
+    return (index >= 6 && index <= 11) || index == 28 || index == invert_sieve_shortcut ||
+           switches_a_mode(index);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ model::Action special_action(int index) {
     default:
         if (const model::Action action = keyboard_action(index)) return action;
         if (const model::Action action = tools::brush_shortcut_action(index)) return action;
-        return app::mode_shortcut_action(index);
+        return mode_shortcut_action(index);
     }
 }
 
@@ -80,7 +80,7 @@ void handle_key(platform::KeyCode key) {
         if (!keeps_operation(index)) tools::abandon_operation();
         action();
     }
-    if (index >= app::first_mode_shortcut && index <= app::last_mode_shortcut) {
+    if (index >= first_mode_shortcut && index <= last_mode_shortcut) {
         display::hide_cursor_and_preview();
         display::draw_button(model::drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
         display::show_cursor();

@@ -86,7 +86,7 @@ void main_loop() {
     model::EditingState& s = model::editing();
     do {
         platform::poll_input();
-        app::load_queued_dropped_file();
+        load_queued_dropped_file();
         const platform::Input& in = platform::input();
         // Once the user has agreed to quit, nothing else of this poll is done.
         if (handle_close_request() && s.quit_requested) break;

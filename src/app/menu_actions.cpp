@@ -261,10 +261,10 @@ void install_button_actions(model::ButtonTable& buttons) {
     buttons[model::undo_button].right_action = tools::redo_command;
     buttons[model::kill_button].left_action = tools::kill_page_command;
     buttons[model::kill_button].right_action = tools::kill_page_command;
-    buttons[model::save_button].left_action = app::save_picture;
-    buttons[model::save_button].right_action = app::quick_save;
-    buttons[model::load_button].left_action = app::load_picture;
-    buttons[model::load_button].right_action = app::reload_picture;
+    buttons[model::save_button].left_action = save_picture;
+    buttons[model::save_button].right_action = quick_save;
+    buttons[model::load_button].left_action = load_picture;
+    buttons[model::load_button].right_action = reload_picture;
     buttons[model::settings_button].left_action = dialogs::settings_window;
     buttons[model::settings_button].right_action = dialogs::keyboard_shortcuts_window;
     buttons[model::palette_editor_button].left_action = dialogs::palette_editor;
@@ -285,7 +285,7 @@ void install_button_actions(model::ButtonTable& buttons) {
     buttons[model::quit_button].right_action = dialogs::quit_action;
     buttons[model::hide_button].left_action = toggle_menu_bar;
     buttons[model::hide_button].right_action = toggle_menu_bar;
-    app::install_effect_buttons(buttons);
+    install_effect_buttons(buttons);
 }
 
 }  // namespace kelvra::app

@@ -95,7 +95,7 @@ void reset_program_state() {
     settings::reset_setting_cache();
     files::reset_selector_state();
     files::reset_file_io();
-    app::reset_flow_state();
+    reset_flow_state();
     settings::reset_keyboard_shortcuts();
     ui::reset_windows();
     drawing::reset_spray_settings();
@@ -186,7 +186,7 @@ bool shut_down() {
 
 int program_main(const std::string& picture) {
     if (!start_up()) return 1;
-    if (!picture.empty()) app::load_start_up_picture(picture);
+    if (!picture.empty()) load_start_up_picture(picture);
     if (settings::settings().opening_message) dialogs::title_window();
     display::skin().logo.reset();
     ui::show_file_notices();

@@ -8,14 +8,14 @@ namespace kelvra::dialogs {
 
 void stencil_menu() {
     effects::DrawingModes& m = effects::drawing_modes();
-    if (dialogs::colour_tag_window("Stencil", m.stencil_table)) m.stencil_on = true;
+    if (colour_tag_window("Stencil", m.stencil_table)) m.stencil_on = true;
 }
 
 void mask_menu() {
     effects::DrawingModes& m = effects::drawing_modes();
-    if (dialogs::colour_tag_window("Mask", m.mask_table)) m.mask_on = true;
+    if (colour_tag_window("Mask", m.mask_table)) m.mask_on = true;
 }
 
-void exclude_colours_menu() { dialogs::colour_tag_window("Tag colors to exclude", colour::colour_matching().exclusion_table); }
+void exclude_colours_menu() { colour_tag_window("Tag colors to exclude", colour::colour_matching().exclusion_table); }
 
 }  // namespace kelvra::dialogs

@@ -20,10 +20,10 @@ std::size_t at(int x, int y, int width) {
 
 // The brush at width x height, or the refused grab's single pixel.
 bool make_room(int width, int height) {
-    if (drawing::resize_brush(width, height)) return true;
+    if (resize_brush(width, height)) return true;
     platform::signal_error("There is not enough memory for a brush of " + std::to_string(width) + " x " +
                            std::to_string(height) + " pixels");
-    drawing::fall_back_to_pixel_brush(model::editing().fore_colour);
+    fall_back_to_pixel_brush(model::editing().fore_colour);
     return false;
 }
 

@@ -142,7 +142,7 @@ bool rotate_brush(float angle) {
     if (!brush.pixels) return false;
     const TurnedBrush turned = turn(brush.width, brush.height, angle);
     if (!turned.ready()) return false;
-    drawing::NewBrush result = drawing::allocate_brush(turned.width, turned.height);
+    NewBrush result = allocate_brush(turned.width, turned.height);
     if (!result.ready) return false;
     const Sampler sampler{brush};
     const std::uint8_t back = s.back_colour;
@@ -152,7 +152,7 @@ bool rotate_brush(float angle) {
         for (int column = 0; column < turned.width; ++column)
             out[column] = column < span.left || column > span.right ? back : sampler.at(span, column);
     }
-    drawing::install_brush(std::move(result));
+    install_brush(std::move(result));
     return true;
 }
 

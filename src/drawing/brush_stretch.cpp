@@ -45,14 +45,14 @@ bool stretch_brush(int x0, int y0, int x1, int y1) {
     const Axis across = axis(old.width, x0, x1), down = axis(old.height, y0, y1);
     constexpr std::int64_t largest = std::numeric_limits<int>::max();
     if (across.size > largest || down.size > largest) return false;
-    drawing::NewBrush stretched = drawing::allocate_brush(static_cast<int>(across.size), static_cast<int>(down.size));
+    NewBrush stretched = allocate_brush(static_cast<int>(across.size), static_cast<int>(down.size));
     if (!stretched.ready) return false;
     std::uint8_t* out = stretched.pixels.get();
     for (std::int64_t j = 0; j < down.size; ++j) {
         const std::uint8_t* row = &old.pixels[static_cast<std::size_t>(down.source(j)) * static_cast<std::size_t>(old.width)];
         for (std::int64_t i = 0; i < across.size; ++i) *out++ = row[across.source(i)];
     }
-    drawing::install_brush(std::move(stretched));
+    install_brush(std::move(stretched));
     return true;
 }
 

@@ -579,8 +579,8 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
 int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
     model::EditingState& s = model::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
-    const std::string path = files::scx_file_name(named_path, s.main_width);
-    if (path != named_path) s.main_file_name = files::scx_file_name(s.main_file_name, s.main_width);
+    const std::string path = scx_file_name(named_path, s.main_width);
+    if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
     state.file_error = file_unusable;
     state.write_error = 0;
     state.pixel_source = picture ? picture_source : brush_source;

@@ -9,9 +9,6 @@
 
 namespace kelvra::model {
 
-using model::Page;
-using model::PageList;
-
 namespace {
 
 std::int64_t page_pixels(const Page& page) { return pixel_count(page.width, page.height); }

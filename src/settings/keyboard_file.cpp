@@ -16,8 +16,8 @@ namespace {
 constexpr std::size_t text_buffer_size = 4096;
 
 // The shipped file's texts, read once: what a row takes when the file on disk cannot give it.
-const settings::IniIndex& shipped_texts() {
-    static const settings::IniIndex index{std::string(shipped_keyboard_text())};
+const IniIndex& shipped_texts() {
+    static const IniIndex index{std::string(shipped_keyboard_text())};
     return index;
 }
 
@@ -34,12 +34,12 @@ std::string notice(const std::string& path, const std::string& problem, const st
 
 }  // namespace
 
-std::string keyboard_file_path() { return settings::settings_directory() + keyboard_file_name; }
+std::string keyboard_file_path() { return settings_directory() + keyboard_file_name; }
 
 void read_keyboard_file() {
-    const std::string path = settings::settings_file_to_read(keyboard_file_name);
-    const int error = settings::setting_file_error(path);
-    const settings::IniIndex& shipped = shipped_texts();
+    const std::string path = settings_file_to_read(keyboard_file_name);
+    const int error = setting_file_error(path);
+    const IniIndex& shipped = shipped_texts();
     KeyboardShortcuts& k = keyboard_shortcuts();
     int defaulted = 0;  // rows the file gave no key for
     for (int row = 0; row < shortcut_row_count; ++row) {
@@ -47,7 +47,7 @@ void read_keyboard_file() {
         // A key the file does not hold (the whole file, when it cannot be read) is taken from the
         // shipped file, so that every action keeps its key and its description.
         const auto in_file = [&](const char* key, std::string& value) {
-            return error == 0 && settings::read_setting_text(section, key, value, text_buffer_size, path);
+            return error == 0 && read_setting_text(section, key, value, text_buffer_size, path);
         };
         const auto text = [&](const char* key) {
             std::string value;
@@ -65,7 +65,7 @@ void read_keyboard_file() {
         t.default_shortcut = text("DefaultShortCut");
         t.dp_shortcut = text("DPShortCut");
     }
-    std::vector<std::string>& notices = settings::file_notices();
+    std::vector<std::string>& notices = file_notices();
     if (error == ENOENT) {
         notices.push_back(notice(path, "is missing", "The default keys are used."));
     } else if (error != 0) {
@@ -90,7 +90,7 @@ bool write_keyboard_file(const std::string& path) {
             {"DefaultShortCut", &t.default_shortcut},
         };
         for (const auto& [key, text] : keys) {
-            if (*text) ok = settings::write_setting_text(section, key, path, **text) && ok;
+            if (*text) ok = write_setting_text(section, key, path, **text) && ok;
         }
     }
     return ok;

@@ -8,8 +8,6 @@
 
 namespace kelvra::settings {
 
-using settings::keyboard_file_name;
-
 // Where the file is written (beside the settings file).
 std::string keyboard_file_path();
 // Reads every row's texts and binds its key; an empty shortcut leaves the row's keys as they were.

@@ -10,10 +10,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::peek;
-using tools::pop;
-using tools::push;
-
 constexpr std::uint8_t adjust_picture = model::adjust_picture_operation;
 
 model::EditingState& state() { return model::editing(); }
@@ -31,12 +27,12 @@ const std::uint8_t* picture_at_press() {
 
 template <int Button>
 void start_adjust() {
-    if (!tools::start_stroke(Button)) return;
+    if (!start_stroke(Button)) return;
     const model::EditingState& s = state();
     const int x = s.paintbrush_x, y = s.paintbrush_y;
     for (int v : {x, y, x, y}) push(v);
-    tools::override_hide_cursor(true);
-    tools::show_relative_template();
+    override_hide_cursor(true);
+    show_relative_template();
 }
 
 void shift() {
@@ -46,7 +42,7 @@ void shift() {
     if (x != x1 || y != y1) {
         const int x0 = peek(1), y0 = peek(0);
         display::hide_cursor_and_preview();
-        tools::show_relative_coordinates(x0, y0);
+        show_relative_coordinates(x0, y0);
         if (const std::uint8_t* source = picture_at_press(); source && s.main_pixels) {
             drawing::shift_picture(source, s.main_pixels, s.main_width, s.main_height, shift_by(x0, x, s.main_width),
                           shift_by(y0, y, s.main_height));
@@ -59,27 +55,27 @@ void shift() {
 }
 
 void end_adjust() {
-    tools::restore_hide_cursor();
+    restore_hide_cursor();
     for (int i = 0; i < 4; ++i) pop();
-    tools::show_plain_template();
+    show_plain_template();
 }
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {adjust_picture, 1, 0, true, start_adjust<1>},
     {adjust_picture, 2, 0, true, start_adjust<2>},
-    {adjust_picture, tools::both_buttons, 4, false, shift},
+    {adjust_picture, both_buttons, 4, false, shift},
     {adjust_picture, 0, 4, true, end_adjust},
 };
 
 }  // namespace
 
-void register_adjust_picture_operation(tools::OperationTable& table) {
-    tools::add_steps(table, rows);
+void register_adjust_picture_operation(OperationTable& table) {
+    add_steps(table, rows);
 }
 
 void select_adjust_picture() {
     display::hide_cursor_and_preview();
-    tools::start_operation(adjust_picture);
+    start_operation(adjust_picture);
     display::show_cursor();
 }
 

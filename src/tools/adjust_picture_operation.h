@@ -5,7 +5,7 @@
 
 namespace kelvra::tools {
 
-void register_adjust_picture_operation(tools::OperationTable& table);
+void register_adjust_picture_operation(OperationTable& table);
 
 // "Adjust picture / Effects", either click.
 void select_adjust_picture();

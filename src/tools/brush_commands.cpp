@@ -18,7 +18,6 @@ namespace kelvra::tools {
 
 namespace {
 
-
 // A change that may be refused for want of memory: the brush stays as it was and the user is told.
 template <bool (*Change)()>
 void command_needing_memory() {
@@ -34,7 +33,7 @@ void handle_command() {
 }
 
 void start(int operation) {
-    display::with_cursor_hidden([operation] { tools::start_operation(operation); });
+    display::with_cursor_hidden([operation] { start_operation(operation); });
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ void recolorize_brush_command() { display::with_cursor_hidden(effects::recoloriz
 
 void get_brush_colours() {
     if (!ui::confirm("Modify current palette ?")) return;
-    if (!tools::backup_page_or_warn()) return;
+    if (!backup_page_or_warn()) return;
     model::EditingState& s = model::editing();
     s.main_modified = true;
     display::hide_cursor_and_preview();

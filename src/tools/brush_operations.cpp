@@ -32,11 +32,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::peek;
-using tools::poke;
-using tools::pop;
-using tools::push;
-
 constexpr std::uint8_t brush_grab = model::brush_grab_operation;
 constexpr std::uint8_t lasso = model::lasso_operation;
 constexpr std::uint8_t any_angle = model::any_angle_rotation_operation;
@@ -83,13 +78,13 @@ void write_number(int column, int value, int width) {
 }
 
 void show_size_template() {
-    if (tools::relative_coordinates_shown()) display::status_text(0, size_template);
+    if (relative_coordinates_shown()) display::status_text(0, size_template);
 }
 
 // The size of the rectangle from the anchor to the paintbrush, or the plain coordinates.
 void show_size_from(int ax, int ay, bool adjusted) {
     if (!menu_visible()) return;
-    if (!tools::relative_coordinates_shown()) return display::show_coordinates();
+    if (!relative_coordinates_shown()) return display::show_coordinates();
     int width = std::abs(paintbrush_x() - ax) + 1, height = std::abs(paintbrush_y() - ay) + 1;
     if (adjusted && adjusted_to_grid()) {
         if (width > 1) --width;
@@ -111,9 +106,9 @@ template <int Button>
 void start_grab() {
     constexpr bool cut = Button == 2;
     if (cut) {
-        if (!tools::start_stroke(Button)) return;
+        if (!start_stroke(Button)) return;
     } else {
-        tools::start_stroke_in_view();
+        start_stroke_in_view();
     }
     const int x = paintbrush_x(), y = paintbrush_y();
     for (int v : {static_cast<int>(cut), x, y, x, y}) push(v);
@@ -157,16 +152,16 @@ void start_lasso() {
     if (!take_vertex_array()) return;
     // Only a cut changes the picture, so only the right button makes a backup.
     if (Button == 2) {
-        if (!tools::start_stroke(Button)) return free_vertex_array();
+        if (!start_stroke(Button)) return free_vertex_array();
     } else {
-        tools::start_stroke_in_view();
+        start_stroke_in_view();
         effects::begin_stroke(Button);
     }
     state().hide_paintbrush_preview = true;
     const int x = paintbrush_x(), y = paintbrush_y();
     append_vertex(x, y);
     display::point_invert(x, y, 0);
-    for (int v : {x, y, static_cast<int>(tools::button_colour(Button)), x, y, x, y, Button}) push(v);
+    for (int v : {x, y, static_cast<int>(button_colour(Button)), x, y, x, y, Button}) push(v);
 }
 
 void grab_lasso(int button) {
@@ -235,14 +230,14 @@ void abandon_preview() { display::redraw_views(); }
 // The right button at the start of a stretch or a rotation cancels it.
 void cancel_on_release() {
     platform::wait_button_change();
-    tools::return_to_previous_operation();
+    return_to_previous_operation();
 }
 
 // Stretch: [cx, cy, ax, ay, mx, my, m] with the corner, the anchor, the last mouse position and
 // the step that ran last (1 start, 2 drag, 3 button up).
 template <int Button>
 void start_stretch() {
-    tools::start_stroke_in_view();
+    start_stroke_in_view();
     if (Button == 2) return cancel_on_release();
     const int x = paintbrush_x(), y = paintbrush_y();
     for (int v : {x, y, x, y, x, y, 1}) push(v);
@@ -292,7 +287,7 @@ void apply_stretch() {
     for (int i = 0; i < 3; ++i) pop();
     const int ay = pop(), ax = pop(), cy = pop(), cx = pop();
     display::redraw_views();
-    if (!drawing::stretch_brush(ax, ay, cx, cy)) tools::warn_not_enough_memory();
+    if (!drawing::stretch_brush(ax, ay, cx, cy)) warn_not_enough_memory();
     finish_brush_taking();
 }
 
@@ -304,7 +299,7 @@ float angle_towards(int x, int y) {
 
 template <int Button>
 void start_rotation() {
-    tools::start_stroke_in_view();
+    start_stroke_in_view();
     if (Button == 2) return cancel_on_release();
     model::EditingState& s = state();
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -312,7 +307,7 @@ void start_rotation() {
     s.rotation_centre_y = y;
     s.rotation_in_progress = true;
     for (int v : {x, y, x, y, 1}) push(v);
-    if (tools::relative_coordinates_shown()) display::status_text(0, angle_template);
+    if (relative_coordinates_shown()) display::status_text(0, angle_template);
 }
 
 void turn() {
@@ -323,7 +318,7 @@ void turn() {
         display::hide_cursor_and_preview();
         const float angle = angle_towards(x, y);
         if (menu_visible()) {
-            if (tools::relative_coordinates_shown()) write_number(7, static_cast<int>(angle * 57.29577791868204), 3);
+            if (relative_coordinates_shown()) write_number(7, static_cast<int>(angle * 57.29577791868204), 3);
             else display::show_coordinates();
         }
         display::redraw_views();
@@ -342,7 +337,7 @@ void hover_rotation() {
     const int x = paintbrush_x(), y = paintbrush_y();
     if ((moved_from(mx, my) || marker != 3) && menu_visible()) {
         display::hide_cursor_and_preview();
-        if (tools::relative_coordinates_shown()) write_number(7, drawing::nearest_int(angle_towards(x, y) * 57.295776f), 3);
+        if (relative_coordinates_shown()) write_number(7, drawing::nearest_int(angle_towards(x, y) * 57.295776f), 3);
         else display::show_coordinates();
         display::show_cursor();
     }
@@ -353,16 +348,16 @@ void apply_rotation() {
     for (int i = 0; i < 3; ++i) pop();
     const int py = pop(), px = pop();
     display::redraw_views();
-    if (!drawing::rotate_brush(angle_towards(px, py))) tools::warn_not_enough_memory();
+    if (!drawing::rotate_brush(angle_towards(px, py))) warn_not_enough_memory();
     finish_brush_taking();
 }
 
 constexpr std::uint8_t none = 0;
 constexpr std::uint8_t left = 1;
 constexpr std::uint8_t right = 2;
-constexpr std::uint8_t both = tools::both_buttons;
+constexpr std::uint8_t both = both_buttons;
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {brush_grab, left, 0, true, start_grab<1>},
     {brush_grab, right, 0, true, start_grab<2>},
     {brush_grab, both, 5, false, size_grab},
@@ -385,36 +380,36 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_brush_operations(tools::OperationTable& table) {
-    tools::add_steps(table, rows);
-    tools::set_abandon_hook(lasso, abandon_collected_vertices);
-    tools::set_abandon_hook(any_angle, abandon_preview);
-    tools::set_abandon_hook(stretch, abandon_preview);
+void register_brush_operations(OperationTable& table) {
+    add_steps(table, rows);
+    set_abandon_hook(lasso, abandon_collected_vertices);
+    set_abandon_hook(any_angle, abandon_preview);
+    set_abandon_hook(stretch, abandon_preview);
 }
 
 void finish_brush_taking() {
     display::show_cursor();
-    tools::press_button(model::freehand_button, 1);
+    press_button(model::freehand_button, 1);
     // Three presses go through every kind of freehand, so the loop ends whatever the buttons do.
     if (settings::settings().auto_discontinuous != 0)
         for (int i = 0; i < 3 && state().current_operation != discontinuous_freehand; ++i)
-            tools::press_button(model::freehand_button, 2);
+            press_button(model::freehand_button, 2);
     display::hide_cursor_and_preview();
     choose_colour_brush();
-    if (tools::relative_coordinates_shown()) display::status_text(0, "X:       Y:");
+    if (relative_coordinates_shown()) display::status_text(0, "X:       Y:");
     display::show_coordinates();
 }
 
 void select_brush_grab() {
     if (state().current_operation == brush_grab) return display::release_button(brush_grab_button);
     display::hide_cursor_and_preview();
-    tools::start_operation(brush_grab);
+    start_operation(brush_grab);
     display::show_cursor();
 }
 
 void leave_brush_grab() {
     display::with_cursor_hidden([] {
-        if (state().current_operation == brush_grab) tools::return_to_previous_operation();
+        if (state().current_operation == brush_grab) return_to_previous_operation();
     });
 }
 
@@ -426,14 +421,14 @@ void select_lasso() {
     s.lasso_paintbrush_kind = s.paintbrush.kind;
     s.paintbrush.kind = model::paintbrush_point;
     tool_state().lasso_holds_kind = true;
-    tools::start_operation(lasso);
+    start_operation(lasso);
     display::show_cursor();
 }
 
 void leave_lasso() {
     display::with_cursor_hidden([] {
         model::EditingState& s = state();
-        if (s.current_operation == lasso) tools::return_to_previous_operation();
+        if (s.current_operation == lasso) return_to_previous_operation();
         // Even when another operation was started over the lasso by a shortcut, but not after a
         // right click that never took the kind.
         if (tool_state().lasso_holds_kind) s.paintbrush.kind = s.lasso_paintbrush_kind;

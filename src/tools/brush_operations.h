@@ -7,7 +7,7 @@
 
 namespace kelvra::tools {
 
-void register_brush_operations(tools::OperationTable& table);
+void register_brush_operations(OperationTable& table);
 
 // After a brush was taken or transformed: freehand drawing with the brush as its paintbrush.
 void finish_brush_taking();

@@ -14,7 +14,6 @@ namespace {
 // The magnifier stays on while other temporary tools come and go.
 bool keeps_magnifier(int n) { return n == model::magnifier_button && display::view().magnifier_on; }
 
-
 void release_family(int except, std::uint8_t family) {
     for (int i = 0; i < model::button_count; ++i) {
         if (i == except || !model::menu_buttons()[i].pressed || model::menu_buttons()[i].family != family) continue;
@@ -37,7 +36,7 @@ void press_button_running(int n, model::Action action) {
     display::hide_cursor_and_preview();
     // A shortcut can press a button in the middle of a drag; what the drag showed goes first,
     // before any action reads the paintbrush kind it had replaced.
-    tools::abandon_operation();
+    abandon_operation();
     if (b.family == model::family_temporary) {
         if (!keeps_magnifier(n)) release_family(n, model::family_temporary);
     } else if (b.family != model::family_hide) {

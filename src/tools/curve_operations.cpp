@@ -18,8 +18,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::peek;
-using tools::pop;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
@@ -90,12 +88,12 @@ void toggle_markers(const Curve& c) {
 // Both curves begin as a rubber band from P0 to P3: [colour, x0, y0, x1, y1].
 template <int Button>
 void start_curve() {
-    if (!tools::start_stroke(Button)) return;
+    if (!start_stroke(Button)) return;
     model::editing().hide_paintbrush_preview = true;
-    const std::uint8_t colour = tools::button_colour(Button);
+    const std::uint8_t colour = button_colour(Button);
     const int x = paintbrush_x(), y = paintbrush_y();
     display::point_preview(x, y, colour);
-    tools::show_relative_template();
+    show_relative_template();
     push_all({colour, x, y, x, y});
 }
 
@@ -106,8 +104,8 @@ void stretch_ends() {
     const int x = paintbrush_x(), y = paintbrush_y();
     if (x != x1 || y != y1) {
         display::hide_cursor_and_preview();
-        tools::show_relative_coordinates(x0, y0);
-        const std::uint8_t colour = tools::button_colour(Button);
+        show_relative_coordinates(x0, y0);
+        const std::uint8_t colour = button_colour(Button);
         drawing::draw_line(x0, y0, x1, y1, colour, display::point_erase);
         display::point_preview(x0, y0, colour);
         drawing::draw_line(x0, y0, x, y, colour, display::point_preview);
@@ -133,7 +131,7 @@ void set_three_point_ends() {
     const int x = paintbrush_x(), y = paintbrush_y();
     bend_through(c, x, y);
     draw(c, display::point_preview);
-    tools::show_plain_template();
+    show_plain_template();
     push_curve(c);
     push_all({x, y});
 }
@@ -179,9 +177,9 @@ void set_four_point_ends() {
     draw(c, display::point_preview);
     toggle_markers(c);
     // The cursor shows while the control points are dragged, even when the user has hidden it.
-    tools::override_hide_cursor(false);
+    override_hide_cursor(false);
     push_curve(c);
-    tools::show_plain_template();
+    show_plain_template();
 }
 
 // The nearer control point follows the mouse; on a tie the second one.
@@ -208,7 +206,7 @@ void move_control_point() {
 void draw_four_point_curve() {
     const Curve c = pop_curve();
     toggle_markers(c);
-    tools::restore_hide_cursor();
+    restore_hide_cursor();
     model::editing().hide_paintbrush_preview = false;
     draw(c, display::point_erase);
     draw(c, effects::stamp_paintbrush);
@@ -241,9 +239,9 @@ void abandon_curve() {
 constexpr std::uint8_t none = 0;
 constexpr std::uint8_t left = 1;
 constexpr std::uint8_t right = 2;
-constexpr std::uint8_t both = tools::both_buttons;
+constexpr std::uint8_t both = both_buttons;
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {three_point, left, 0, true, start_curve<1>},
     {three_point, right, 0, true, start_curve<2>},
     {three_point, left, 5, false, stretch_ends<1>},
@@ -262,10 +260,10 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_curve_operations(tools::OperationTable& table) {
-    tools::add_steps(table, rows);
-    tools::set_abandon_hook(three_point, abandon_curve);
-    tools::set_abandon_hook(four_point, abandon_curve);
+void register_curve_operations(OperationTable& table) {
+    add_steps(table, rows);
+    set_abandon_hook(three_point, abandon_curve);
+    set_abandon_hook(four_point, abandon_curve);
 }
 
 }  // namespace kelvra::tools

@@ -6,6 +6,6 @@
 
 namespace kelvra::tools {
 
-void register_curve_operations(tools::OperationTable& table);
+void register_curve_operations(OperationTable& table);
 
 }  // namespace kelvra::tools

@@ -34,19 +34,19 @@ constexpr const char* plain_template = "X:       Y:             ";
 template <int Button>
 void fill_step() {
     effects::begin_stroke(Button);
-    flood_fill_at_paintbrush(tools::button_colour(Button));
+    flood_fill_at_paintbrush(button_colour(Button));
     platform::wait_button_change();
 }
 
 template <int Button>
 void replace_step() {
     model::EditingState& s = model::editing();
-    if (tools::backup_page_or_warn()) {
+    if (backup_page_or_warn()) {
         s.main_modified = true;
         const effects::DrawingModes& modes = effects::drawing_modes();
         const auto stencilled = [&](std::uint8_t c) { return modes.stencil_on && modes.stencil_table[c] != 0; };
         if (pages::replace_colour(s.main_pixels, s.main_width, s.main_height, steps::paintbrush_x(), steps::paintbrush_y(),
-                           tools::button_colour(Button), stencilled))
+                           button_colour(Button), stencilled))
             display::redraw_views();
     }
     platform::wait_button_change();
@@ -56,13 +56,13 @@ void replace_step() {
 // the new tool when it differs from the old one's.
 void select(std::uint8_t operation, bool new_template) {
     display::hide_cursor_and_preview();
-    tools::start_operation(operation);
+    start_operation(operation);
     if (new_template && display::mouse_over_picture() && display::menu_bar().menu_visible)
         display::draw_status_template();
     display::show_cursor();
 }
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {flood_fill_operation, 1, 0, true, fill_step<1>},
     {flood_fill_operation, 2, 0, true, fill_step<2>},
     {replace_colour_operation, 1, 0, true, replace_step<1>},
@@ -71,7 +71,7 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_fill_operations(tools::OperationTable& table) { tools::add_steps(table, rows); }
+void register_fill_operations(OperationTable& table) { add_steps(table, rows); }
 
 // The fill's colour effects read the picture as it was before the fill, whatever FX feedback
 // says: the backup page, or a copy of the picture when the history holds no other page.
@@ -91,7 +91,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
     };
     const auto before_painting = [&] {
         back_to_cursor();
-        if (!tools::backup_page_or_warn()) return false;
+        if (!backup_page_or_warn()) return false;
         s.main_modified = true;
         rule = effects::current_pixel_rule();
         if (rule.colours) {
@@ -100,7 +100,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
                 try {
                     copy.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
                 } catch (const std::bad_alloc&) {
-                    tools::warn_not_enough_memory();
+                    warn_not_enough_memory();
                     return false;
                 }
                 before = copy.data();
@@ -117,7 +117,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
                            display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
                    });
     if (search != drawing::FillSearch::found) back_to_cursor();
-    if (search == drawing::FillSearch::no_memory) tools::warn_not_enough_memory();
+    if (search == drawing::FillSearch::no_memory) warn_not_enough_memory();
 }
 
 void select_flood_fill() {

@@ -9,7 +9,7 @@
 
 namespace kelvra::tools {
 
-void register_fill_operations(tools::OperationTable& table);
+void register_fill_operations(OperationTable& table);
 
 // Fills the region under the paintbrush with the colour through the drawing pipeline, after a
 // backup; nothing when the paintbrush lies outside the drawing limits.

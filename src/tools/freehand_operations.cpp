@@ -12,9 +12,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::pop;
-using tools::push;
-
 constexpr std::uint8_t continuous = model::continuous_freehand_operation;
 constexpr std::uint8_t discontinuous = model::discontinuous_freehand_operation;
 constexpr std::uint8_t dot = model::dot_freehand_operation;
@@ -25,9 +22,9 @@ using steps::paintbrush_y;
 // The press: the backup that undo returns to, then a stamp where the stroke begins.
 template <int Button, bool ShowCoordinates>
 void start_freehand() {
-    if (!tools::start_stroke(Button)) return;
+    if (!start_stroke(Button)) return;
     const int x = paintbrush_x(), y = paintbrush_y();
-    effects::stamp_paintbrush(x, y, tools::button_colour(Button));
+    effects::stamp_paintbrush(x, y, button_colour(Button));
     if (ShowCoordinates) display::show_coordinates();
     push(x);
     push(y);
@@ -41,7 +38,7 @@ void continue_line() {
     if (x != x0 || y != y0) {
         display::hide_cursor_and_preview();
         display::show_coordinates();
-        drawing::draw_line(x0, y0, x, y, tools::button_colour(Button), effects::stamp_paintbrush);
+        drawing::draw_line(x0, y0, x, y, button_colour(Button), effects::stamp_paintbrush);
         display::show_cursor();
     }
     push(x);
@@ -54,7 +51,7 @@ void continue_dots() {
     const int x = paintbrush_x(), y = paintbrush_y();
     if (x != x0 || y != y0) {
         display::hide_cursor_and_preview();
-        effects::stamp_paintbrush(x, y, tools::button_colour(Button));
+        effects::stamp_paintbrush(x, y, button_colour(Button));
         display::show_coordinates();
         display::show_cursor();
     }
@@ -66,14 +63,14 @@ void end_stroke() { model::editing().operation_stack.size = 0; }
 
 template <int Button>
 void stamp_dot() {
-    if (!tools::start_stroke(Button)) return;
-    effects::stamp_paintbrush(paintbrush_x(), paintbrush_y(), tools::button_colour(Button));
+    if (!start_stroke(Button)) return;
+    effects::stamp_paintbrush(paintbrush_x(), paintbrush_y(), button_colour(Button));
     push(0);
 }
 
 void end_dot() { pop(); }
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {continuous, 1, 0, true, start_freehand<1, false>},
     {continuous, 2, 0, true, start_freehand<2, false>},
     {continuous, 1, 2, false, continue_line<1>},
@@ -91,6 +88,6 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_freehand_operations(tools::OperationTable& table) { tools::add_steps(table, rows); }
+void register_freehand_operations(OperationTable& table) { add_steps(table, rows); }
 
 }  // namespace kelvra::tools

@@ -6,6 +6,6 @@
 
 namespace kelvra::tools {
 
-void register_freehand_operations(tools::OperationTable& table);
+void register_freehand_operations(OperationTable& table);
 
 }  // namespace kelvra::tools

@@ -22,8 +22,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::peek;
-using tools::pop;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
@@ -69,15 +67,15 @@ void end_preview() {
 template <bool Ellipse>
 void start_gradation() {
     const int button = steps::held_button();
-    if (!tools::start_stroke(button)) return;
+    if (!start_stroke(button)) return;
     model::EditingState& s = model::editing();
-    const std::uint8_t colour = tools::button_colour(button);
+    const std::uint8_t colour = button_colour(button);
     s.saved_hide_paintbrush_preview = s.hide_paintbrush_preview;
     s.hide_paintbrush_preview = true;
     const int x = paintbrush_x(), y = paintbrush_y();
     display::point_preview(x, y, colour);
-    if (Ellipse) tools::show_relative_template();
-    else if (tools::relative_coordinates_shown()) steps::status(0, "Radius:   0    ");
+    if (Ellipse) show_relative_template();
+    else if (relative_coordinates_shown()) steps::status(0, "Radius:   0    ");
     push_all({button, colour, x, y, x, y});
 }
 
@@ -91,7 +89,7 @@ void choose_light_or_fill() {
         push_all({shape.button, shape.colour, shape.cx, shape.cy, shape.x1, shape.y1, paintbrush_x(), paintbrush_y()});
         toggle_marker(shape.cx, shape.cy);
         steps::status(0, settings::settings().coordinates != 0 ? "X:        Y:" : "X:       Y:             ");
-        tools::show_relative_coordinates(shape.cx, shape.cy);
+        show_relative_coordinates(shape.cx, shape.cy);
         return;
     }
     outline<Ellipse>(shape, display::point_erase);
@@ -103,13 +101,13 @@ void choose_light_or_fill() {
     else
         drawing::fill_circle(shape.cx, shape.cy, drawing::circle_limit(shape.cx, shape.cy, shape.x1, shape.y1), back, display::drawing_limits(),
                     effects::plot_with_effects);
-    tools::show_plain_template();
+    show_plain_template();
 }
 
 void follow_light() {
-    if (steps::moved_from(peek(1), peek(0))) tools::show_relative_coordinates(peek(5), peek(4));
-    tools::poke(1, paintbrush_x());
-    tools::poke(0, paintbrush_y());
+    if (steps::moved_from(peek(1), peek(0))) show_relative_coordinates(peek(5), peek(4));
+    poke(1, paintbrush_x());
+    poke(0, paintbrush_y());
 }
 
 // The starting button fills the shape lit from the paintbrush; the other one cancels.
@@ -132,7 +130,7 @@ void draw_gradation() {
                                   gradation, display::drawing_limits(), model::random_number, effects::plot_with_effects);
     }
     platform::wait_button_change();
-    tools::show_plain_template();
+    show_plain_template();
 }
 
 template <bool Ellipse>
@@ -151,9 +149,9 @@ void abandon_gradation() {
 }
 
 constexpr std::uint8_t none = 0;
-constexpr std::uint8_t both = tools::both_buttons;
+constexpr std::uint8_t both = both_buttons;
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {sphere, both, 0, true, start_gradation<false>},
     {sphere, both, 6, false, drag_circle},
     {sphere, none, 6, true, choose_light_or_fill<false>},
@@ -168,10 +166,10 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_gradation_operations(tools::OperationTable& table) {
-    tools::add_steps(table, rows);
-    tools::set_abandon_hook(sphere, abandon_gradation<false>);
-    tools::set_abandon_hook(ellipse, abandon_gradation<true>);
+void register_gradation_operations(OperationTable& table) {
+    add_steps(table, rows);
+    set_abandon_hook(sphere, abandon_gradation<false>);
+    set_abandon_hook(ellipse, abandon_gradation<true>);
 }
 
 }  // namespace kelvra::tools

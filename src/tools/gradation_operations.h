@@ -6,6 +6,6 @@
 
 namespace kelvra::tools {
 
-void register_gradation_operations(tools::OperationTable& table);
+void register_gradation_operations(OperationTable& table);
 
 }  // namespace kelvra::tools

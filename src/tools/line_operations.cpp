@@ -13,10 +13,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::peek;
-using tools::pop;
-using tools::push;
-
 constexpr std::uint8_t line = model::line_operation;
 constexpr std::uint8_t knotted_lines = model::knotted_lines_operation;
 constexpr std::uint8_t radial_lines = model::radial_lines_operation;
@@ -54,13 +50,13 @@ void erase_radial_band() {
 // Line: [colour, x0, y0, x1, y1].
 template <int Button>
 void start_line() {
-    if (!tools::start_stroke(Button)) return;
-    tools::force_point_paintbrush();
-    const std::uint8_t colour = tools::button_colour(Button);
+    if (!start_stroke(Button)) return;
+    force_point_paintbrush();
+    const std::uint8_t colour = button_colour(Button);
     const int x = paintbrush_x(), y = paintbrush_y();
     display::point_preview(x, y, colour);
     push(colour);
-    tools::show_relative_template();
+    show_relative_template();
     for (int v : {x, y, x, y}) push(v);
 }
 
@@ -71,9 +67,9 @@ void stretch_line() {
     if (moved_from(x1, y1)) {
         display::hide_cursor_and_preview();
         const int y0 = pop(), x0 = pop();
-        tools::show_relative_coordinates(x0, y0);
+        show_relative_coordinates(x0, y0);
         drawing::draw_line(x0, y0, x1, y1, 0, display::point_erase);
-        preview_band(x0, y0, paintbrush_x(), paintbrush_y(), tools::button_colour(Button));
+        preview_band(x0, y0, paintbrush_x(), paintbrush_y(), button_colour(Button));
         push(x0);
         push(y0);
         display::show_cursor();
@@ -85,22 +81,22 @@ void stretch_line() {
 void finish_line() {
     const int y1 = pop(), x1 = pop(), y0 = pop(), x0 = pop();
     const auto colour = static_cast<std::uint8_t>(pop());
-    tools::restore_paintbrush_kind();
+    restore_paintbrush_kind();
     erase_band(x0, y0, x1, y1);
     stamp_line(x0, y0, paintbrush_x(), paintbrush_y(), colour);
-    tools::show_plain_template();
+    show_plain_template();
 }
 
 // Knotted lines: [b | first_segment or b, colour, x0, y0, x1, y1] while a segment is dragged,
 // [b, b, colour, x0, y0, x1, y1] while the chain waits for the next press.
 template <int Button>
 void start_knotted_lines() {
-    if (!tools::start_stroke(Button)) return;
-    tools::force_point_paintbrush();
-    const std::uint8_t colour = tools::button_colour(Button);
+    if (!start_stroke(Button)) return;
+    force_point_paintbrush();
+    const std::uint8_t colour = button_colour(Button);
     const int x = paintbrush_x(), y = paintbrush_y();
     display::point_preview(x, y, colour);
-    tools::show_relative_template();
+    show_relative_template();
     for (int v : {Button | first_segment, static_cast<int>(colour), x, y, x, y}) push(v);
 }
 
@@ -112,7 +108,7 @@ void stretch_knot() {
         display::hide_cursor_and_preview();
         const int y0 = peek(0), x0 = peek(1);
         const auto colour = static_cast<std::uint8_t>(peek(2));
-        tools::show_relative_coordinates(x0, y0);
+        show_relative_coordinates(x0, y0);
         drawing::draw_line(x0, y0, x1, y1, 0, display::point_erase);
         preview_band(x0, y0, paintbrush_x(), paintbrush_y(), colour);
         display::show_cursor();
@@ -128,12 +124,12 @@ void fix_knot() {
     const int marked = pop();
     const int button = marked & ~first_segment;
     const int x = paintbrush_x(), y = paintbrush_y();
-    tools::show_relative_template();
+    show_relative_template();
     erase_band(x0, y0, x1, y1);
-    tools::restore_paintbrush_kind();
+    restore_paintbrush_kind();
     if (marked & first_segment) effects::stamp_paintbrush(x0, y0, colour);
     drawing::draw_line(x0, y0, x, y, colour, effects::stamp_paintbrush);
-    tools::force_point_paintbrush();
+    force_point_paintbrush();
     for (int v : {button, button, static_cast<int>(colour), x, y, x, y}) push(v);
 }
 
@@ -153,22 +149,22 @@ void next_knot_or_end() {
     display::show_cursor();
     platform::wait_button_change();
     display::hide_cursor_and_preview();
-    tools::restore_paintbrush_kind();
-    tools::show_plain_template();
+    restore_paintbrush_kind();
+    show_plain_template();
 }
 
 // Radial lines: [b, cx, cy] while the centre is placed, then [b, cx, cy, px, py, qx, qy] with
 // the end last drawn and the end last previewed.
 template <int Button>
 void start_radial_lines() {
-    if (!tools::start_stroke(Button)) return;
-    tools::show_relative_template();
+    if (!start_stroke(Button)) return;
+    show_relative_template();
     for (int v : {Button, paintbrush_x(), paintbrush_y()}) push(v);
 }
 
 void move_centre() {
-    tools::poke(1, paintbrush_x());
-    tools::poke(0, paintbrush_y());
+    poke(1, paintbrush_x());
+    poke(0, paintbrush_y());
 }
 
 void fix_centre() {
@@ -176,8 +172,8 @@ void fix_centre() {
     pop();
     const int button = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
-    display::point_preview(x, y, tools::button_colour(button));
-    tools::force_point_paintbrush();
+    display::point_preview(x, y, button_colour(button));
+    force_point_paintbrush();
     for (int v : {button, x, y, x, y, x, y}) push(v);
 }
 
@@ -186,9 +182,9 @@ void stretch_ray() {
     if (moved_from(qx, qy)) {
         display::hide_cursor_and_preview();
         const int cy = peek(0), cx = peek(1), button = peek(2);
-        tools::show_relative_coordinates(cx, cy);
+        show_relative_coordinates(cx, cy);
         drawing::draw_line(cx, cy, qx, qy, 0, display::point_erase);
-        preview_band(cx, cy, paintbrush_x(), paintbrush_y(), tools::button_colour(button));
+        preview_band(cx, cy, paintbrush_x(), paintbrush_y(), button_colour(button));
         display::show_cursor();
     }
     for (int v : {px, py, paintbrush_x(), paintbrush_y()}) push(v);
@@ -202,21 +198,21 @@ void draw_ray_or_end() {
     const int x = paintbrush_x(), y = paintbrush_y();
     if (steps::held_button() != button) {
         display::hide_cursor_and_preview();
-        tools::restore_paintbrush_kind();
+        restore_paintbrush_kind();
         erase_band(cx, cy, qx, qy);
-        tools::show_plain_template();
+        show_plain_template();
         display::show_cursor();
         platform::wait_button_change();
         return;
     }
     if (x != px || y != py || x != qx || y != qy) {
-        const std::uint8_t colour = tools::button_colour(button);
+        const std::uint8_t colour = button_colour(button);
         display::hide_cursor_and_preview();
-        tools::restore_paintbrush_kind();
+        restore_paintbrush_kind();
         erase_band(cx, cy, qx, qy);
         effects::restart_smear();
         stamp_line(cx, cy, x, y, colour);
-        tools::force_point_paintbrush();
+        force_point_paintbrush();
         display::point_preview(x, y, colour);
         drawing::draw_line(cx, cy, x, y, colour, display::point_preview);
         display::show_cursor();
@@ -227,9 +223,9 @@ void draw_ray_or_end() {
 constexpr std::uint8_t none = 0;
 constexpr std::uint8_t left = 1;
 constexpr std::uint8_t right = 2;
-constexpr std::uint8_t both = tools::both_buttons;
+constexpr std::uint8_t both = both_buttons;
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {line, left, 0, true, start_line<1>},
     {line, right, 0, true, start_line<2>},
     {line, left, 5, false, stretch_line<1>},
@@ -251,11 +247,11 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_line_operations(tools::OperationTable& table) {
-    tools::add_steps(table, rows);
-    tools::set_abandon_hook(line, erase_last_band);
-    tools::set_abandon_hook(knotted_lines, erase_last_band);
-    tools::set_abandon_hook(radial_lines, erase_radial_band);
+void register_line_operations(OperationTable& table) {
+    add_steps(table, rows);
+    set_abandon_hook(line, erase_last_band);
+    set_abandon_hook(knotted_lines, erase_last_band);
+    set_abandon_hook(radial_lines, erase_radial_band);
 }
 
 }  // namespace kelvra::tools

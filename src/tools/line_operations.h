@@ -6,7 +6,7 @@
 
 namespace kelvra::tools {
 
-void register_line_operations(tools::OperationTable& table);
+void register_line_operations(OperationTable& table);
 
 // The knotted lines' rubber band and the fixing of a segment, on the top six or seven stack
 // values; the empty polygon keeps its first vertex below them and shares both.

@@ -21,11 +21,11 @@ void magnify_here() {
     platform::wait_button_change();
     const platform::Input& in = platform::input();
     display::magnifier_on_at(in.mouse_x, in.mouse_y);
-    tools::return_to_previous_operation();
+    return_to_previous_operation();
 }
 
-constexpr tools::StepRow rows[] = {
-    {magnifier_area, tools::both_buttons, 0, true, magnify_here},
+constexpr StepRow rows[] = {
+    {magnifier_area, both_buttons, 0, true, magnify_here},
 };
 
 // From the zoom factors window the area is always chosen with a click.
@@ -52,7 +52,7 @@ void choose_magnifier_area_from_window() { magnify_or_choose_area(true); }
 
 }  // namespace
 
-void register_magnifier_operation(tools::OperationTable& table) { tools::add_steps(table, rows); }
+void register_magnifier_operation(OperationTable& table) { add_steps(table, rows); }
 
 void magnifier_on_or_choose_area() { magnify_or_choose_area(false); }
 

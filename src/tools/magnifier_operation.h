@@ -6,7 +6,7 @@
 
 namespace kelvra::tools {
 
-void register_magnifier_operation(tools::OperationTable& table);
+void register_magnifier_operation(OperationTable& table);
 
 // The magnifier button: its left click, which opens the magnifier at the mouse (with fast zoom,
 // from its shortcut over the picture) or starts choosing the area, and its unpress action.

@@ -115,18 +115,18 @@ void build_operation_table() {
         for (auto& buttons : operation)
             for (OperationStep& step : buttons) step = default_step;
     engine = Engine{};
-    tools::register_freehand_operations(table);
-    tools::register_line_operations(table);
-    tools::register_spray_operation(table);
-    tools::register_magnifier_operation(table);
-    tools::register_brush_operations(table);
-    tools::register_pipette_operation(table);
-    tools::register_adjust_picture_operation(table);
-    tools::register_shape_operations(table);
-    tools::register_fill_operations(table);
-    tools::register_gradation_operations(table);
-    tools::register_curve_operations(table);
-    tools::register_polygon_operations(table);
+    register_freehand_operations(table);
+    register_line_operations(table);
+    register_spray_operation(table);
+    register_magnifier_operation(table);
+    register_brush_operations(table);
+    register_pipette_operation(table);
+    register_adjust_picture_operation(table);
+    register_shape_operations(table);
+    register_fill_operations(table);
+    register_gradation_operations(table);
+    register_curve_operations(table);
+    register_polygon_operations(table);
     model::editing().colour_under_cursor = -1;
 }
 
@@ -271,7 +271,7 @@ void start_stroke_in_view() {
 
 bool start_stroke(int button) {
     start_stroke_in_view();
-    if (!tools::backup_page_or_warn()) return false;
+    if (!backup_page_or_warn()) return false;
     model::editing().main_modified = true;
     effects::begin_stroke(button);
     return true;

@@ -15,9 +15,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::pop;
-using tools::push;
-
 constexpr std::uint8_t pipette = model::pipette_operation;
 constexpr std::uint8_t replace_colour = model::replace_colour_operation;
 using model::pipette_button;
@@ -59,7 +56,7 @@ void note_read_position() {
 template <int Button>
 void take_colour() {
     model::EditingState& s = state();
-    tools::start_stroke_in_view();
+    start_stroke_in_view();
     if (s.colour_under_cursor < 0) s.colour_under_cursor = colour_under_paintbrush();
     set_colour(Button, s.colour_under_cursor);
     note_read_position();
@@ -85,7 +82,7 @@ void end_pipette() {
     display::release_button(pipette_button);
 }
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {pipette, 1, 0, true, take_colour<1>},
     // The right button's press runs with the cursor shown.
     {pipette, 2, 0, false, take_colour<2>},
@@ -96,14 +93,14 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_pipette_operation(tools::OperationTable& table) { tools::add_steps(table, rows); }
+void register_pipette_operation(OperationTable& table) { add_steps(table, rows); }
 
 void select_pipette() {
     model::EditingState& s = state();
     if (s.current_operation == pipette) return display::release_button(pipette_button);
     display::hide_cursor_and_preview();
     s.colour_under_cursor = -1;
-    tools::start_operation(pipette);
+    start_operation(pipette);
     s.pipette_paintbrush_kind = s.paintbrush.kind;
     s.paintbrush.kind = model::paintbrush_point;
     tool_state().pipette_holds_kind = true;
@@ -120,7 +117,7 @@ void leave_pipette() {
     // The template of the tool the pipette leaves, written while the pipette is still current.
     if (s.previous_operation != replace_colour && display::menu_bar().menu_visible && display::mouse_over_picture())
         display::status_text(0, "X:       Y:             ");
-    if (s.current_operation == pipette) tools::return_to_previous_operation();
+    if (s.current_operation == pipette) return_to_previous_operation();
     // Also when a shortcut started another operation over the pipette, but not after the right
     // click, which never took the kind.
     if (tool_state().pipette_holds_kind) s.paintbrush.kind = s.pipette_paintbrush_kind;

@@ -6,7 +6,7 @@
 
 namespace kelvra::tools {
 
-void register_pipette_operation(tools::OperationTable& table);
+void register_pipette_operation(OperationTable& table);
 
 // "Pipette / Invert colors", left click and release: the pipette with the point paintbrush, back
 // to the operation and the paintbrush before it.

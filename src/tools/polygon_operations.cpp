@@ -22,8 +22,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::peek;
-using tools::pop;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
@@ -54,12 +52,12 @@ void fill_collected_vertices(std::uint8_t colour) {
 // Empty polygon: [xf, yf] (the first vertex) below the knotted lines' values.
 void start_empty_polygon() {
     const int button = steps::held_button();
-    if (!tools::start_stroke(button)) return;
-    tools::force_point_paintbrush();
-    const std::uint8_t colour = tools::button_colour(button);
+    if (!start_stroke(button)) return;
+    force_point_paintbrush();
+    const std::uint8_t colour = button_colour(button);
     const int x = paintbrush_x(), y = paintbrush_y();
     display::point_preview(x, y, colour);
-    tools::show_relative_template();
+    show_relative_template();
     push_all({x, y, button | first_segment, colour, x, y, x, y});
 }
 
@@ -77,14 +75,14 @@ void next_edge_or_close() {
     display::point_erase(x0, y0, 0);
     erase_line(x0, y0, x1, y1);
     const int yf = pop(), xf = pop();
-    tools::restore_paintbrush_kind();
+    restore_paintbrush_kind();
     drawing::draw_line(x0, y0, xf, yf, colour, effects::stamp_paintbrush);
-    tools::force_point_paintbrush();
+    force_point_paintbrush();
     display::show_cursor();
     platform::wait_button_change();
     display::hide_cursor_and_preview();
-    tools::show_plain_template();
-    tools::restore_paintbrush_kind();
+    show_plain_template();
+    restore_paintbrush_kind();
 }
 
 void abandon_empty_polygon() {
@@ -96,8 +94,8 @@ void abandon_empty_polygon() {
 // end of the rubber band and the starting button.
 void start_empty_polyform() {
     const int button = steps::held_button();
-    if (!tools::start_stroke(button)) return;
-    const std::uint8_t colour = tools::button_colour(button);
+    if (!start_stroke(button)) return;
+    const std::uint8_t colour = button_colour(button);
     const int x = paintbrush_x(), y = paintbrush_y();
     effects::stamp_paintbrush(x, y, colour);
     display::point_preview(x, y, colour);
@@ -158,13 +156,13 @@ void abandon_empty_polyform() { erase_band(peek(4), peek(3), peek(2), peek(1)); 
 void start_filled_polygon() {
     const int button = steps::held_button();
     if (!take_vertex_array()) return;
-    if (!tools::start_stroke(button)) return free_vertex_array();
+    if (!start_stroke(button)) return free_vertex_array();
     model::editing().hide_paintbrush_preview = true;
-    const std::uint8_t colour = tools::button_colour(button);
+    const std::uint8_t colour = button_colour(button);
     const int x = paintbrush_x(), y = paintbrush_y();
     append_vertex(x, y);
     display::point_invert(x, y, 0);
-    tools::show_relative_template();
+    show_relative_template();
     push_all({x, y, button | first_segment, colour, x, y, x, y});
 }
 
@@ -173,7 +171,7 @@ void stretch_edge() {
     if (steps::moved_from(x1, y1)) {
         const int y0 = peek(0), x0 = peek(1);
         display::hide_cursor_and_preview();
-        tools::show_relative_coordinates(x0, y0);
+        show_relative_coordinates(x0, y0);
         invert_line(x0, y0, x1, y1);
         x1 = paintbrush_x();
         y1 = paintbrush_y();
@@ -190,7 +188,7 @@ void fix_vertex() {
     const int colour = pop();
     const int button = pop() & ~first_segment;
     const int x = paintbrush_x(), y = paintbrush_y();
-    tools::show_relative_template();
+    show_relative_template();
     invert_line(x0, y0, x1, y1);
     push_all({button, button, colour});
     invert_line(x0, y0, x, y);
@@ -214,16 +212,16 @@ void next_edge_or_fill() {
     platform::wait_button_change();
     display::hide_cursor_and_preview();
     fill_collected_vertices(colour);
-    tools::show_plain_template();
+    show_plain_template();
 }
 
 // Filled polyform: [xf, yf, colour, xl, yl, xc, yc, b] as for the empty polyform.
 void start_filled_polyform() {
     const int button = steps::held_button();
     if (!take_vertex_array()) return;
-    if (!tools::start_stroke(button)) return free_vertex_array();
+    if (!start_stroke(button)) return free_vertex_array();
     model::editing().hide_paintbrush_preview = true;
-    const std::uint8_t colour = tools::button_colour(button);
+    const std::uint8_t colour = button_colour(button);
     const int x = paintbrush_x(), y = paintbrush_y();
     append_vertex(x, y);
     display::point_invert(x, y, 0);
@@ -281,9 +279,9 @@ void stretch_filled_polyform() {
 }
 
 constexpr std::uint8_t none = 0;
-constexpr std::uint8_t both = tools::both_buttons;
+constexpr std::uint8_t both = both_buttons;
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {empty_polygon, both, 0, true, start_empty_polygon},
     {empty_polygon, both, 8, false, stretch_knot},
     {empty_polygon, none, 8, true, fix_knot},
@@ -304,12 +302,12 @@ constexpr tools::StepRow rows[] = {
 
 }  // namespace
 
-void register_polygon_operations(tools::OperationTable& table) {
-    tools::add_steps(table, rows);
-    tools::set_abandon_hook(empty_polygon, abandon_empty_polygon);
-    tools::set_abandon_hook(empty_polyform, abandon_empty_polyform);
-    tools::set_abandon_hook(filled_polygon, abandon_collected_vertices);
-    tools::set_abandon_hook(filled_polyform, abandon_collected_vertices);
+void register_polygon_operations(OperationTable& table) {
+    add_steps(table, rows);
+    set_abandon_hook(empty_polygon, abandon_empty_polygon);
+    set_abandon_hook(empty_polyform, abandon_empty_polyform);
+    set_abandon_hook(filled_polygon, abandon_collected_vertices);
+    set_abandon_hook(filled_polyform, abandon_collected_vertices);
 }
 
 }  // namespace kelvra::tools

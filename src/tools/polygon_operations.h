@@ -7,6 +7,6 @@
 
 namespace kelvra::tools {
 
-void register_polygon_operations(tools::OperationTable& table);
+void register_polygon_operations(OperationTable& table);
 
 }  // namespace kelvra::tools

@@ -20,9 +20,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::peek;
-using tools::pop;
-using tools::push;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
@@ -41,11 +38,11 @@ constexpr char size_template[] = {'\x1D', ':', ' ', ' ', ' ', '1', ' ', ' ', ' '
 // and the size in the status line guide the drag, and the backup waits for the release.
 void start_rectangle() {
     const int button = steps::held_button();
-    tools::start_stroke_in_view();
-    if (tools::relative_coordinates_shown()) steps::status(0, size_template);
+    start_stroke_in_view();
+    if (relative_coordinates_shown()) steps::status(0, size_template);
     effects::begin_stroke(button);
     const int x = paintbrush_x(), y = paintbrush_y();
-    push_all({tools::button_colour(button), x, y, x, y});
+    push_all({button_colour(button), x, y, x, y});
 }
 
 void size_rectangle() {
@@ -53,7 +50,7 @@ void size_rectangle() {
     if (!steps::moved_from(peek(1), peek(0))) return;
     pop();
     pop();
-    if (tools::relative_coordinates_shown()) {
+    if (relative_coordinates_shown()) {
         steps::status_number(2, std::abs(x - peek(1)) + 1);
         steps::status_number(11, std::abs(y - peek(0)) + 1);
     } else {
@@ -68,12 +65,12 @@ void finish_rectangle() {
     pop();
     const int y0 = pop(), x0 = pop();
     const auto colour = static_cast<std::uint8_t>(pop());
-    if (!tools::backup_page_or_warn()) return;
+    if (!backup_page_or_warn()) return;
     model::editing().main_modified = true;
     const int x = paintbrush_x(), y = paintbrush_y();
     if (Filled) drawing::fill_rectangle(x0, y0, x, y, colour, display::drawing_limits(), effects::plot_with_effects);
     else drawing::draw_rectangle_outline(x0, y0, x, y, colour, effects::stamp_paintbrush);
-    const bool relative = tools::relative_coordinates_shown();
+    const bool relative = relative_coordinates_shown();
     if (relative) steps::status(0, "X:       Y:");
     if (!Filled || relative) display::show_coordinates();
 }
@@ -82,11 +79,11 @@ void finish_rectangle() {
 template <bool Ellipse>
 void start_round_shape() {
     const int button = steps::held_button();
-    if (!tools::start_stroke(button)) return;
-    tools::force_point_paintbrush();
-    push(tools::button_colour(button));
-    if (Ellipse) tools::show_relative_template();
-    else if (tools::relative_coordinates_shown()) steps::status(0, "Radius:   0    ");
+    if (!start_stroke(button)) return;
+    force_point_paintbrush();
+    push(button_colour(button));
+    if (Ellipse) show_relative_template();
+    else if (relative_coordinates_shown()) steps::status(0, "Radius:   0    ");
     const int x = paintbrush_x(), y = paintbrush_y();
     push_all({x, y, x, y});
 }
@@ -98,10 +95,10 @@ void finish_circle() {
     // The last previewed circle, not the release point: the release may come with a last move.
     const std::int64_t limit = drawing::circle_limit(cx, cy, x1, y1);
     drawing::draw_circle_outline(cx, cy, limit, colour, display::point_erase);
-    tools::restore_paintbrush_kind();
+    restore_paintbrush_kind();
     if (Filled) drawing::fill_circle(cx, cy, limit, colour, display::drawing_limits(), effects::plot_with_effects);
     else drawing::draw_circle_outline(cx, cy, limit, colour, effects::stamp_paintbrush);
-    if (tools::relative_coordinates_shown()) {
+    if (relative_coordinates_shown()) {
         steps::status(0, "X:       Y:");
         display::show_coordinates();
     }
@@ -113,10 +110,10 @@ void finish_ellipse() {
     const auto colour = static_cast<std::uint8_t>(pop());
     const int rx = std::abs(x1 - cx), ry = std::abs(y1 - cy);
     drawing::draw_ellipse_outline(cx, cy, rx, ry, colour, display::point_erase);
-    tools::restore_paintbrush_kind();
+    restore_paintbrush_kind();
     if (Filled) drawing::fill_ellipse(cx, cy, rx, ry, colour, display::drawing_limits(), effects::plot_with_effects);
     else drawing::draw_ellipse_outline(cx, cy, rx, ry, colour, effects::stamp_paintbrush);
-    tools::show_plain_template();
+    show_plain_template();
 }
 
 void abandon_circle() {
@@ -128,9 +125,9 @@ void abandon_ellipse() {
 }
 
 constexpr std::uint8_t none = 0;
-constexpr std::uint8_t both = tools::both_buttons;
+constexpr std::uint8_t both = both_buttons;
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {empty_rectangle, both, 0, true, start_rectangle},
     {empty_rectangle, both, 5, false, size_rectangle},
     {empty_rectangle, none, 5, true, finish_rectangle<false>},
@@ -159,7 +156,7 @@ void drag_circle() {
     const int x = paintbrush_x(), y = paintbrush_y();
     if (x != x1 || y != y1) {
         display::hide_cursor_and_preview();
-        if (tools::relative_coordinates_shown()) steps::status_number(7, drawing::distance(cx, cy, x, y));
+        if (relative_coordinates_shown()) steps::status_number(7, drawing::distance(cx, cy, x, y));
         else display::show_coordinates();
         drawing::draw_circle_outline(cx, cy, drawing::circle_limit(cx, cy, x1, y1), colour, display::point_erase);
         drawing::draw_circle_outline(cx, cy, drawing::circle_limit(cx, cy, x, y), colour, display::point_preview);
@@ -174,7 +171,7 @@ void drag_ellipse() {
     const int x = paintbrush_x(), y = paintbrush_y();
     if (x != x1 || y != y1) {
         display::hide_cursor_and_preview();
-        tools::show_relative_coordinates(cx, cy);
+        show_relative_coordinates(cx, cy);
         drawing::draw_ellipse_outline(cx, cy, std::abs(x1 - cx), std::abs(y1 - cy), colour, display::point_erase);
         drawing::draw_ellipse_outline(cx, cy, std::abs(x - cx), std::abs(y - cy), colour, display::point_preview);
         display::show_cursor();
@@ -190,10 +187,10 @@ void erase_dragged_ellipse() {
     drawing::draw_ellipse_outline(peek(3), peek(2), std::abs(peek(1) - peek(3)), std::abs(peek(0) - peek(2)), 0, display::point_erase);
 }
 
-void register_shape_operations(tools::OperationTable& table) {
-    tools::add_steps(table, rows);
-    for (std::uint8_t n : {empty_circle, filled_circle}) tools::set_abandon_hook(n, abandon_circle);
-    for (std::uint8_t n : {empty_ellipse, filled_ellipse}) tools::set_abandon_hook(n, abandon_ellipse);
+void register_shape_operations(OperationTable& table) {
+    add_steps(table, rows);
+    for (std::uint8_t n : {empty_circle, filled_circle}) set_abandon_hook(n, abandon_circle);
+    for (std::uint8_t n : {empty_ellipse, filled_ellipse}) set_abandon_hook(n, abandon_ellipse);
 }
 
 }  // namespace kelvra::tools

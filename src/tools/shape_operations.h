@@ -6,7 +6,7 @@
 
 namespace kelvra::tools {
 
-void register_shape_operations(tools::OperationTable& table);
+void register_shape_operations(OperationTable& table);
 
 // The drag steps on the top five stack values [colour, cx, cy, x1, y1], which the gradation tools
 // share: the shape previewed in the colour to the paintbrush, the one to (x1, y1) erased.

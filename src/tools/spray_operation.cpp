@@ -11,9 +11,6 @@ namespace kelvra::tools {
 
 namespace {
 
-using tools::pop;
-using tools::push;
-
 using model::spray_operation;
 
 void burst(int button) {
@@ -27,7 +24,7 @@ void burst(int button) {
 // Spray: [x, y, b].
 template <int Button>
 void start_spray() {
-    if (!tools::start_stroke(Button)) return;
+    if (!start_stroke(Button)) return;
     burst(Button);
     const model::EditingState& s = model::editing();
     for (int v : {s.paintbrush_x, s.paintbrush_y, Button}) push(v);
@@ -48,15 +45,15 @@ void keep_spraying() {
 
 void end_spray() { model::editing().operation_stack.size = 0; }
 
-constexpr tools::StepRow rows[] = {
+constexpr StepRow rows[] = {
     {spray_operation, 1, 0, false, start_spray<1>},
     {spray_operation, 2, 0, false, start_spray<2>},
-    {spray_operation, tools::both_buttons, 3, false, keep_spraying},
+    {spray_operation, both_buttons, 3, false, keep_spraying},
     {spray_operation, 0, 3, false, end_spray},
 };
 
 }  // namespace
 
-void register_spray_operation(tools::OperationTable& table) { tools::add_steps(table, rows); }
+void register_spray_operation(OperationTable& table) { add_steps(table, rows); }
 
 }  // namespace kelvra::tools

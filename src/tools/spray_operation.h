@@ -6,6 +6,6 @@
 
 namespace kelvra::tools {
 
-void register_spray_operation(tools::OperationTable& table);
+void register_spray_operation(OperationTable& table);
 
 }  // namespace kelvra::tools

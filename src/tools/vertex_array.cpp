@@ -42,7 +42,7 @@ bool take_vertex_array() {
     const int capacity = settings::settings().vertices_per_polygon;
     const std::int64_t bytes = static_cast<std::int64_t>(capacity) * static_cast<std::int64_t>(sizeof(drawing::Vertex));
     if (capacity > 0 && bytes <= model::available_memory() && allocate_vertex_array(capacity)) return true;
-    tools::warn_not_enough_memory();
+    warn_not_enough_memory();
     return false;
 }
 

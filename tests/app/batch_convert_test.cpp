@@ -79,9 +79,9 @@ void write_picture(const std::string& path, int width, int height, int colours, 
 
 class ConvertTest : public ::testing::Test {
 protected:
-    void SetUp() override { app::reset_program_state(); }
+    void SetUp() override { reset_program_state(); }
     void TearDown() override {
-        app::reset_program_state();
+        reset_program_state();
         reset_pipe_limits();
     }
     testing::TempDirectory folder;
@@ -103,7 +103,7 @@ TEST_F(ConvertTest, APictureGoesThroughAnotherFormatAndComesBackTheSame) {
     ASSERT_EQ(convert_file(folder.file("in.png"), folder.file("mid"), "gif", message), converted) << message;
     EXPECT_TRUE(message.empty());
     EXPECT_TRUE(files::test_gif(folder.file("mid")));
-    app::reset_program_state();
+    reset_program_state();
     ASSERT_EQ(convert_file(folder.file("mid"), folder.file("out.png"), "", message), converted) << message;
     const testing::DecodedImage in = testing::read_png_file(folder.file("in.png"));
     const testing::DecodedImage out = testing::read_png_file(folder.file("out.png"));
@@ -161,7 +161,7 @@ TEST_F(ConvertTest, EachFailureHasItsExitStatusAndSaysWhichFileAndWhy) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        app::reset_program_state();
+        reset_program_state();
         std::vector<std::string> line{"--convert", k.input, k.output};
         if (!k.format.empty()) line.insert(line.end(), {"--format", k.format});
         EXPECT_EQ(kelvra(line), k.result);
@@ -261,7 +261,7 @@ TEST_F(ConvertTest, PathsThatAreNotFilesAreNamedForWhatTheyAre) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.input + " to " + k.output);
-        app::reset_program_state();
+        reset_program_state();
         std::string message;
         EXPECT_EQ(convert_file(k.input, k.output, "png", message), k.result);
         EXPECT_EQ(message, k.message);
@@ -274,7 +274,7 @@ TEST_F(ConvertTest, ANamedPipeIsReadOnceAndConverted) {
     write_sample(folder.file("in.png"));
     std::string message;
     ASSERT_EQ(convert_file(folder.file("in.png"), folder.file("sample.gif"), "", message), converted);
-    app::reset_program_state();
+    reset_program_state();
     testing::NamedPipe pipe(folder.file("pipe"));
     pipe.feed(testing::read_file_bytes(folder.file("sample.gif")));
     // The copy of what came through goes to the temporary folder, and is removed afterwards.
@@ -294,7 +294,7 @@ TEST_F(ConvertTest, ANamedPipeThatSendsNothingIsGivenUp) {
     pipe_limits().wait_ms = 200;
     for (const bool writer : {false, true}) {
         SCOPED_TRACE(writer ? "a writer that stays silent" : "no writer");
-        app::reset_program_state();
+        reset_program_state();
         testing::NamedPipe pipe(folder.file("pipe"));
         if (writer) pipe.hold_silent_writer();
         std::string message;
@@ -328,12 +328,12 @@ TEST_F(ConvertTest, ADamagedFileConvertedOntoItselfIsKept) {
         std::filesystem::remove(folder.file("hard.gif"));
         std::filesystem::create_symlink(folder.file("cut.gif"), folder.file("link.gif"));
         std::filesystem::create_hard_link(folder.file("cut.gif"), folder.file("hard.gif"));
-        app::reset_program_state();
+        reset_program_state();
         EXPECT_EQ(convert_file(folder.file("cut.gif"), k.output, "", message), input_damaged);
         EXPECT_EQ(message, folder.file("cut.gif") + ": damaged or cut short; kept as it is, not replaced by what could be read");
         EXPECT_EQ(testing::read_text_file(folder.file("cut.gif")), cut);
         EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.gif")));
-        app::reset_program_state();
+        reset_program_state();
         EXPECT_EQ(kelvra({"--convert", folder.file("cut.gif"), k.output}), input_damaged);
         EXPECT_EQ(testing::read_text_file(folder.file("cut.gif")), cut);
     }
@@ -356,7 +356,7 @@ TEST_F(ConvertTest, AFormatThatKeepsOnlyPartOfThePictureSaysWhatItKeeps) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        app::reset_program_state();
+        reset_program_state();
         write_picture(folder.file("in.png"), k.width, k.height, k.colours, k.clear);
         std::string message;
         EXPECT_EQ(convert_file(folder.file("in.png"), folder.file(k.output), "", message), converted);

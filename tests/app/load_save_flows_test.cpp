@@ -948,7 +948,7 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineIsShownWithItsNameInTheTitle) {
                 s.main_palette[3].r == 48 && s.main_palette[3].b == 99 && !s.main_modified;
         model::editing().quit_requested = true;
     });
-    EXPECT_EQ(app::program_main("picture.png"), 0);
+    EXPECT_EQ(program_main("picture.png"), 0);
     ASSERT_EQ(chdir(here), 0);
     EXPECT_TRUE(shown);
     EXPECT_EQ(backend().titles.back(), title_of("picture.png"));
@@ -961,7 +961,7 @@ TEST_F(StartUpTest, ANamedPipeOnTheCommandLineIsRefusedWithoutWaitingOnIt) {
     backend().queue_call([&] { said = testing::error_box_shows("pipe.png cannot be read: it is a named pipe, not a file"); });
     backend().type_key(key_return);
     backend().queue_call([] { model::editing().quit_requested = true; });
-    EXPECT_EQ(app::program_main(pipe.path()), 0);
+    EXPECT_EQ(program_main(pipe.path()), 0);
     EXPECT_TRUE(said);
     EXPECT_EQ(model::editing().main_width, 640);
 }
@@ -993,7 +993,7 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineThatCannotBeReadLeavesAnUntitle
     ASSERT_EQ(chdir(pictures.path().c_str()), 0);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        app::reset_program_state();
+        reset_program_state();
         const std::string bytes = testing::read_text_file(pictures.file(k.name));
         bool told = false;
         std::string name;
@@ -1005,7 +1005,7 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineThatCannotBeReadLeavesAnUntitle
         backend().type_key('Y');  // as the user would answer "Erase old file ?" about the named file
         backend().end_batch();
         backend().queue_call([] { model::editing().quit_requested = true; });
-        EXPECT_EQ(app::program_main(k.name), 0);
+        EXPECT_EQ(program_main(k.name), 0);
         EXPECT_TRUE(told);
         EXPECT_EQ(name, "Untitled.png");
         EXPECT_EQ(backend().titles.back(), title_of("Untitled.png"));

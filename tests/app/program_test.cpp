@@ -173,7 +173,7 @@ TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
     EXPECT_NE(text.find("[MISCELLANEOUS]"), std::string::npos);
     EXPECT_NE(text.find("Opening_message=no"), std::string::npos);
     EXPECT_NE(text.find("Undo_pages=64"), std::string::npos);
-    app::reset_program_state();
+    reset_program_state();
 }
 
 // What was wrong with the settings and keyboard files is said once the window is there, a box for
@@ -224,7 +224,7 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenAtExitAreToldInTheWindowAndKeptIn
     EXPECT_TRUE(told) << "in the window, before it closes";
     EXPECT_NE(testing::read_text_file(moved).find("\nUndo_pages=23\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_symlink(own)) << "the user's link is left as it is";
-    app::reset_program_state();
+    reset_program_state();
     std::filesystem::remove(own);
 }
 
@@ -297,7 +297,7 @@ TEST_F(ProgramTest, TheQuitButtonEndsTheLoopWhenNothingIsModified) {
     backend().end_batch();
     backend().release_button(0);
     backend().end_batch();
-    app::main_loop();  // ends by itself
+    main_loop();  // ends by itself
     EXPECT_TRUE(model::editing().quit_requested);
     EXPECT_EQ(model::menu_buttons()[32].pressed, 0);
 }
@@ -316,7 +316,7 @@ TEST_F(ProgramTest, AQuickClickOnQuitEndsTheLoop) {
         still_running = true;
         model::editing().quit_requested = true;
     });
-    app::main_loop();
+    main_loop();
     EXPECT_FALSE(still_running);
 }
 

@@ -118,7 +118,7 @@ TEST_F(ProgramTest, NewMenuColoursAreTranslatedInTheMenuBitmapWithoutMergingAny)
         for (std::uint8_t& p : expected) p = translate[p];
 
         model::editing().main_palette = step.palette;
-        EXPECT_TRUE(display::select_menu_colours(step.palette));
+        EXPECT_TRUE(select_menu_colours(step.palette));
         EXPECT_EQ((std::array<std::uint8_t, 5>{m.menu_black, m.menu_dark, m.menu_light, m.menu_white,
                                                m.menu_transparent}),
                   step.colours);

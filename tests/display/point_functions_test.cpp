@@ -36,7 +36,7 @@ protected:
         d.screen_width = screen_width;
         d.screen_height = screen_height;
         ASSERT_TRUE(platform::init_display(false));
-        display::install_screen_driver(picture_width);
+        install_screen_driver(picture_width);
         picture.resize(picture_width * picture_height);
         for (int y = 0; y < picture_height; ++y)
             for (int x = 0; x < picture_width; ++x) picture[y * picture_width + x] = picture_colour(x, y);
@@ -44,7 +44,7 @@ protected:
         s.main_pixels = picture.data();
         s.main_width = picture_width;
         s.main_height = picture_height;
-        display::View& v = display::view();
+        View& v = view();
         v.scroll_x = 10;
         v.scroll_y = 5;
         v.limit_left = 10;
@@ -95,13 +95,13 @@ TEST_F(PointFunctionsTest, InvertShowsTheInverseAndTwiceRestores) {
 TEST_F(PointFunctionsTest, TheCrossMarkerDrawnTwiceRestoresTheScreen) {
     const auto before = whole_screen();
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{20, 10}, {10, 5}, {29, 18}, {11, 17}, {28, 6}}) {
-        drawing::draw_cross_marker(x, y, display::drawing_limits(), point_invert);
+        drawing::draw_cross_marker(x, y, drawing_limits(), point_invert);
         EXPECT_EQ(screen(x - 10, y - 5), before[(y - 5) * screen_width + x - 10]) << "the centre keeps its colour";
         EXPECT_NE(whole_screen(), before);
-        drawing::draw_cross_marker(x, y, display::drawing_limits(), point_invert);
+        drawing::draw_cross_marker(x, y, drawing_limits(), point_invert);
         EXPECT_EQ(whole_screen(), before) << x << "," << y;
     }
-    drawing::draw_cross_marker(20, 10, display::drawing_limits(), point_invert);
+    drawing::draw_cross_marker(20, 10, drawing_limits(), point_invert);
     EXPECT_EQ(screen(7, 5), 255 - 12);
     EXPECT_EQ(screen(10, 8), 255 - 18);
 }

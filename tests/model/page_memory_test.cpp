@@ -12,8 +12,6 @@
 namespace kelvra::model {
 namespace {
 
-using model::Page;
-using model::PageList;
 
 constexpr std::uint64_t GiB = 1024ull * 1024 * 1024;
 

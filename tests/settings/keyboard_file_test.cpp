@@ -36,7 +36,7 @@ protected:
     }
     void save() {
         ASSERT_TRUE(write_keyboard_file());
-        ASSERT_TRUE(settings::flush_setting_file());
+        ASSERT_TRUE(flush_setting_file());
     }
     // The key a row's action is bound to now, 0 when none.
     platform::KeyCode key_of(int row) const {
@@ -128,7 +128,7 @@ std::map<int, platform::KeyCode> shipped_keys(const testing::TempDirectory& fold
         }
     }
     std::filesystem::remove(folder.file("KelvraKeyboard.ini"));
-    settings::reset_setting_cache();
+    reset_setting_cache();
     return keys;
 }
 
@@ -177,7 +177,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
             EXPECT_EQ(key_of(row), changed_by_user ? platform::KeyCode{'K'} : shipped.at(row));
             EXPECT_FALSE(texts(row).description.value_or("").empty());
         }
-        const std::vector<std::string>& notices = settings::file_notices();
+        const std::vector<std::string>& notices = file_notices();
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].rfind(std::string("KelvraKeyboard.ini ") + c.notice + "\n", 0), 0u) << notices[0];
     }
@@ -189,7 +189,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
     save();
     EXPECT_NE(testing::read_text_file(path).find("[Quit program]\nDescription="), std::string::npos);
     reload();
-    EXPECT_TRUE(settings::file_notices().empty());
+    EXPECT_TRUE(file_notices().empty());
     EXPECT_EQ(key_of(123), shipped.at(123));
 }
 
@@ -206,12 +206,12 @@ TEST_F(KeyboardFileTest, LivesBesideTheSettingsFile) {
 
 TEST_F(KeyboardFileTest, IsReadAndWrittenWithTheSettings) {
     testing::write_text_file(keyboard_file_path(), "[Undo]\nShortCut=Ctrl+'u'\n");
-    settings::keyboard_file_hooks() = {read_keyboard_file, write_keyboard_file};
-    settings::Settings s;
-    settings::load_settings(s);
+    keyboard_file_hooks() = {read_keyboard_file, write_keyboard_file};
+    Settings s;
+    load_settings(s);
     EXPECT_EQ(model::menu_buttons()[30].left_shortcut, platform::key_ctrl | 'U');
     assign_shortcut_key(121, platform::key_ctrl | 'Y');  // "Redo"
-    ASSERT_EQ(settings::save_settings(s), 0);
+    ASSERT_EQ(save_settings(s), 0);
     const std::string text = testing::read_text_file(keyboard_file_path());
     EXPECT_NE(text.find("[Undo]\nShortCut=Ctrl+'U'\n"), std::string::npos) << text;
     // The rows the file did not hold are written with the shipped texts.

@@ -398,7 +398,7 @@ TEST_F(BrushGrabTest, LeavingTheLassoForAnotherToolGivesBackItsPaintbrushAndClea
     EXPECT_EQ(model::editing().paintbrush.kind, model::paintbrush_square);
     EXPECT_FALSE(model::editing().hide_paintbrush_preview);
     EXPECT_NE(model::editing().current_operation, 15);
-    EXPECT_EQ(tools::vertex_array().count, 0);
+    EXPECT_EQ(vertex_array().count, 0);
     display::hide_cursor_and_preview();
     EXPECT_EQ(screen_text(10, 10, 21, 1), picture_text(10, 10, 21, 1));
     EXPECT_EQ(screen_text(30, 10, 1, 21), picture_text(30, 10, 1, 21));

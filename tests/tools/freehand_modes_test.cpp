@@ -162,7 +162,7 @@ TEST_F(FreehandModesTest, EveryPointOfAStrokeIsStampedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fill_picture(0);
-        tools::start_operation(c.operation);
+        start_operation(c.operation);
         c.stroke();
         EXPECT_EQ(painted(), c.expected);
         for (const Point& p : c.expected) ASSERT_EQ(pixel(p.x, p.y), 1) << p.x << ", " << p.y;

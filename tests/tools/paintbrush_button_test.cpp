@@ -43,7 +43,7 @@ TEST_F(PaintbrushButtonTest, WhileFloodFillOrReplaceColourHoldsThePointPaintbrus
         model::EditingState& s = model::editing();
         s.paintbrush.kind = model::paintbrush_point;
         s.fill_paintbrush_kind = model::paintbrush_disc;
-        tools::start_operation(operation);
+        start_operation(operation);
         click_button(paintbrush_button, right_click);
         EXPECT_EQ(s.paintbrush.kind, model::paintbrush_point);
         EXPECT_EQ(s.fill_paintbrush_kind, model::paintbrush_monochrome_brush);
