@@ -57,7 +57,8 @@ bool allocate_brush_buffers() {
     model::EditingState& s = model::editing();
     s.brush.pixels.reset(new (std::nothrow) std::uint8_t[1]());
     s.brush.width = s.brush.height = 1;
-    s.smear_buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(model::paintbrush_capacity) * model::paintbrush_capacity]());
+    s.smear_buffer.reset(new (std::nothrow)
+                             std::uint8_t[static_cast<std::size_t>(model::paintbrush_capacity) * model::paintbrush_capacity]());
     s.smear_width = s.smear_height = model::paintbrush_capacity;
     s.paintbrush.mask.fill(0);
     s.paintbrush.mask[0] = 1;

@@ -28,7 +28,7 @@ constexpr ui::ButtonRow buttons[] = {
 void draw_tag(int colour, bool tagged) {
     const auto& c = colour::menu_colours();
     ui::window_fill(grid_x + 3 + 10 * (colour >> 4), grid_y + 3 + 5 * (colour & 15), 3, 4,
-                tagged ? c.menu_black : c.menu_light);
+                    tagged ? c.menu_black : c.menu_light);
 }
 
 void draw_tags(const std::array<std::uint8_t, 256>& table) {

@@ -94,7 +94,7 @@ void draw_shortcut_list(const ListState& s) {
         const std::string line = cut(settings::shortcut_rows()[static_cast<std::size_t>(row)].name, 0, name_characters);
         const bool selected = i == s.selected;
         ui::window_text(18, 69 + 8 * i, line, selected ? c.menu_white : c.menu_light,
-                    selected ? c.menu_dark : c.menu_black);
+                        selected ? c.menu_dark : c.menu_black);
     }
     const settings::ShortcutTexts& t = settings::keyboard_shortcuts().texts[static_cast<std::size_t>(s.row())];
     show_key_text(t.shortcut.value_or(std::string()));

@@ -273,7 +273,7 @@ void show_change(Editor& e) {
     display::select_menu_colours(e.working);
     const ui::Windows& w = ui::windows();
     display::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
-                                   w.menu_visible_at_open);
+                                            w.menu_visible_at_open);
     draw_grid();
     draw_selection(e);
 }

@@ -60,7 +60,7 @@ void preview_palette_changed() {
     const ui::Windows& w = ui::windows();
     display::select_menu_colours(model::editing().main_palette);
     display::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
-                                           w.menu_visible_at_open);
+                                            w.menu_visible_at_open);
 }
 
 void draw_palette_grid() {

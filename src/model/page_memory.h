@@ -36,7 +36,7 @@ bool page_fits(int width, int height, const PageList& list, const PageList& othe
 // cannot, or when the system refuses memory the figures say is there, nothing is given up and the
 // buffer is empty.
 std::unique_ptr<std::uint8_t[]> room_giving_up_oldest(std::int64_t n, PageList& first, PageList& second,
-                                                     bool ring_full, bool same_size_hands_over);
+                                                      bool ring_full, bool same_size_hands_over);
 
 // Puts `page` (whose pixels are still to be provided) in front of `list`, with room made as above
 // from the oldest pages of `list`, then of `other`. False, with both lists as they were, when the

@@ -19,7 +19,7 @@ bool replace_colour(std::uint8_t* pixels, int width, int height, int x, int y, s
     const std::uint8_t old = pixels[static_cast<std::size_t>(y) * width + x];
     if (old == colour || is_protected(old)) return false;
     replace_colour_everywhere({pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)}, old,
-                                     colour);
+                              colour);
     return true;
 }
 

@@ -45,7 +45,7 @@ void shift() {
         show_relative_coordinates(x0, y0);
         if (const std::uint8_t* source = picture_at_press(); source && s.main_pixels) {
             drawing::shift_picture(source, s.main_pixels, s.main_width, s.main_height, shift_by(x0, x, s.main_width),
-                          shift_by(y0, y, s.main_height));
+                                   shift_by(y0, y, s.main_height));
             display::redraw_views();
         }
         display::show_cursor();

@@ -45,8 +45,10 @@ CurveControls controls_through(int x0, int y0, int x3, int y3, int mx, int my) {
     const float py = static_cast<float>(y0 + y3) / 2.0f;
     const float ax = px + (static_cast<float>(mx) - px) * apex_factor;
     const float ay = py + (static_cast<float>(my) - py) * apex_factor;
-    return {drawing::nearest_int((static_cast<float>(x0) + ax) / 2.0f), drawing::nearest_int((static_cast<float>(y0) + ay) / 2.0f),
-            drawing::nearest_int((ax + static_cast<float>(x3)) / 2.0f), drawing::nearest_int((ay + static_cast<float>(y3)) / 2.0f)};
+    return {drawing::nearest_int((static_cast<float>(x0) + ax) / 2.0f),
+            drawing::nearest_int((static_cast<float>(y0) + ay) / 2.0f),
+            drawing::nearest_int((ax + static_cast<float>(x3)) / 2.0f),
+            drawing::nearest_int((ay + static_cast<float>(y3)) / 2.0f)};
 }
 
 void push_curve(const Curve& c) {

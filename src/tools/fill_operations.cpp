@@ -46,7 +46,7 @@ void replace_step() {
         const effects::DrawingModes& modes = effects::drawing_modes();
         const auto stencilled = [&](std::uint8_t c) { return modes.stencil_on && modes.stencil_table[c] != 0; };
         if (pages::replace_colour(s.main_pixels, s.main_width, s.main_height, steps::paintbrush_x(), steps::paintbrush_y(),
-                           button_colour(Button), stencilled))
+                                  button_colour(Button), stencilled))
             display::redraw_views();
     }
     platform::wait_button_change();

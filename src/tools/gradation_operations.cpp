@@ -97,10 +97,10 @@ void choose_light_or_fill() {
     const std::uint8_t back = model::editing().back_colour;
     if (Ellipse)
         drawing::fill_ellipse(shape.cx, shape.cy, std::abs(shape.x1 - shape.cx), std::abs(shape.y1 - shape.cy), back,
-                     display::drawing_limits(), effects::plot_with_effects);
+                              display::drawing_limits(), effects::plot_with_effects);
     else
-        drawing::fill_circle(shape.cx, shape.cy, drawing::circle_limit(shape.cx, shape.cy, shape.x1, shape.y1), back, display::drawing_limits(),
-                    effects::plot_with_effects);
+        drawing::fill_circle(shape.cx, shape.cy, drawing::circle_limit(shape.cx, shape.cy, shape.x1, shape.y1), back,
+                             display::drawing_limits(), effects::plot_with_effects);
     show_plain_template();
 }
 

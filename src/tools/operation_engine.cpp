@@ -132,7 +132,8 @@ void build_operation_table() {
 
 bool is_temporary_operation(int n) {
     return n == model::brush_grab_operation || n == model::lasso_operation || n == model::pipette_operation ||
-           n == model::magnifier_area_operation || n == model::any_angle_rotation_operation || n == model::brush_stretch_operation;
+           n == model::magnifier_area_operation || n == model::any_angle_rotation_operation ||
+           n == model::brush_stretch_operation;
 }
 
 void start_operation(int n) {

@@ -180,11 +180,13 @@ void drag_ellipse() {
 }
 
 void erase_dragged_circle() {
-    drawing::draw_circle_outline(peek(3), peek(2), drawing::circle_limit(peek(3), peek(2), peek(1), peek(0)), 0, display::point_erase);
+    drawing::draw_circle_outline(peek(3), peek(2), drawing::circle_limit(peek(3), peek(2), peek(1), peek(0)), 0,
+                                 display::point_erase);
 }
 
 void erase_dragged_ellipse() {
-    drawing::draw_ellipse_outline(peek(3), peek(2), std::abs(peek(1) - peek(3)), std::abs(peek(0) - peek(2)), 0, display::point_erase);
+    drawing::draw_ellipse_outline(peek(3), peek(2), std::abs(peek(1) - peek(3)), std::abs(peek(0) - peek(2)), 0,
+                                  display::point_erase);
 }
 
 void register_shape_operations(OperationTable& table) {

@@ -17,7 +17,7 @@ void burst(int button) {
     const model::EditingState& s = model::editing();
     display::hide_cursor_and_preview();
     drawing::spray(drawing::spray_settings(), button, s.paintbrush_x, s.paintbrush_y, s.fore_colour, s.back_colour,
-          effects::stamp_paintbrush, model::random_number);
+                   effects::stamp_paintbrush, model::random_number);
     display::show_cursor();
 }
 

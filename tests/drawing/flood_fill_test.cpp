@@ -275,7 +275,7 @@ TEST(ReplaceColour, ReplacesTheColourUnderThePointInTheWholePicture) {
         const auto stencil = [](std::uint8_t colour) { return colour == 3; };
         const bool replaced = c.stencil_on_3 ? pages::replace_colour(picture.pixels.data(), 4, 2, c.x, c.y, c.colour, stencil)
                                              : pages::replace_colour(picture.pixels.data(), 4, 2, c.x, c.y, c.colour,
-                                                              nothing_protected);
+                                                                     nothing_protected);
         EXPECT_EQ(replaced, c.replaced) << c.name;
         EXPECT_EQ(picture.pixels, Picture(c.expected).pixels) << c.name;
     }

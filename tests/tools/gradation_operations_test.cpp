@@ -62,10 +62,10 @@ TEST_F(GradationOperationsTest, TheLeftButtonFillsTheShapeLitFromThePointClicked
         const drawing::Gradation& g = drawing::gradation_settings().current;
         if (c.ellipse)
             drawing::fill_gradation_ellipse(cx, cy, std::abs(x1 - cx), std::abs(y1 - cy), lx, ly, g, display::drawing_limits(),
-                                   model::random_number, want);
+                                            model::random_number, want);
         else
             drawing::fill_gradation_circle(cx, cy, drawing::circle_limit(cx, cy, x1, y1), lx, ly, g, display::drawing_limits(),
-                                  model::random_number, want);
+                                           model::random_number, want);
         EXPECT_EQ(page_pixels(), want.pixels);
         EXPECT_EQ(page(lx, ly), 40) << "brightest at the light";
         EXPECT_TRUE(screen_shows_page()) << "no preview or marker is left";
