@@ -6,8 +6,10 @@
 #include "app/main_loop.h"
 #include "dialogs/selector_preview.h"
 #include "display/cursor.h"
+#include "display/interface_colours.h"
 #include "display/menu_bar.h"
 #include "display/point_functions.h"
+#include "display/screen_driver.h"
 #include "display/view.h"
 #include "effects/grid.h"
 #include "files/file_io.h"
@@ -42,6 +44,13 @@ void leave_operation_for_window() {
     if (!tools::step_running()) tools::abandon_operation();
 }
 
+// The memory window over a read or a write, in menu colours that stay legible under the page's
+// palette.
+void tell_no_memory() {
+    display::select_menu_colours(model::editing().main_palette);
+    ui::not_enough_memory_window();
+}
+
 }  // namespace
 
 void install_platform_hooks() {
@@ -63,7 +72,7 @@ void install_platform_hooks() {
 
 void install_program_hooks() {
     ui::window_hooks() = {leave_operation_for_window, forget_menu_hover};
-    files::file_hooks() = {ui::not_enough_memory_window, dialogs::begin_selector_preview,
+    files::file_hooks() = {tell_no_memory, display::put_screen_pixel, dialogs::begin_selector_preview,
                            dialogs::preview_palette_changed, dialogs::draw_palette_grid};
     tools::tool_hooks() = {load_brush, save_brush};
 }

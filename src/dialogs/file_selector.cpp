@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include "colour/menu_colours.h"
+#include "dialogs/system_file_dialog.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
 #include "files/file_io.h"
 #include "files/file_list.h"
 #include "files/selector_state.h"
-#include "files/system_file_dialog.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "platform/platform.h"
@@ -659,8 +659,8 @@ bool own_file_selector(bool save, bool picture) { return FileSelector(save, pict
 
 bool file_selector(bool save, bool picture) {
     if (settings::settings().os_open_file && !platform::display().full_screen) {
-        const files::SystemDialogOutcome outcome = files::system_file_dialog(save, picture);
-        if (outcome != files::SystemDialogOutcome::unavailable) return outcome == files::SystemDialogOutcome::confirmed;
+        const dialogs::SystemDialogOutcome outcome = dialogs::system_file_dialog(save, picture);
+        if (outcome != dialogs::SystemDialogOutcome::unavailable) return outcome == dialogs::SystemDialogOutcome::confirmed;
     }
     return own_file_selector(save, picture);
 }

@@ -9,9 +9,6 @@
 #include <unistd.h>
 #include <utility>
 
-#include "colour/menu_colours.h"
-#include "display/interface_colours.h"
-#include "display/screen_driver.h"
 #include "drawing/brush_memory.h"
 #include "files/file_list.h"
 #include "files/img_scx.h"
@@ -47,7 +44,6 @@ void forget_failure() {
 // The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
     if (!platform::display().ready) return;
-    display::select_menu_colours(model::editing().main_palette);
     if (hooks.tell_no_memory) hooks.tell_no_memory();
 }
 
@@ -182,7 +178,8 @@ void put_pixel(int x, int y, std::uint8_t colour) {
     switch (state.target) {
     case LoadTarget::selector_preview:
         if (x % state.step_x == 0 && y % state.step_y == 0)
-            display::put_screen_pixel(x / state.step_x + state.preview_x, y / state.step_y + state.preview_y, colour);
+            if (hooks.show_preview_pixel)
+                hooks.show_preview_pixel(x / state.step_x + state.preview_x, y / state.step_y + state.preview_y, colour);
         break;
     case LoadTarget::dialog_preview:
         if (x % state.step_x == 0 && y % state.step_y == 0 && x / state.step_x < dialog_preview_width &&

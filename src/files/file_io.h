@@ -93,9 +93,11 @@ void reset_file_io();
 // Calls from the readers up to the windows, installed by the program; each may be left empty.
 // They outlive reset_file_io, which clears only the state of the file being read.
 struct FileHooks {
-    // The "Not enough memory!" window, when a read or write is refused memory with a screen to
-    // show it on.
+    // The "Not enough memory!" window in menu colours chosen for the page's palette, when a read
+    // or write is refused memory with a screen to show it on.
     void (*tell_no_memory)() = nullptr;
+    // Puts a pixel of the file selector's preview on screen, at its screen position.
+    void (*show_preview_pixel)(int x, int y, std::uint8_t colour) = nullptr;
     // The file selector's preview, once begin_picture knows the size: the facts of the file
     // beside it, its black area, and the steps and origin of the preview in FileIo.
     void (*begin_selector_preview)(int width, int height, long long file_size, int format_number) = nullptr;

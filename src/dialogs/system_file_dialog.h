@@ -6,7 +6,7 @@
 
 #include "platform/desktop_file_dialog.h"
 
-namespace kelvra::files {
+namespace kelvra::dialogs {
 
 enum class SystemDialogOutcome { confirmed, cancelled, unavailable };
 
@@ -19,4 +19,4 @@ platform::FileDialogRequest system_dialog_request(bool save, bool picture, const
 // program's own.
 SystemDialogOutcome system_file_dialog(bool save, bool picture);
 
-}  // namespace kelvra::files
+}  // namespace kelvra::dialogs

@@ -1,4 +1,4 @@
-#include "files/system_file_dialog.h"
+#include "dialogs/system_file_dialog.h"
 
 #include <cctype>
 
@@ -9,7 +9,7 @@
 #include "model/menu_buttons.h"
 #include "platform/platform.h"
 
-namespace kelvra::files {
+namespace kelvra::dialogs {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string upper(std::string text) {
 
 // File systems here tell case apart: each pattern is given in both cases.
 std::vector<std::string> patterns_of(int format) {
-    const std::string extension = file_formats()[static_cast<std::size_t>(format - 1)].extension;
+    const std::string extension = files::file_formats()[static_cast<std::size_t>(format - 1)].extension;
     return {"*." + extension, "*." + upper(extension)};
 }
 
@@ -38,19 +38,19 @@ platform::FileDialogRequest system_dialog_request(bool save, bool picture, const
     request.title = save ? (picture ? "Save picture" : "Save brush") : (picture ? "Load picture" : "Load brush");
     request.directory = directory;
     platform::FileFilter all{"All formats", {}};
-    for (int n = 1; n <= format_count; ++n)
+    for (int n = 1; n <= files::format_count; ++n)
         for (std::string& p : patterns_of(n)) all.patterns.push_back(std::move(p));
     request.filters.push_back(std::move(all));
     request.filters.push_back({"All files", {"*"}});
     for (int n : listed_formats)
-        request.filters.push_back({upper(file_formats()[static_cast<std::size_t>(n - 1)].extension) + " Files",
+        request.filters.push_back({upper(files::file_formats()[static_cast<std::size_t>(n - 1)].extension) + " Files",
                                    patterns_of(n)});
     return request;
 }
 
 SystemDialogOutcome system_file_dialog(bool save, bool picture) {
     model::EditingState& s = model::editing();
-    SelectorState& place = selector_state();
+    files::SelectorState& place = files::selector_state();
     std::string path;
     const platform::FileDialogResult result =
         platform::file_dialog(system_dialog_request(save, picture, place.directory), path);
@@ -65,14 +65,14 @@ SystemDialogOutcome system_file_dialog(bool save, bool picture) {
         int format = s.main_file_format;
         if (save) {
             // The extension picks the format; a name without one gets the chosen format's.
-            const int chosen = file_io().selector_format != 0 ? file_io().selector_format : s.main_file_format;
-            const SaveName saved = name_for_saving(name, chosen);
+            const int chosen = files::file_io().selector_format != 0 ? files::file_io().selector_format : s.main_file_format;
+            const files::SaveName saved = files::name_for_saving(name, chosen);
             name = saved.name;
             format = saved.format;
         }
-        if (const std::string problem = file_name_problem(directory, name); problem.empty()) {
+        if (const std::string problem = files::file_name_problem(directory, name); problem.empty()) {
             if (save) {
-                file_io().selector_format = format;
+                files::file_io().selector_format = format;
                 s.main_file_format = static_cast<std::uint8_t>(format);
             }
             place.directory = directory;
@@ -84,8 +84,8 @@ SystemDialogOutcome system_file_dialog(bool save, bool picture) {
         }
     }
     display::release_button(save ? save_button : load_button);
-    file_io().target = LoadTarget::picture;
+    files::file_io().target = files::LoadTarget::picture;
     return outcome;
 }
 
-}  // namespace kelvra::files
+}  // namespace kelvra::dialogs
