@@ -131,7 +131,7 @@ std::string input_path() {
     const std::string_view target = KELVRA_FUZZ_TARGET;
     if (target == "skin") return harness.folder + "Skin/Default.png";
     if (target == "settings") return harness.folder + settings::settings_file_name;
-    if (target == "keyboard") return harness.folder + ui::keyboard_file_name;
+    if (target == "keyboard") return harness.folder + settings::keyboard_file_name;
     return harness.folder + "input." + std::string(target);
 }
 

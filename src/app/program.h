@@ -13,7 +13,8 @@ bool start_up();
 // Frees everything, releases the display and writes the settings; false when they could not be written.
 bool shut_down();
 
-// Resets every state group of the program, as at the start of a run (tests).
+// Resets every state group of the program, as at the start of a run (tests), and installs the
+// hooks of the windows, the readers and the tools again (app/hooks.h).
 void reset_program_state();
 
 }  // namespace kelvra::app
