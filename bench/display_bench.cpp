@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 
@@ -25,7 +25,7 @@ public:
     explicit RunningProgram(int zoom_index) {
         if (!display::switch_video_mode(61)) std::abort();
         if (!pages::new_main_page(true, 1280, 1024)) std::abort();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         for (int y = 0; y < 1024; ++y)
             for (int x = 0; x < 1280; ++x) s.main_pixels[y * 1280 + x] = static_cast<std::uint8_t>(x * 3 + y * 7);
         display::set_zoom(zoom_index);

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "external_command.h"
 #include "files/file_io.h"
 #include "files/gif.h"
 #include "files/lbm.h"
 #include "files/pkm.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 
 namespace {
@@ -43,7 +43,7 @@ class Workbench {
 public:
     Workbench() {
         if (!pages::new_main_page(true, side, side)) std::abort();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         std::mt19937 random(1);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) s.main_pixels[static_cast<std::size_t>(y) * side + x] = sample_pixel(x, y, random);
@@ -63,7 +63,7 @@ public:
     std::string folder_path() const { return program_.folder().string() + "/"; }
     const std::vector<std::uint8_t>& picture() const { return picture_; }
     void save(const std::string& name, int format) {
-        core::editing().main_file_format = static_cast<std::uint8_t>(format);
+        model::editing().main_file_format = static_cast<std::uint8_t>(format);
         if (files::save_file(file(name), true) != files::file_ok) std::abort();
     }
     void load(const std::string& name) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "platform/headless_backend.h"
 
@@ -48,7 +48,7 @@ constexpr Picture pictures[] = {
 
 void make_picture(const Picture& picture) {
     if (!pages::new_main_page(true, picture.width, picture.height)) fail("no page for the picture");
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             s.main_pixels[static_cast<std::size_t>(y) * picture.width + x] = picture.pixel(x, y);
@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
     }
     platform::HeadlessSession session;
     session.backend().exe_path = (folder / "kelvra").string();
-    core::reset_program_state();
-    if (!core::start_up()) fail("the program did not start");
+    app::reset_program_state();
+    if (!app::start_up()) fail("the program did not start");
 
     const auto& formats = files::file_formats();
     for (int n = 0; n < files::format_count; ++n) {
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         for (const Picture& picture : pictures) {
             if (one_file && &picture != &pictures[2]) continue;
             make_picture(picture);
-            core::editing().main_file_format = static_cast<std::uint8_t>(n + 1);
+            model::editing().main_file_format = static_cast<std::uint8_t>(n + 1);
             const fs::path file = corpus / folder / (std::string("made-") + picture.name + "." + extension);
             if (files::save_file(file.string(), true) != files::file_ok) fail("cannot save " + file.string());
         }
@@ -204,8 +204,8 @@ int main(int argc, char** argv) {
     copy_file_to(assets / "KELVRA.INI", corpus / "settings" / "made-KELVRA.INI");
     write_keyboard_excerpts(assets / "KelvraKeyboard.ini", corpus / "keyboard");
 
-    core::shut_down();
-    core::reset_program_state();
+    app::shut_down();
+    app::reset_program_state();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return 0;

@@ -17,6 +17,9 @@ struct MenuBar {
     int palette_offset = 0;  // first colour shown in the palette strip: a multiple of 8 in [0, 256 - palette_cells]
     int palette_cells = 0;   // colours the strip shows, 8 per column
     bool dialog_active = false;  // a window is open or the separator is dragged
+    // A message holds the status line: the coordinates wait until the status line is written
+    // again (a hover text, the coordinates after a button went down over the picture).
+    bool status_message_shown = false;
     // A note stands in the status text area until the mouse leaves this point.
     bool note_shown = false;
     int note_mouse_x = 0;
@@ -61,6 +64,8 @@ void show_status_note(std::string_view text);
 bool end_moved_status_note();
 // The status line's coordinates template for the current operation ("X:       Y: ...").
 void draw_status_template();
+// Writes a message over the status text area, where it stays until the line is written again.
+void show_status_message(std::string_view text);
 // The picture point under the paintbrush in the status line (and, for the pipette and replace
 // colour, the colour there); the default step of every operation.
 void show_coordinates();

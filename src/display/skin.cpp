@@ -1,8 +1,5 @@
 #include "display/skin.h"
 
-#include "files/file_io.h"
-#include "platform/platform.h"
-
 namespace kelvra::display {
 
 namespace {
@@ -51,8 +48,6 @@ void store_font_pixel(int x, int y, std::uint8_t colour) {
 Skin& skin() { return state; }
 void reset_skin() { state = Skin{}; }
 
-std::string skin_path() { return platform::data_directory() + platform::skin_file_name; }
-
 void set_skin_properties() {
     for (int n = 0; n < paintbrush_sprite_count; ++n) {
         PaintbrushSprite& sprite = state.paintbrushes[static_cast<std::size_t>(n)];
@@ -98,26 +93,6 @@ void store_skin_pixel(int x, int y, std::uint8_t colour) {
     } else if (x >= 0 && x <= 255 && y >= 242 && y <= 305) {
         store_font_pixel(x, y, colour);
     }
-}
-
-bool load_skin() {
-    set_skin_properties();
-    files::FileIo& io = files::file_io();
-    const files::LoadTarget previous_target = io.target;
-    const files::PixelSink previous_sink = io.custom_sink;
-    io.target = files::LoadTarget::custom;
-    io.custom_sink = store_skin_pixel;
-    const int error = files::load_file(skin_path(), false);
-    io.target = previous_target;
-    io.custom_sink = previous_sink;
-    if (error != files::file_ok) {
-        // The interface stays empty but the program runs.
-        platform::signal_error("The skin " + skin_path() + " cannot be read: " + files::unreadable_cause(skin_path()));
-        return false;
-    }
-    core::editing().default_palette = core::editing().main_palette;
-    state.loaded = true;
-    return true;
 }
 
 }  // namespace kelvra::display

@@ -1,5 +1,6 @@
 // The graphics cut out of the skin picture "Skin/Default.png": menu bar, icons, cursors,
-// paintbrush shapes, drive icons, sieve patterns, logo, font and the default palette.
+// paintbrush shapes, drive icons, sieve patterns, logo and font, stored pixel by pixel as the
+// skin's reader hands them in (files/skin_file.h).
 #pragma once
 
 #include <array>
@@ -7,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 
 namespace kelvra::display {
 
@@ -50,6 +51,8 @@ struct Skin {
     // 64 bytes per glyph, column by column (byte column * 8 + row); non-zero is foreground.
     std::array<std::uint8_t, 256 * 64> font{};
     bool loaded = false;
+    // Why the last load refused the skin: the file's path and what is wrong with it.
+    std::string problem;
 };
 
 Skin& skin();
@@ -59,9 +62,10 @@ void reset_skin();
 void set_skin_properties();
 // Stores one pixel of the skin picture into the area that holds it; others are ignored.
 void store_skin_pixel(int x, int y, std::uint8_t colour);
-// Loads "Skin/Default.png" from the program's data folder; on failure shows the error box and
-// keeps empty graphics. On success the picture's palette becomes the default palette.
-bool load_skin();
-std::string skin_path();
+// The skin's size: the layout's areas end at row 305; a skin of the first layout, whose font ends
+// at row 289 (six rows of glyphs), is taken too.
+inline constexpr int skin_width = 256;
+inline constexpr int skin_height = 306;
+inline constexpr int short_skin_height = 290;
 
 }  // namespace kelvra::display

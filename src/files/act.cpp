@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
 #include "files/palette_exchange.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -55,7 +55,7 @@ void read_act(const std::string& path) {
     // preview.
     if (io.file_error == file_ok && transparent < 256 &&
         (io.target == LoadTarget::picture || io.target == LoadTarget::conversion))
-        core::editing().main_transparency = core::Transparency::with_clear_entry(static_cast<int>(transparent));
+        model::editing().main_transparency = model::Transparency::with_clear_entry(static_cast<int>(transparent));
 }
 
 void write_act(const std::string& path) {

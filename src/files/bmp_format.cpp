@@ -7,10 +7,11 @@
 #include <iterator>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 
 namespace kelvra::files {
@@ -200,11 +201,13 @@ void read_true_colour_rows(BufferedReader& in, const BmpHeader& header, const Ro
 
 // Pairs of (count, value) with the escape codes end of line, end of picture, delta and absolute
 // runs. The position never leaves the picture: runs and deltas stop at its right edge and past
-// its last row, and what would fall outside is dropped.
+// its last row, and what would fall outside is dropped. A row ended by an end of line or passed by
+// a delta counts as read, though its pixels may stop short of the right edge.
 void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder& order, bool four_bits) {
-    const FileIo& io = file_io();
+    FileIo& io = file_io();
     const int width = header.width;
     int x = 0, line = 0;
+    const auto passed = [&] { io.rows_read = std::max(io.rows_read, line); };
     const auto put = [&](std::uint8_t colour) {
         if (x >= width) return;
         if (line < order.rows) pixel_sink(x, order.picture_row(line), colour);
@@ -221,6 +224,7 @@ void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder
         if (value == 0) {
             x = 0;
             line = std::min(line + 1, order.rows);
+            passed();
         } else if (value == 1) {
             return;
         } else if (value == 2) {
@@ -229,6 +233,7 @@ void read_run_length(BufferedReader& in, const BmpHeader& header, const RowOrder
             if (io.file_error != file_ok) return;
             x = std::min(x + dx, width);
             line = std::min(line + dy, order.rows);
+            passed();
         } else {
             std::uint8_t byte = 0;
             for (int i = 0; i < value; ++i) {
@@ -293,7 +298,7 @@ void read_bmp(const std::string& path) {
     const RowOrder order{header.height < 0 ? -header.height : header.height, header.height < 0};
 
     // The colour table is read before anything changes, so that a short one loads nothing.
-    core::Palette colours{};
+    model::Palette colours{};
     std::uint32_t colour_count = 0;
     if (indexed) {
         colour_count = header.colours_used != 0 ? header.colours_used : 1u << header.bits;
@@ -321,7 +326,7 @@ void read_bmp(const std::string& path) {
     begin_picture(header.width, order.rows, size, bmp_format_number, true_colour);
     if (io.file_error != file_ok) return;
     if (indexed) {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
         std::copy_n(colours.begin(), colour_count, s.main_palette.begin());
         platform::set_palette(s.main_palette);
@@ -338,7 +343,7 @@ void read_bmp(const std::string& path) {
 
 void write_bmp(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;

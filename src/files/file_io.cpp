@@ -9,98 +9,48 @@
 #include <unistd.h>
 #include <utility>
 
-#include "colour/menu_colours.h"
-#include "display/screen_driver.h"
-#include "core/editing_state.h"
-#include "effects/brush_memory.h"
-#include "files/act.h"
-#include "files/bmp_format.h"
+#include "drawing/brush_memory.h"
 #include "files/file_list.h"
-#include "files/gif.h"
-#include "files/gpl.h"
-#include "files/hex_palette.h"
 #include "files/img_scx.h"
-#include "files/jasc_pal.h"
-#include "files/kiss.h"
-#include "files/lbm.h"
-#include "files/pal.h"
-#include "files/pcx_format.h"
-#include "files/pi1_pc1.h"
-#include "files/pkm.h"
-#include "files/png_format.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
+#include "model/picture_size.h"
 #include "pages/history.h"
 #include "pages/page_list.h"
-#include "pages/page_memory.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system_causes.h"
 #include "settings/settings.h"
-#include "ui/text_field.h"
-#include "ui/message_boxes.h"
-#include "ui/window.h"
 
 namespace kelvra::files {
 
 namespace {
 
 FileIo state;
-constexpr std::size_t buffer_size = 64000;
-
-// What each format holds: its largest width and height (the fields that store them), the one size
-// of its files, the colours its pixels keep, and its transparency.
-constexpr KeptTransparency opaque = KeptTransparency::none;
-constexpr KeptTransparency one_clear = KeptTransparency::one_clear_colour;
-constexpr KeptTransparency every_opacity = KeptTransparency::every_opacity;
-
-constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm, {32767, 32767, 0, 0, 256, opaque}},
-    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm, {65535, 65535, 0, 0, 256, one_clear}},
-    {"GIF", "gif", true, false, test_gif, read_gif, write_gif, {65535, 65535, 0, 0, 256, one_clear}},
-    // The row length in pixels is rounded up to a multiple of 8 and stored as a signed 32-bit number.
-    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp, {INT32_MAX / 8 * 8, INT32_MAX, 0, 0, 256, opaque}},
-    // The row length, rounded up to even, and the last column and row are 16-bit numbers.
-    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx, {65534, 65536, 0, 0, 256, opaque}},
-    {"IMG", "img", true, false, test_img, read_img, write_img, {32767, 32767, 0, 0, 256, opaque}},
-    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx, {65535, 65535, 0, 0, 256, opaque}},
-    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1, {any_size, any_size, 320, 200, 16, opaque}},
-    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1, {any_size, any_size, 320, 200, 16, opaque}},
-    // Colour 0 is a cell's clear colour: a picture's clear colour is written as 0.
-    {"CEL", "cel", true, false, test_cel, read_cel, write_cel, {65535, 65535, 0, 0, 256, one_clear}},
-    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
-    {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
-    {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
-    // The palette files of other programs. A ".pal" file is the program's own PAL unless its first
-    // line makes it a JASC-PAL; that one is written when asked for by name.
-    {"GPL", "gpl", false, false, test_gpl, read_gpl, write_gpl, {any_size, any_size, 0, 0, 0, opaque}},
-    {"JASC-PAL", "pal", false, false, test_jasc_pal, read_jasc_pal, write_jasc_pal, {any_size, any_size, 0, 0, 0, opaque}},
-    {"ACT", "act", false, false, test_act, read_act, write_act, {any_size, any_size, 0, 0, 0, one_clear}},
-    {"HEX", "hex", false, false, test_hex_palette, read_hex_palette, write_hex_palette,
-     {any_size, any_size, 0, 0, 0, opaque}},
-}};
+FileHooks hooks;
 
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
-    return registry[static_cast<std::size_t>(format_number - 1)].test(path);
+    return file_formats()[static_cast<std::size_t>(format_number - 1)].test(path);
+}
+
+// Before a read: nothing has gone wrong yet.
+void forget_failure() {
+    state.failure.clear();
+    state.memory_refused = false;
+    state.rows_expected = state.rows_read = 0;
 }
 
 // The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
     if (!platform::display().ready) return;
-    colour::select_menu_colours(core::editing().main_palette);
-    ui::not_enough_memory_window();
+    if (hooks.tell_no_memory) hooks.tell_no_memory();
 }
 
 // The conversion's picture is one of the page's kind, written where the page's pixels are.
 bool writes_main_pixels() { return state.target == LoadTarget::picture || state.target == LoadTarget::conversion; }
 
-// A picture or brush load says why it refused a path; previews and the skin stay silent.
-void report_not_a_file(const std::string& path, const std::string& kind) {
-    if (!platform::display().ready) return;
-    if (state.target != LoadTarget::picture && state.target != LoadTarget::brush) return;
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
-    ui::warn_lines({name, "is " + kind + ", not a file"});
-}
+int ceiling_ratio(int value, int divisor) { return (value + divisor - 1) / divisor; }
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
 std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -109,7 +59,7 @@ std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 // The palette of those indices. Each channel spans the whole 0..255 range, so that a previewed
 // white is white and not the dark grey of a 6-bit scale.
-void set_palette_332(core::Palette& palette) {
+void set_palette_332(model::Palette& palette) {
     for (int i = 0; i < 256; ++i)
         palette[static_cast<std::size_t>(i)] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
 }
@@ -119,10 +69,10 @@ void set_palette_332(core::Palette& palette) {
 // more than its pixels: both are checked against the memory there is before either is asked for,
 // and the old brush stays until both are had.
 bool allocate_brush(int width, int height, bool clear) {
-    effects::NewBrush brush = effects::allocate_brush(width, height);
+    drawing::NewBrush brush = drawing::allocate_brush(width, height);
     if (!brush.ready) return false;
     if (clear) std::memset(brush.pixels.get(), 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    effects::install_brush(std::move(brush));
+    drawing::install_brush(std::move(brush));
     return true;
 }
 
@@ -152,7 +102,7 @@ platform::RgbColour cover_clear_pixels(TrueColourBuffer& buffer, const std::vect
 // The clear pixels take the entry after the last one the opaque pixels use (the reduction left
 // at least one free), and that entry becomes the picture's transparent colour.
 void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& clear, platform::RgbColour colour,
-                      core::Palette& palette) {
+                      model::Palette& palette) {
     int used = -1;
     for (std::size_t i = 0; i < clear.size(); ++i)
         if (!clear[i]) used = std::max<int>(used, pixels[i]);
@@ -160,13 +110,13 @@ void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& cle
     for (std::size_t i = 0; i < clear.size(); ++i)
         if (clear[i]) pixels[i] = entry;
     palette[entry] = colour;
-    state.transparency = core::Transparency::with_clear_entry(entry);
+    state.transparency = model::Transparency::with_clear_entry(entry);
 }
 
 // The target's pixels: the page or the brush, or a buffer of the caller's own that then goes
 // through the sink.
 void reduce_into_target() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     TrueColourBuffer& buffer = state.true_colour;
     std::unique_ptr<std::uint8_t[]> own;
     std::uint8_t* pixels = nullptr;
@@ -179,7 +129,7 @@ void reduce_into_target() {
         own.reset(new (std::nothrow) std::uint8_t[buffer.pixel_count()]());
         pixels = own.get();
     }
-    const auto available = static_cast<std::size_t>(pages::available_memory());
+    const auto available = static_cast<std::size_t>(model::available_memory());
     const bool has_clear = state.clear_pixels.size() == buffer.pixel_count();
     const platform::RgbColour clear_colour = has_clear ? cover_clear_pixels(buffer, state.clear_pixels)
                                                        : platform::RgbColour{0, 0, 0};
@@ -192,21 +142,18 @@ void reduce_into_target() {
         platform::set_palette(s.main_palette);
     }
     if (own) {
+        // The rows were counted as the reader delivered them.
+        const int rows_read = state.rows_read;
         for (int y = 0; y < buffer.height; ++y)
             row_sink(y, own.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.width), buffer.width);
+        state.rows_read = rows_read;
     }
 }
 
 }  // namespace
 
-const std::array<FileFormat, format_count>& file_formats() { return registry; }
-
-bool format_holds_size(int format_number, int width, int height) {
-    return format_number >= 1 && format_number <= format_count &&
-           holds_size(registry[static_cast<std::size_t>(format_number - 1)].holds, width, height);
-}
-
 FileIo& file_io() { return state; }
+FileHooks& file_hooks() { return hooks; }
 void reset_file_io() { state = FileIo{}; }
 
 void note_write_error(int error_number) {
@@ -223,13 +170,16 @@ bool close_written_file(std::FILE* file) {
     return ok;
 }
 
-void pixel_sink(int x, int y, std::uint8_t colour) {
-    if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
-    core::EditingState& s = core::editing();
+namespace {
+
+// One pixel inside the picture to the installed target.
+void put_pixel(int x, int y, std::uint8_t colour) {
+    model::EditingState& s = model::editing();
     switch (state.target) {
     case LoadTarget::selector_preview:
         if (x % state.step_x == 0 && y % state.step_y == 0)
-            display::put_screen_pixel(x / state.step_x + state.preview_x, y / state.step_y + state.preview_y, colour);
+            if (hooks.show_preview_pixel)
+                hooks.show_preview_pixel(x / state.step_x + state.preview_x, y / state.step_y + state.preview_y, colour);
         break;
     case LoadTarget::dialog_preview:
         if (x % state.step_x == 0 && y % state.step_y == 0 && x / state.step_x < dialog_preview_width &&
@@ -252,10 +202,41 @@ void pixel_sink(int x, int y, std::uint8_t colour) {
     }
 }
 
+// One true-colour pixel inside the picture: stored for the reduction, or drawn in a preview.
+void put_rgb(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    switch (state.target) {
+    case LoadTarget::selector_preview:
+    case LoadTarget::dialog_preview:
+        put_pixel(x, y, index_332(r, g, b));
+        break;
+    default:
+        if (state.true_colour.rgb && x < state.true_colour.width && y < state.true_colour.height) {
+            std::uint8_t* p = state.true_colour.row(y) + static_cast<std::size_t>(x) * 3;
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+        }
+        break;
+    }
+}
+
+// A row counts as read once its last pixel was delivered.
+void count_row(int last_x) {
+    if (last_x == state.picture_width - 1) ++state.rows_read;
+}
+
+}  // namespace
+
+void pixel_sink(int x, int y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
+    put_pixel(x, y, colour);
+    count_row(x);
+}
+
 void row_sink(int y, const std::uint8_t* pixels, int width) {
     if (y < 0 || y >= state.picture_height) return;
     width = std::min(width, state.picture_width);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     switch (state.target) {
     case LoadTarget::picture:
     case LoadTarget::conversion:
@@ -272,40 +253,30 @@ void row_sink(int y, const std::uint8_t* pixels, int width) {
     case LoadTarget::dialog_preview:
         // A preview shows one pixel in step_x of one row in step_y: the rest is never looked at.
         if (y % state.step_y != 0) break;
-        for (int x = 0; x < width; x += state.step_x) pixel_sink(x, y, pixels[x]);
+        for (int x = 0; x < width; x += state.step_x) put_pixel(x, y, pixels[x]);
         break;
     case LoadTarget::custom:
-        for (int x = 0; x < width; ++x) pixel_sink(x, y, pixels[x]);
+        for (int x = 0; x < width; ++x) put_pixel(x, y, pixels[x]);
         break;
     }
+    count_row(width - 1);
 }
 
 void rgb_sink(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
-    switch (state.target) {
-    case LoadTarget::selector_preview:
-    case LoadTarget::dialog_preview:
-        pixel_sink(x, y, index_332(r, g, b));
-        break;
-    default:
-        if (state.true_colour.rgb && x < state.true_colour.width && y < state.true_colour.height) {
-            std::uint8_t* p = state.true_colour.row(y) + static_cast<std::size_t>(x) * 3;
-            p[0] = r;
-            p[1] = g;
-            p[2] = b;
-        }
-        break;
-    }
+    put_rgb(x, y, r, g, b);
+    count_row(x);
 }
 
 void rgb_row_sink(int y, const std::uint8_t* rgb, int width) {
     if (y < 0 || y >= state.picture_height) return;
     width = std::min(width, state.picture_width);
     if (state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview) {
-        for (int x = 0; x < width; ++x) rgb_sink(x, y, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
+        for (int x = 0; x < width; ++x) put_rgb(x, y, rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
     } else if (state.true_colour.rgb && y < state.true_colour.height) {
         std::memcpy(state.true_colour.row(y), rgb, static_cast<std::size_t>(std::min(width, state.true_colour.width)) * 3);
     }
+    count_row(width - 1);
 }
 
 void clear_pixel_sink(int x, int y) {
@@ -317,19 +288,19 @@ void clear_pixel_sink(int x, int y) {
 }
 
 std::uint8_t picture_source(int x, int y) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (!s.main_pixels || x < 0 || y < 0 || x >= s.main_width || y >= s.main_height) return 0;
     return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
 }
 
 std::uint8_t brush_source(int x, int y) {
-    const core::Brush& b = core::editing().brush;
+    const model::Brush& b = model::editing().brush;
     if (!b.pixels || x < 0 || y < 0 || x >= b.width || y >= b.height) return 0;
     return b.pixels[static_cast<std::size_t>(y) * b.width + x];
 }
 
 void source_row(int y, int width, std::uint8_t* out) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const std::uint8_t* pixels = nullptr;
     int stored_width = 0, stored_height = 0;
     if (state.pixel_source == picture_source) {
@@ -351,14 +322,14 @@ void source_row(int y, int width, std::uint8_t* out) {
 }
 
 bool source_holds_rows(int width) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (state.pixel_source == picture_source) return s.main_pixels && s.main_width == width;
     if (state.pixel_source == brush_source) return s.brush.pixels && s.brush.width == width;
     return false;
 }
 
 const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (source_holds_rows(width) && y >= 0) {
         const std::uint8_t* pixels = state.pixel_source == picture_source ? s.main_pixels : s.brush.pixels.get();
         const int height = state.pixel_source == picture_source ? s.main_height : s.brush.height;
@@ -379,61 +350,23 @@ void refuse_for_memory() {
 }
 
 std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n) {
-    if (n > static_cast<std::uint64_t>(pages::available_memory())) return nullptr;
+    if (n > static_cast<std::uint64_t>(model::available_memory())) return nullptr;
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[n]);
 }
 
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
-    const ui::Windows& w = ui::windows();
-    colour::select_menu_colours(core::editing().main_palette);
-    colour::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
-                                           w.menu_visible_at_open);
+    if (hooks.preview_palette_changed) hooks.preview_palette_changed();
 }
-
-namespace {
-
-int ceiling_ratio(int value, int divisor) { return (value + divisor - 1) / divisor; }
-
-// The facts about the file beside the selector's preview, and the preview's black area.
-void begin_selector_preview(int width, int height, long long file_size, int format_number) {
-    const auto& colours = colour::menu_colours();
-    char text[32];
-    if (width >= 10000 || height >= 10000) std::snprintf(text, sizeof text, "VERY BIG!");
-    else std::snprintf(text, sizeof text, "%4dx%4d", width, height);
-    ui::window_text(226, 55, text, colours.menu_black, colours.menu_light);
-    if (file_size < 1048576) std::snprintf(text, sizeof text, "%9lld", file_size);
-    else if (file_size / 1024 >= 10000000) std::snprintf(text, sizeof text, "TOO BIG!!");
-    else std::snprintf(text, sizeof text, "%7lldKb", file_size / 1024);
-    ui::window_text(226, 63, text, colours.menu_black, colours.menu_light);
-    if (format_number != state.selector_format && format_number >= 1 && format_number <= format_count) {
-        ui::window_text(27, 74, "but is:", colours.menu_dark, colours.menu_light);
-        ui::window_text(83, 74, registry[static_cast<std::size_t>(format_number - 1)].extension, colours.menu_dark,
-                        colours.menu_light);
-    }
-    const ui::Windows& w = ui::windows();
-    display::fill_block(w.window_x + 46, w.window_y + 176, 256, 8, colours.menu_light);
-    if (format_number >= 1 && format_number <= format_count &&
-        registry[static_cast<std::size_t>(format_number - 1)].has_comment)
-        ui::window_text(46, 176, core::editing().main_comment, colours.menu_black, colours.menu_light);
-    state.step_x = ceiling_ratio(width, 122);
-    state.step_y = ceiling_ratio(height, 82);
-    if (!settings::settings().maximize_preview) state.step_x = state.step_y = std::max(state.step_x, state.step_y);
-    state.preview_x = w.window_x + 180;
-    state.preview_y = w.window_y + 89;
-    display::fill_block(state.preview_x, state.preview_y, ceiling_ratio(width, state.step_x),
-                        ceiling_ratio(height, state.step_y), colours.menu_black);
-}
-
-}  // namespace
 
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered) {
-    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > max_picture_pixels) {
+    if (std::string problem = model::picture_size_problem(width, height); !problem.empty()) {
+        state.failure = std::move(problem);
         state.file_error = file_unusable;
         return;
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     state.memory_refused = false;
     const bool preview = state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview;
     // The true-colour buffer comes first, so that a picture too large for memory changes nothing;
@@ -451,7 +384,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
     case LoadTarget::selector_preview:
         s.main_width = width;
         s.main_height = height;
-        begin_selector_preview(width, height, file_size, format_number);
+        if (hooks.begin_selector_preview) hooks.begin_selector_preview(width, height, file_size, format_number);
         break;
     case LoadTarget::dialog_preview:
         s.main_width = width;
@@ -461,7 +394,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
         break;
     case LoadTarget::picture:
         // The reduction writes every pixel of a true-colour picture.
-        if (!pages::new_main_page(true, width, height, !(every_pixel_delivered || buffered))) {
+        if (!pages::new_main_page(false, width, height, !(every_pixel_delivered || buffered))) {
             state.true_colour.release();
             refuse_for_memory();
             return;
@@ -500,6 +433,8 @@ void begin_picture(int width, int height, long long file_size, int format_number
     state.picture_width = width;
     state.picture_height = height;
     state.picture_file_size = file_size;
+    state.rows_expected = height;
+    state.rows_read = 0;
     if (!true_colour) return;
     if (preview) {
         set_palette_332(s.main_palette);
@@ -510,40 +445,29 @@ void begin_picture(int width, int height, long long file_size, int format_number
     }
 }
 
+std::string read_problem(const std::string& file_name) {
+    // A refusal of memory has said so in its own window.
+    if (state.memory_refused) return {};
+    switch (state.file_error) {
+    case file_unusable:
+        return file_name + " cannot be read: " + (state.failure.empty() ? "it is damaged" : state.failure);
+    case file_damaged: {
+        const int expected = state.rows_expected, read = std::min(state.rows_read, expected);
+        if (expected <= 0) return file_name + " is damaged: it ends early or holds data that does not fit";
+        if (read < expected)
+            return file_name + " is damaged: " + std::to_string(read) + " of " + std::to_string(expected) + " rows read";
+        return file_name + " is damaged: all " + std::to_string(expected) + " rows read, but what follows them is broken";
+    }
+    default:
+        return {};
+    }
+}
+
 std::string full_path() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     std::string path = s.main_directory;
     if (path.empty() || path.back() != '/') path += '/';
     return path + s.main_file_name;
-}
-
-std::string file_name_problem(const std::string& directory, const std::string& name) {
-    if (name.empty()) return "A name cannot be empty";
-    if (name.find('/') != std::string::npos) return "A name cannot hold /";
-    if (name.find('\0') != std::string::npos) return "A name cannot hold a NUL byte";
-    if (name.size() > max_file_name_length)
-        return "A name cannot be longer than " + std::to_string(max_file_name_length) + " bytes";
-    if (directory.size() + 1 + name.size() > max_path_length)
-        return "The folder and the name together cannot be longer than " + std::to_string(max_path_length) + " bytes";
-    return {};
-}
-
-int format_of_name(std::string_view name) {
-    for (int n = 1; n <= format_count; ++n)
-        if (extension_matches(name, registry[static_cast<std::size_t>(n - 1)].extension)) return n;
-    return 0;
-}
-
-SaveName name_for_saving(const std::string& name, int chosen_format) {
-    const bool chosen = chosen_format >= 1 && chosen_format <= format_count;
-    // Two formats share an extension ("pal"): a name that has it keeps the one chosen.
-    if (chosen && extension_matches(name, registry[static_cast<std::size_t>(chosen_format - 1)].extension))
-        return {name, chosen_format};
-    if (const int format = format_of_name(name); format != 0) return {name, format};
-    if (!chosen) return {name, chosen_format};
-    std::string named = name;
-    if (named.empty() || named.back() != '.') named += '.';
-    return {named + registry[static_cast<std::size_t>(chosen_format - 1)].extension, chosen_format};
 }
 
 std::string unreadable_cause(const std::string& path) {
@@ -569,8 +493,9 @@ std::string not_a_file(const std::string& path) {
 int load_file(const std::string& given_path, bool update_page) {
     const std::string path = given_path.empty() ? full_path() : given_path;
     state.file_error = file_unusable;
+    forget_failure();
     if (const std::string kind = not_a_file(path); !kind.empty()) {
-        report_not_a_file(path, kind);
+        state.failure = "it is " + kind + ", not a file";
         return state.file_error;
     }
     int format = 0;
@@ -582,26 +507,26 @@ int load_file(const std::string& given_path, bool update_page) {
     for (int n = 1; format == 0 && n <= format_count; ++n)
         if (matches(n, path)) format = n;
     if (format == 0) {
+        // The callers tell the user (read_problem); previews stay silent.
         state.file_error = file_unusable;
-        // Previews stay silent; so does a caller with a sink of its own, which reports for itself.
-        if (state.target == LoadTarget::picture || state.target == LoadTarget::brush)
-            platform::signal_error(path.substr(path.rfind('/') + 1) + " cannot be loaded: " + unreadable_cause(path));
+        state.failure = unreadable_cause(path);
         return state.file_error;
     }
-    return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
+    return read_file_as(path, update_page, format, file_formats()[static_cast<std::size_t>(format - 1)].reader);
 }
 
 int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
+    // The current page keeps the directory, name and comment the caller stored before it named
+    // the new file in the working set: undo gives them back with the page.
     const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set(core::PageKind::main);
+    if (to_page) model::store_working_set_but_file(model::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
-    state.transparency = core::Transparency{};
+    state.transparency = model::Transparency{};
     state.grey_depth = 0;
     state.made_page = false;
-    state.memory_refused = false;
-    state.refusal.clear();
+    forget_failure();
     state.read_note.clear();
     // A reader's own blocks (rows, tables) come from the standard containers, which report a
     // refusal by throwing: it ends the read as any refusal of memory does.
@@ -629,22 +554,23 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     // file's size, under the old picture's name and format.
     if (to_page && state.made_page && state.file_error == file_unusable) state.file_error = file_damaged;
     if (state.file_error == file_unusable) {
+        if (state.failure.empty())
+            state.failure = std::string("it is damaged, or a kind of ") +
+                            file_formats()[static_cast<std::size_t>(format - 1)].name + " file this program does not read";
         if (to_page) pages::load_main_page();
-        if (!state.refusal.empty() && (state.target == LoadTarget::picture || state.target == LoadTarget::brush))
-            platform::signal_error(path.substr(path.rfind('/') + 1) + " cannot be loaded: " + state.refusal);
         return state.file_error;
     }
     if (state.file_error == file_no_memory) return state.file_error;
     // A palette file keeps the transparency of the picture it colours.
-    if (registry[static_cast<std::size_t>(format - 1)].is_picture) {
-        if (writes_main_pixels()) core::editing().main_transparency = state.transparency;
-        else if (state.target == LoadTarget::brush) core::editing().brush.transparency = state.transparency;
+    if (file_formats()[static_cast<std::size_t>(format - 1)].is_picture) {
+        if (writes_main_pixels()) model::editing().main_transparency = state.transparency;
+        else if (state.target == LoadTarget::brush) model::editing().brush.transparency = state.transparency;
     }
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
     if (to_page) {
-        core::EditingState& s = core::editing();
-        s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
+        model::EditingState& s = model::editing();
+        s.main_modified = !file_formats()[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
         s.main_width = std::max(s.main_width, 1);
         s.main_height = std::max(s.main_height, 1);
@@ -653,7 +579,7 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
 }
 
 int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
     const std::string path = scx_file_name(named_path, s.main_width);
     if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
@@ -663,7 +589,7 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     state.transparency = picture ? s.main_transparency : s.brush.transparency;
     const int format = s.main_file_format;
     const FileFormat* writer_format =
-        format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
+        format >= 1 && format <= format_count ? &file_formats()[static_cast<std::size_t>(format - 1)] : nullptr;
     const std::string name = path.substr(path.rfind('/') + 1);
     if (!writer_format) {
         platform::signal_error(name + " cannot be saved: no format is chosen for it");
@@ -700,121 +626,9 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
         // A file that holds only part of the picture leaves it unsaved, so that quitting asks.
         s.main_modified =
             picture_loss(writer_format->holds, {s.main_pixels, s.main_width, s.main_height, s.main_transparency}).any();
+        if (named_path == full_path()) pages::pages_of_file_changed(s.main_directory, s.main_file_name);
     }
     return state.file_error;
-}
-
-BufferedReader::BufferedReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
-    if (!buffer_ && file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        refuse_for_memory();
-    }
-}
-
-BufferedReader::~BufferedReader() {
-    if (file_) std::fclose(file_);
-}
-
-std::uint8_t BufferedReader::read_byte() {
-    if (position_ == count_) {
-        count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-        position_ = 0;
-        if (count_ == 0) {
-            state.file_error = file_damaged;
-            return 0;
-        }
-    }
-    return buffer_[position_++];
-}
-
-bool BufferedReader::read_bytes(std::uint8_t* out, std::size_t count) {
-    while (count > 0) {
-        if (position_ == count_) {
-            count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-            position_ = 0;
-            if (count_ == 0) {
-                state.file_error = file_damaged;
-                return false;
-            }
-        }
-        const std::size_t part = std::min(count, count_ - position_);
-        std::memcpy(out, buffer_.get() + position_, part);
-        position_ += part;
-        out += part;
-        count -= part;
-    }
-    return true;
-}
-
-bool BufferedReader::seek(long long offset) {
-    if (!file_ || offset < 0 || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    position_ = count_ = 0;
-    return true;
-}
-
-long long BufferedReader::file_size() {
-    if (!file_) return 0;
-    const long here = std::ftell(file_);
-    std::fseek(file_, 0, SEEK_END);
-    const long size = std::ftell(file_);
-    std::fseek(file_, here, SEEK_SET);
-    return size;
-}
-
-BufferedWriter::BufferedWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) note_write_error(errno);
-    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
-    if (!buffer_ && file_) {
-        note_write_error(ENOMEM);
-        std::fclose(file_);
-        file_ = nullptr;
-        refuse_for_memory();
-    }
-    if (!file_) failed_ = true;
-}
-
-BufferedWriter::~BufferedWriter() {
-    if (file_) close();
-}
-
-void BufferedWriter::flush_buffer() {
-    if (count_ == 0 || !file_) return;
-    if (std::fwrite(buffer_.get(), 1, count_, file_) != count_) {
-        note_write_error(errno);
-        failed_ = true;
-        state.file_error = file_unusable;
-    }
-    count_ = 0;
-}
-
-void BufferedWriter::write_byte(std::uint8_t byte) {
-    if (!file_) return;
-    buffer_[count_++] = byte;
-    if (count_ == buffer_size) flush_buffer();
-}
-
-void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
-    if (!file_) return;
-    while (count > 0) {
-        const std::size_t part = std::min(count, buffer_size - count_);
-        std::memcpy(buffer_.get() + count_, data, part);
-        count_ += part;
-        data += part;
-        count -= part;
-        if (count_ == buffer_size) flush_buffer();
-    }
-}
-
-bool BufferedWriter::close() {
-    if (!file_) return false;
-    flush_buffer();
-    if (!close_written_file(file_)) failed_ = true;
-    file_ = nullptr;
-    buffer_.reset();
-    if (failed_) state.file_error = file_unusable;
-    return !failed_;
 }
 
 }  // namespace kelvra::files

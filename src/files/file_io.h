@@ -1,5 +1,6 @@
-// The glue between the file formats and the program: the registry of formats, the shared error
-// state, the pixel sinks and sources, buffered byte access, begin_picture, load_file and save_file.
+// The glue between the file formats and the program: the shared error state, the pixel sinks and
+// sources, begin_picture, load_file and save_file. The registry is in files/file_formats.h, the
+// buffered byte access in files/buffered_io.h.
 // Readers never write into the picture themselves: they call begin_picture once they know the size
 // and hand every pixel to the installed sink, so one reader serves the page, the brush and the
 // previews; writers read pixels through a source, so one writer saves the page or the brush.
@@ -13,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/transparency.h"
 #include "files/colour_reduction.h"
-#include "files/format_capacity.h"
+#include "files/file_formats.h"
+#include "model/transparency.h"
 
 namespace kelvra::files {
 
@@ -25,9 +26,6 @@ enum FileError : int {
     file_damaged = 2,     // ended early or inconsistent; part of the picture was delivered
     file_no_memory = 3,   // no memory for a brush of the file's size
 };
-
-// The largest picture taken from a file, in pixels (width and height are checked in 64 bits).
-inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 26;
 
 // Where a reader's pixels go: the main page, the brush, the preview in the program's own file
 // selector (drawn on screen, reduced), the preview bitmap of the system file dialog, a sink of
@@ -40,25 +38,6 @@ inline constexpr int dialog_preview_height = 128;
 
 using PixelSink = void (*)(int x, int y, std::uint8_t colour);
 using PixelSource = std::uint8_t (*)(int x, int y);
-
-struct FileFormat {
-    const char* name;
-    const char* extension;  // three lower-case characters; "?" matches any last letter
-    bool is_picture;
-    bool has_comment;
-    bool (*test)(const std::string& path);
-    void (*reader)(const std::string& path);
-    void (*writer)(const std::string& path);
-    FormatCapacity holds;
-};
-
-inline constexpr int format_count = 17;
-inline constexpr int png_format_number = 13;
-
-// The registry in its fixed order; format number = index + 1.
-const std::array<FileFormat, format_count>& file_formats();
-// Whether format `format_number` takes a picture of width x height; a writer refuses any other.
-bool format_holds_size(int format_number, int width, int height);
 
 struct FileIo {
     int file_error = file_ok;
@@ -83,7 +62,7 @@ struct FileIo {
     bool needs_reduction = false;
     // The transparency of the file read, which load_file gives the page or the brush; while a
     // file is written, the transparency of the picture or brush being saved.
-    core::Transparency transparency;
+    model::Transparency transparency;
     // The pixels of a true-colour file that are fully transparent, one byte each (1 = clear),
     // empty when none is: the reduction gives them an entry of their own.
     std::vector<std::uint8_t> clear_pixels;
@@ -98,9 +77,14 @@ struct FileIo {
     // The error number of the first write that failed while a file was written; 0 when none did
     // (a writer that refuses a picture its format cannot hold writes nothing).
     int write_error = 0;
-    // Why the reader refused the file, in words ("line 7: a component above 255"), which a load
-    // of the picture or the brush shows; empty when it gave no reason.
-    std::string refusal;
+    // Why the last read could not be used, in words for the user ("9999 x 9999 is too large: ..."),
+    // given by whoever found out; empty while nothing went wrong.
+    std::string failure;
+    // How far the last read got, for a damaged file: the rows begin_picture was given, and the rows
+    // the reader delivered to their last pixel (counted by the sinks; a reader whose rows may
+    // stop short of the right edge raises it to the rows it passed).
+    int rows_expected = 0;
+    int rows_read = 0;
     // What the reader left out of a file it read ("only the first 256 of its 300 colours were
     // read"), for the status line or the converter's message; empty when nothing.
     std::string read_note;
@@ -108,6 +92,25 @@ struct FileIo {
 
 FileIo& file_io();
 void reset_file_io();
+
+// Calls from the readers up to the windows, installed by the program; each may be left empty.
+// They outlive reset_file_io, which clears only the state of the file being read.
+struct FileHooks {
+    // The "Not enough memory!" window in menu colours chosen for the page's palette, when a read
+    // or write is refused memory with a screen to show it on.
+    void (*tell_no_memory)() = nullptr;
+    // Puts a pixel of the file selector's preview on screen, at its screen position.
+    void (*show_preview_pixel)(int x, int y, std::uint8_t colour) = nullptr;
+    // The file selector's preview, once begin_picture knows the size: the facts of the file
+    // beside it, its black area, and the steps and origin of the preview in FileIo.
+    void (*begin_selector_preview)(int width, int height, long long file_size, int format_number) = nullptr;
+    // A reader put a new palette in main_palette while the selector's preview is drawn: the menu
+    // colours are chosen again and the open window translated to them.
+    void (*preview_palette_changed)() = nullptr;
+    // A palette-only file was read into the selector's preview: the grid of its 256 colours.
+    void (*show_palette_grid)() = nullptr;
+};
+FileHooks& file_hooks();
 
 // Records the error number of a failed write of the file being saved; the first one counts.
 void note_write_error(int error_number);
@@ -134,6 +137,10 @@ std::uint8_t brush_source(int x, int y);
 // give them with one copy instead of a call per pixel.
 void source_row(int y, int width, std::uint8_t* out);
 
+// What the user is told after a read into the page or the brush went wrong, naming the file:
+// "FILE is damaged: N of M rows read" or "FILE cannot be read: why". Empty when the read worked,
+// and when memory was refused (its own window has told the user).
+std::string read_problem(const std::string& file_name);
 // Ends a read or write for want of memory: "Not enough memory!" (once, and only where there is a
 // screen), and file_error says what the target takes for it: file_no_memory for the brush and a
 // conversion, file_unusable for the others.
@@ -149,14 +156,14 @@ bool source_holds_rows(int width);
 const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
-// it and translates the open window to them.
+// it and translates the open window to them (FileHooks::preview_palette_changed).
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
-// is allocated, a size below 1 or above max_picture_pixels with file_unusable. A new page or brush
-// starts cleared unless the reader will deliver every pixel. A true-colour picture also gets its
-// TrueColourBuffer (previews draw it at once instead); when memory is short for it, "Not enough
-// memory!" is shown and nothing changes.
+// is allocated, a size beyond the picture size limit, with file_unusable and the reason in
+// `failure`. A new page or brush starts cleared unless the reader will deliver every pixel. A
+// true-colour picture also gets its TrueColourBuffer (previews draw it at once instead); when
+// memory is short for it, "Not enough memory!" is shown and nothing changes.
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered = false);
 
@@ -166,10 +173,13 @@ void begin_picture(int width, int height, long long file_size, int format_number
 std::string not_a_file(const std::string& path);
 
 // Reads a file through the formats' tests (the selector's format first, then all in registry
-// order) into the installed target. With update_page set and the picture target, a failure
-// before the new page is made gives back the page as it was; once it is made, the new page stays
-// (the old one is the undo page) and a reader's failure counts as damage. Only that target takes
-// the file's format and the modified flag. A path that is no regular file is refused unopened.
+// order) into the installed target. With update_page set and the picture target, the caller has
+// stored the working set into the current page before naming the new file in it: the page left
+// behind for undo keeps its own directory, name and comment (the rest is stored as it is now). A
+// failure before the new page is made gives back that page as it was; once it is made, the new
+// page stays and a reader's failure counts as damage. Only that target takes the file's format
+// and the modified flag. A path that is no regular file is refused unopened. Nothing is told
+// here: why a read failed is kept in `failure` for the caller (read_problem).
 int load_file(const std::string& path, bool update_page);
 // What load_file does once it has found the format: reads `path` with `reader` as format number
 // `format`.
@@ -185,69 +195,5 @@ std::string full_path();
 // reason when it cannot be read ("it does not exist", "permission is denied"), else that it is
 // in none of the formats.
 std::string unreadable_cause(const std::string& path);
-
-// A file name is any 1 to 255 bytes but "/" and NUL, kept as typed; with its folder it must fit
-// the longest path the system takes. A longer one is refused, never cut short into the name of
-// another file.
-inline constexpr std::size_t max_file_name_length = 255;
-inline constexpr std::size_t max_path_length = 4095;
-// Why the name cannot be used in the folder ("a name cannot hold /"); empty when it can.
-std::string file_name_problem(const std::string& directory, const std::string& name);
-// The registry format whose extension the name ends in (without regard to case), or 0.
-int format_of_name(std::string_view name);
-// The name a picture is saved under and the format it is written in: a name whose extension is a
-// format's keeps it and takes that format ("sprite.gif" is a GIF whatever was chosen); any other
-// gets the chosen format's extension ("walk" and "walk." become "walk.png", "walk.v2" becomes
-// "walk.v2.png").
-struct SaveName {
-    std::string name;
-    int format;
-};
-SaveName name_for_saving(const std::string& name, int chosen_format);
-
-// Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
-// file_damaged; stale buffer bytes are never handed out.
-class BufferedReader {
-public:
-    explicit BufferedReader(const std::string& path);
-    ~BufferedReader();
-    BufferedReader(const BufferedReader&) = delete;
-    BufferedReader& operator=(const BufferedReader&) = delete;
-    bool is_open() const { return file_ != nullptr; }
-    std::uint8_t read_byte();
-    // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
-    bool read_bytes(std::uint8_t* out, std::size_t count);
-    long long file_size();
-    // Goes to a byte offset of the file; the next read starts there. False when it cannot.
-    bool seek(long long offset);
-
-private:
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t position_ = 0;
-    std::size_t count_ = 0;
-};
-
-// Byte-by-byte writing through a 64000-byte buffer; a short write sets file_unusable, and the
-// writer goes on and reports the error at the end.
-class BufferedWriter {
-public:
-    explicit BufferedWriter(const std::string& path);
-    ~BufferedWriter();
-    BufferedWriter(const BufferedWriter&) = delete;
-    BufferedWriter& operator=(const BufferedWriter&) = delete;
-    bool is_open() const { return file_ != nullptr; }
-    void write_byte(std::uint8_t byte);
-    void write_bytes(const std::uint8_t* data, std::size_t count);
-    // Writes what is buffered and closes the file; false when anything failed.
-    bool close();
-
-private:
-    void flush_buffer();
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t count_ = 0;
-    bool failed_ = false;
-};
 
 }  // namespace kelvra::files

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/editing_state.h"
 #include "files/palette_exchange.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -37,7 +37,7 @@ PaletteColours parse(const PaletteText& text) {
 
 // The name of the file without its extension, with no byte that would end the line early.
 std::string palette_name() {
-    std::string name = core::editing().main_file_name;
+    std::string name = model::editing().main_file_name;
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/file_io.h"
 #include "files/palette_files.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -153,10 +154,10 @@ void take_palette_colours(const PaletteColours& read) {
     FileIo& io = file_io();
     if (!read.refusal.empty() || read.colours.empty()) {
         io.file_error = file_unusable;
-        io.refusal = read.refusal.empty() ? "it holds no colours" : read.refusal;
+        io.failure = read.refusal.empty() ? "it holds no colours" : read.refusal;
         return;
     }
-    core::Palette& palette = core::editing().main_palette;
+    model::Palette& palette = model::editing().main_palette;
     io.file_error = file_ok;
     for (std::size_t i = 0; i < read.colours.size(); ++i) palette[i] = read.colours[i];
     const bool preview = io.target == LoadTarget::selector_preview || io.target == LoadTarget::dialog_preview;
@@ -183,7 +184,7 @@ void write_palette_lines(const std::string& path, std::string head,
 }
 
 platform::RgbColour entry_to_write(int index) {
-    const platform::RgbColour& c = core::editing().main_palette[static_cast<std::size_t>(index)];
+    const platform::RgbColour& c = model::editing().main_palette[static_cast<std::size_t>(index)];
     return {clamp_component(c.r), clamp_component(c.g), clamp_component(c.b)};
 }
 

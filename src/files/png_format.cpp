@@ -10,13 +10,15 @@
 #include <memory>
 #include <new>
 #include <png.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/editing_state.h"
 #include "files/code_page_437.h"
 #include "files/file_io.h"
-#include "pages/page_memory.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
+#include "model/picture_size.h"
 #include "platform/platform.h"
 
 namespace kelvra::files {
@@ -49,6 +51,8 @@ public:
 
     // The header has been read: chooses the transforms for the kind of picture.
     void choose_transforms(png_structp png, png_infop info);
+    // Whether a picture of the header's size may be had; otherwise file_error and failure say why.
+    bool size_allowed();
     // Once libpng knows the rows' layout: makes room for the picture and loads its palette. False
     // when the picture cannot be taken (begin_picture's error is then in file_error).
     bool start(png_structp png, png_infop info);
@@ -57,9 +61,21 @@ public:
     void take_comment(png_structp png, png_infop info);
     void end() { ended_ = true; }
 
+    // Ends the read with an error of the program's own, which is no damage of the file.
+    [[noreturn]] void give_up(png_structp png, png_const_charp why) {
+        gave_up_ = true;
+        png_error(png, why);
+    }
+
     bool started() const { return started_; }
+    // Why the file could not be read, in words for the user: empty when it was, and when the
+    // program gave up on it itself (the size, memory, a layout it does not take), whose reason
+    // is given where it gave up.
+    std::string failure() const;
     // A block for libpng or the picture did not fit in memory; libpng notes it here.
     bool memory_refused = false;
+    // libpng's message for the error that ended the read, kept by on_error.
+    char error[128] = {};
     // Every row delivered and the file read to its end.
     bool whole() const { return ended_ && rows_delivered_ == height_; }
 
@@ -72,9 +88,9 @@ private:
     bool interlaced_ = false;
     PixelKind kind_ = PixelKind::indices;
     std::size_t row_bytes_ = 0;
-    bool started_ = false, ended_ = false;
+    bool started_ = false, ended_ = false, gave_up_ = false;
     int rows_delivered_ = 0;
-    core::Transparency transparency_;
+    model::Transparency transparency_;
     // Interlaced pictures: the passes fill the whole picture, and a row is final once the last
     // pass holding it has come.
     std::unique_ptr<std::uint8_t[]> image_;
@@ -83,7 +99,12 @@ private:
 };
 
 void ignore_warning(png_structp, png_const_charp) {}
-void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// The message goes into the buffer given as the error pointer, when there is one.
+void on_error(png_structp png, png_const_charp message) {
+    if (auto* buffer = static_cast<char*>(png_get_error_ptr(png)))
+        std::snprintf(buffer, sizeof PngReader::error, "%s", message ? message : "");
+    png_longjmp(png, 1);
+}
 
 // libpng's blocks under the program's memory rule: a large one that the memory the process may
 // have does not hold is refused (libpng then gives up with an error) rather than taken on credit,
@@ -93,7 +114,7 @@ constexpr png_alloc_size_t checked_block = 1 << 16;
 
 png_voidp take_block(png_structp png, png_alloc_size_t size) {
     auto* refused = static_cast<bool*>(png_get_mem_ptr(png));
-    void* block = size >= checked_block && static_cast<std::int64_t>(size) > pages::available_memory()
+    void* block = size >= checked_block && static_cast<std::int64_t>(size) > model::available_memory()
                       ? nullptr
                       : std::malloc(size);
     if (!block) *refused = true;
@@ -130,7 +151,7 @@ void PngReader::choose_transforms(png_structp png, png_infop info) {
         for (int i = 0; i < std::min(trns_count, 256); ++i) transparency_.alpha[static_cast<std::size_t>(i)] = trns_alpha[i];
     // A grey tRNS of 8 bits or less names one grey value, which is one index once widened.
     if (colour_type_ == PNG_COLOR_TYPE_GRAY && trns_colour && depth_ <= 8)
-        transparency_ = core::Transparency::with_clear_entry(trns_colour->gray * 255 / ((1 << depth_) - 1));
+        transparency_ = model::Transparency::with_clear_entry(trns_colour->gray * 255 / ((1 << depth_) - 1));
     // The clear pixels are found on the full 16-bit values, before they are cut to 8 bits.
     if (has_trns && kind_ == PixelKind::rgba) png_set_tRNS_to_alpha(png);
     if (depth_ == 16) png_set_strip_16(png);
@@ -142,11 +163,25 @@ void PngReader::choose_transforms(png_structp png, png_infop info) {
     png_set_interlace_handling(png);
 }
 
+bool PngReader::size_allowed() {
+    FileIo& io = file_io();
+    io.failure = model::picture_size_problem(width_, height_);
+    if (io.failure.empty()) return true;
+    io.file_error = file_unusable;
+    return false;
+}
+
+std::string PngReader::failure() const {
+    if (started_ || gave_up_ || memory_refused) return {};
+    // libpng waits for more of a file that ends before its first row, and says nothing.
+    if (error[0] == 0) return "it ends early";
+    return std::string("it is damaged (") + error + ")";
+}
+
 bool PngReader::start(png_structp png, png_infop info) {
     FileIo& io = file_io();
     const std::size_t bytes_per_pixel = kind_ == PixelKind::rgba ? 4 : kind_ == PixelKind::rgb ? 3 : 1;
-    if (static_cast<std::int64_t>(width_) * height_ > max_picture_pixels ||
-        png_get_rowbytes(png, info) != static_cast<std::size_t>(width_) * bytes_per_pixel) {
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width_) * bytes_per_pixel) {
         io.file_error = file_unusable;
         return false;
     }
@@ -176,7 +211,7 @@ bool PngReader::start(png_structp png, png_infop info) {
     started_ = true;
     io.stored_screen_width = width_;
     io.stored_screen_height = height_;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     png_colorp colours = nullptr;
     int count = 0;
     const bool has_palette = colour_type_ == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &colours, &count) != 0;
@@ -203,8 +238,8 @@ void PngReader::take_comment(png_structp png, png_infop info) {
             const std::string_view text(texts[i].text);
             const bool utf8 = texts[i].compression >= PNG_ITXT_COMPRESSION_NONE;
             std::string comment = utf8 ? utf8_to_cp437(text) : latin1_to_cp437(text);
-            if (comment.size() > core::comment_capacity) comment.resize(core::comment_capacity);
-            core::editing().main_comment = std::move(comment);
+            if (comment.size() > model::comment_capacity) comment.resize(model::comment_capacity);
+            model::editing().main_comment = std::move(comment);
             return;
         }
     }
@@ -247,14 +282,17 @@ void PngReader::deliver(int y, const std::uint8_t* row) {
 PngReader& reader_of(png_structp png) { return *static_cast<PngReader*>(png_get_progressive_ptr(png)); }
 
 void on_header(png_structp png, png_infop info) {
-    reader_of(png).choose_transforms(png, info);
+    PngReader& reader = reader_of(png);
+    reader.choose_transforms(png, info);
+    // Before libpng takes room for the rows.
+    if (!reader.size_allowed()) reader.give_up(png, "the picture is too large");
     png_read_update_info(png, info);
     bool started = false;
     try {
-        started = reader_of(png).start(png, info);
+        started = reader.start(png, info);
     } catch (...) {
     }
-    if (!started) png_error(png, "the picture cannot be taken");
+    if (!started) reader.give_up(png, "the picture cannot be taken");
 }
 
 void on_row(png_structp png, png_bytep row, png_uint_32 y, int pass) {
@@ -264,7 +302,7 @@ void on_row(png_structp png, png_bytep row, png_uint_32 y, int pass) {
         taken = true;
     } catch (...) {
     }
-    if (!taken) png_error(png, "no room for the row");
+    if (!taken) reader_of(png).give_up(png, "no room for the row");
 }
 
 void on_end(png_structp png, png_infop info) {
@@ -275,7 +313,7 @@ void on_end(png_structp png, png_infop info) {
 // Hands the file to libpng as it is read, until the picture ends, the file ends or libpng stops
 // on an error. Only plain data lives in this frame, since libpng leaves it by a long jump.
 void feed(std::FILE* file, PngReader& reader) {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning,
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, reader.error, on_error, ignore_warning,
                                                &reader.memory_refused, take_block, give_block);
     if (!png) return;
     png_infop info = png_create_info_struct(png);
@@ -286,6 +324,7 @@ void feed(std::FILE* file, PngReader& reader) {
     std::unique_ptr<std::uint8_t[]> owned(new (std::nothrow) std::uint8_t[read_block]);
     std::uint8_t* block = owned.get();
     if (!block) {
+        reader.memory_refused = true;
         png_destroy_read_struct(&png, &info, nullptr);
         return;
     }
@@ -293,7 +332,8 @@ void feed(std::FILE* file, PngReader& reader) {
         png_destroy_read_struct(&png, &info, nullptr);
         return;
     }
-    png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
+    // Any size a PNG can hold passes the header, so that the picture size limit says what it refuses.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     // libpng keeps a chunk other than the image data whole before it reads it: never a larger one.
     png_set_chunk_malloc_max(png, 8u << 20);
     png_set_progressive_read_fn(png, &reader, on_header, on_row, on_end);
@@ -316,7 +356,7 @@ void flush_file(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_i
 // The rows come from the pixel source one at a time, straight from the page or the brush when
 // they hold them, otherwise through `scratch` (one row): the picture is never copied whole.
 bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const png_color* palette,
-            const core::Transparency& transparency, const char* comment, bool& memory_refused) {
+            const model::Transparency& transparency, const char* comment, bool& memory_refused) {
     png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning,
                                                 &memory_refused, take_block, give_block);
     if (!png) return false;
@@ -329,8 +369,9 @@ bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    // The reader's limits, so that every picture it accepts can be saved again.
-    png_set_user_limits(png, static_cast<png_uint_32>(max_picture_pixels), static_cast<png_uint_32>(max_picture_pixels));
+    // No side of a picture is longer than the picture size limit allows.
+    png_set_user_limits(png, static_cast<png_uint_32>(model::max_picture_pixels),
+                        static_cast<png_uint_32>(model::max_picture_pixels));
     png_set_write_fn(png, file, write_to_file, flush_file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -380,13 +421,14 @@ void read_png(const std::string& path) {
     // keeps the error begin_picture gave it.
     if (reader.started()) io.file_error = reader.whole() ? file_ok : file_damaged;
     else if (io.file_error == file_ok) io.file_error = file_unusable;
+    if (const std::string failure = reader.failure(); !failure.empty()) io.failure = failure;
     // A block that did not fit in memory is told as such, not as damage.
     if (!reader.whole() && reader.memory_refused) refuse_for_memory();
 }
 
 void write_png(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
@@ -408,7 +450,7 @@ void write_png(const std::string& path) {
         note_write_error(errno);
         return;
     }
-    const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
+    const std::string comment = cp437_to_latin1(s.main_comment.substr(0, model::comment_capacity));
     bool memory_refused = false;
     bool ok = encode(file, width, height, scratch.get(), palette, io.transparency, comment.c_str(), memory_refused);
     ok = close_written_file(file) && ok;

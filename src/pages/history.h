@@ -2,6 +2,8 @@
 // ring of older pages.
 #pragma once
 
+#include <string>
+
 namespace kelvra::pages {
 
 // Before any change of the main page: the current page is duplicated and the duplicate becomes
@@ -14,6 +16,10 @@ namespace kelvra::pages {
 // changes. The state undone last sits at the far end and is the first to be given up.
 void undo();
 void redo();
+
+// After the current main page was saved over directory/file_name: every other page of either
+// history that names the same file no longer matches what the file holds, and counts as modified.
+void pages_of_file_changed(const std::string& directory, const std::string& file_name);
 
 // Drops the current page and returns to the one before it; false (nothing changed) when it is the
 // only page.

@@ -30,6 +30,7 @@ struct Event {
     Event(Kind k, int c = 0) : kind(k), code(c) {}
     Kind kind = Kind::expose;
     int code = 0;
+    bool repeat = false;  // key_down: the key's own auto-repeat while it is held
     int x = 0;
     int y = 0;
     std::vector<std::string> files;
@@ -43,6 +44,8 @@ public:
     // a desktop-sized window showing it scaled. Reports the surface depth. False on failure.
     virtual bool open_output(int width, int height, bool full_screen, int& depth) = 0;
     virtual void close_output() = 0;
+    // Why the output could not be opened, for the user.
+    virtual std::string output_error() const { return "the window system refused it"; }
     // The desktop's size, which decides which screen modes are offered.
     virtual void desktop_size(int& width, int& height) = 0;
     // The surface the frame buffer is converted into, or null when it cannot be written now.

@@ -66,9 +66,7 @@ FileDialogResult run_desktop_file_dialog(const FileDialogRequest& request, std::
     // The window gets the keyboard back: without it every pump would wait for it to become active.
     if (backend()) backend()->raise_window();
     // Keys and clicks that reached the window while the chooser was up were meant for the chooser.
-    Input& in = input();
-    in.key_latch = 0;
-    in.latch_char = 0;
+    clear_pending_keys();
     mark_rows_dirty(0, 0, display().screen_width, display().screen_height);
     return result;
 }

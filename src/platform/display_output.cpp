@@ -34,7 +34,8 @@ void close_output() {
     display_state.ready = false;
 }
 
-// Creates the output; a full-screen failure falls back to a window once.
+// Creates the output; a full-screen failure falls back to a window once, and a program that
+// cannot open its window ends.
 void setup_output() {
     Display& d = display_state;
     if (!installed_backend) return;
@@ -42,8 +43,11 @@ void setup_output() {
     d.ready = installed_backend->open_output(d.screen_width, d.screen_height, d.full_screen, depth);
     if (!d.ready && d.full_screen) {
         d.full_screen = false;
+        d.full_screen_refused = true;
+        d.refusal_unreported = true;
         d.ready = installed_backend->open_output(d.screen_width, d.screen_height, false, depth);
     }
+    if (!d.ready) end_without_window(installed_backend->output_error());
     d.output_depth = depth;
     // While the program is active its own cursor stands in for the system pointer.
     if (d.ready) installed_backend->show_system_pointer(!input_state.app_active);
@@ -60,6 +64,7 @@ void reset_platform() {
     display_state = Display{};
     input_state = Input{};
     hooks_state = Hooks{};
+    forget_termination_request();
 }
 
 void set_backend(Backend* backend) { installed_backend = backend; }
@@ -73,6 +78,7 @@ void release_display() {
     close_output();
     display_state.frame_buffer_storage.reset();
     display_state.frame_buffer = nullptr;
+    display_state.shown.reset();
     display_state.dirty_rows.clear();
 }
 
@@ -83,9 +89,11 @@ bool init_display(bool full_screen_setting) {
     d.frame_buffer_storage.reset(new (std::nothrow) std::uint8_t[size]());
     if (!d.frame_buffer_storage) return false;
     d.frame_buffer = d.frame_buffer_storage.get();
+    d.shown.reset(new (std::nothrow) std::uint8_t[size]);
     d.dirty_rows.assign(static_cast<std::size_t>(d.screen_height), DirtyRow{});
     d.full_refresh = rows_only;
-    if (full_screen_setting) d.full_screen = true;  // an earlier switch to full screen is never undone here
+    // An earlier switch to full screen is never undone here, and one refused is not asked again.
+    if (full_screen_setting && !d.full_screen_refused) d.full_screen = true;
     setup_output();
     // Every palette entry reaches the new output's tables; the caller loads the palette next.
     d.full_refresh = full_refresh_pending;
@@ -96,9 +104,16 @@ void toggle_full_screen() {
     Display& d = display_state;
     close_output();
     d.full_screen = !d.full_screen;
+    if (d.full_screen) d.full_screen_refused = false;  // asked for anew
     setup_output();
     d.full_refresh = full_refresh_pending;
     present_screen();
+}
+
+bool take_full_screen_refusal() {
+    const bool refused = display_state.refusal_unreported;
+    display_state.refusal_unreported = false;
+    return refused;
 }
 
 void set_palette(const PaletteColours& palette) {
@@ -180,13 +195,18 @@ void convert_rows(int x, int y, int width, int rows, std::uint8_t* destination, 
 void present_screen() {
     Display& d = display_state;
     if (!d.ready || !installed_backend) return;
-    bool any = d.full_refresh == full_refresh_pending;
-    if (!any) {
-        for (const DirtyRow& row : d.dirty_rows) {
-            if (row.width != 0) {
+    const std::size_t row_bytes = static_cast<std::size_t>(d.screen_width);
+    const bool full = d.full_refresh == full_refresh_pending;
+    // A row drawn back as the output shows it is clean again: an idle program shows nothing.
+    bool any = full;
+    if (!full) {
+        for (std::size_t row = 0; row < d.dirty_rows.size(); ++row) {
+            if (d.dirty_rows[row].width == 0) continue;
+            const std::size_t offset = row * row_bytes;
+            if (d.shown && std::memcmp(d.frame_buffer + offset, d.shown.get() + offset, row_bytes) == 0)
+                d.dirty_rows[row] = DirtyRow{};
+            else
                 any = true;
-                break;
-            }
         }
     }
     if (!any) return;
@@ -194,8 +214,9 @@ void present_screen() {
     std::uint8_t* surface = installed_backend->lock_surface(pitch);
     if (!surface) return;  // the rows stay pending for the next present
     int first_changed = d.screen_height, last_changed = -1;
-    if (d.full_refresh == full_refresh_pending) {
+    if (full) {
         convert_rows(0, 0, d.screen_width, d.screen_height, surface, pitch);
+        if (d.shown) std::memcpy(d.shown.get(), d.frame_buffer, row_bytes * static_cast<std::size_t>(d.screen_height));
         first_changed = 0;
         last_changed = d.screen_height - 1;
     } else {
@@ -210,6 +231,11 @@ void present_screen() {
             int end = row + 1;
             while (end < height && d.dirty_rows[end].width == run.width) ++end;
             convert_rows(run.first_column, row, run.width, end - row, surface, pitch);
+            if (d.shown) {
+                const std::size_t offset = static_cast<std::size_t>(row) * row_bytes;
+                std::memcpy(d.shown.get() + offset, d.frame_buffer + offset,
+                            static_cast<std::size_t>(end - row) * row_bytes);
+            }
             first_changed = std::min(first_changed, row);
             last_changed = std::max(last_changed, end - 1);
             row = end;

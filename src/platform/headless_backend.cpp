@@ -17,6 +17,13 @@ void HeadlessBackend::queue_call(std::function<void()> call) {
     script_.push_back({Step::Kind::call, {}, std::move(call)});
 }
 
+void HeadlessBackend::wait(int ms) {
+    Step step;
+    step.kind = Step::Kind::wait;
+    step.wait_ms = ms;
+    script_.push_back(std::move(step));
+}
+
 void HeadlessBackend::move_mouse(int x, int y) {
     Event e;
     e.kind = Event::Kind::mouse_move;
@@ -47,6 +54,10 @@ std::uint32_t HeadlessBackend::surface_pixel(int x, int y) const {
 
 bool HeadlessBackend::open_output(int width, int height, bool full_screen, int& depth) {
     if (fail_open) return false;
+    if (full_screen) {
+        ++full_screen_requests;
+        if (refuse_full_screen) return false;
+    }
     const int bytes = surface_depth == 8 ? 1 : surface_depth == 32 ? 4 : 2;
     surface_pitch = width * bytes;
     surface.assign(static_cast<std::size_t>(surface_pitch) * height, 0);
@@ -64,7 +75,7 @@ void HeadlessBackend::desktop_size(int& width, int& height) {
 }
 
 std::uint8_t* HeadlessBackend::lock_surface(int& pitch) {
-    if (!output_open) return nullptr;
+    if (!output_open || fail_lock) return nullptr;
     pitch = surface_pitch;
     return surface.data();
 }
@@ -77,6 +88,17 @@ void HeadlessBackend::unlock_and_show(int first_row, int rows) {
 
 bool HeadlessBackend::next_event(Event& event) {
     while (!script_.empty()) {
+        Step& front = script_.front();
+        if (front.kind == Step::Kind::wait) {
+            if (!front.waiting) {
+                front.waiting = true;
+                front.wait_until = clock + static_cast<std::uint32_t>(front.wait_ms);
+            }
+            idle_sleeps_ = 0;
+            if (clock < front.wait_until) return false;
+            script_.pop_front();
+            continue;
+        }
         Step step = std::move(script_.front());
         script_.pop_front();
         idle_sleeps_ = 0;
@@ -89,6 +111,8 @@ bool HeadlessBackend::next_event(Event& event) {
         case Step::Kind::event:
             event = std::move(step.event);
             return true;
+        case Step::Kind::wait:
+            break;
         }
     }
     return false;

@@ -24,6 +24,9 @@ public:
     void end_batch();
     // Runs a function inside a pump, at its place in the script.
     void queue_call(std::function<void()> call);
+    // Nothing more arrives until `ms` milliseconds of the program's time have passed from when the
+    // script gets here: a button held that long, a pause between two clicks.
+    void wait(int ms);
     void move_mouse(int x, int y);
     void press_button(int button);    // 0 left, 1 right
     void release_button(int button);
@@ -38,6 +41,9 @@ public:
     int desktop_width = 1920, desktop_height = 1080;
     int surface_depth = 32;
     bool fail_open = false;
+    bool refuse_full_screen = false;  // as X11 does without a window manager
+    int full_screen_requests = 0;
+    bool fail_lock = false;      // the surface cannot be written for now
     bool output_open = false;
     bool output_full_screen = false;
     bool system_pointer_shown = true;
@@ -53,6 +59,7 @@ public:
 
     bool open_output(int width, int height, bool full_screen, int& depth) override;
     void close_output() override;
+    std::string output_error() const override { return "the test's output fails to open"; }
     void desktop_size(int& width, int& height) override;
     std::uint8_t* lock_surface(int& pitch) override;
     void unlock_and_show(int first_row, int rows) override;
@@ -71,9 +78,12 @@ public:
 
 private:
     struct Step {
-        enum class Kind { event, batch_end, call } kind = Kind::event;
+        enum class Kind { event, batch_end, call, wait } kind = Kind::event;
         Event event;
         std::function<void()> call;
+        int wait_ms = 0;
+        bool waiting = false;          // the wait has begun
+        std::uint32_t wait_until = 0;  // when it ends
     };
     std::deque<Step> script_;
     int idle_sleeps_ = 0;

@@ -33,7 +33,7 @@ bool is_modifier(int code) {
 }
 
 // The quote key has a code of its own, on its press and on its release alike.
-KeyCode latched_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code); }
+KeyCode own_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? quote_key_code : code); }
 
 bool matches(const KeyCode* keys, int index, KeyCode code) { return keys && keys[index] != 0 && keys[index] == code; }
 
@@ -44,12 +44,47 @@ std::uint8_t click_key_buttons(KeyCode key) {
     return static_cast<std::uint8_t>((matches(keys, 4, key) ? 1 : 0) | (matches(keys, 5, key) ? 2 : 0));
 }
 
-void latch(KeyCode code) {
-    input().key_latch = code;
-    input().latch_char = 0;
+// The waiting key press n places after the oldest one (the ring's slot).
+PendingKey& pending_key(int n) {
+    Input& in = input();
+    return in.pending_keys[static_cast<std::size_t>((in.first_pending_key + n) % pending_key_capacity)];
 }
 
-void key_down(int code) {
+PendingKey* newest_pending_key() {
+    const int count = input().pending_key_count;
+    return count == 0 ? nullptr : &pending_key(count - 1);
+}
+
+void queue_key(KeyCode code, bool repeat = false) {
+    Input& in = input();
+    // The key's own auto-repeat adds nothing while its last press still waits: a program that
+    // cannot keep up would otherwise go on scrolling or zooming long after the key is let go.
+    const PendingKey* newest = newest_pending_key();
+    if (repeat && newest && newest->code == code && !newest->released) return;
+    if (in.pending_key_count == pending_key_capacity) return;
+    pending_key(in.pending_key_count) = PendingKey{code, 0, false};
+    ++in.pending_key_count;
+}
+
+bool take_pending_key(PendingKey& key) {
+    Input& in = input();
+    if (in.pending_key_count == 0) return false;
+    key = pending_key(0);
+    in.first_pending_key = (in.first_pending_key + 1) % pending_key_capacity;
+    --in.pending_key_count;
+    return true;
+}
+
+// The latest press of a key (by its code, whatever the modifiers) that still waits and is held.
+PendingKey* waiting_press_of(KeyCode code) {
+    for (int n = input().pending_key_count - 1; n >= 0; --n) {
+        PendingKey& key = pending_key(n);
+        if ((key.code & 0xFF) == (code & 0xFF) && !key.released) return &key;
+    }
+    return nullptr;
+}
+
+void key_down(int code, bool repeat) {
     Input& in = input();
     if (is_modifier(code)) {
         set_modifier(code, true);
@@ -57,11 +92,14 @@ void key_down(int code) {
     }
     // Alt held without Ctrl makes a system key: only Alt+Return and F10 mean anything then.
     if (in.alt && !in.ctrl && !in.altgr) {
-        if (code == vk_return) toggle_full_screen();
-        else if (code == vk_f10) latch(modifier_bits() | vk_f10);
+        if (code == vk_return) {
+            if (!repeat) toggle_full_screen();
+        } else if (code == vk_f10) {
+            queue_key(modifier_bits() | vk_f10, repeat);
+        }
         return;
     }
-    latch(modifier_bits() | latched_code(code));
+    queue_key(modifier_bits() | own_code(code), repeat);
 }
 
 void key_up(int code) {
@@ -70,24 +108,14 @@ void key_up(int code) {
         set_modifier(code, false);
         return;
     }
-    const KeyCode release = modifier_bits() | latched_code(code) | key_released;
-    const bool press_untaken = in.key_latch != 0 && !(in.key_latch & key_released);
-    if (press_untaken && (in.key_latch & 0xFF) == latched_code(code)) {
-        in.deferred_release = release;
+    // A quick tap: the poll that takes the press shows a click key's button down, then lets it go.
+    if (PendingKey* press = waiting_press_of(own_code(code))) {
+        press->released = true;
         return;
     }
-    latch(release);
     // A click key lets its button go at once, as the mouse button would: a wait for the button
     // (which pumps messages without polling) ends, and no later key can take the release away.
-    in.raw_buttons &= static_cast<std::uint8_t>(~click_key_buttons(release & ~key_released));
-}
-
-// After a poll has taken the latched key, the release of a quick tap takes its place.
-void take_key_latch() {
-    Input& in = input();
-    in.key_latch = in.deferred_release;
-    in.latch_char = 0;
-    in.deferred_release = 0;
+    in.raw_buttons &= static_cast<std::uint8_t>(~click_key_buttons(modifier_bits() | own_code(code)));
 }
 
 void button_down(int button) {
@@ -98,11 +126,29 @@ void button_down(int button) {
     in.pending_releases &= static_cast<std::uint8_t>(~bit);
 }
 
+// A release that no poll has seen coming (a quick click, or moves since the last poll) is held
+// back one poll, so that the poll sees the button still down where it was let go: a stroke
+// reaches that point.
 void button_up(int button) {
     Input& in = input();
     const auto bit = static_cast<std::uint8_t>(1 << (button & 1));
-    if (in.unseen_presses & bit) in.pending_releases |= bit;
+    const bool moved = in.raw_mouse_x != in.mouse_x || in.raw_mouse_y != in.mouse_y;
+    if ((in.unseen_presses & bit) || ((in.raw_buttons & bit) && moved)) in.pending_releases |= bit;
     else in.raw_buttons &= static_cast<std::uint8_t>(~bit);
+}
+
+void move_mouse(int x, int y) {
+    Input& in = input();
+    in.raw_mouse_x = x;
+    in.raw_mouse_y = y;
+    clamp_raw_mouse();
+}
+
+// A button went down or was let go and no poll has seen it yet: a move now would take it away
+// from the point where it happened.
+bool button_change_unseen() {
+    const Input& in = input();
+    return in.unseen_presses != 0 || in.pending_releases != 0;
 }
 
 // The buttons as a poll reports them; releases held back for a quick click apply from now on.
@@ -118,20 +164,19 @@ void handle(const Event& e) {
     Input& in = input();
     switch (e.kind) {
     case Event::Kind::key_down:
-        key_down(e.code);
+        key_down(e.code, e.repeat);
         break;
     case Event::Kind::key_up:
         key_up(e.code);
         break;
     case Event::Kind::character:
         // The character belongs to the key press it follows; a release in between leaves it out.
-        if (in.key_latch != 0 && !(in.key_latch & key_released) && e.code >= 32 && e.code < 127)
-            in.latch_char = static_cast<char>(e.code);
+        if (PendingKey* press = newest_pending_key();
+            press && !press->released && press->character == 0 && e.code >= 32 && e.code < 127)
+            press->character = static_cast<char>(e.code);
         break;
     case Event::Kind::mouse_move:
-        in.raw_mouse_x = e.x;
-        in.raw_mouse_y = e.y;
-        clamp_raw_mouse();
+        move_mouse(e.x, e.y);
         break;
     case Event::Kind::button_down:
         button_down(e.code);
@@ -145,10 +190,7 @@ void handle(const Event& e) {
         break;
     case Event::Kind::close_request:
         // The window never closes by itself: quitting goes through the program's own quit.
-        if (hooks().quit_key) {
-            const KeyCode key = hooks().quit_key();
-            if (key != 0) latch(key);
-        }
+        in.close_requested = true;
         break;
     case Event::Kind::quit:
         end_process(0);
@@ -172,32 +214,53 @@ void handle(const Event& e) {
     }
 }
 
-}  // namespace
+// Handles the events waiting; true when there was any. A move that comes after a button change
+// no poll has seen waits for the next pump, so that the poll sees where the press or the release
+// happened: a stroke starts where the button went down and reaches where it was let go.
+bool handle_waiting_events(Backend& b) {
+    Input& in = input();
+    bool processed = false;
+    if (in.move_waiting) {
+        in.move_waiting = false;
+        move_mouse(in.waiting_move_x, in.waiting_move_y);
+        processed = true;
+    }
+    Event e;
+    while (b.next_event(e)) {
+        processed = true;
+        if (e.kind == Event::Kind::mouse_move && in.app_active && button_change_unseen()) {
+            in.move_waiting = true;
+            in.waiting_move_x = e.x;
+            in.waiting_move_y = e.y;
+            break;
+        }
+        handle(e);
+        e = Event{};
+    }
+    return processed;
+}
 
-void pump_messages() {
+// With `for_a_key`, a key press already waiting is work at hand: the pump does not sleep.
+void pump(bool for_a_key) {
     Backend* b = backend();
     if (!b) return;
     bool processed = false;
     for (;;) {
-        Event e;
-        while (b->next_event(e)) {
-            processed = true;
-            handle(e);
-            e = Event{};
-        }
-        if (!input().app_active || !processed) b->sleep_ms(20);
+        if (termination_requested()) end_process(0);
+        if (handle_waiting_events(*b)) processed = true;
+        const bool busy = processed || (for_a_key && input().pending_key_count > 0);
+        if (!input().app_active || !busy) b->sleep_ms(20);
         if (input().app_active) return;
     }
 }
 
+}  // namespace
+
+void pump_messages() { pump(false); }
+
 void pump_pending_messages() {
-    Backend* b = backend();
-    if (!b) return;
-    Event e;
-    while (b->next_event(e)) {
-        handle(e);
-        e = Event{};
-    }
+    if (termination_requested()) end_process(0);
+    if (Backend* b = backend()) handle_waiting_events(*b);
     present_screen();
 }
 
@@ -212,33 +275,27 @@ void poll_input() {
     in.key_event = 0;
     in.typed_char = 0;
     if (h.hide_cursor) h.hide_cursor();
-    pump_messages();
+    pump(true);
     // Before the movement keys and after them: neither the mouse nor a key may take a running
     // operation out of its view.
     if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
-    if ((in.key_latch & 0xFF) != 0) {
+    PendingKey key;
+    if (take_pending_key(key)) {
         const KeyCode* keys = h.movement_shortcuts;
-        const KeyCode k = in.key_latch;
+        const KeyCode k = key.code;
         if (matches(keys, 0, k)) --in.raw_mouse_y;
         if (matches(keys, 1, k)) ++in.raw_mouse_y;
         if (matches(keys, 2, k)) --in.raw_mouse_x;
         if (matches(keys, 3, k)) ++in.raw_mouse_x;
-        if (!(k & key_released)) {
-            // The press of a click key holds its button; a quick tap, already released, shows the
-            // button down for this poll, as a quick click does.
-            const std::uint8_t clicked = click_key_buttons(k);
-            in.raw_buttons |= clicked;
-            if (in.deferred_release != 0) in.pending_releases |= clicked;
-        }
+        // The press of a click key holds its button; a quick tap, already released, shows the
+        // button down for this poll, as a quick click does.
+        const std::uint8_t clicked = click_key_buttons(k);
+        in.raw_buttons |= clicked;
+        if (key.released) in.pending_releases |= clicked;
         clamp_raw_mouse();
         if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
-        if (k & key_released) {
-            in.key_event = 0;
-        } else {
-            in.key_event = k;
-            in.typed_char = in.latch_char;
-        }
-        take_key_latch();
+        in.key_event = k;
+        in.typed_char = key.character;
     }
     in.mouse_x = in.raw_mouse_x;
     in.mouse_y = in.raw_mouse_y;
@@ -250,15 +307,19 @@ void poll_input() {
 
 KeyCode read_key() {
     Input& in = input();
-    pump_messages();
-    if ((in.key_latch & 0xFF) != 0 && !(in.key_latch & key_released)) {
-        in.key_event = in.key_latch;
-        in.typed_char = in.latch_char;
-        take_key_latch();
-        present_screen();
-        return in.key_event;
-    }
-    return 0;
+    pump(true);
+    PendingKey key;
+    if (!take_pending_key(key)) return 0;
+    in.key_event = key.code;
+    in.typed_char = key.character;
+    present_screen();
+    return in.key_event;
+}
+
+void clear_pending_keys() {
+    Input& in = input();
+    in.first_pending_key = 0;
+    in.pending_key_count = 0;
 }
 
 void wait_button_change() {
@@ -268,12 +329,11 @@ void wait_button_change() {
         take_buttons();
         return;
     }
-    // A quick click whose release is still held back has already ended: the first take shows its
-    // press, the second the release.
-    const bool release_held_back = in.pending_releases != 0;
+    // A release held back for a poll has already happened: the first take shows the button still
+    // down, the second the release. The wait reports no position, so it waits for no poll.
     while (in.raw_buttons == at_entry && in.pending_releases == 0) pump_messages();
     take_buttons();
-    if (release_held_back) take_buttons();
+    if (in.mouse_buttons == at_entry) take_buttons();
 }
 
 void set_mouse_position(int x, int y) {

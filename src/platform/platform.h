@@ -55,8 +55,17 @@ struct Display {
     std::unique_ptr<std::uint8_t[]> frame_buffer_storage;
     std::uint8_t* frame_buffer = nullptr;  // screen_width * screen_height palette indices
 
+    // What the output shows, as palette indices: rows drawn again as they were (the cursor hidden
+    // and shown at the same place, a status text written again) are not shown again. Null when it
+    // could not be had; every dirty row is then shown.
+    std::unique_ptr<std::uint8_t[]> shown;
+
     bool ready = false;        // the output exists; every output operation does nothing without it
     bool full_screen = false;
+    // The window system did not grant full screen when it was last asked (there is no window
+    // manager, say): the program runs in a window, and a new screen mode does not ask again.
+    bool full_screen_refused = false;
+    bool refusal_unreported = false;  // the status line has not said so yet
     int output_depth = 32;     // 8, 15, 16 or 32 bits per pixel of the output surface
     int full_refresh = rows_only;
     std::vector<DirtyRow> dirty_rows;
@@ -70,23 +79,41 @@ struct Display {
     std::array<std::uint32_t, 256> table32{};
 };
 
+// A key press that no poll or read_key has taken yet.
+struct PendingKey {
+    KeyCode code = 0;
+    char character = 0;     // the printable character typed with it, 0 when none
+    bool released = false;  // let go before it was taken: a quick tap
+};
+// More keys than anyone types ahead of the program; further presses are dropped.
+inline constexpr int pending_key_capacity = 64;
+
 // Raw values are written while messages are processed; the public ones only by the polls.
 struct Input {
     int raw_mouse_x = 0;
     int raw_mouse_y = 0;
     std::uint8_t raw_buttons = 0;  // bit 0 left, bit 1 right
     // A quick click must not vanish between two polls: a button pressed since the buttons were last
-    // taken stays down in raw_buttons until one poll has seen it, and its release waits here.
+    // taken stays down in raw_buttons until one poll has seen it, and its release waits here. So
+    // does a release after moves no poll has seen, so that a stroke reaches where it ended.
     std::uint8_t unseen_presses = 0;
     std::uint8_t pending_releases = 0;
+    // A move that came after such a press or release, kept for the next pump.
+    bool move_waiting = false;
+    int waiting_move_x = 0, waiting_move_y = 0;
     bool shift = false, ctrl = false, alt = false;
     bool altgr = false;            // counts as Ctrl and Alt together
-    KeyCode key_latch = 0;         // one event: a newer one overwrites an untaken older one
-    // A quick tap must not vanish either: the release of a latched press that no poll has taken
-    // yet waits here, and is latched once the press has been taken.
-    KeyCode deferred_release = 0;
-    char latch_char = 0;           // the character typed with the latched key press, 0 when none
+    // Every key press waits here in order until a poll or read_key takes it, one at a time, so
+    // that fast typing and key repeat lose nothing. Releases are not kept (no shortcut is a
+    // release); a click key's release lets its button go (at once, or after the poll that takes
+    // its quick tap).
+    std::array<PendingKey, pending_key_capacity> pending_keys{};
+    int first_pending_key = 0;
+    int pending_key_count = 0;
     bool app_active = true;        // some window managers send no first focus event
+    // The window's close box was clicked: the main loop asks to quit, whatever keys are bound.
+    // It is never a key, so no window reading keys takes it for one.
+    bool close_requested = false;
 
     int mouse_x = 0;
     int mouse_y = 0;
@@ -102,7 +129,6 @@ struct Hooks {
     void (*update_paintbrush_position)() = nullptr;  // picture point under the mouse
     void (*constrain_mouse)(int& x, int& y) = nullptr;  // keeps a running operation in its view
     const KeyCode* movement_shortcuts = nullptr;     // six keys: up, down, left, right, left click, right click
-    KeyCode (*quit_key)() = nullptr;                 // key bound to quitting, 0 when none
     void (*load_dropped_file)(const std::string& path) = nullptr;
     void (*refuse_dropped_files)() = nullptr;        // more than one file was dropped
     // Shows a failure's message in the program's own message box; false when it cannot be shown
@@ -128,6 +154,8 @@ Backend* backend();
 bool init_display(bool full_screen_setting);  // false: no frame buffer could be allocated
 void release_display();
 void toggle_full_screen();
+// Whether full screen was refused since the last call: the caller tells the user.
+bool take_full_screen_refusal();
 void set_palette(const PaletteColours& palette);
 void set_palette_entry(int index, int r, int g, int b);
 void mark_rows_dirty(int x, int y, int width, int height);
@@ -144,6 +172,8 @@ void pump_messages();
 void pump_pending_messages();
 void present_and_pump();
 KeyCode read_key();
+// Forgets the key presses not taken yet (they were meant for another program's window).
+void clear_pending_keys();
 void wait_button_change();
 // Puts the mouse somewhere (a mode switch centres it), clamped to the screen.
 void set_mouse_position(int x, int y);
@@ -170,5 +200,14 @@ std::string data_directory();
 inline constexpr const char* skin_file_name = "Skin/Default.png";
 // Ends the process at once, as a quit message from the window system does.
 [[noreturn]] void end_process(int code);
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) then ask the program to end: what is under way
+// is finished (a save writes its file whole), and the next pump of messages, in any loop or wait,
+// ends the process.
+void catch_termination_signals();
+bool termination_requested();
+void forget_termination_request();  // tests
+// Ends the program when it has no window to show itself in, saying why on standard error: a
+// program that cannot be seen cannot be used, and would otherwise wait for input for ever.
+[[noreturn]] void end_without_window(const std::string& reason);
 
 }  // namespace kelvra::platform

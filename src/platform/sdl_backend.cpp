@@ -1,34 +1,78 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
-#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_window_size.h"
 
 namespace kelvra::platform {
 
 namespace {
 
-volatile std::sig_atomic_t quit_signal = 0;
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
 
-void on_quit_signal(int) { quit_signal = 1; }
+// Drivers that show nothing: SDL falls back to them when no display can be reached, and the
+// program would then wait unseen for input for ever.
+bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
+
+// Starts SDL's video on the first driver that shows a window, unless the user names a driver.
+bool start_video() {
+    if (!named("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (!driver || shows_nothing(driver)) continue;
+            if (!drivers.empty()) drivers += ',';
+            drivers += driver;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Full screen counts as granted once the window system gave the window the size that SDL
+// believes it has: a window manager answers within a few frames, and without one no answer comes.
+bool full_screen_granted(SDL_Window* window) {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        int believed_width = 0, believed_height = 0, width = 0, height = 0;
+        SDL_GetWindowSize(window, &believed_width, &believed_height);
+        if (!window_system_size(window, width, height)) return true;
+        if (width == believed_width && height == believed_height) return true;
+        if (SDL_GetTicks() - start >= 500) return false;
+        SDL_Delay(10);
+    }
+}
+
+// SDL's own words ("x11 not available") do not tell the user what to mend.
+std::string why_video_failed() {
+    if (named("SDL_VIDEODRIVER"))
+        return std::string("the video driver \"") + std::getenv("SDL_VIDEODRIVER") + "\" cannot start (" +
+               SDL_GetError() + ")";
+    if (named("DISPLAY")) return std::string("the display \"") + std::getenv("DISPLAY") + "\" cannot be reached";
+    if (named("WAYLAND_DISPLAY"))
+        return std::string("the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\" cannot be reached";
+    return "no display is named (DISPLAY is not set)";
+}
 
 }  // namespace
 
 SdlBackend::SdlBackend() {
-    // SIGINT and SIGTERM end the program as the system's quit message does.
+    // The termination signals end the program from its pumps, as the system's quit message does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action {};
-    action.sa_handler = on_quit_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    catch_termination_signals();
     // The close box asks the program, which decides; only signals end the process directly.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
-    if (!started_) SDL_Log("Kelvra: cannot start SDL: %s", SDL_GetError());
+    started_ = SDL_Init(SDL_INIT_TIMER) == 0 && start_video();
+    if (!started_) error_ = why_video_failed();
     title_ = program_title;
 }
 
@@ -41,16 +85,26 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth) {
     if (!started_ || width <= 0 || height <= 0) return false;
+    const auto failed = [this](const char* what) {
+        error_ = std::string(what) + ": " + SDL_GetError();
+        return false;
+    };
     if (!window_) {
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN);
-        if (!window_) return false;
+        if (!window_) return failed("the window system refused the window");
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) return false;
+        if (!renderer_) return failed("nothing can be drawn in the window");
         SDL_StartTextInput();
     }
     if (full_screen) {
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            return failed("full screen was refused");
+        if (!full_screen_granted(window_)) {
+            SDL_SetWindowFullscreen(window_, 0);
+            error_ = "the window system did not grant full screen";
+            return false;
+        }
     } else {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, width, height);
@@ -60,7 +114,7 @@ bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth
     SDL_RenderSetLogicalSize(renderer_, width, height);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture_) return false;
+    if (!texture_) return failed("the window cannot show a screen of that size");
     width_ = width;
     height_ = height;
     shadow_.assign(static_cast<std::size_t>(width) * height, 0);
@@ -105,10 +159,6 @@ void SdlBackend::unlock_and_show(int first_row, int rows) {
 }
 
 bool SdlBackend::next_event(Event& event) {
-    if (quit_signal) {
-        event = Event{Event::Kind::quit};
-        return true;
-    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         event = Event{};
@@ -124,6 +174,7 @@ bool SdlBackend::next_event(Event& event) {
             // Held keys repeat as new presses, as the keyboard's own auto-repeat does.
             event.kind = e.type == SDL_KEYDOWN ? Event::Kind::key_down : Event::Kind::key_up;
             event.code = code;
+            event.repeat = e.key.repeat != 0;
             return true;
         }
         case SDL_TEXTINPUT: {

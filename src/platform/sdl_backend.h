@@ -22,6 +22,7 @@ public:
 
     bool open_output(int width, int height, bool full_screen, int& depth) override;
     void close_output() override;
+    std::string output_error() const override { return error_; }
     void desktop_size(int& width, int& height) override;
     std::uint8_t* lock_surface(int& pitch) override;
     void unlock_and_show(int first_row, int rows) override;
@@ -41,6 +42,7 @@ private:
     std::vector<std::uint32_t> shadow_;  // what the texture shows, kept so only changed rows are sent
     std::vector<std::string> dropping_;  // files of a drop still being delivered
     std::string title_;
+    std::string error_;  // why the window could not be opened
 };
 
 }  // namespace kelvra::platform

@@ -107,4 +107,9 @@ std::string program_directory() {
 
 void end_process(int code) { std::exit(code); }
 
+void end_without_window(const std::string& reason) {
+    std::fprintf(stderr, "kelvra: cannot open the window: %s\n", reason.c_str());
+    end_process(1);
+}
+
 }  // namespace kelvra::platform

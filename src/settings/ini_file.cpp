@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/file_replacement.h"
@@ -52,11 +52,7 @@ std::size_t next_line(std::string_view text, std::size_t i) {
 // Section headers and keys are recognised only at the start of a line (after blanks), so that a
 // "[" or "key=" inside a value (a description, a quoted shortcut) is never taken for one.
 
-// A section header: where its line starts, and where its name begins after the "[" and blanks.
-struct Header {
-    std::size_t line;
-    std::size_t name;
-};
+using Header = IniIndex::Header;
 
 // Every section header of the text, in order: found once, so that looking up many keys of a long
 // file (the keyboard file has hundreds) does not read the whole text for each.
@@ -147,8 +143,8 @@ std::optional<int> read_number(std::string_view text, std::size_t& i) {
 
 struct SettingCache {
     std::string read_path;
-    std::string read_text;
-    std::vector<Header> read_headers;
+    IniIndex read_index;
+    int read_error = ENOENT;
     bool read_loaded = false;
     std::string write_path;
     std::string write_text;
@@ -157,24 +153,38 @@ struct SettingCache {
 
 SettingCache cache;
 
-bool read_file(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    text = contents.str();
-    return true;
+// 0 when the whole file was read, else the errno of the failure.
+int read_file(const std::string& path, std::string& text) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return errno;
+    text.clear();
+    char block[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = read(file, block, sizeof block);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    close(file);
+    if (error != 0) text.clear();
+    return error;
 }
 
-const std::string& text_for_reading(const std::string& path, bool& exists) {
+const IniIndex& index_for_reading(const std::string& path, bool& exists) {
     if (!cache.read_loaded || cache.read_path != path) {
         cache.read_path = path;
-        cache.read_text.clear();
-        cache.read_loaded = read_file(path, cache.read_text);
-        cache.read_headers = section_headers(cache.read_text);
+        std::string text;
+        cache.read_error = read_file(path, text);
+        cache.read_index = IniIndex(std::move(text));
+        cache.read_loaded = true;
     }
-    exists = cache.read_loaded;
-    return cache.read_text;
+    exists = cache.read_error == 0;
+    return cache.read_index;
 }
 
 bool begin_writing(const std::string& path) {
@@ -189,20 +199,20 @@ bool begin_writing(const std::string& path) {
     return ok;
 }
 
-// The key's value in the section, over the text's headers found beforehand.
-std::optional<std::string> find_indexed_value(std::string_view text, const std::vector<Header>& headers,
-                                              std::string_view section, std::string_view key) {
-    const auto span = find_section(text, headers, section);
-    if (!span) return std::nullopt;
-    const auto value = value_start(text, span->start, span->end, key);
-    if (!value) return std::nullopt;
-    return std::string(text.substr(*value, value_end(text, *value, span->end) - *value));
-}
-
 }  // namespace
 
+IniIndex::IniIndex(std::string text) : text_(std::move(text)), headers_(section_headers(text_)) {}
+
+std::optional<std::string> IniIndex::find(std::string_view section, std::string_view key) const {
+    const auto span = find_section(text_, headers_, section);
+    if (!span) return std::nullopt;
+    const auto value = value_start(text_, span->start, span->end, key);
+    if (!value) return std::nullopt;
+    return text_.substr(*value, value_end(text_, *value, span->end) - *value);
+}
+
 std::optional<std::string> find_ini_value(std::string_view text, std::string_view section, std::string_view key) {
-    return find_indexed_value(text, section_headers(text), section, key);
+    return IniIndex(std::string(text)).find(section, key);
 }
 
 void store_ini_value(std::string& text, std::string_view section, std::string_view key, std::string_view value) {
@@ -261,8 +271,8 @@ int parse_ini_rgb(std::string_view value) {
 bool read_setting_text(std::string_view section, std::string_view key, std::string& value, std::size_t size,
                        const std::string& path, const char* fallback) {
     bool exists = false;
-    const std::string& text = text_for_reading(path, exists);
-    const auto found = exists ? find_indexed_value(text, cache.read_headers, section, key) : std::nullopt;
+    const IniIndex& index = index_for_reading(path, exists);
+    const auto found = exists ? index.find(section, key) : std::nullopt;
     if (!found) {
         if (fallback) value = fallback;
         return false;
@@ -312,6 +322,12 @@ bool flush_setting_file(std::string* cause) {
     const bool ok = write_file_atomically(cache.write_path, cache.write_text, cause);
     if (cache.read_path == cache.write_path) cache.read_loaded = false;
     return ok;
+}
+
+int setting_file_error(const std::string& path) {
+    bool exists = false;
+    index_for_reading(path, exists);
+    return cache.read_error;
 }
 
 void reset_setting_cache() { cache = SettingCache{}; }

@@ -7,11 +7,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvra::settings {
 
 // Pure text operations.
 std::optional<std::string> find_ini_value(std::string_view text, std::string_view section, std::string_view key);
+
+// A text whose section headers are found once, for the many look-ups of a long file (the keyboard
+// file has hundreds).
+class IniIndex {
+public:
+    IniIndex() = default;
+    explicit IniIndex(std::string text);
+    std::optional<std::string> find(std::string_view section, std::string_view key) const;
+
+    struct Header {
+        std::size_t line;  // where the header's line starts
+        std::size_t name;  // where its name begins, after the "[" and blanks
+    };
+
+private:
+    std::string text_;
+    std::vector<Header> headers_;
+};
+
 // Replaces the key's value in place (keeping the rest of its line), or adds the key at the end of
 // its section, or adds the section at the end of the text.
 void store_ini_value(std::string& text, std::string_view section, std::string_view key, std::string_view value);
@@ -33,6 +53,9 @@ bool write_setting_text(std::string_view section, std::string_view key, const st
 bool write_setting_bool(std::string_view section, std::string_view key, const std::string& path, bool value);
 bool write_setting_int(std::string_view section, std::string_view key, const std::string& path, int value);
 bool write_setting_rgb(std::string_view section, std::string_view key, const std::string& path, int rgb);
+// Why the file could not be read at the last read of it: 0 when it was read, ENOENT when it is not
+// there, another errno when it is there but cannot be read (no permission, a folder, a read error).
+int setting_file_error(const std::string& path);
 // Writes the pending text to its file: a new file beside it is renamed over the old one only when
 // it was written completely, so a failure never leaves a cut file. False on failure, with the
 // reason in `cause` when one is given.

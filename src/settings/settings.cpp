@@ -1,7 +1,9 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@ namespace {
 
 Settings current;
 KeyboardFileHooks keyboard_hooks;
+std::vector<std::string> notices;
 
 enum class Form { boolean, integer, rgb, cursor_aspect, coordinates };
 
@@ -78,6 +81,11 @@ void make_user_directory_for(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(directory).parent_path().parent_path(), ignored);
     mkdir(directory.c_str(), 0700);
 }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The folder part of a path, ending in "/".
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
 bool file_exists(const std::string& path) {
     struct stat info {};
@@ -160,7 +168,10 @@ Settings& settings() { return current; }
 void reset_settings() {
     current = Settings{};
     keyboard_hooks = KeyboardFileHooks{};
+    notices.clear();
 }
+
+std::vector<std::string>& file_notices() { return notices; }
 
 KeyboardFileHooks& keyboard_file_hooks() { return keyboard_hooks; }
 
@@ -210,36 +221,59 @@ int load_settings(Settings& into) {
     const std::string path = settings_file_to_read(settings_file_name);
     into.black_r = into.black_g = into.black_b = 0;
     into.white_r = into.white_g = into.white_b = 255;
+    const int error = setting_file_error(path);
+    int found = 0;
+    std::vector<const char*> unreadable;  // numeric keys whose value holds no number
     for (const Key& key : keys) {
+        std::string value;
+        if (error != 0 || !read_setting_text(key.section, key.name, value, 32, path)) continue;
+        ++found;
         int& field = into.*key.field;
+        if (key.form != Form::boolean && std::none_of(value.begin(), value.end(), is_digit)) {
+            unreadable.push_back(key.name);
+            continue;
+        }
         switch (key.form) {
         case Form::boolean:
-            field = read_setting_bool(key.section, key.name, path, field != 0) ? 1 : 0;
+            field = parse_ini_bool(value) ? 1 : 0;
             break;
         case Form::integer:
-            field = read_setting_int(key.section, key.name, path, field);
+            field = parse_ini_int(value);
             break;
         // These two are stored in another form than the file's: the file value is checked
         // against its range before it is converted, and anything else keeps the default.
         case Form::cursor_aspect: {
-            const int value = read_setting_int(key.section, key.name, path, field + 1);
-            field = value >= 1 && value <= 3 ? value - 1 : Settings{}.cursor_aspect;
+            const int number = parse_ini_int(value);
+            field = number >= 1 && number <= 3 ? number - 1 : Settings{}.cursor_aspect;
             break;
         }
         case Form::coordinates: {
-            const int value = read_setting_int(key.section, key.name, path, 2 - field);
-            field = value >= 1 && value <= 2 ? 2 - value : Settings{}.coordinates;
+            const int number = parse_ini_int(value);
+            field = number >= 1 && number <= 2 ? 2 - number : Settings{}.coordinates;
             break;
         }
         case Form::rgb: {
-            const int rgb = read_setting_rgb(key.section, key.name, path,
-                                             (field << 16) | (into.*key.green << 8) | into.*key.blue);
+            const int rgb = parse_ini_rgb(value);
             field = (rgb >> 16) & 255;
             into.*key.green = (rgb >> 8) & 255;
             into.*key.blue = rgb & 255;
             break;
         }
         }
+    }
+    // A file that cannot be read, or holds nothing of a settings file, leaves every default.
+    const std::string folder = "in " + folder_of(path);
+    if (error != 0 && error != ENOENT) {
+        file_notices().push_back(std::string(settings_file_name) + " cannot be read (" + std::strerror(error) + ")\n" +
+                                 folder + "\nThe default settings are used.");
+    } else if (error == 0 && found == 0) {
+        file_notices().push_back(std::string(settings_file_name) + " is damaged or empty\n" + folder +
+                                 "\nThe default settings are used.");
+    } else if (!unreadable.empty()) {
+        const std::size_t more = unreadable.size() - 1;
+        file_notices().push_back(std::string(settings_file_name) + " is damaged: " + unreadable[0] +
+                                 (more ? " and " + std::to_string(more) + " more have" : std::string(" has")) +
+                                 " no number\n" + folder + "\n" + (more ? "They take their defaults." : "It takes its default."));
     }
     limit_values(into);
     if (keyboard_hooks.read) keyboard_hooks.read();

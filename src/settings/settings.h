@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kelvra::settings {
 
@@ -50,6 +51,11 @@ struct Settings {
 
 Settings& settings();
 void reset_settings();
+
+// What reading the settings and keyboard files found wrong (a file that cannot be read, a damaged
+// one), a text per problem with its lines parted by "\n", for the user to be told once the window
+// is there. The reader of each file adds at most one per read.
+std::vector<std::string>& file_notices();
 
 // The keyboard file is read after the settings and written after them. The shortcut layer
 // installs these at start-up, so that the settings need to know nothing of shortcuts.

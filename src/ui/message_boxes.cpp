@@ -1,13 +1,16 @@
 #include "ui/message_boxes.h"
 
 #include <algorithm>
-#include <climits>
+#include <string>
+#include <vector>
 
 #include "colour/menu_colours.h"
-#include "core/menu_buttons.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/skin.h"
+#include "model/menu_buttons.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -20,11 +23,12 @@ constexpr int text_button = 20;
 
 constexpr platform::KeyCode key_o = 'O';
 
-// The several-line box: its lines from y = 20, 10 pixels apart, the OK button 7 pixels below them.
+// The message boxes: their lines from y = 20, 10 pixels apart, the buttons 7 pixels below them.
 constexpr int first_line_y = 20;
 constexpr int line_spacing = 10;
 constexpr int box_margin = 10;
 constexpr int box_height_without_lines = 50;
+constexpr int smallest_box_width = 120;
 
 struct TextLine {
     int x, y;
@@ -54,34 +58,74 @@ void notice(int width, std::string_view title, std::initializer_list<TextLine> l
     close_window();
 }
 
-constexpr int line_pitch = 10;
-
-// The box of confirm and warn: the lines centred above the buttons, whose row it gives in
-// `buttons_y`. Returns the box's width.
-int open_message_box(std::string_view title, const std::vector<std::string_view>& lines, int& buttons_y) {
-    const int screen_width = platform::display().screen_width;
-    const int widest = screen_width > 28 ? (screen_width - 20) / 8 : INT_MAX;
-    int length = 0;
-    for (const std::string_view line : lines) length = std::max(length, std::min(static_cast<int>(line.size()), widest));
-    const int extra = line_pitch * (static_cast<int>(lines.size()) - 1);
-    length = std::max(length, static_cast<int>(title.size()));
-    const int width = std::min(std::max(8 * length + 20, 120), std::max(screen_width, 120));
-    open_window(width, 60 + extra, title);
-    const auto& c = colour::menu_colours();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i].substr(0, static_cast<std::size_t>(widest));
-        window_text(width / 2 - 4 * static_cast<int>(line.size()), 20 + line_pitch * static_cast<int>(i), line,
-                    c.menu_black, c.menu_light);
+// The lines a box shows of its texts: each text broken to fit the screen, as many lines as the
+// screen has room for, the last of them ending in "..." when some are left out. Before there is
+// a screen nothing is broken or left out.
+std::vector<std::string> box_lines(const std::vector<std::string_view>& texts) {
+    const platform::Display& screen = platform::display();
+    const std::size_t columns = screen.screen_width >= 2 * box_margin + 8
+                                    ? static_cast<std::size_t>((screen.screen_width - 2 * box_margin) / 8)
+                                    : std::string_view::npos;
+    std::vector<std::string> lines;
+    for (const std::string_view text : texts) {
+        std::vector<std::string> broken = message_lines(text, columns);
+        lines.insert(lines.end(), std::make_move_iterator(broken.begin()), std::make_move_iterator(broken.end()));
     }
-    buttons_y = 37 + extra;
-    return width;
+    const int height_for_lines = screen.screen_height - box_height_without_lines;
+    const std::size_t room = height_for_lines >= line_spacing ? static_cast<std::size_t>(height_for_lines / line_spacing)
+                                                              : std::string_view::npos;
+    if (lines.size() > room) {
+        lines.resize(room);
+        std::string& last = lines.back();
+        last.resize(std::min(last.size(), columns > 3 ? columns - 3 : 0));
+        last += "...";
+    }
+    return lines;
 }
 
-bool ask(const std::vector<std::string_view>& lines) {
-    int y = 0;
-    const int width = open_message_box("Confirmation", lines, y);
-    const int yes = add_button(width / 3 - 20, y, 40, 14, "Yes", 1, true, 'Y');
-    const int no = add_button(2 * width / 3 - 20, y, 40, 14, "No", 1, true, 'N');
+// Each line centred (the questions and warnings), or the lines as one block centred as a whole
+// (a message whose lines run on as one text).
+enum class Alignment { centred, block };
+
+struct OpenBox {
+    int width;
+    int buttons_y;  // the row of its buttons, under the last line
+};
+
+// Opens the box of `lines` under `title`, as wide as its longest line or its title and never
+// wider than the screen.
+OpenBox open_message_box(std::string_view title, const std::vector<std::string>& lines, Alignment alignment) {
+    std::size_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    const int longest = static_cast<int>(std::max(widest, title.size()));
+    const int width = std::min(std::max(8 * longest + 2 * box_margin, smallest_box_width),
+                               std::max(platform::display().screen_width, smallest_box_width));
+    const int line_count = static_cast<int>(lines.size());
+    const int height = box_height_without_lines + line_spacing * line_count;
+    open_window(width, height, title);
+    const auto& c = colour::menu_colours();
+    const int block_x = (width - 8 * static_cast<int>(widest)) / 2;
+    for (int i = 0; i < line_count; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i)];
+        const int x = alignment == Alignment::centred ? width / 2 - 4 * static_cast<int>(line.size()) : block_x;
+        window_text(x, first_line_y + line_spacing * i, line, c.menu_black, c.menu_light);
+    }
+    return {width, height - 23};
+}
+
+// An OK button under the lines; OK, Return, Escape and O close the box.
+void wait_for_ok(const OpenBox& box) {
+    add_button(box.width / 2 - 20, box.buttons_y, 40, 14, "OK", 1, true, vk_return);
+    display::show_cursor();
+    wait_for_answer(vk_escape, 1, key_o, 1);
+    close_window();
+    display::show_cursor();
+}
+
+bool ask(const std::vector<std::string_view>& texts) {
+    const OpenBox box = open_message_box("Confirmation", box_lines(texts), Alignment::centred);
+    const int yes = add_button(box.width / 3 - 20, box.buttons_y, 40, 14, "Yes", 1, true, 'Y');
+    const int no = add_button(2 * box.width / 3 - 20, box.buttons_y, 40, 14, "No", 1, true, 'N');
     display::show_cursor();
     const int answer = wait_for_answer(vk_return, yes, vk_escape, no);
     close_window();
@@ -89,14 +133,8 @@ bool ask(const std::vector<std::string_view>& lines) {
     return answer == yes;
 }
 
-void tell(const std::vector<std::string_view>& lines) {
-    int y = 0;
-    const int width = open_message_box("Warning!", lines, y);
-    add_button(width / 2 - 20, y, 40, 14, "OK", 1, true, vk_return);
-    display::show_cursor();
-    wait_for_answer(vk_escape, 1, key_o, 1);
-    close_window();
-    display::show_cursor();
+void tell(const std::vector<std::string_view>& texts) {
+    wait_for_ok(open_message_box("Warning!", box_lines(texts), Alignment::centred));
 }
 
 std::vector<std::string_view> views(const std::vector<std::string>& lines) {
@@ -137,39 +175,11 @@ std::vector<std::string> message_lines(std::string_view text, std::size_t column
 }
 
 void message_window(std::string_view title, std::string_view text) {
-    const platform::Display& screen = platform::display();
-    const auto columns = static_cast<std::size_t>(std::max((screen.screen_width - 2 * box_margin) / 8, 1));
-    std::vector<std::string> lines = message_lines(text, columns);
-    const auto room = static_cast<std::size_t>(
-        std::max((screen.screen_height - box_height_without_lines) / line_spacing, 1));
-    if (lines.size() > room) {
-        lines.resize(room);
-        std::string& last = lines.back();
-        last.resize(std::min(last.size(), columns > 3 ? columns - 3 : 0));
-        last += "...";
-    }
-    std::size_t longest = title.size();
-    for (const std::string& line : lines) longest = std::max(longest, line.size());
-    const int width = std::min(std::max(8 * static_cast<int>(longest) + 2 * box_margin, 120), screen.screen_width);
-    const int line_count = static_cast<int>(lines.size());
-    const int height = box_height_without_lines + line_spacing * line_count;
-
+    const std::vector<std::string> lines = box_lines({text});
     // The click that led here must not press OK before the box has been read.
     if (platform::input().mouse_buttons != 0) platform::wait_button_change();
-    open_window(width, height, title);
-    const auto& c = colour::menu_colours();
     // A message's lines run on as one text, so they stand as a block, not each centred.
-    std::size_t widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, line.size());
-    const int text_x = (width - 8 * static_cast<int>(widest)) / 2;
-    for (int i = 0; i < line_count; ++i)
-        window_text(text_x, first_line_y + line_spacing * i, lines[static_cast<std::size_t>(i)], c.menu_black,
-                    c.menu_light);
-    add_button(width / 2 - 20, height - 23, 40, 14, "OK", 1, true, vk_return);
-    display::show_cursor();
-    wait_for_answer(vk_escape, 1, key_o, 1);
-    close_window();
-    display::show_cursor();
+    wait_for_ok(open_message_box(title, lines, Alignment::block));
 }
 
 bool show_error(const std::string& text) {
@@ -179,11 +189,18 @@ bool show_error(const std::string& text) {
     return true;
 }
 
+void show_file_notices() {
+    std::vector<std::string>& notices = settings::file_notices();
+    const std::vector<std::string> shown = std::move(notices);
+    notices.clear();
+    for (const std::string& text : shown) warn(text);
+}
+
 void not_available_window() {
     notice(160, "Not available yet!",
            {{8, 20, "This function will"}, {12, 28, "be implemented in"}, {16, 36, "a later version."}});
-    core::release_button(grad_rectangles_button);
-    core::release_button(text_button);
+    display::release_button(grad_rectangles_button);
+    display::release_button(text_button);
     display::show_cursor();
 }
 

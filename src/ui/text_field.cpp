@@ -28,9 +28,17 @@ struct Field {
     std::size_t max_length;
     int visible;
     std::size_t cursor = 0;
-    bool proposed = false;  // shown selected: typing replaces it
+    // The text is shown selected: the first character typed replaces it, and a cursor key keeps
+    // it for editing. A number field opens so, as a new number is typed whole, and Backspace or
+    // Delete clear it; a text the caller proposes (a file name) opens so too, and those two mend
+    // it, as a proposed name is mostly kept (its extension changed).
+    bool selected = false;
+    bool erasing_clears = false;  // Backspace and Delete clear the selected text
 
     std::size_t end_position() const { return text.size() >= max_length ? max_length - 1 : text.size(); }
+    // A full text has no place after its last character: the cursor then stands on that
+    // character, which stands for the end, so Backspace there takes it away.
+    bool at_full_end() const { return text.size() >= max_length && cursor == max_length - 1; }
 
     void clear() const {
         display::fill_block(windows().window_x + x, windows().window_y + y, 8 * visible, 8,
@@ -46,7 +54,7 @@ struct Field {
             column = shown;
         }
         window_text(x, y, std::string_view(text).substr(std::min(first, text.size()), shown),
-                    proposed ? colours.menu_white : colours.menu_black, proposed ? colours.menu_dark : colours.menu_light);
+                    selected ? colours.menu_white : colours.menu_black, selected ? colours.menu_dark : colours.menu_light);
         const unsigned char under = cursor < text.size() ? static_cast<unsigned char>(text[cursor]) : 0;
         print_char_opaque(x + 8 * static_cast<int>(column), y, under, colours.menu_black, colours.menu_dark);
     }
@@ -86,12 +94,14 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
     const std::string saved = text;
     if (mode == FieldMode::number) text = std::to_string(settings::parse_ini_int(text));
     field.cursor = field.end_position();
-    field.proposed = proposed && !text.empty();
+    field.selected = (mode == FieldMode::number || proposed) && !text.empty();
+    field.erasing_clears = mode == FieldMode::number;
     field.show();
 
     bool confirmed = false;
     for (;;) {
-        platform::present_and_pump();
+        // One pump a turn, in read_key: a key typed ahead is taken at once, without a sleep first.
+        platform::present_screen();
         const platform::KeyCode key = platform::read_key();
         const int code = static_cast<int>(key & 0xFF);
         if (code == key_escape) {
@@ -104,21 +114,22 @@ bool read_line(int x, int y, std::string& text, std::size_t max_length, int visi
         }
         if (code == 0) continue;
         // Any other key takes the selection away: a character replaces the text, an editing key
-        // edits it.
+        // edits it, or clears it where erasing does.
         const char typed = platform::input().typed_char;
-        const bool editing_key = code == key_backspace || code == key_delete || code == key_left || code == key_home ||
-                                 code == key_right || code == key_end;
-        if (field.proposed && (editing_key || (typed != 0 && accepts(mode, typed)))) {
-            field.proposed = false;
-            if (!editing_key) {
+        const bool erasing = code == key_backspace || code == key_delete;
+        const bool editing_key = erasing || code == key_left || code == key_home || code == key_right || code == key_end;
+        if (field.selected && (editing_key || (typed != 0 && accepts(mode, typed)))) {
+            field.selected = false;
+            field.clear();
+            if (!editing_key || (erasing && field.erasing_clears)) {
                 text.clear();
                 field.cursor = 0;
             }
-            field.clear();
         }
         switch (code) {
         case key_backspace:
-            if (field.cursor > 0) text.erase(--field.cursor, 1);
+            if (field.at_full_end()) text.erase(field.cursor, 1);
+            else if (field.cursor > 0) text.erase(--field.cursor, 1);
             field.clear();
             break;
         case key_delete:

@@ -80,6 +80,10 @@ struct WindowFrame {
     std::vector<PaletteBlock> palette_blocks;
     std::vector<Scroller> scrollers;
     std::vector<HitArea> areas;
+    // The scroller arrow held down long enough to repeat: the scroller's number and the arrow's
+    // step (-1 up, +1 down); 0 while no arrow repeats.
+    int repeating_scroller = 0;
+    int repeating_step = 0;
 };
 
 // A window that another one opened on top of: its record and the screen as it was then.
@@ -99,6 +103,17 @@ struct Windows : WindowFrame {
 
 Windows& windows();
 void reset_windows();
+
+// Calls from the windows up to the program, installed by it; each may be left empty. They outlive
+// reset_windows, which clears only the windows' state.
+struct WindowHooks {
+    // A window opens while no other is open: an operation under way is abandoned, unless one of
+    // its own steps opened the window.
+    void (*leave_operation)() = nullptr;
+    // The last window closed: the main loop takes the mouse as newly come to the menu bar.
+    void (*forget_menu_hover)() = nullptr;
+};
+WindowHooks& window_hooks();
 
 // Hides the cursor and draws an empty window with its title; the caller adds the controls and
 // shows the cursor.

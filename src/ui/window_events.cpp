@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/screen_driver.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 #include "ui/window.h"
 
@@ -39,7 +39,7 @@ void move_window() {
         platform::wait_button_change();
         return;
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const platform::Input& in = platform::input();
     const platform::Display& screen = platform::display();
     invert_outline(w.window_x, w.window_y, w.window_width, w.window_height);
@@ -88,8 +88,25 @@ int press_window_button(const WindowButton& b) {
     return b.number;
 }
 
-// One step of an arrow: up (step -1) or down (+1), repeated by the caller's next poll while the
-// mouse button stays down, paced by the scroll speed settings.
+// How long an arrow must be held before it repeats: a click, however slow, is one step.
+constexpr std::uint32_t repeat_delay_ms = 300;
+
+// Waits while the mouse button that pressed the arrow stays down, for at most `ms`; true when it is
+// still down then.
+bool still_held_after(std::uint32_t ms) {
+    const platform::Input& in = platform::input();
+    const std::uint32_t start = platform::time_ms();
+    for (;;) {
+        const std::uint8_t held = in.mouse_buttons & in.raw_buttons & static_cast<std::uint8_t>(~in.pending_releases);
+        if (held == 0) return false;
+        if (platform::time_ms() - start >= ms) return true;
+        platform::present_and_pump();
+    }
+}
+
+// One step of an arrow: up (step -1) or down (+1). A press moves one step; held past the repeat
+// delay, the arrow repeats one step per call of the caller's next poll, paced by the scroll speed
+// settings.
 int step_scroller(Scroller& s, int step) {
     Windows& w = windows();
     const bool down = step > 0;
@@ -106,9 +123,14 @@ int step_scroller(Scroller& s, int step) {
         w.event_button = 0;
     }
     display::show_cursor();
-    const settings::Settings& prefs = settings::settings();
-    platform::delay_ticks((platform::input().mouse_buttons & 1) != 0 ? prefs.gauges_speed_left
-                                                                      : prefs.gauges_speed_right);
+    if (w.repeating_scroller == s.number && w.repeating_step == step) {
+        const settings::Settings& prefs = settings::settings();
+        platform::delay_ticks((platform::input().mouse_buttons & 1) != 0 ? prefs.gauges_speed_left
+                                                                          : prefs.gauges_speed_right);
+    } else if (still_held_after(repeat_delay_ms)) {
+        w.repeating_scroller = s.number;
+        w.repeating_step = step;
+    }
     display::hide_cursor_and_preview();
     draw_raised_frame(s.x, arrow_y, scroller_width, scroller_width);
     display::show_cursor();
@@ -167,8 +189,10 @@ int key_test(platform::KeyCode key) {
 
 int wait_window_event() {
     platform::poll_input();
-    const Windows& w = windows();
+    Windows& w = windows();
     const platform::Input& in = platform::input();
+    // Once the button is let go, the next press on an arrow is a single step again.
+    if (in.mouse_buttons == 0) w.repeating_scroller = w.repeating_step = 0;
     if (in.mouse_buttons != 0) {
         const int x = in.mouse_x - w.window_x, y = in.mouse_y - w.window_y;
         if (!inside(x, y, 0, 0, w.window_width, w.window_height)) return -1;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 #include "support/image_tools.h"
 #include "support/temp_directory.h"
@@ -43,7 +43,7 @@ protected:
     }
     // Saves the palette in the format under `name`, as the save flow does (the name first).
     Bytes saved(const std::string& name, int format) {
-        core::editing().main_file_name = name;
+        model::editing().main_file_name = name;
         EXPECT_EQ(save(path(name), format), file_ok) << name;
         return testing::read_file_bytes(path(name));
     }
@@ -66,7 +66,7 @@ TEST_F(PaletteExchangeTest, EachFormatGivesThePaletteBackExactly) {
     };
     const Case cases[] = {
         {"sweetie.gpl", gpl_format}, {"sweetie.pal", jasc_format}, {"sweetie.act", act_format}, {"sweetie.hex", hex_format}};
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = varied_colour(i);
@@ -80,7 +80,7 @@ TEST_F(PaletteExchangeTest, EachFormatGivesThePaletteBackExactly) {
 }
 
 TEST_F(PaletteExchangeTest, TheWrittenFilesAreAsEachFormatIsWritten) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = varied_colour(i);
     s.main_palette[1] = {255, 7, 16};
 
@@ -141,7 +141,7 @@ TEST_F(PaletteExchangeTest, PalettesWrittenByHandLoadIntoTheEntriesTheyGive) {
         {"ACT of 768 bytes", "photo.act", act_768, act_format, {}},
         {"ACT of 772 bytes with a count of 3", "three.act", act_counted, act_format, {{0, 255, 9}, {1, 254, 9}, {2, 253, 9}}},
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.how);
         s.main_palette.fill(before);
@@ -167,7 +167,7 @@ TEST_F(PaletteExchangeTest, MoreColoursThanThePaletteHoldsKeepTheFirst256AndSayS
         gpl += colour + "\tcolour " + std::to_string(i) + "\n";
         jasc += colour + "\r\n";
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const auto& [name, text] : {std::pair{"many.gpl", gpl}, std::pair{"many.pal", jasc}}) {
         SCOPED_TRACE(name);
         s.main_palette.fill(before);
@@ -187,7 +187,7 @@ TEST_F(PaletteExchangeTest, DamagedAndHostileFilesAreRefusedWithTheLineAtFaultAn
     struct Case {
         const char* name;
         std::string file;
-        const char* refusal;  // after "NAME cannot be loaded: "
+        const char* refusal;  // after "NAME cannot be read: "
     };
     const Case cases[] = {
         {"above.gpl", "GIMP Palette\nName: x\n1 2 3\n4 5 256\n", "line 4: a component above 255"},
@@ -213,16 +213,19 @@ TEST_F(PaletteExchangeTest, DamagedAndHostileFilesAreRefusedWithTheLineAtFaultAn
         {"uncounted.act", act + std::string{0, 0, 0, 0}, "its colour count is 0, where 1 to 256 fit"},
         {"short.act", std::string(700, '\x40'), "it is in none of the formats Kelvra reads"},
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = varied_colour(i);
         s.main_file_name = "mine.png";
         s.main_modified = false;
+        // As the load flows do: the page holds the working set before a file is read into it.
+        model::store_working_set(model::PageKind::main);
         const int pages = s.main_pages.count;
         std::vector<std::string> errors;
         EXPECT_EQ(load_bytes(k.name, bytes_of(k.file), &errors), file_unusable);
-        EXPECT_EQ(errors, std::vector<std::string>{std::string(k.name) + " cannot be loaded: " + k.refusal});
+        EXPECT_EQ(read_problem(k.name), std::string(k.name) + " cannot be read: " + k.refusal);
+        EXPECT_TRUE(errors.empty()) << "the flows tell the user, in the program's own box";
         for (int i = 0; i < 256; ++i) ASSERT_TRUE(same(s.main_palette[static_cast<std::size_t>(i)], varied_colour(i))) << i;
         EXPECT_EQ(pixel(4, 3), 19);
         EXPECT_EQ(s.main_width, 5);
@@ -255,17 +258,17 @@ TEST_F(PaletteExchangeTest, EachFileIsTakenForItsOwnFormat) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(load_bytes(k.name, bytes_of(k.file)), file_ok);
-        EXPECT_EQ(core::editing().main_file_format, k.format);
+        EXPECT_EQ(model::editing().main_file_format, k.format);
     }
 }
 
 TEST_F(PaletteExchangeTest, TheTransparentColourOfAnActBelongsToThePicture) {
-    core::EditingState& s = core::editing();
-    s.main_transparency = core::Transparency::with_clear_entry(5);
+    model::EditingState& s = model::editing();
+    s.main_transparency = model::Transparency::with_clear_entry(5);
     Bytes act = saved("clear.act", act_format);
     EXPECT_EQ(Bytes(act.end() - 2, act.end()), (Bytes{0x00, 0x05}));
 
-    s.main_transparency = core::Transparency{};
+    s.main_transparency = model::Transparency{};
     act[771] = 9;
     ASSERT_EQ(load_bytes("clear.act", act), file_ok);
     EXPECT_EQ(s.main_transparency.first_clear_entry(), 9) << "the file's transparent entry";
@@ -296,7 +299,7 @@ TEST_F(PaletteExchangeTest, TheTransparentColourOfAnActBelongsToThePicture) {
 // the first an entry of its own, the "Name:", "Columns:" and "#" lines too, so that the colours
 // stand from its entry 3 on; that is noted, as any other difference.
 TEST_F(PaletteExchangeTest, PilReadsTheGplAsWritten) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = varied_colour(i);
     saved("pil.gpl", gpl_format);
     const std::string program =

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 #include "ui/window.h"
 
@@ -18,7 +18,7 @@ class PaletteFilesTest : public testing::FormatTest {
 protected:
     // Saves a palette with entry i as (i, 255 - i, i / 2), rounded to what both formats keep.
     std::string save_palette(int format) {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i / 16 * 16, (255 - i) / 16 * 16, i / 32 * 16};
         const std::string file = path("colours" + std::to_string(format));
         EXPECT_EQ(save(file, format), file_ok);
@@ -34,7 +34,7 @@ TEST_F(PaletteFilesTest, LoadedAsAPictureTheyChangeOnlyThePalette) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });  // colours above 15
         const std::string file = save_palette(format);
         make_picture(6, 5, [](int x, int y) { return static_cast<std::uint8_t>(x + y); });
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         s.main_file_name = "mine.png";
         s.main_file_format = 13;
         s.main_modified = false;
@@ -56,7 +56,7 @@ TEST_F(PaletteFilesTest, LoadedAsABrushTheyKeepTheBrush) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });
         const std::string file = save_palette(format);
         FileIo& io = file_io();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         io.target = LoadTarget::brush;
         io.file_error = file_ok;
         begin_picture(3, 2, 0, format, false);

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
+#include "support/screen_reading.h"
+#include "ui/window.h"
 
 namespace kelvra::pages {
 namespace {
 
-using core::editing;
+using model::editing;
 
 struct ViewPlace {
     bool magnifier_on;
@@ -55,8 +57,8 @@ TEST_F(SparePageTest, ExchangingTwiceRestoresBothPicturesTheirHistoriesAndTheirV
     EXPECT_FALSE(v.magnifier_on);
     EXPECT_EQ(v.scroll_x, 0);
     EXPECT_EQ(screen(600, 100), 0);  // the picture where the magnifier was
-    EXPECT_FALSE(core::menu_buttons()[core::magnifier_button].pressed);
-    EXPECT_FALSE(core::menu_buttons()[spare_page_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[model::magnifier_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[spare_page_button].pressed);
     paint_all(7);
 
     click(spare_page_button, left_click);
@@ -64,7 +66,7 @@ TEST_F(SparePageTest, ExchangingTwiceRestoresBothPicturesTheirHistoriesAndTheirV
     EXPECT_EQ(picture_colour(), 2);
     EXPECT_EQ(view_place(), main_view);
     EXPECT_EQ(screen(v.magnifier_x + 10, 100), 2);
-    EXPECT_TRUE(core::menu_buttons()[core::magnifier_button].pressed);
+    EXPECT_TRUE(model::menu_buttons()[model::magnifier_button].pressed);
     EXPECT_EQ(editing().spare_pixels[0], 7);
     EXPECT_EQ(editing().spare_pages.count, 2);
     EXPECT_TRUE(editing().main_modified);
@@ -97,6 +99,50 @@ TEST_F(SparePageTest, TheOtherPageComesWithItsPaletteAndMenuColours) {
     const auto chosen = colour::choose_menu_colours(spare_palette);
     EXPECT_EQ(colour::menu_colours().menu_white, chosen[3]);
     EXPECT_EQ(colour::menu_colours().menu_black, chosen[0]);
+}
+
+// The spare page starts with the default palette, as the main page does: the whole interface
+// (menu bar, palette strip, windows) shows in its colours there, and after a stroke on it, the
+// quit question that jumps to it can be read and answered.
+TEST_F(SparePageTest, TheSparePageStartsWithTheDefaultPalette) {
+    start();
+    const model::Palette default_palette = editing().default_palette;
+    const auto is_default = [&](const model::Palette& palette) {
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            if (palette[i].r != default_palette[i].r || palette[i].g != default_palette[i].g ||
+                palette[i].b != default_palette[i].b)
+                return false;
+        return true;
+    };
+    const auto menu = colour::choose_menu_colours(default_palette);
+    const auto interface_in_default_colours = [&] {
+        const colour::MenuColours& c = colour::menu_colours();
+        const auto& shown = platform::display().hardware_palette;
+        const auto& white = shown[c.menu_white];
+        const auto& black = shown[c.menu_black];
+        return is_default(editing().main_palette) && c.menu_black == menu[0] && c.menu_white == menu[3] &&
+               white.red + white.green + white.blue > 600 && black.red + black.green + black.blue < 60;
+    };
+    EXPECT_TRUE(is_default(editing().spare_palette));
+    click(spare_page_button, left_click);
+    EXPECT_TRUE(interface_in_default_colours());
+    paint_all(7);
+    click(spare_page_button, left_click);
+    ASSERT_TRUE(editing().spare_modified);
+    ASSERT_FALSE(editing().main_modified);
+
+    // Quit: the main page asks nothing, the spare page is shown and asks (the "Quit ?" window of
+    // 160 x 84 at (240, 198)); "Stay" keeps the program.
+    bool asked_in_colour = false;
+    queue_click(model::quit_button, left_click);
+    queue_check([&] {
+        asked_in_colour = ui::windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?") &&
+                          interface_in_default_colours() && picture_colour() == 7;
+    });
+    queue_key(0x1B);
+    run();
+    EXPECT_TRUE(asked_in_colour);
+    EXPECT_FALSE(editing().quit_requested);
 }
 
 }  // namespace

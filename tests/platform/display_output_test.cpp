@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/child_process.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "support/temp_directory.h"
 
 namespace kelvra::platform {
 namespace {
@@ -70,6 +74,59 @@ TEST_F(DisplayOutputTest, PresentConvertsOnlyDirtyRowsAndLeavesNothingPending) {
     EXPECT_EQ(out.shows, shows);
 }
 
+// The cursor hidden and shown again at the same place, a status text written again: rows are
+// reported changed that show what the output shows already, and showing them again is wasted work.
+TEST_F(DisplayOutputTest, OnlyRowsWhosePixelsChangedSinceTheLastPresentAreShown) {
+    open(16, 8);
+    const HeadlessBackend& out = session.backend();
+    const int shows = out.shows;
+    mark_rows_dirty(0, 2, 16, 3);
+    present_screen();
+    EXPECT_EQ(out.shows, shows) << "nothing changed";
+    EXPECT_FALSE(any_row_pending());
+
+    frame_buffer_row(3)[5] = 4;
+    mark_rows_dirty(0, 2, 16, 3);
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 1);
+    EXPECT_EQ(out.last_show_first, 3);
+    EXPECT_EQ(out.last_show_rows, 1);
+
+    frame_buffer_row(3)[5] = 0;  // drawn back: that is a change from what is shown
+    mark_rows_dirty(0, 3, 16, 1);
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 2);
+    EXPECT_EQ(out.surface_pixel(5, 3), 0u);
+
+    frame_buffer_row(6)[0] = 4;  // changed and drawn back between two presents
+    frame_buffer_row(6)[0] = 0;
+    mark_rows_dirty(0, 6, 16, 1);
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 2);
+
+    mark_rows_dirty(0, 0, 16, 8);  // the whole screen, as after an expose, is always shown
+    present_screen();
+    EXPECT_EQ(out.shows, shows + 3);
+}
+
+TEST_F(DisplayOutputTest, ARowThatCouldNotBeShownIsShownAtTheNextPresent) {
+    open(16, 8);
+    HeadlessBackend& out = session.backend();
+    PaletteColours palette{};
+    palette[4] = {1, 2, 3};
+    set_palette(palette);
+    present_screen();
+    out.fail_lock = true;
+    frame_buffer_row(5)[1] = 4;
+    mark_rows_dirty(0, 5, 16, 1);
+    present_screen();
+    EXPECT_TRUE(any_row_pending());
+    out.fail_lock = false;
+    present_screen();
+    EXPECT_EQ(out.surface_pixel(1, 5), 0x010203u);
+    EXPECT_FALSE(any_row_pending());
+}
+
 TEST_F(DisplayOutputTest, ChangingOnePaletteEntryRedrawsTheWholeScreen) {
     open(8, 4);
     frame_buffer_row(2)[3] = 9;
@@ -102,16 +159,51 @@ TEST_F(DisplayOutputTest, SixteenBitOutputGetsTheLowHalfOfTheTableWord) {
     EXPECT_EQ(pixel, static_cast<std::uint16_t>(display().table16[7]));
 }
 
-TEST_F(DisplayOutputTest, AFailedOutputLeavesTheDisplayNotReadyAndOutputDoesNothing) {
-    session.backend().fail_open = true;
-    display().screen_width = 8;
-    display().screen_height = 8;
-    ASSERT_TRUE(init_display(true));  // the frame buffer exists even without an output
-    EXPECT_FALSE(display().ready);
-    EXPECT_FALSE(display().full_screen);  // the full-screen failure fell back to a window once
+TEST_F(DisplayOutputTest, NoOutputBeforeTheDisplayIsMadeShowsNothing) {
     mark_rows_dirty(0, 1, 8, 1);
     present_screen();
+    EXPECT_FALSE(display().ready);
     EXPECT_EQ(session.backend().shows, 0);
+}
+
+// A program that cannot be seen cannot be used: rather than wait for input for ever, it ends,
+// saying why, after the full-screen failure fell back to a window once.
+TEST_F(DisplayOutputTest, AWindowThatCannotBeOpenedEndsTheProgramSayingWhy) {
+    EXPECT_EXIT(
+        {
+            session.backend().fail_open = true;
+            display().screen_width = 8;
+            display().screen_height = 8;
+            init_display(true);
+        },
+        ::testing::ExitedWithCode(1), "kelvra: cannot open the window: the test's output fails to open");
+}
+
+// The real program, started where no display can be reached: SDL falls back to drivers that show
+// nothing, and the program ran unseen for ever.
+TEST(ProgramWithoutADisplay, SaysWhyOnStandardErrorAndEndsWithAFailure) {
+    struct Case {
+        const char* display;  // nullptr: DISPLAY not set
+        const char* reason;
+    };
+    const Case cases[] = {{nullptr, "no display is named (DISPLAY is not set)"},
+                          {":9999", "the display \":9999\" cannot be reached"}};
+    testing::TempDirectory home;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+        std::vector<std::string> command{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR",
+                                         "-u", "SDL_VIDEODRIVER", "HOME=" + home.path().string(),
+                                         "XDG_CONFIG_HOME=" + home.file("config"), "ASAN_OPTIONS=detect_leaks=0"};
+        if (c.display) command.push_back(std::string("DISPLAY=") + c.display);
+        // The program's standard error, which run_program does not collect, goes to its output.
+        const std::vector<std::string> shell{"sh", "-c", "exec \"$@\" 2>&1", "sh"};
+        command.insert(command.begin(), shell.begin(), shell.end());
+        command.insert(command.end(), {"timeout", "30", KELVRA_PROGRAM});
+        std::string printed;
+        EXPECT_EQ(run_program(command, printed), 1) << printed;
+        EXPECT_NE(printed.find(std::string("kelvra: cannot open the window: ") + c.reason), std::string::npos)
+            << printed;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <string>
 
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -118,6 +120,45 @@ TEST_F(InputTest, AClickWithinOnePumpIsSeenDownByOnePollThenUp) {
     script().end_batch();
     poll_input();
     EXPECT_EQ(input().mouse_buttons, 0);
+}
+
+// What came since the last pump arrives together; a poll still sees the button down at the point
+// where it went down, and down at the point where it was let go, before later moves.
+TEST_F(InputTest, APollSeesThePressAndTheReleaseWhereTheyHappened) {
+    struct Seen {
+        int x, y, buttons;
+    };
+    const auto poll = [] {
+        poll_input();
+        return Seen{input().mouse_x, input().mouse_y, input().mouse_buttons};
+    };
+    const auto expect = [](Seen seen, Seen want, const char* what) {
+        EXPECT_EQ(seen.x, want.x) << what;
+        EXPECT_EQ(seen.y, want.y) << what;
+        EXPECT_EQ(seen.buttons, want.buttons) << what;
+    };
+    script().move_mouse(10, 10);
+    script().press_button(0);
+    script().move_mouse(20, 10);
+    script().move_mouse(30, 10);
+    script().end_batch();
+    expect(poll(), {10, 10, 1}, "the press");
+    expect(poll(), {30, 10, 1}, "the moves after it");
+    script().move_mouse(40, 12);
+    script().move_mouse(50, 14);
+    script().release_button(0);
+    script().move_mouse(60, 16);
+    script().end_batch();
+    expect(poll(), {50, 14, 1}, "the release, with the button still down");
+    expect(poll(), {60, 16, 0}, "after the release");
+    // A release where the last poll saw the button down is no news: it counts at once.
+    script().press_button(1);
+    script().end_batch();
+    expect(poll(), {60, 16, 2}, "a press that stays");
+    script().release_button(1);
+    script().move_mouse(70, 16);
+    script().end_batch();
+    expect(poll(), {70, 16, 0}, "a release without moves");
 }
 
 TEST_F(InputTest, AQuickClickReachesAButtonWaitingForItsRelease) {
@@ -241,16 +282,15 @@ TEST_F(InputTest, ARunningOperationKeepsTheMouseInsideItsView) {
     EXPECT_EQ(input().mouse_y, 155);
 }
 
-TEST_F(InputTest, TheCloseBoxDeliversTheQuitKeyOnlyWhenOneIsBound) {
+TEST_F(InputTest, TheCloseBoxIsAQuitRequestAndNeverAKey) {
+    // Whatever key quits, a window reading keys (the key editor among them) must not take the
+    // close box for that key.
     script().queue({Event::Kind::close_request});
     script().end_batch();
     poll_input();
     EXPECT_EQ(input().key_event, 0u);
-    hooks().quit_key = [] { return static_cast<KeyCode>(0x1B); };
-    script().queue({Event::Kind::close_request});
-    script().end_batch();
-    poll_input();
-    EXPECT_EQ(input().key_event, 0x1Bu);
+    EXPECT_EQ(read_key(), 0u);
+    EXPECT_TRUE(input().close_requested);
 }
 
 TEST_F(InputTest, DroppingSeveralFilesIsOnlyNotedForTheMainLoopToRefuse) {
@@ -273,14 +313,15 @@ TEST_F(InputTest, DroppingSeveralFilesIsOnlyNotedForTheMainLoopToRefuse) {
     EXPECT_EQ(refused, 1);
 }
 
-TEST_F(InputTest, ReadKeyTakesPressesAndLeavesAPendingReleaseLatched) {
+TEST_F(InputTest, ReadKeyTakesPressesAndNeverAReleaseAsAKey) {
     script().press_key(key_a);
     script().end_batch();
     EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a));
     script().release_key(key_a);
     script().end_batch();
     EXPECT_EQ(read_key(), 0u);
-    EXPECT_EQ(input().key_latch, key_a | key_released);
+    poll_input();
+    EXPECT_EQ(input().key_event, 0u);
 }
 
 // xdotool and fast typists press and release a key within one pump: the press must still arrive,
@@ -293,13 +334,13 @@ TEST_F(InputTest, AKeyTappedWithinOnePumpIsStillPressed) {
     EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_a));
     poll_input();
     EXPECT_EQ(input().key_event, 0u);
-    EXPECT_EQ(input().key_latch, 0u);
+    EXPECT_EQ(input().pending_key_count, 0);
 
     script().press_key(key_a);
     script().release_key(key_a);
     script().end_batch();
     EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a));
-    EXPECT_EQ(input().key_latch, key_a | key_released);
+    EXPECT_EQ(read_key(), 0u);
 
     shortcuts[4] = key_f2;
     script().press_key(key_f2);
@@ -310,6 +351,78 @@ TEST_F(InputTest, AKeyTappedWithinOnePumpIsStillPressed) {
     poll_input();
     poll_input();
     EXPECT_EQ(input().mouse_buttons, 0);
+}
+
+// Fast typing and key repeat bring several keys into one pump, and a key may go down before the
+// last one came up; every press reaches the program once, in order, with its character.
+TEST_F(InputTest, EveryKeyPressedArrivesOnceAndInOrderHoweverFastTheKeysCome) {
+    const std::string text = "abcdefgh";
+    struct Typing {
+        const char* name;
+        bool rollover;      // each key pressed before the last one is let go
+        int keys_per_pump;  // 0: all of them in one pump
+    };
+    struct Reader {
+        const char* name;
+        KeyCode (*take)();
+    };
+    const Typing typings[] = {{"all in one pump", false, 0}, {"two a pump", false, 2}, {"rolled over", true, 1},
+                              {"rolled over, all in one pump", true, 0}};
+    const Reader readers[] = {{"read_key", [] { return read_key(); }},
+                              {"poll_input", [] {
+                                   poll_input();
+                                   return input().key_event;
+                               }}};
+    for (const Reader& reader : readers) {
+        for (const Typing& t : typings) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + t.name);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const int code = std::toupper(static_cast<unsigned char>(text[i]));
+                script().press_key(code);
+                script().queue({Event::Kind::character, text[i]});
+                if (t.rollover && i > 0) script().release_key(std::toupper(static_cast<unsigned char>(text[i - 1])));
+                if (!t.rollover) script().release_key(code);
+                if (t.keys_per_pump != 0 && (i + 1) % static_cast<std::size_t>(t.keys_per_pump) == 0)
+                    script().end_batch();
+            }
+            if (t.rollover) script().release_key(std::toupper(static_cast<unsigned char>(text.back())));
+            script().end_batch();
+            std::string typed, codes;
+            for (int turn = 0; turn < 40; ++turn) {
+                const KeyCode key = reader.take();
+                if (key == 0) continue;
+                codes += static_cast<char>(key);
+                typed += input().typed_char;
+            }
+            EXPECT_EQ(codes, "ABCDEFGH");
+            EXPECT_EQ(typed, text);
+            EXPECT_EQ(input().pending_key_count, 0);
+        }
+    }
+}
+
+// A held key's auto-repeat types on while the program keeps up; when the program lags behind,
+// a repeat adds nothing while the key's last press still waits, so that nothing goes on after
+// the key is let go. A key pressed anew always counts.
+TEST_F(InputTest, KeyRepeatAddsNoPressWhileTheKeysLastOneStillWaits) {
+    Event repeat{Event::Kind::key_down, key_a};
+    repeat.repeat = true;
+    script().press_key(key_a);
+    script().end_batch();
+    EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a));
+    script().queue(repeat);
+    script().end_batch();
+    EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a)) << "a repeat the program keeps up with";
+    for (int i = 0; i < 5; ++i) script().queue(repeat);
+    script().press_key(key_q);
+    script().queue(repeat);
+    script().queue(repeat);
+    script().release_key(key_a);
+    script().press_key(key_q);
+    script().end_batch();
+    std::string codes;
+    for (KeyCode key; (key = read_key()) != 0;) codes += static_cast<char>(key);
+    EXPECT_EQ(codes, "AQAQ");
 }
 
 TEST_F(InputTest, WaitButtonChangeWaitsForTheRelease) {

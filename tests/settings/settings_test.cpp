@@ -159,6 +159,53 @@ TEST_F(SettingsFileTest, ValuesThatWouldBreakTheProgramAreBroughtIntoRange) {
     EXPECT_EQ(load("[MISCELLANEOUS]\nUndo_pages=100000\n").undo_pages, 256);
 }
 
+// A settings file that cannot be read or is damaged leaves the defaults, and says so once; a
+// file that is fine, or none at all, says nothing.
+TEST_F(SettingsFileTest, AnUnreadableOrDamagedFileLeavesTheDefaultsAndIsSaidOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* notice;  // the notice's first line, empty for none
+        int undo_pages, light_r, x_sensitivity;
+    };
+    const std::string path = settings_path();
+    const auto write = [&](std::string text) { return [&path, text] { testing::write_text_file(path, text); }; };
+    const Case cases[] = {
+        {"none", [] {}, "", 64, 168, 3},
+        {"fine", write("[MISCELLANEOUS]\nUndo_pages=9\n"), "", 9, 168, 3},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "KELVRA.INI cannot be read (Is a directory)", 64,
+         168, 3},
+        {"random bytes", write(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)), "KELVRA.INI is damaged or empty", 64,
+         168, 3},
+        {"empty", write(""), "KELVRA.INI is damaged or empty", 64, 168, 3},
+        // Values without a number take their defaults, not 0; the rest of the file is read.
+        {"no number", write("[MOUSE]\nX_sensitivity=7\n[MISCELLANEOUS]\nUndo_pages=abc\n"),
+         "KELVRA.INI is damaged: Undo_pages has no number", 64, 168, 7},
+        {"two without a number", write("[MENU]\nLight_color=grey\n[MISCELLANEOUS]\nUndo_pages=\n"),
+         "KELVRA.INI is damaged: Light_color and 1 more have no number", 64, 168, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path);
+        c.make();
+        reset_setting_cache();
+        file_notices().clear();
+        Settings s;
+        EXPECT_EQ(load_settings(s), 0);
+        EXPECT_EQ(s.undo_pages, c.undo_pages);
+        EXPECT_EQ(s.light_r, c.light_r);
+        EXPECT_EQ(s.x_sensitivity, c.x_sensitivity);
+        if (*c.notice == 0) {
+            EXPECT_TRUE(file_notices().empty());
+        } else {
+            ASSERT_EQ(file_notices().size(), 1u);
+            EXPECT_EQ(file_notices()[0].rfind(std::string(c.notice) + "\nin " + folder.path().string() + "/\n", 0), 0u)
+                << file_notices()[0];
+        }
+    }
+    std::filesystem::remove_all(path);
+}
+
 TEST_F(SettingsFileTest, CursorAspectAndCoordinatesOutsideTheirFileRangeTakeTheDefault) {
     struct Case {
         const char* cursor_aspect;

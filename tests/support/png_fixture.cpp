@@ -2,12 +2,20 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace kelvra::testing {
 
-void write_png_file(const std::string& path, const PngLayout& layout) {
+namespace {
+
+// Writes the layout's header and chunks, then each row as `fill_row` packs it (the row comes
+// cleared to 0): every row once for each pass of an interlaced picture, from which libpng takes
+// the pass's pixels.
+void write_png_rows(const std::string& path, const PngLayout& layout,
+                    const std::function<void(int y, std::vector<png_byte>& row)>& fill_row) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot create " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,9 +26,9 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
         throw std::runtime_error("libpng failed");
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, layout.width, layout.height, layout.bit_depth, layout.colour_type,
-                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.bit_depth, layout.colour_type, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     for (std::size_t i = 0; i + 2 < layout.palette.size(); i += 3)
         colours.push_back({layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
@@ -40,33 +48,51 @@ void write_png_file(const std::string& path, const PngLayout& layout) {
         png_set_text(png, info, &text, 1);
     }
     png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
     const int channels = layout.colour_type == 2 ? 3 : layout.colour_type == 4 ? 2 : layout.colour_type == 6 ? 4 : 1;
-    const int per_row = layout.width * channels;
-    const std::size_t row_bytes = static_cast<std::size_t>((per_row * layout.bit_depth + 7) / 8);
-    std::vector<png_byte> image(row_bytes * static_cast<std::size_t>(layout.height));
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < layout.height; ++y) {
-        png_bytep row = image.data() + row_bytes * static_cast<std::size_t>(y);
-        rows.push_back(row);
-        for (int i = 0; i < per_row; ++i) {
-            const int value = layout.samples[static_cast<std::size_t>(y * per_row + i)];
-            if (layout.bit_depth == 16) {
-                row[2 * i] = static_cast<png_byte>(value >> 8);
-                row[2 * i + 1] = static_cast<png_byte>(value & 255);
-            } else if (layout.bit_depth == 8) {
-                row[i] = static_cast<png_byte>(value);
-            } else {
-                const int per_byte = 8 / layout.bit_depth;
-                const int shift = 8 - layout.bit_depth * (i % per_byte + 1);
-                row[i / per_byte] |= static_cast<png_byte>(value << shift);
-            }
+    const std::size_t per_row = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(channels);
+    std::vector<png_byte> row((per_row * static_cast<std::size_t>(layout.bit_depth) + 7) / 8);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < layout.height; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            fill_row(y, row);
+            png_write_row(png, row.data());
         }
     }
-    // Every pass of an interlaced picture is written from the whole image.
-    png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
+
+}  // namespace
+
+void write_png_file(const std::string& path, const PngLayout& layout) {
+    const int channels = layout.colour_type == 2 ? 3 : layout.colour_type == 4 ? 2 : layout.colour_type == 6 ? 4 : 1;
+    const int per_row = layout.width * channels;
+    write_png_rows(path, layout, [&](int y, std::vector<png_byte>& row) {
+        for (int i = 0; i < per_row; ++i) {
+            const int value = layout.samples[static_cast<std::size_t>(y * per_row + i)];
+            if (layout.bit_depth == 16) {
+                row[static_cast<std::size_t>(2 * i)] = static_cast<png_byte>(value >> 8);
+                row[static_cast<std::size_t>(2 * i + 1)] = static_cast<png_byte>(value & 255);
+            } else if (layout.bit_depth == 8) {
+                row[static_cast<std::size_t>(i)] = static_cast<png_byte>(value);
+            } else {
+                const int per_byte = 8 / layout.bit_depth;
+                const int shift = 8 - layout.bit_depth * (i % per_byte + 1);
+                row[static_cast<std::size_t>(i / per_byte)] |= static_cast<png_byte>(value << shift);
+            }
+        }
+    });
+}
+
+void write_blank_png_file(const std::string& path, int width, int height) {
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bit_depth = 1;
+    layout.palette = {0, 0, 0, 255, 255, 255};
+    write_png_rows(path, layout, [](int, std::vector<png_byte>&) {});
 }
 
 DecodedImage read_png_file(const std::string& path) {

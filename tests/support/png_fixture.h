@@ -23,6 +23,9 @@ struct PngLayout {
 };
 
 void write_png_file(const std::string& path, const PngLayout& layout);
+// A valid picture of any size in colour 0 of a black and white palette, 1 bit per pixel and
+// written row by row, so that a very large one costs little memory and time.
+void write_blank_png_file(const std::string& path, int width, int height);
 
 // Decodes any PNG to one byte per sample, as the file holds it (no palette lookup).
 struct DecodedImage {

@@ -1,5 +1,6 @@
 // Runs the real program against the headless backend, from a program folder of its own that
-// holds the built skin.
+// holds the built skin and a keyboard file that binds no key, so that a test's keys mean only what
+// the test binds them to.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ private:
 
 // Writes the settings file of the program folder.
 void write_settings(const TempDirectory& folder, const std::string& text);
+// A keyboard file with a section for every action and no key in any.
+void write_unbound_keyboard_file(const TempDirectory& folder);
 // Puts the keyboard file that ships with the program into the program folder.
 void install_shipped_keyboard_file(const TempDirectory& folder);
 

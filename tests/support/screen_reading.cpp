@@ -4,9 +4,9 @@
 #include <string>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/menu_bar.h"
 #include "display/text_output.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "ui/message_boxes.h"
 #include "ui/window.h"
@@ -93,7 +93,7 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
 
 ::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend) {
     const platform::Display& d = platform::display();
-    const core::Palette& palette = core::editing().main_palette;
+    const model::Palette& palette = model::editing().main_palette;
     for (int y = 0; y < d.screen_height; ++y) {
         for (int x = 0; x < d.screen_width; ++x) {
             const platform::RgbColour& c = palette[platform::frame_buffer_row(y)[x]];

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "support/mouse_script.h"
@@ -91,6 +91,32 @@ TEST_F(MessageBoxTest, ALongTextWidensTheBox) {
     }
 }
 
+TEST_F(MessageBoxTest, ATextTooWideForTheScreenIsBrokenIntoLinesAtItsSpaces) {
+    // 77 characters fit on a line of the 640-wide screen.
+    const std::string name = std::string(30, 'n') + ".png";
+    struct Case {
+        std::string text, first_line, second_line;
+    };
+    const Case cases[] = {
+        {name + " cannot be read: 16384 x 16384 is too large: at most 67108864 pixels (8192 x 8192)",
+         name + " cannot be read: 16384 x 16384 is too", "large: at most 67108864 pixels (8192 x 8192)"},
+        {std::string(80, 'x') + " is damaged", std::string(77, 'x'), "xxx is damaged"},  // a word cut
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        bool shown = false, inside = false;
+        while_open([&] {
+            shown = testing::shows_message_box("Warning!", {k.first_line, k.second_line});
+            inside = windows().window_x >= 0 && windows().window_x + windows().window_width <= 640;
+        });
+        click(320, (480 - 70) / 2 + 47 + 7);  // OK, below the second line of a box 70 high
+        warn(k.text);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(inside);
+        EXPECT_FALSE(windows().open);
+    }
+}
+
 TEST_F(MessageBoxTest, WarnClosesWithOkReturnEscapeAndO) {
     // "Careful" gives a box 120 wide at (260, 210) with OK at (40, 37).
     const std::function<void()> answers[] = {
@@ -128,20 +154,22 @@ TEST_F(MessageBoxTest, SeveralLinesStandCentredAboveTheButtons) {
     EXPECT_FALSE(windows().open);
 }
 
-TEST_F(MessageBoxTest, ALineWiderThanTheScreenIsCutToIt) {
+TEST_F(MessageBoxTest, ALineWiderThanTheScreenIsBrokenToFitIt) {
     const std::string long_name(300, 'n');
     int x = -1, width = 0;
-    bool cut = false;
+    bool broken = false;
     while_open([&] {
         x = windows().window_x;
         width = windows().window_width;
-        cut = testing::shows_message_box("Warning!", {long_name.substr(0, 77), "is a folder"});
+        broken = testing::shows_message_box("Warning!", {long_name.substr(0, 77), long_name.substr(77, 77),
+                                                         long_name.substr(154, 77), long_name.substr(231),
+                                                         "is a folder"});
     });
     backend().type_key(platform::vk_return);
     warn_lines({long_name, "is a folder"});
     EXPECT_EQ(width, 8 * 77 + 20);
     EXPECT_GE(x, 0);
-    EXPECT_TRUE(cut);
+    EXPECT_TRUE(broken);
 }
 
 TEST_F(MessageBoxTest, TheNoticesShowTheirLinesAndCloseLikeTheWarning) {

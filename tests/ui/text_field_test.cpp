@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "colour/menu_colours.h"
 #include "support/program_fixture.h"
@@ -55,14 +56,27 @@ TEST_F(ReadLineTest, EscapeGivesBackTheTextAsItWas) {
     EXPECT_EQ(text, "keep");
 }
 
-TEST_F(ReadLineTest, AFullFieldStartsOnItsLastCharacterAndRefusesMore) {
+TEST_F(ReadLineTest, AFullFieldRefusesMoreAndBackspaceTakesItsLastCharacter) {
+    // The cursor stands on the last character, for the end of the text: Backspace takes that one.
     std::string text = "abcd";
     text_keys("z");
     keys({{backspace, 0}});
     text_keys("q");
     keys({{enter, 0}});
     EXPECT_TRUE(read_line(0, 0, text, 4, 4, FieldMode::text));
-    EXPECT_EQ(text, "abqd");
+    EXPECT_EQ(text, "abcq");
+    // Any full field can be emptied.
+    std::string full = "wxyz";
+    keys({{backspace, 0}, {backspace, 0}, {backspace, 0}, {backspace, 0}});
+    text_keys("ok");
+    keys({{enter, 0}});
+    EXPECT_TRUE(read_line(0, 0, full, 4, 4, FieldMode::text));
+    EXPECT_EQ(full, "ok");
+    // Moved off the end, Backspace takes the character before the cursor again.
+    std::string moved = "abcd";
+    keys({{left, 0}, {backspace, 0}, {enter, 0}});
+    EXPECT_TRUE(read_line(0, 0, moved, 4, 4, FieldMode::text));
+    EXPECT_EQ(moved, "acd");
 }
 
 TEST_F(ReadLineTest, NumbersAcceptDigitsOnlyAndAnEmptyFieldIsZero) {
@@ -70,7 +84,7 @@ TEST_F(ReadLineTest, NumbersAcceptDigitsOnlyAndAnEmptyFieldIsZero) {
     text_keys("-4a5");
     keys({{enter, 0}});
     EXPECT_TRUE(read_line(0, 0, text, 6, 6, FieldMode::number));
-    EXPECT_EQ(text, "1245");
+    EXPECT_EQ(text, "45");  // the first digit replaced the value
     std::string empty = "7";
     keys({{backspace, 0}, {enter, 0}});
     EXPECT_TRUE(read_line(0, 0, empty, 6, 6, FieldMode::number));
@@ -79,6 +93,55 @@ TEST_F(ReadLineTest, NumbersAcceptDigitsOnlyAndAnEmptyFieldIsZero) {
     keys({{enter, 0}});
     EXPECT_TRUE(read_line(0, 0, invalid, 6, 6, FieldMode::number));
     EXPECT_EQ(invalid, "0");
+}
+
+// A number field opens with its value selected: typing replaces it, Backspace or Delete clears it,
+// a cursor key keeps it for editing, Return keeps it as it is; a full field can be emptied.
+TEST_F(ReadLineTest, TypingIntoANumberFieldReplacesItsValue) {
+    struct Case {
+        const char* start;
+        std::vector<std::pair<int, char>> presses;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"640", {{'3', '3'}, {'2', '2'}}, "32"},
+        {"6323", {{'3', '3'}, {'2', '2'}}, "32"},
+        {"6323", {{backspace, 0}, {'3', '3'}, {'2', '2'}}, "32"},
+        {"6323", {{del, 0}, {'9', '9'}}, "9"},
+        {"6323", {{end, 0}, {backspace, 0}, {backspace, 0}, {backspace, 0}, {backspace, 0}, {backspace, 0}, {'3', '3'},
+                  {'2', '2'}},
+         "32"},
+        {"640", {{end, 0}, {'1', '1'}}, "6401"},
+        {"640", {{home, 0}, {'1', '1'}}, "1640"},
+        {"640", {{'x', 'x'}, {left, 0}, {backspace, 0}}, "60"},
+        {"640", {}, "640"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start + std::string(" -> ") + c.result);
+        std::string text = c.start;
+        for (auto [code, character] : c.presses) backend().type_key(code, character);
+        keys({{enter, 0}});
+        EXPECT_TRUE(read_line(0, 0, text, 4, 4, FieldMode::number));
+        EXPECT_EQ(text, c.result);
+    }
+}
+
+TEST_F(ReadLineTest, ASelectedNumberIsShownInTheCursorColours) {
+    const auto& colours = colour::menu_colours();
+    std::string text = "64";
+    bool selected = false, edited = false;
+    backend().queue_call([&] {
+        // The "6" is on the dark cursor colour from its first pixel to its last cell column.
+        selected = screen(100, 50) == colours.menu_dark && screen(115, 50) == colours.menu_dark;
+    });
+    backend().end_batch();
+    keys({{end, 0}});
+    backend().queue_call([&] { edited = screen(100, 50) == colours.menu_light && screen(116, 50) == colours.menu_dark; });
+    backend().end_batch();
+    keys({{enter, 0}});
+    read_line(100, 50, text, 4, 4, FieldMode::number);
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(edited) << "once edited, only the cursor cell after the text is dark";
 }
 
 TEST_F(ReadLineTest, FileNamesKeepEveryCharacterAsTypedWhateverTheirLength) {

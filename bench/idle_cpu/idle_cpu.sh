@@ -1,0 +1,144 @@
+#!/bin/sh
+# What the program costs while it waits for the user: the processor time of the real program in
+# a 640 x 480 window of a virtual X server, read from /proc over some seconds with the mouse still
+# over the picture and over the menu bar. Beside it, in the same X server: a window of the
+# program's own window layer that only waits for messages (the floor), and mtPaint, another paint
+# program, idling too. The goal for the program is at most 1% of one core.
+#
+#   bench/idle_cpu/idle_cpu.sh [--display :N] [--seconds S] [--build DIR]
+#
+# --display starts a virtual X server (Xvfb) on display N for the run and ends it afterwards;
+# without it one is started on the first free display. --build takes the program and the still
+# window from an optimised build already made (kelvra, kelvra_still_window); without it they are
+# built in build-bench/. mtPaint is installed with apt-get when it is missing and the script may;
+# otherwise its line says "not available".
+set -eu
+cd "$(dirname "$0")/../.."
+
+display=""
+seconds=10
+build=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --display) display=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    *) echo "usage: $0 [--display :N] [--seconds S] [--build DIR]" >&2; exit 2 ;;
+    esac
+done
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+
+if [ -z "$build" ]; then
+    build=build-bench
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVRA_BENCH=ON >/dev/null
+    cmake --build "$build" -j"${JOBS:-3}" --target kelvra kelvra_still_window >/dev/null
+fi
+[ -x "$build/kelvra" ] && [ -x "$build/kelvra_still_window" ] ||
+    { echo "$build holds no kelvra and kelvra_still_window" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb=""
+started=""
+cleanup() {
+    for pid in $started; do kill "$pid" 2>/dev/null || true; done
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+if [ -n "$display" ]; then
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+else
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    tries=0
+    while [ ! -s "$work/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+    display=":$(cat "$work/display")"
+fi
+export DISPLAY="$display"
+tries=0
+until xdotool getmouselocation >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { echo "the X server on $display did not start" >&2; exit 1; }
+    sleep 0.1
+done
+
+ticks_per_second=$(getconf CLK_TCK)
+
+# Processor time of a process, in clock ticks: user and system.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Percent of one core that process $1 uses over $seconds seconds, to a tenth.
+measure() {
+    before=$(cpu_ticks "$1")
+    sleep "$seconds"
+    after=$(cpu_ticks "$1")
+    awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
+
+# Waits for a window named $1 and prints its id.
+window_named() {
+    xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+# Puts the mouse at $2, $3 in window $1 and lets everything it changed settle.
+rest_mouse() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 1
+}
+
+line() { printf '  %-46s %s\n' "$1" "$2"; }
+
+echo "Idle processor time over $seconds s, in percent of one core ($display):"
+
+# The program in a folder of its own, windowed and quiet at start-up: with its keyboard file, whose
+# absence a box would tell, and the measure would be of that box.
+mkdir -p "$work/program/Skin"
+cp "$build/kelvra" "$build/KelvraKeyboard.ini" "$work/program/"
+cp "$build/Skin/Default.png" "$work/program/Skin/"
+printf '[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n' >"$work/program/KELVRA.INI"
+HOME="$work" XDG_CONFIG_HOME="$work/config" "$work/program/kelvra" >"$work/kelvra.log" 2>&1 &
+kelvra=$!
+started="$started $kelvra"
+window=$(window_named 'Kelvra 2')
+rest_mouse "$window" 320 200
+line "Kelvra, the mouse still over the picture" "$(measure $kelvra)"
+rest_mouse "$window" 100 450
+line "Kelvra, the mouse still over the menu bar" "$(measure $kelvra)"
+kill $kelvra
+wait $kelvra 2>/dev/null || true
+
+"$build/kelvra_still_window" >"$work/still.log" 2>&1 &
+still=$!
+started="$started $still"
+window=$(window_named 'Still window')
+rest_mouse "$window" 320 200
+line "baseline: the same window only waiting" "$(measure $still)"
+kill $still
+wait $still 2>/dev/null || true
+
+if ! command -v mtpaint >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mtpaint >/dev/null 2>&1 ||
+        { apt-get update -qq >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mtpaint >/dev/null 2>&1; } ||
+        true
+fi
+if command -v mtpaint >/dev/null; then
+    HOME="$work" XDG_CONFIG_HOME="$work/config" mtpaint >"$work/mtpaint.log" 2>&1 &
+    mtpaint=$!
+    started="$started $mtpaint"
+    window=$(window_named 'mtPaint')
+    geometry=$(xdotool getwindowgeometry --shell "$window")
+    width=$(printf '%s\n' "$geometry" | sed -n 's/^WIDTH=//p')
+    height=$(printf '%s\n' "$geometry" | sed -n 's/^HEIGHT=//p')
+    rest_mouse "$window" $((width / 2)) $((height / 2))
+    line "mtPaint, the mouse still over its window" "$(measure $mtpaint)"
+    kill $mtpaint
+    wait $mtpaint 2>/dev/null || true
+else
+    line "mtPaint, the mouse still over its window" "not available"
+fi
+echo "Goal: at most 1.0 for Kelvra."
