@@ -122,9 +122,9 @@ TEST_F(InputTest, AClickWithinOnePumpIsSeenDownByOnePollThenUp) {
     EXPECT_EQ(input().mouse_buttons, 0);
 }
 
-// What came since the last pump arrives together; a poll still sees the button down at the point
-// where it went down, and down at the point where it was let go, before later moves.
-TEST_F(InputTest, APollSeesThePressAndTheReleaseWhereTheyHappened) {
+// A poll sees the button down at the point where it went down, every move of the drag, and the
+// button down at the point where it was let go, before later moves.
+TEST_F(InputTest, APollSeesThePressEveryMoveOfTheDragAndTheReleaseWhereTheyHappened) {
     struct Seen {
         int x, y, buttons;
     };
@@ -143,12 +143,14 @@ TEST_F(InputTest, APollSeesThePressAndTheReleaseWhereTheyHappened) {
     script().move_mouse(30, 10);
     script().end_batch();
     expect(poll(), {10, 10, 1}, "the press");
-    expect(poll(), {30, 10, 1}, "the moves after it");
+    expect(poll(), {20, 10, 1}, "the first move after it");
+    expect(poll(), {30, 10, 1}, "the second");
     script().move_mouse(40, 12);
     script().move_mouse(50, 14);
     script().release_button(0);
     script().move_mouse(60, 16);
     script().end_batch();
+    expect(poll(), {40, 12, 1}, "a move");
     expect(poll(), {50, 14, 1}, "the release, with the button still down");
     expect(poll(), {60, 16, 0}, "after the release");
     // A release where the last poll saw the button down is no news: it counts at once.
