@@ -17,6 +17,7 @@ Backend* installed_backend = nullptr;
 
 void store_table_entry(int index, int r, int g, int b) {
     Display& d = display_state;
+    d.pairs_stale = true;
     d.table15[index] = static_cast<std::uint32_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
     d.table16[index] = static_cast<std::uint32_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
     d.table32[index] = static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
@@ -105,6 +106,44 @@ void write_pixels(const std::uint8_t* source, int count, int scale, Pixel* out, 
     }
 }
 
+std::uint64_t eight_bytes(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void make_pairs() {
+    Display& d = display_state;
+    d.table32_pairs.resize(65536);
+    for (std::size_t i = 0; i < 65536; ++i)
+        d.table32_pairs[i] = d.table32[i & 0xFF] | static_cast<std::uint64_t>(d.table32[i >> 8]) << 32;
+    d.pairs_stale = false;
+}
+
+// 32-bit pixels: at scale 1 two pixels a look-up, at scale 2 one pixel's word written twice in
+// one store; larger scales as the other depths.
+void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* out) {
+    const Display& d = display_state;
+    int i = 0;
+    if (scale == 1) {
+        const std::uint64_t* pairs = d.table32_pairs.data();
+        for (; i + 8 <= count; i += 8) {
+            const std::uint64_t bytes = eight_bytes(source + i);
+            const std::uint64_t words[4] = {pairs[bytes & 0xFFFF], pairs[(bytes >> 16) & 0xFFFF],
+                                            pairs[(bytes >> 32) & 0xFFFF], pairs[bytes >> 48]};
+            std::memcpy(out + i, words, sizeof words);
+        }
+        for (; i < count; ++i) out[i] = d.table32[source[i]];
+    } else if (scale == 2) {
+        for (; i < count; ++i) {
+            const std::uint64_t twice = d.table32[source[i]] * 0x100000001ull;
+            std::memcpy(out + 2 * i, &twice, sizeof twice);
+        }
+    } else {
+        write_pixels(source, count, scale, out, [&d](std::uint8_t c) { return d.table32[c]; });
+    }
+}
+
 // Converts columns x .. x + width - 1 of frame buffer row y onto the surface at the layout's
 // scale: the row's first surface row is converted, the others are copies of it. What lies beyond
 // the surface is left out.
@@ -132,8 +171,7 @@ void convert_span(int x, int y, int width, const OutputSurface& surface, const O
         break;
     }
     case 32:
-        write_pixels(source, width, scale, reinterpret_cast<std::uint32_t*>(line),
-                     [&d](std::uint8_t c) { return d.table32[c]; });
+        write_32(source, width, scale, reinterpret_cast<std::uint32_t*>(line));
         break;
     default:
         return;  // an unknown depth shows nothing
@@ -153,12 +191,6 @@ void clip_to(ShownArea& area, const OutputSurface& surface) {
     const int bottom = std::min(area.y + area.height, surface.height);
     area.width = std::max(right - area.x, 0);
     area.height = std::max(bottom - area.y, 0);
-}
-
-std::uint64_t eight_bytes(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // The columns of a row that differ from what the output shows: first .. end - 1, none when
@@ -347,6 +379,7 @@ void present_screen() {
     if (!full && !narrow_to_changes()) return;
     OutputSurface surface;
     if (!installed_backend->lock_surface(surface)) return;  // the rows stay pending for the next present
+    if (d.output_depth == 32 && d.pairs_stale) make_pairs();
     const OutputLayout layout =
         lay_out_output(d.screen_width, d.screen_height, surface.width, surface.height, largest_scale());
     std::vector<ShownArea> changed;

@@ -102,6 +102,11 @@ struct Display {
     std::array<std::uint32_t, 256> table15{};
     std::array<std::uint32_t, 256> table16{};
     std::array<std::uint32_t, 256> table32{};
+    // The 32-bit words of two pixels side by side, indexed by their two palette indices (the left
+    // one in the low byte): half the look-ups of the 32-bit conversion. Made again at the first
+    // present after a colour changed.
+    std::vector<std::uint64_t> table32_pairs;
+    bool pairs_stale = true;
 };
 
 // A key press that no poll or read_key has taken yet.
