@@ -111,7 +111,6 @@ int latency(Display* display, Window window, Button& button, int x0, int y0, int
 }
 
 int rate(Display* display, Window window, Button& button, int x0, int y0, int step, int moves, int hertz) {
-    const std::vector<unsigned long> row_before = box(display, window, x0 + step * moves / 2, y0, step * moves / 2 + 2);
     XWarpPointer(display, None, window, 0, 0, 0, 0, x0 - step, y0);
     XSync(display, False);
     sleep_ms(200);
@@ -136,7 +135,6 @@ int rate(Display* display, Window window, Button& button, int x0, int y0, int st
     int reached = 0;
     for (int k = 0; k < moves; ++k)
         if (box(display, window, x0 + k * step, y0, 0).at(0) != before[static_cast<std::size_t>(k)]) ++reached;
-    (void)row_before;
     std::printf("%d moves in %.0f ms (%.0f a second): %d reached the tool (%.0f a second)\n", moves, took,
                 moves * 1000.0 / took, reached, reached * 1000.0 / took);
     return 0;

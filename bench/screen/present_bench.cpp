@@ -1,10 +1,12 @@
 // What showing the screen costs in the real window: the program's own present of the changed rows
 // (through the platform layer and SDL's window surface, to the X server and back), beside a memcpy
 // of the same rows as 32-bit pixels of the size they are shown at, timed in the same run. Each row
-// of the report gives the present's time, the memcpy's (baseline_us) and their ratio, and the part
-// of the present that is the window system's alone (transport_us: the same areas handed to SDL
-// and the server with nothing converted). Beside them, the way the program used to show its
-// frames: SDL's renderer with a streaming texture.
+// of the report gives the present's time; baseline_us, a memcpy of those rows between buffers that
+// no cache holds, and the ratio to it; hot_memcpy_us, the same memcpy again and again between two
+// buffers that stay in the caches, and hot_ratio; and transport_us, the part of the present that
+// is the window system's alone (the same areas handed to SDL and the server with nothing
+// converted). Beside them, the way the program showed its frames before: SDL's renderer with a
+// streaming texture.
 //
 // Needs a display: bench/screen/screen_bench.sh runs it in virtual X servers of the desktop sizes
 // it measures. With KELVRA_FULL_SCREEN_BENCH=1 it measures full screen on that desktop (a window
@@ -66,28 +68,33 @@ void draw_change(int x, int y, int width, int height, int turn) {
     platform::mark_rows_dirty(x, y, width, height);
 }
 
-// A memcpy of `rows` rows of `row_bytes`, in microseconds per copy.
-double memcpy_us(std::size_t row_bytes, int rows) {
+// A memcpy of `rows` rows of `row_bytes`, in microseconds per copy: cold, from and to memory that
+// no cache holds (buffers taken in turn from 256 MB of them), as the rows of a new frame are on
+// their way to the screen; or hot, the same two buffers again and again.
+double memcpy_us(std::size_t row_bytes, int rows, bool cold) {
     const std::size_t bytes = row_bytes * static_cast<std::size_t>(rows);
-    std::vector<std::uint8_t> from(bytes, 1), to(bytes, 2);
+    const std::size_t count = cold ? std::max<std::size_t>(3, (std::size_t{256} << 20) / bytes) : 2;
+    std::vector<std::vector<std::uint8_t>> buffers(count, std::vector<std::uint8_t>(bytes, 1));
     using clock = std::chrono::steady_clock;
     long copies = 0;
     const auto start = clock::now();
     auto now = start;
     while (now - start < std::chrono::milliseconds(300)) {
-        for (int i = 0; i < 8; ++i) std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
+        for (int i = 0; i < 8; ++i, ++copies)
+            std::memcpy(buffers[(copies + 1) % count].data(), buffers[copies % count].data(), bytes);
         benchmark::ClobberMemory();
-        copies += 8;
         now = clock::now();
     }
     return std::chrono::duration<double, std::micro>(now - start).count() / static_cast<double>(copies);
 }
 
 void report(benchmark::State& state, double present_us, std::size_t row_bytes, int rows) {
-    const double baseline = memcpy_us(row_bytes, rows);
-    state.counters["baseline_us"] = baseline;
-    state.counters["ratio"] = present_us / baseline;
+    const double cold = memcpy_us(row_bytes, rows, true);
+    const double hot = memcpy_us(row_bytes, rows, false);
+    state.counters["baseline_us"] = cold;
+    state.counters["ratio"] = present_us / cold;
+    state.counters["hot_memcpy_us"] = hot;
+    state.counters["hot_ratio"] = present_us / hot;
 }
 
 void BM_Present(benchmark::State& state, Case c) {

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -112,6 +115,31 @@ std::uint64_t eight_bytes(const std::uint8_t* p) {
     return v;
 }
 
+// Stores past the caches: the window system reads the surface on another processor, from whose
+// cache every line written would otherwise have to be fetched first, at several times the cost.
+void stream_word(void* to, std::uint64_t word) {
+#if defined(__x86_64__)
+    _mm_stream_si64(static_cast<long long*>(to), static_cast<long long>(word));
+#else
+    std::memcpy(to, &word, sizeof word);
+#endif
+}
+
+void stream_pixel(std::uint32_t* to, std::uint32_t pixel) {
+#if defined(__x86_64__)
+    _mm_stream_si32(reinterpret_cast<int*>(to), static_cast<int>(pixel));
+#else
+    *to = pixel;
+#endif
+}
+
+// The streamed stores are all done before the window system is asked to read them.
+void finish_streaming() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
 void make_pairs() {
     Display& d = display_state;
     d.table32_pairs.resize(65536);
@@ -120,8 +148,8 @@ void make_pairs() {
     d.pairs_stale = false;
 }
 
-// 32-bit pixels: at scale 1 two pixels a look-up, at scale 2 one pixel's word written twice in
-// one store; larger scales as the other depths.
+// 32-bit pixels: at scale 1 two pixels a look-up, at larger scales one pixel's word written twice
+// in each store.
 void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* out) {
     const Display& d = display_state;
     int i = 0;
@@ -129,24 +157,44 @@ void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* o
         const std::uint64_t* pairs = d.table32_pairs.data();
         for (; i + 8 <= count; i += 8) {
             const std::uint64_t bytes = eight_bytes(source + i);
-            const std::uint64_t words[4] = {pairs[bytes & 0xFFFF], pairs[(bytes >> 16) & 0xFFFF],
-                                            pairs[(bytes >> 32) & 0xFFFF], pairs[bytes >> 48]};
-            std::memcpy(out + i, words, sizeof words);
+            stream_word(out + i, pairs[bytes & 0xFFFF]);
+            stream_word(out + i + 2, pairs[(bytes >> 16) & 0xFFFF]);
+            stream_word(out + i + 4, pairs[(bytes >> 32) & 0xFFFF]);
+            stream_word(out + i + 6, pairs[bytes >> 48]);
         }
         for (; i < count; ++i) out[i] = d.table32[source[i]];
     } else if (scale == 2) {
-        for (; i < count; ++i) {
-            const std::uint64_t twice = d.table32[source[i]] * 0x100000001ull;
-            std::memcpy(out + 2 * i, &twice, sizeof twice);
+        const auto twice = [&d](std::uint8_t c) { return d.table32[c] * 0x100000001ull; };
+        for (; i + 4 <= count; i += 4) {
+            const std::uint64_t words[4] = {twice(source[i]), twice(source[i + 1]), twice(source[i + 2]),
+                                            twice(source[i + 3])};
+            for (int k = 0; k < 4; ++k) stream_word(out + 2 * (i + k), words[k]);
         }
+        for (; i < count; ++i) stream_word(out + 2 * i, twice(source[i]));
     } else {
-        write_pixels(source, count, scale, out, [&d](std::uint8_t c) { return d.table32[c]; });
+        // Two surface pixels a store, on whole words of eight bytes.
+        int repeat = 0;
+        const auto next = [&] {
+            const std::uint32_t pixel = d.table32[source[i]];
+            if (++repeat == scale) {
+                repeat = 0;
+                ++i;
+            }
+            return pixel;
+        };
+        std::uint32_t* const end = out + static_cast<std::ptrdiff_t>(count) * scale;
+        if ((reinterpret_cast<std::uintptr_t>(out) & 7) != 0 && out < end) stream_pixel(out++, next());
+        for (; out + 2 <= end; out += 2) {
+            const std::uint64_t left = next();
+            stream_word(out, left | static_cast<std::uint64_t>(next()) << 32);
+        }
+        if (out < end) stream_pixel(out, next());
     }
 }
 
 // Converts columns x .. x + width - 1 of frame buffer row y onto the surface at the layout's
-// scale: the row's first surface row is converted, the others are copies of it. What lies beyond
-// the surface is left out.
+// scale, each of the row's surface rows on its own (looking the colours up again costs less than
+// reading back a row just stored past the caches). What lies beyond the surface is left out.
 void convert_span(int x, int y, int width, const OutputSurface& surface, const OutputLayout& layout) {
     const Display& d = display_state;
     const int scale = layout.scale;
@@ -156,28 +204,29 @@ void convert_span(int x, int y, int width, const OutputSurface& surface, const O
     if (width <= 0 || x < 0 || y < 0 || y >= rows || !d.frame_buffer || !surface.pixels) return;
     const std::uint8_t* source = d.frame_buffer + static_cast<std::size_t>(y) * d.screen_width + x;
     const int bytes = bytes_per_pixel(d.output_depth);
-    std::uint8_t* line = surface.pixels + static_cast<std::ptrdiff_t>(layout.top + y * scale) * surface.pitch +
-                         static_cast<std::ptrdiff_t>(layout.left + x * scale) * bytes;
-    switch (d.output_depth) {
-    case 8:
-        if (scale == 1) std::memcpy(line, source, static_cast<std::size_t>(width));
-        else write_pixels(source, width, scale, line, [](std::uint8_t c) { return c; });
-        break;
-    case 15:
-    case 16: {
-        const auto& table = d.output_depth == 15 ? d.table15 : d.table16;
-        write_pixels(source, width, scale, reinterpret_cast<std::uint16_t*>(line),
-                     [&table](std::uint8_t c) { return static_cast<std::uint16_t>(table[c]); });
-        break;
+    for (int k = 0; k < scale; ++k) {
+        std::uint8_t* line = surface.pixels +
+                             static_cast<std::ptrdiff_t>(layout.top + y * scale + k) * surface.pitch +
+                             static_cast<std::ptrdiff_t>(layout.left + x * scale) * bytes;
+        switch (d.output_depth) {
+        case 8:
+            if (scale == 1) std::memcpy(line, source, static_cast<std::size_t>(width));
+            else write_pixels(source, width, scale, line, [](std::uint8_t c) { return c; });
+            break;
+        case 15:
+        case 16: {
+            const auto& table = d.output_depth == 15 ? d.table15 : d.table16;
+            write_pixels(source, width, scale, reinterpret_cast<std::uint16_t*>(line),
+                         [&table](std::uint8_t c) { return static_cast<std::uint16_t>(table[c]); });
+            break;
+        }
+        case 32:
+            write_32(source, width, scale, reinterpret_cast<std::uint32_t*>(line));
+            break;
+        default:
+            return;  // an unknown depth shows nothing
+        }
     }
-    case 32:
-        write_32(source, width, scale, reinterpret_cast<std::uint32_t*>(line));
-        break;
-    default:
-        return;  // an unknown depth shows nothing
-    }
-    const auto row_bytes = static_cast<std::size_t>(width * scale * bytes);
-    for (int k = 1; k < scale; ++k) std::memcpy(line + static_cast<std::ptrdiff_t>(k) * surface.pitch, line, row_bytes);
 }
 
 // The surface rectangle that shows frame buffer columns first .. end - 1 of rows top .. bottom - 1.
@@ -397,6 +446,7 @@ void present_screen() {
     } else {
         show_changed_rows(surface, changed);
     }
+    finish_streaming();
     for (ShownArea& area : changed) clip_to(area, surface);
     std::fill(d.dirty_rows.begin(), d.dirty_rows.end(), DirtyRow{});
     d.full_refresh = rows_only;
