@@ -24,15 +24,8 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--display :N] [--build DIR] [--trials N]" >&2; exit 2 ;;
     esac
 done
-. bench/screen/virtual_display.sh
-trap cleanup EXIT INT TERM
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
-done
-if [ -z "$build" ]; then
-    build=build-bench
-    build_targets "$build" kelvra kelvra_latency_probe
-fi
+. bench/virtual_display.sh
+use_build "$build" kelvra kelvra_latency_probe
 probe=$build/kelvra_latency_probe
 
 line() { printf '  %-44s %s\n' "$1" "$2"; }
@@ -50,11 +43,7 @@ line "Kelvra, moves of a 125 Hz mouse" "$("$probe" rate "$window" 40 250 4 125 1
 kill "$kelvra"
 wait "$kelvra" 2>/dev/null || true
 
-if have_package mtpaint mtpaint; then
-    HOME="$work" XDG_CONFIG_HOME="$work/config" mtpaint >"$work/mtpaint.log" 2>&1 &
-    mtpaint=$!
-    started="$started $mtpaint"
-    window=$(xdotool search --sync --onlyvisible --name 'mtPaint' 2>/dev/null | head -n 1)
+if start_mtpaint; then
     sleep 1
     # Its pencil, the first tool of the second toolbar; its new picture lies under 150, 150.
     xdotool mousemove --window "$window" 17 78 click 1

@@ -88,6 +88,24 @@ double memcpy_us(std::size_t row_bytes, int rows, bool cold) {
     return std::chrono::duration<double, std::micro>(now - start).count() / static_cast<double>(copies);
 }
 
+// Runs the benchmark's turns: `draw` changes the screen untimed, `present` shows it timed. The mean
+// time of a present, in microseconds.
+template <typename Draw, typename Present>
+double time_presents(benchmark::State& state, Draw draw, Present present) {
+    using clock = std::chrono::steady_clock;
+    int turn = 0;
+    double total_us = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        draw(++turn);
+        state.ResumeTiming();
+        const auto start = clock::now();
+        present();
+        total_us += std::chrono::duration<double, std::micro>(clock::now() - start).count();
+    }
+    return total_us / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 void report(benchmark::State& state, double present_us, std::size_t row_bytes, int rows) {
     const double cold = memcpy_us(row_bytes, rows, true);
     const double hot = memcpy_us(row_bytes, rows, false);
@@ -115,17 +133,8 @@ void BM_Present(benchmark::State& state, Case c) {
     for (int i = 0; i < 20; ++i) platform::pump_pending_messages();  // the window settles
     int x = 0, y = 0, width = 0, height = 0;
     change_area(c, x, y, width, height);
-    int turn = 0;
-    double total_us = 0;
-    using clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        state.PauseTiming();
-        draw_change(x, y, width, height, ++turn);
-        state.ResumeTiming();
-        const auto start = clock::now();
-        platform::present_screen();
-        total_us += std::chrono::duration<double, std::micro>(clock::now() - start).count();
-    }
+    const double present_us =
+        time_presents(state, [&](int turn) { draw_change(x, y, width, height, turn); }, platform::present_screen);
     // The same areas sent again with nothing converted: what the window system takes.
     double transport_us = 0;
     {
@@ -133,20 +142,19 @@ void BM_Present(benchmark::State& state, Case c) {
         const platform::OutputLayout& l = d.output;
         areas.push_back({l.left + x * l.scale, l.top + y * l.scale, width * l.scale, height * l.scale});
         const int sends = std::max(20, static_cast<int>(std::min<long>(state.iterations(), 2000)));
-        const auto start = clock::now();
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < sends; ++i) {
             platform::OutputSurface surface;
             if (!window->lock_surface(surface)) break;
             window->unlock_and_show(areas);
         }
-        transport_us = std::chrono::duration<double, std::micro>(clock::now() - start).count() / sends;
+        transport_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / sends;
     }
     state.counters["transport_us"] = transport_us;
     const platform::OutputLayout shown = d.output;
     state.SetLabel(std::to_string(shown.width) + "x" + std::to_string(shown.height) + " surface, scale " +
                    std::to_string(shown.scale));
-    report(state, total_us / static_cast<double>(state.iterations()),
-           static_cast<std::size_t>(c.width) * shown.scale * 4, height * shown.scale);
+    report(state, present_us, static_cast<std::size_t>(c.width) * shown.scale * 4, height * shown.scale);
     platform::release_display();
 }
 
@@ -172,16 +180,11 @@ void BM_RendererPresent(benchmark::State& state, Case c) {
             table[i] = static_cast<std::uint32_t>((palette[i].r << 16) | (palette[i].g << 8) | palette[i].b);
         int x = 0, y = 0, width = 0, height = 0;
         change_area(c, x, y, width, height);
-        int turn = 0;
-        double total_us = 0;
-        using clock = std::chrono::steady_clock;
-        for (auto _ : state) {
-            state.PauseTiming();
-            ++turn;
+        const auto draw = [&](int turn) {
             for (int j = 0; j < height; ++j)
                 std::memset(frame.data() + static_cast<std::size_t>(y + j) * c.width + x, turn & 1 ? 17 : 200, width);
-            state.ResumeTiming();
-            const auto start = clock::now();
+        };
+        const auto present = [&] {
             for (std::size_t i = static_cast<std::size_t>(y) * c.width; i < static_cast<std::size_t>(y + height) * c.width; ++i)
                 shadow[i] = table[frame[i]];
             SDL_Rect rows{0, y, c.width, height};
@@ -189,10 +192,10 @@ void BM_RendererPresent(benchmark::State& state, Case c) {
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
             SDL_RenderPresent(renderer);
-            total_us += std::chrono::duration<double, std::micro>(clock::now() - start).count();
             SDL_PumpEvents();
-        }
-        report(state, total_us / static_cast<double>(state.iterations()), static_cast<std::size_t>(c.width) * 4, height);
+        };
+        const double present_us = time_presents(state, draw, present);
+        report(state, present_us, static_cast<std::size_t>(c.width) * 4, height);
     }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);

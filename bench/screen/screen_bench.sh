@@ -19,15 +19,8 @@ while [ $# -gt 0 ]; do
     *) break ;;
     esac
 done
-. bench/screen/virtual_display.sh
-trap cleanup EXIT INT TERM
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
-done
-if [ -z "$build" ]; then
-    build=build-bench
-    build_targets "$build" kelvra_present_bench
-fi
+. bench/virtual_display.sh
+use_build "$build" kelvra_present_bench
 
 echo "Windows (the desktop 3840 x 2160, no window manager):"
 start_display 3840x2160 "$display"

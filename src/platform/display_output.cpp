@@ -148,8 +148,8 @@ void make_pairs() {
     d.pairs_stale = false;
 }
 
-// 32-bit pixels: at scale 1 two pixels a look-up, at larger scales one pixel's word written twice
-// in each store.
+// 32-bit pixels at scale 1 or 2: at scale 1 two pixels a look-up, at scale 2 one pixel's word
+// written twice in each store.
 void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* out) {
     const Display& d = display_state;
     int i = 0;
@@ -163,7 +163,7 @@ void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* o
             stream_word(out + i + 6, pairs[bytes >> 48]);
         }
         for (; i < count; ++i) out[i] = d.table32[source[i]];
-    } else if (scale == 2) {
+    } else {
         const auto twice = [&d](std::uint8_t c) { return d.table32[c] * 0x100000001ull; };
         for (; i + 4 <= count; i += 4) {
             const std::uint64_t words[4] = {twice(source[i]), twice(source[i + 1]), twice(source[i + 2]),
@@ -171,32 +171,24 @@ void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* o
             for (int k = 0; k < 4; ++k) stream_word(out + 2 * (i + k), words[k]);
         }
         for (; i < count; ++i) stream_word(out + 2 * i, twice(source[i]));
-    } else {
-        // Two surface pixels a store, on whole words of eight bytes.
-        int repeat = 0;
-        const auto next = [&] {
-            const std::uint32_t pixel = d.table32[source[i]];
-            if (++repeat == scale) {
-                repeat = 0;
-                ++i;
-            }
-            return pixel;
-        };
-        std::uint32_t* const end = out + static_cast<std::ptrdiff_t>(count) * scale;
-        if ((reinterpret_cast<std::uintptr_t>(out) & 7) != 0 && out < end) stream_pixel(out++, next());
-        for (; out + 2 <= end; out += 2) {
-            const std::uint64_t left = next();
-            stream_word(out, left | static_cast<std::uint64_t>(next()) << 32);
-        }
-        if (out < end) stream_pixel(out, next());
     }
 }
 
+// Stores `count` pixels past the caches, on whole words of eight bytes where it can.
+void stream_pixels(std::uint32_t* to, const std::uint32_t* from, int count) {
+    int i = 0;
+    if ((reinterpret_cast<std::uintptr_t>(to) & 7) != 0 && count > 0) stream_pixel(to, from[i++]);
+    for (; i + 2 <= count; i += 2) stream_word(to + i, from[i] | static_cast<std::uint64_t>(from[i + 1]) << 32);
+    if (i < count) stream_pixel(to + i, from[i]);
+}
+
 // Converts columns x .. x + width - 1 of frame buffer row y onto the surface at the layout's
-// scale, each of the row's surface rows on its own (looking the colours up again costs less than
-// reading back a row just stored past the caches). What lies beyond the surface is left out.
+// scale. At scale 2 each of the row's two surface rows is converted on its own (looking the colours
+// up again costs less than reading back a row just stored past the caches); at larger scales the
+// row is made once in memory that stays in the caches and stored from there into each surface row.
+// What lies beyond the surface is left out.
 void convert_span(int x, int y, int width, const OutputSurface& surface, const OutputLayout& layout) {
-    const Display& d = display_state;
+    Display& d = display_state;
     const int scale = layout.scale;
     const int columns = std::min(d.screen_width, (surface.width - layout.left) / scale);
     const int rows = std::min(d.screen_height, (surface.height - layout.top) / scale);
@@ -204,10 +196,19 @@ void convert_span(int x, int y, int width, const OutputSurface& surface, const O
     if (width <= 0 || x < 0 || y < 0 || y >= rows || !d.frame_buffer || !surface.pixels) return;
     const std::uint8_t* source = d.frame_buffer + static_cast<std::size_t>(y) * d.screen_width + x;
     const int bytes = bytes_per_pixel(d.output_depth);
+    const auto surface_row = [&](int k) {
+        return surface.pixels + static_cast<std::ptrdiff_t>(layout.top + y * scale + k) * surface.pitch +
+               static_cast<std::ptrdiff_t>(layout.left + x * scale) * bytes;
+    };
+    if (d.output_depth == 32 && scale > 2) {
+        d.scaled_row.resize(static_cast<std::size_t>(width) * scale);
+        write_pixels(source, width, scale, d.scaled_row.data(), [&d](std::uint8_t c) { return d.table32[c]; });
+        for (int k = 0; k < scale; ++k)
+            stream_pixels(reinterpret_cast<std::uint32_t*>(surface_row(k)), d.scaled_row.data(), width * scale);
+        return;
+    }
     for (int k = 0; k < scale; ++k) {
-        std::uint8_t* line = surface.pixels +
-                             static_cast<std::ptrdiff_t>(layout.top + y * scale + k) * surface.pitch +
-                             static_cast<std::ptrdiff_t>(layout.left + x * scale) * bytes;
+        std::uint8_t* line = surface_row(k);
         switch (d.output_depth) {
         case 8:
             if (scale == 1) std::memcpy(line, source, static_cast<std::size_t>(width));

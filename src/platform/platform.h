@@ -107,6 +107,7 @@ struct Display {
     // present after a colour changed.
     std::vector<std::uint64_t> table32_pairs;
     bool pairs_stale = true;
+    std::vector<std::uint32_t> scaled_row;  // one frame buffer row at a large scale, on its way
 };
 
 // A key press that no poll or read_key has taken yet.

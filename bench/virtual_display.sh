@@ -1,14 +1,19 @@
-# Shell functions for the screen benchmarks, sourced by them: a virtual X server of a given size on
-# the display the caller names (or the first free one), a window manager in it where one is asked
-# for, a Debian package installed when it is missing and the script may, and the program in a
-# folder of its own. cleanup ends what they started; the caller traps it.
+# Shell functions for the benchmarks that run the real window, sourced by them from the top of the
+# tree: a virtual X server of a given size on the display the caller names (or the first free one),
+# a window manager in it where one is asked for, a Debian package installed when it is missing and
+# the script may, an optimised build, and the program in a folder of its own. Everything they
+# start ends with the script.
 
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
 work=$(mktemp -d)
 started=""
 cleanup() {
     for pid in $started; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
+trap cleanup EXIT INT TERM
 
 # start_display SIZE [DISPLAY]: starts Xvfb with a screen of SIZE (such as 1280x1024) and exports
 # DISPLAY; prints nothing. stop_display ends it again.
@@ -61,12 +66,19 @@ start_window_manager() {
     sleep 1
 }
 
-# build_targets BUILD TARGET...: an optimised build of the targets in BUILD.
-build_targets() {
-    dir=$1
+# use_build BUILD TARGET...: the targets in BUILD when it is named; otherwise built optimised in
+# build-bench/. Sets build to the folder.
+use_build() {
+    build=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKELVRA_BENCH=ON >/dev/null
-    cmake --build "$dir" -j"${JOBS:-3}" --target "$@" >/dev/null
+    if [ -z "$build" ]; then
+        build=build-bench
+        cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVRA_BENCH=ON >/dev/null
+        cmake --build "$build" -j"${JOBS:-3}" --target "$@" >/dev/null
+    fi
+    for target in "$@"; do
+        [ -x "$build/$target" ] || { echo "$build holds no $target" >&2; exit 1; }
+    done
 }
 
 # start_program BUILD: the program from BUILD in a folder of its own, windowed and quiet at
@@ -81,4 +93,14 @@ start_program() {
     kelvra=$!
     started="$started $kelvra"
     window=$(xdotool search --sync --onlyvisible --name 'Kelvra 2' 2>/dev/null | head -n 1)
+}
+
+# start_mtpaint: mtPaint, another paint program, for comparison, installed when it is missing and
+# the script may; sets mtpaint (its process) and window (its window). False when it cannot be had.
+start_mtpaint() {
+    have_package mtpaint mtpaint || return 1
+    HOME="$work" XDG_CONFIG_HOME="$work/config" mtpaint >"$work/mtpaint.log" 2>&1 &
+    mtpaint=$!
+    started="$started $mtpaint"
+    window=$(xdotool search --sync --onlyvisible --name 'mtPaint' 2>/dev/null | head -n 1)
 }
