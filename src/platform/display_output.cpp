@@ -148,12 +148,14 @@ void make_pairs() {
     d.pairs_stale = false;
 }
 
-// 32-bit pixels at scale 1 or 2: at scale 1 two pixels a look-up, at scale 2 one pixel's word
-// written twice in each store.
+// 32-bit pixels at scale 1, or at scale 2 on a row that starts a word of eight bytes: at scale 1
+// two pixels a look-up, at scale 2 one pixel's word written twice in each store.
 void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* out) {
     const Display& d = display_state;
     int i = 0;
     if (scale == 1) {
+        // Whole words of eight bytes: a pixel on its own first where the row does not start one.
+        if ((reinterpret_cast<std::uintptr_t>(out) & 7) != 0 && count > 0) stream_pixel(out, d.table32[source[i++]]);
         const std::uint64_t* pairs = d.table32_pairs.data();
         for (; i + 8 <= count; i += 8) {
             const std::uint64_t bytes = eight_bytes(source + i);
@@ -162,7 +164,7 @@ void write_32(const std::uint8_t* source, int count, int scale, std::uint32_t* o
             stream_word(out + i + 4, pairs[(bytes >> 32) & 0xFFFF]);
             stream_word(out + i + 6, pairs[bytes >> 48]);
         }
-        for (; i < count; ++i) out[i] = d.table32[source[i]];
+        for (; i < count; ++i) stream_pixel(out + i, d.table32[source[i]]);
     } else {
         const auto twice = [&d](std::uint8_t c) { return d.table32[c] * 0x100000001ull; };
         for (; i + 4 <= count; i += 4) {
@@ -184,9 +186,9 @@ void stream_pixels(std::uint32_t* to, const std::uint32_t* from, int count) {
 
 // Converts columns x .. x + width - 1 of frame buffer row y onto the surface at the layout's
 // scale. At scale 2 each of the row's two surface rows is converted on its own (looking the colours
-// up again costs less than reading back a row just stored past the caches); at larger scales the
-// row is made once in memory that stays in the caches and stored from there into each surface row.
-// What lies beyond the surface is left out.
+// up again costs less than reading back a row just stored past the caches); at larger scales, and
+// where the row does not start a word, the row is made once in memory that stays in the caches and
+// stored from there into each surface row. What lies beyond the surface is left out.
 void convert_span(int x, int y, int width, const OutputSurface& surface, const OutputLayout& layout) {
     Display& d = display_state;
     const int scale = layout.scale;
@@ -200,7 +202,8 @@ void convert_span(int x, int y, int width, const OutputSurface& surface, const O
         return surface.pixels + static_cast<std::ptrdiff_t>(layout.top + y * scale + k) * surface.pitch +
                static_cast<std::ptrdiff_t>(layout.left + x * scale) * bytes;
     };
-    if (d.output_depth == 32 && scale > 2) {
+    const bool on_words = (reinterpret_cast<std::uintptr_t>(surface_row(0)) & 7) == 0;
+    if (d.output_depth == 32 && (scale > 2 || (scale == 2 && !on_words))) {
         d.scaled_row.resize(static_cast<std::size_t>(width) * scale);
         write_pixels(source, width, scale, d.scaled_row.data(), [&d](std::uint8_t c) { return d.table32[c]; });
         for (int k = 0; k < scale; ++k)

@@ -128,14 +128,19 @@ bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth
     if (!surface) return failed("nothing can be drawn in the window");
     depth = direct_depth(surface->format->format);
     if (depth == 0) {
-        staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-        if (!staging_) return failed("the window cannot show a screen of that size");
-        SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+        if (!make_staging(surface->w, surface->h)) return failed("the window cannot show a screen of that size");
         depth = 32;
     }
     open_ = true;
     fresh_ = true;
     return true;
+}
+
+bool SdlBackend::make_staging(int width, int height) {
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (staging_) SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+    return staging_ != nullptr;
 }
 
 void SdlBackend::close_output() {
@@ -184,10 +189,7 @@ bool SdlBackend::lock_surface(OutputSurface& out) {
     SDL_Surface* target = surface;
     if (staging_) {
         if (staging_->w != surface->w || staging_->h != surface->h) {
-            SDL_FreeSurface(staging_);
-            staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-            if (!staging_) return false;
-            SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+            if (!make_staging(surface->w, surface->h)) return false;
             fresh_ = true;
         }
         target = staging_;

@@ -38,6 +38,8 @@ public:
     void show_system_pointer(bool shown) override;
 
 private:
+    bool make_staging(int width, int height);  // the 32-bit surface for a window of another format
+
     bool started_ = false;
     SDL_Window* window_ = nullptr;
     bool open_ = false;

@@ -267,36 +267,49 @@ TEST_F(DisplayOutputTest, AWindowScaleShowsEachPixelAsASquareAndMapsTheMouseBack
 // Full screen is the desktop's size: the frame buffer at the largest whole scale in its middle, on
 // black, whatever the window's scale.
 TEST_F(DisplayOutputTest, FullScreenCentresTheFrameAtTheLargestWholeScaleOnBlack) {
-    HeadlessBackend& out = session.backend();
-    out.desktop_width = 50;
-    out.desktop_height = 30;
-    open(16, 8);
-    set_window_scale(2);
-    PaletteColours palette{};
-    palette[0] = {200, 200, 200};
-    set_palette(palette);
-    toggle_full_screen();
-    ASSERT_TRUE(out.output_full_screen);
-    ASSERT_EQ(out.surface_width, 50);
-    ASSERT_EQ(out.surface_height, 30);
-    EXPECT_TRUE(display().output == (OutputLayout{50, 30, 3, 1, 3}));
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 50; ++x) {
-            const bool frame = x >= 1 && x < 49 && y >= 3 && y < 27;
-            ASSERT_EQ(out.surface_pixel(x, y), frame ? 0xC8C8C8u : 0u) << x << ", " << y;
-        }
-    out.move_mouse(1 + 3 * 2, 3 + 3 * 5 + 2);
-    out.end_batch();
-    poll_input();
-    EXPECT_EQ(input().mouse_x, 2);
-    EXPECT_EQ(input().mouse_y, 5);
-    out.move_mouse(0, 0);  // on the border: the nearest pixel
-    out.end_batch();
-    poll_input();
-    EXPECT_EQ(input().mouse_x, 0);
-    EXPECT_EQ(input().mouse_y, 0);
-    toggle_full_screen();
-    EXPECT_EQ(out.surface_width, 32) << "the window keeps its scale";
+    struct Case {
+        int desktop_width, desktop_height;
+        OutputLayout want;
+    };
+    // The second starts its rows half way into a word of eight bytes.
+    for (const Case& c : {Case{50, 30, {50, 30, 3, 1, 3}}, Case{34, 16, {34, 16, 2, 1, 0}}}) {
+        SCOPED_TRACE(std::to_string(c.desktop_width) + " x " + std::to_string(c.desktop_height));
+        HeadlessBackend& out = session.backend();
+        out.desktop_width = c.desktop_width;
+        out.desktop_height = c.desktop_height;
+        display().full_screen = false;
+        open(16, 8);
+        set_window_scale(2);
+        PaletteColours palette{};
+        palette[0] = {200, 200, 200};
+        palette[1] = {1, 2, 3};
+        set_palette(palette);
+        frame_buffer_row(5)[2] = 1;
+        toggle_full_screen();
+        ASSERT_TRUE(out.output_full_screen);
+        ASSERT_EQ(out.surface_width, c.desktop_width);
+        ASSERT_EQ(out.surface_height, c.desktop_height);
+        const OutputLayout& l = c.want;
+        EXPECT_TRUE(display().output == l);
+        for (int y = 0; y < l.height; ++y)
+            for (int x = 0; x < l.width; ++x) {
+                const bool frame = x >= l.left && x < l.left + 16 * l.scale && y >= l.top && y < l.top + 8 * l.scale;
+                const bool marked = frame && (x - l.left) / l.scale == 2 && (y - l.top) / l.scale == 5;
+                ASSERT_EQ(out.surface_pixel(x, y), marked ? 0x010203u : frame ? 0xC8C8C8u : 0u) << x << ", " << y;
+            }
+        out.move_mouse(l.left + l.scale * 2, l.top + l.scale * 5 + l.scale - 1);
+        out.end_batch();
+        poll_input();
+        EXPECT_EQ(input().mouse_x, 2);
+        EXPECT_EQ(input().mouse_y, 5);
+        out.move_mouse(0, 0);  // on the border: the nearest pixel
+        out.end_batch();
+        poll_input();
+        EXPECT_EQ(input().mouse_x, 0);
+        EXPECT_EQ(input().mouse_y, 0);
+        toggle_full_screen();
+        EXPECT_EQ(out.surface_width, 32) << "the window keeps its scale";
+    }
 }
 
 TEST_F(DisplayOutputTest, NoOutputBeforeTheDisplayIsMadeShowsNothing) {
