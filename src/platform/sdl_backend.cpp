@@ -207,12 +207,14 @@ void SdlBackend::unlock_and_show(const std::vector<ShownArea>& changed) {
     rects_.clear();
     for (const ShownArea& area : changed) {
         if (area.width <= 0 || area.height <= 0) continue;
-        SDL_Rect rect{area.x, area.y, area.width, area.height};
+        // The X server copies whole rows of the surface faster than parts of them, most of all in
+        // full screen, where the frame buffer does not fill the rows: its rows go whole.
         if (staging_) {
-            SDL_Rect into = rect;
-            SDL_BlitSurface(staging_, &rect, locked_, &into);
+            SDL_Rect from{area.x, area.y, area.width, area.height};
+            SDL_Rect into = from;
+            SDL_BlitSurface(staging_, &from, locked_, &into);
         }
-        rects_.push_back(rect);
+        rects_.push_back({0, area.y, target->w, area.height});
     }
     if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
