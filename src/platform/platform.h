@@ -197,8 +197,8 @@ int show_pause_ms();
 std::uint8_t* frame_buffer_row(int y);
 // Shows the window at a whole-number scale: each frame buffer pixel a square of scale x scale (1 to
 // largest_window_scale, and no larger than lets the window fit the desktop), the window sized to
-// match, and mouse positions mapped back to frame buffer pixels. Kept for later screen modes; full
-// screen keeps its own scale. Returns the scale in force.
+// match, and mouse positions mapped back to frame buffer pixels. A new screen mode keeps the scale;
+// full screen has its own. Returns the scale in force.
 int set_window_scale(int scale);
 // The frame buffer pixel under a point of the output surface, clamped to the screen.
 void output_to_frame(int& x, int& y);
