@@ -2,8 +2,9 @@
 # From the mouse to the screen, in the real window of a virtual X server: an X client
 # (kelvra_latency_probe) holds the left button over the picture and moves the pointer with
 # XWarpPointer, one move every 60 ms (each the last move of a stroke for a while), and after each
-# reads the window's pixels at the new place with XGetImage until they change: the time between
-# is the latency, of which it prints the median, the 90th percentile and the largest. Then, with
+# reads the window's pixel at the new place with XGetImage until the stroke has reached it: the
+# time between is the latency, of which it prints the median, the 90th percentile and the
+# largest. Then, with
 # the dotted freehand that paints a dot wherever the tool sees the mouse, it sends 125 moves in a
 # second and counts the dots: the moves that reached the tool. Beside it, mtPaint, another paint
 # program, painting with its pencil in the same X server (installed with apt-get when it is

@@ -1,13 +1,15 @@
 // Times a window's answer to the mouse, as an X client beside it: it moves the pointer with
 // XWarpPointer (which the server delivers as an ordinary motion event), then reads the window's
-// pixels around the new place with XGetImage until they change, and takes the time between. The
-// left button can be held for the moves (XTest's fake button, loaded from libXtst at run time), so
-// that the moves paint a stroke.
+// pixel under the new place with XGetImage until it changes, and takes the time between. The left
+// button is held for the moves (XTest's fake button, loaded from libXtst at run time), so that the
+// moves paint a stroke, and the pixel changes when the stroke reaches it (a cursor drawn around
+// the place leaves the pixel itself alone).
 //
 //   kelvra_latency_probe latency WINDOW X0 Y0 X1 Y1 [TRIALS] [PAUSE_MS]
 //       TRIALS moves, each to the next of TRIALS points from (X0, Y0) to (X1, Y1) in the window,
 //       PAUSE_MS apart (each the last move for a while, as the last move of a stroke is), with the
-//       left button held; prints the median, the 90th percentile and the largest time in ms.
+//       left button held; prints the median, the 90th percentile and the largest time in ms until
+//       the pixel there changed.
 //   kelvra_latency_probe rate WINDOW X0 Y0 STEP MOVES HERTZ
 //       MOVES moves STEP pixels apart to the right from (X0, Y0), HERTZ a second, with the left
 //       button held; then counts the points of the row whose pixels changed: with a tool that
@@ -84,13 +86,13 @@ int latency(Display* display, Window window, Button& button, int x0, int y0, int
     std::vector<double> times;
     for (int i = 1; i <= trials; ++i) {
         const int x = x0 + (x1 - x0) * i / trials, y = y0 + (y1 - y0) * i / trials;
-        const std::vector<unsigned long> before = box(display, window, x, y, 2);
+        const std::vector<unsigned long> before = box(display, window, x, y, 0);
         const double start = now_ms();
         XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
         XFlush(display);
         double seen = -1;
         while (now_ms() - start < 1000) {
-            if (box(display, window, x, y, 2) != before) {
+            if (box(display, window, x, y, 0) != before) {
                 seen = now_ms() - start;
                 break;
             }
