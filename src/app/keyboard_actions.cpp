@@ -141,10 +141,10 @@ void zoom_step(int d) {
 }
 
 void continuous_freehand() {
-    tools::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, platform::MouseButton::left);
     // The right click steps through the three freehand kinds; continuous freehand is one of them.
     for (int step = 0; step < 3 && model::editing().current_operation != model::continuous_freehand_operation; ++step)
-        tools::press_button(model::freehand_button, 2);
+        tools::press_button(model::freehand_button, platform::MouseButton::right);
 }
 
 void zoom_in() { zoom_step(+1); }

@@ -224,10 +224,10 @@ void save_flow(bool picture) {
 // The freehand tool with the brush as its paintbrush.
 void paint_with_brush() {
     model::EditingState& s = model::editing();
-    tools::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, platform::MouseButton::left);
     if (settings::settings().auto_discontinuous)
         for (int i = 0; i < 3 && s.current_operation != discontinuous_freehand; ++i)
-            tools::press_button(model::freehand_button, 2);
+            tools::press_button(model::freehand_button, platform::MouseButton::right);
     display::hide_cursor_and_preview();
     if (s.current_operation == flood_fill_operation) {
         s.fill_paintbrush_kind = model::paintbrush_colour_brush;

@@ -165,7 +165,7 @@ bool start_up() {
     display::show_cursor();
 
     s.main_modified = s.spare_modified = false;
-    tools::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, platform::MouseButton::left);
 
     s.brush.width = s.brush.height = 1;
     s.brush.pixels[0] = colour::menu_colours().menu_white;

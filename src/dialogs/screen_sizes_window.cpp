@@ -208,7 +208,7 @@ void screen_sizes_window() {
             display::show_cursor();
         } else if (event == mode_list) {
             const int line = std::clamp((in.mouse_y - ui::windows().window_y - 70) / 8, 0, list_lines - 1);
-            const bool right = (in.mouse_buttons & 2) != 0;
+            const bool right = in.mouse_buttons.holds(platform::MouseButton::right);
             if (right || line != list.mode_line) {
                 display::hide_cursor_and_preview();
                 if (line != list.mode_line) {

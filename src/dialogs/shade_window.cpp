@@ -158,11 +158,11 @@ int wait_for_target_cell() {
     const platform::Input& in = platform::input();
     for (;;) {
         platform::poll_input();
-        if ((in.mouse_buttons & 2) != 0 || in.key_event == ui::vk_escape) {
+        if (in.mouse_buttons.holds(platform::MouseButton::right) || in.key_event == ui::vk_escape) {
             platform::wait_button_change();
             return -1;
         }
-        if ((in.mouse_buttons & 1) != 0) {
+        if (in.mouse_buttons.holds(platform::MouseButton::left)) {
             const int target = cell_under_mouse();
             platform::wait_button_change();
             if (target >= 0) return target;
@@ -192,9 +192,10 @@ bool key_action(Editor& e, platform::KeyCode key) {
     case vk_page_up: move_palette_selection(e, -1); return true;
     case vk_page_down: move_palette_selection(e, 1); return true;
     case ui::vk_space: {
-        int colour = 0, button = 0;
-        ui::pick_colour_from_screen(colour, button);
-        if (button == 0) return false;
+        int colour = 0;
+        platform::MouseButtons buttons;
+        ui::pick_colour_from_screen(colour, buttons);
+        if (buttons.none()) return false;
         e.palette_first = e.palette_last = colour;
         return true;
     }

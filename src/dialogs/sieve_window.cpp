@@ -118,10 +118,10 @@ void edit_cell(effects::SievePattern& s) {
     const platform::Input& in = platform::input();
     const ui::Windows& w = ui::windows();
     const int x = in.mouse_x - w.window_x - editor_x, y = in.mouse_y - w.window_y - editor_y;
-    if (x < 0 || y < 0 || in.mouse_buttons == 0) return;
+    if (x < 0 || y < 0 || in.mouse_buttons.none()) return;
     const int column = x / 5, row = y / 5;
     if (column >= s.width || row >= s.height) return;
-    const std::uint8_t on = (in.mouse_buttons & 1) != 0 ? 1 : 0;
+    const std::uint8_t on = in.mouse_buttons.holds(platform::MouseButton::left) ? 1 : 0;
     if (cell(s, column, row) == on) return;
     cell(s, column, row) = on;
     display::hide_cursor_and_preview();

@@ -99,9 +99,9 @@ void each_flow(SpraySettings& spray, Change change) {
 
 // The grid: a left press picks the colour and gives it the init flow when it has none, a right
 // press picks it and takes its flow away.
-void pick_colour(SpraySettings& spray, int& selected, int colour, int buttons) {
+void pick_colour(SpraySettings& spray, int& selected, int colour, platform::MouseButtons buttons) {
     selected = colour;
-    if ((buttons & 1) != 0) {
+    if (buttons.holds(platform::MouseButton::left)) {
         if (flow(spray, colour) == 0) flow(spray, colour) = static_cast<std::uint8_t>(spray.init_flow);
     } else {
         flow(spray, colour) = 0;
@@ -152,10 +152,11 @@ void spray_menu() {
         switch (event) {
         case 0: {
             if (in.key_event != ui::vk_space) continue;
-            int colour = 0, button = 0;
-            ui::pick_colour_from_screen(colour, button);
-            if (button == 0) continue;
-            pick_colour(spray, selected, colour, button);
+            int colour = 0;
+            platform::MouseButtons buttons;
+            ui::pick_colour_from_screen(colour, buttons);
+            if (buttons.none()) continue;
+            pick_colour(spray, selected, colour, buttons);
             break;
         }
         case flow_scroller: flow(spray, selected) = static_cast<std::uint8_t>(largest_flow - ui::windows().scroller_value); break;
@@ -163,7 +164,7 @@ void spray_menu() {
             const ui::Windows& w = ui::windows();
             const int colour = ui::palette_block_colour(*ui::find_palette_block(palette_grid), in.mouse_x - w.window_x,
                                                         in.mouse_y - w.window_y);
-            if (colour < 0 || in.mouse_buttons == 0) continue;
+            if (colour < 0 || in.mouse_buttons.none()) continue;
             pick_colour(spray, selected, colour, in.mouse_buttons);
             break;
         }

@@ -18,9 +18,10 @@ constexpr std::uint8_t dot = model::dot_freehand_operation;
 
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using namespace steps::buttons;
 
 // The press: the backup that undo returns to, then a stamp where the stroke begins.
-template <int Button, bool ShowCoordinates>
+template <platform::MouseButton Button, bool ShowCoordinates>
 void start_freehand() {
     if (!start_stroke(Button)) return;
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -31,7 +32,7 @@ void start_freehand() {
 }
 
 // The colour follows the button held now, so switching buttons during a stroke switches it.
-template <int Button>
+template <platform::MouseButton Button>
 void continue_line() {
     const int y0 = pop(), x0 = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -45,7 +46,7 @@ void continue_line() {
     push(y);
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void continue_dots() {
     const int y0 = pop(), x0 = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -61,7 +62,7 @@ void continue_dots() {
 
 void end_stroke() { model::editing().operation_stack.size = 0; }
 
-template <int Button>
+template <platform::MouseButton Button>
 void stamp_dot() {
     if (!start_stroke(Button)) return;
     effects::stamp_paintbrush(paintbrush_x(), paintbrush_y(), button_colour(Button));
@@ -71,19 +72,19 @@ void stamp_dot() {
 void end_dot() { pop(); }
 
 constexpr StepRow rows[] = {
-    {continuous, 1, 0, true, start_freehand<1, false>},
-    {continuous, 2, 0, true, start_freehand<2, false>},
-    {continuous, 1, 2, false, continue_line<1>},
-    {continuous, 2, 2, false, continue_line<2>},
-    {continuous, 0, 2, false, end_stroke},
-    {discontinuous, 1, 0, true, start_freehand<1, true>},
-    {discontinuous, 2, 0, true, start_freehand<2, true>},
-    {discontinuous, 1, 2, false, continue_dots<1>},
-    {discontinuous, 2, 2, false, continue_dots<2>},
-    {discontinuous, 0, 2, false, end_stroke},
-    {dot, 1, 0, true, stamp_dot<1>},
-    {dot, 2, 0, true, stamp_dot<2>},
-    {dot, 0, 1, false, end_dot},
+    {continuous, left, 0, true, start_freehand<left, false>},
+    {continuous, right, 0, true, start_freehand<right, false>},
+    {continuous, left, 2, false, continue_line<left>},
+    {continuous, right, 2, false, continue_line<right>},
+    {continuous, none, 2, false, end_stroke},
+    {discontinuous, left, 0, true, start_freehand<left, true>},
+    {discontinuous, right, 0, true, start_freehand<right, true>},
+    {discontinuous, left, 2, false, continue_dots<left>},
+    {discontinuous, right, 2, false, continue_dots<right>},
+    {discontinuous, none, 2, false, end_stroke},
+    {dot, left, 0, true, stamp_dot<left>},
+    {dot, right, 0, true, stamp_dot<right>},
+    {dot, none, 1, false, end_dot},
 };
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(FlowsTest, APictureSavedThroughTheSelectorComesBackOnReload) {
         s.main_palette[5] = {1, 1, 1};
         s.main_modified = true;
     });
-    press_load(1);
+    press_load(platform::MouseButton::right);
     then([&] { EXPECT_TRUE(asks("Discard unsaved changes ?")); });
     type("y");
     run();
@@ -145,7 +145,7 @@ TEST_F(FlowsTest, WithBackupOnEachReplacedFileKeepsABackupOfItsOwn) {
         name_the_picture(k.name);
         model::editing().main_file_format = static_cast<std::uint8_t>(k.format);
         paint();
-        press_save(1);
+        press_save(platform::MouseButton::right);
         then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
         type("y");
         run();
@@ -178,7 +178,7 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     const rlimit small{4096, limit.rlim_max};
     void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
     then([&] { setrlimit(RLIMIT_FSIZE, &small); });
-    press_save(1);
+    press_save(platform::MouseButton::right);
     type("y");
     then([&] {
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -191,7 +191,7 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
         // Into a directory that cannot exist: its parent is a file.
         model::editing().main_directory = pictures().file("plain");
     });
-    press_save(1);
+    press_save(platform::MouseButton::right);
     then([] { EXPECT_TRUE(testing::error_box_shows("pic.png cannot be saved: a part of its path is not a folder")); });
     key(key_return);
     run();
@@ -237,7 +237,7 @@ TEST_F(FlowsTest, ASaveRefusedMemorySaysSoAndKeepsThePictureWithNoFileLeftBehind
         std::optional<testing::RefusedArrays> refused;
         bool told = false;
         then([&] { refused.emplace(c.refused, c.refused, testing::RefusedArrays::every_block); });
-        press_save(1);
+        press_save(platform::MouseButton::right);
         if (!c.saved) {
             then([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
             key(key_return);
@@ -328,7 +328,7 @@ TEST_F(FlowsTest, ASaveOfAPictureTooLargeForItsFormatSaysTheLimitAndWritesNothin
             model::editing().main_file_format = static_cast<std::uint8_t>(k.format);
             model::editing().main_modified = true;
         });
-        press_save(1);
+        press_save(platform::MouseButton::right);
         bool said = false;
         then([&] { said = testing::shows_message_box("Warning!", k.said); });
         key(key_return);
@@ -388,7 +388,7 @@ TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
             key(key_down);
             key(key_return);
         } else if (how == "reload") {
-            press_load(1);
+            press_load(platform::MouseButton::right);
         } else {
             drop(pictures().file("new.png"));
         }
@@ -437,7 +437,7 @@ TEST_F(FlowsTest, UndoAfterALoadGivesEachPictureItsOwnNameAndUnsavedState) {
         then([&] { seen.push_back({s.main_file_name, s.main_width, s.main_modified, page_pixel(4, 2)}); });
     };
     name_the_picture("A.png");
-    press_load(1);
+    press_load(platform::MouseButton::right);
     testing::drag(backend(), {{2, 2}, {10, 2}});  // a stroke in the fore colour across A
     press_load();
     key(key_down);
@@ -449,14 +449,14 @@ TEST_F(FlowsTest, UndoAfterALoadGivesEachPictureItsOwnNameAndUnsavedState) {
     testing::click_menu_button(backend(), undo_button);
     look();                                            // A with its stroke, not saved
     then([&] { EXPECT_EQ(backend().titles.back(), title_of("A.png")); });
-    press_save(1);
+    press_save(platform::MouseButton::right);
     then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
     type("y");
     look();                                            // A with its stroke, saved over A.png
     testing::click_menu_button(backend(), undo_button);
     look();                                            // A as it was, which A.png no longer holds
-    testing::click_menu_button(backend(), undo_button, 1);
-    testing::click_menu_button(backend(), undo_button, 1);
+    testing::click_menu_button(backend(), undo_button, platform::MouseButton::right);
+    testing::click_menu_button(backend(), undo_button, platform::MouseButton::right);
     look();                                            // B again
     run();
     const std::uint8_t fore = s.fore_colour;
@@ -480,7 +480,7 @@ TEST_F(FlowsTest, TheSparePageKeepsItsOwnUnsavedStateAcrossExchanges) {
     write_picture("A.png", 32, 16, {1});
     model::EditingState& s = model::editing();
     name_the_picture("A.png");
-    press_load(1);
+    press_load(platform::MouseButton::right);
     testing::click_menu_button(backend(), spare_page_button);
     then([&] {
         EXPECT_EQ(s.main_file_name, "Untitled.png");
@@ -786,7 +786,7 @@ TEST_F(FlowsTest, ADamagedFileSaysHowManyRowsWereReadAndStaysUnsaved) {
         ASSERT_TRUE(pages::new_main_page(true, 640, 480));
         s.main_modified = false;
         name_the_picture(k.name);
-        press_load(1);
+        press_load(platform::MouseButton::right);
         std::string told;
         then([&] {
             const ui::Windows& w = ui::windows();
@@ -845,7 +845,7 @@ TEST_F(FlowsTest, AFileThatCannotBeReadSaysWhyAfterTheUserAgreedToDiscard) {
             name_the_picture(reload ? k.name : "mine.png");
             paint();
             if (reload) {
-                press_load(1);
+                press_load(platform::MouseButton::right);
             } else {
                 press_load();
                 click_selector(210, 75);  // the name field
@@ -1062,7 +1062,7 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineThatCannotBeReadLeavesAnUntitle
         backend().type_key(platform::vk_return);
         backend().end_batch();
         backend().queue_call([&] { name = model::editing().main_file_name; });
-        testing::click_at(backend(), {180, 439}, 1);  // the quick save of the Save button
+        testing::click_at(backend(), {180, 439}, platform::MouseButton::right);  // the quick save of the Save button
         backend().type_key('Y');  // as the user would answer "Erase old file ?" about the named file
         backend().end_batch();
         backend().queue_call([] { model::editing().quit_requested = true; });

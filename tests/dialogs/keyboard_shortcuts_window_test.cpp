@@ -30,11 +30,11 @@ protected:
         ProgramTest::SetUp();
         testing::install_shipped_keyboard_file(program_folder());
     }
-    void click(int x, int y, int button = 0) {
+    void click(int x, int y, platform::MouseButton button = testing::left_button) {
         testing::click_at(backend(), {x, y}, button);
     }
     // The right click of "Settings / Keyboard".
-    void open() { click(186, 436 + 26, 1); }
+    void open() { click(186, 436 + 26, platform::MouseButton::right); }
     void press_ok() { click(wx + 256, wy + 25); }
     void press_cancel() { click(wx + 256, wy + 42); }
     // Assign, and a moment in which the window asks for the key.

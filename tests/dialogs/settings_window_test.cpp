@@ -38,7 +38,7 @@ constexpr int backspace = 8;
 
 class SettingsWindowTest : public testing::ProgramTest {
 protected:
-    void click_screen(int x, int y, int button = 0) {
+    void click_screen(int x, int y, platform::MouseButton button = testing::left_button) {
         testing::click_at(backend(), {x, y}, button);
     }
     void click(Point p) { click_screen(wx + p.x, wy + p.y); }

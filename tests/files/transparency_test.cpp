@@ -149,7 +149,7 @@ TEST_F(TransparencyTest, AQuickSaveKeepsTheTransparencyTheFileHad) {
             ASSERT_EQ(load_file({}, true), file_ok);
             s.main_modified = true;
         });
-        press_save(1);
+        press_save(platform::MouseButton::right);
         type("y");
         run();
         expect_same(original, name);

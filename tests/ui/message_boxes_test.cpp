@@ -29,7 +29,7 @@ protected:
         ProgramTest::SetUp();
         start();
     }
-    void click(int x, int y, int button = 0) {
+    void click(int x, int y, platform::MouseButton button = testing::left_button) {
         testing::click_at(backend(), {x, y}, button);
     }
     // Runs `check` inside the window once it is on screen.
@@ -49,7 +49,7 @@ TEST_F(MessageBoxTest, ConfirmAnswersFromItsButtonsAndKeys) {
     };
     const Case cases[] = {
         {"Yes clicked", [&] { click(260 + 30, 210 + 40); }, true},
-        {"Yes right-clicked", [&] { click(260 + 59, 210 + 50, 1); }, true},
+        {"Yes right-clicked", [&] { click(260 + 59, 210 + 50, platform::MouseButton::right); }, true},
         {"No clicked", [&] { click(260 + 70, 210 + 45); }, false},
         {"Return", [&] { backend().type_key(platform::vk_return); }, true},
         {"Escape", [&] { backend().type_key(0x1B); }, false},
