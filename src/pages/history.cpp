@@ -18,14 +18,14 @@ namespace {
 
 void rotate_used(bool towards_older) {
     PageList& list = model::editing().main_pages;
-    model::store_working_set(PageKind::main);
+    model::WorkingSetSwap swap(PageKind::main);
     if (list.count > 1) {
         Page* first = list.pages.get();
         Page* last = first + list.count;
         if (towards_older) std::rotate(first, first + 1, last);
         else std::rotate(first, last - 1, last);
     }
-    load_main_page();
+    load_main_page(swap);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ bool backup_page() {
     model::EditingState& s = model::editing();
     PageList& list = s.main_pages;
     if (list.count == 0) return false;
-    model::store_working_set(PageKind::main);
+    model::WorkingSetSwap swap(PageKind::main);
     if (list.capacity >= 2) {
         Page copy;
         model::copy_working_set_into(PageKind::main, copy);
@@ -42,7 +42,7 @@ bool backup_page() {
             repoint_backup();  // older pages may have been given up on the way
             return false;
         }
-        load_main_page();
+        load_main_page(swap);
         std::memcpy(s.main_pixels, s.backup_pixels, static_cast<std::size_t>(model::pixel_count(s.main_width, s.main_height)));
     } else {
         repoint_backup();
@@ -71,10 +71,10 @@ void pages_of_file_changed(const std::string& directory, const std::string& file
 bool kill_page() {
     PageList& list = model::editing().main_pages;
     if (list.count <= 1) return false;
-    model::store_working_set(PageKind::main);
+    model::WorkingSetSwap swap(PageKind::main);
     std::rotate(list.pages.get(), list.pages.get() + 1, list.pages.get() + list.count);
     drop_oldest(list);
-    load_main_page();
+    load_main_page(swap);
     return true;
 }
 

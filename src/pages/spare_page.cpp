@@ -35,11 +35,10 @@ void show_exchanged_view() {
 void exchange_pages() {
     model::EditingState& s = model::editing();
     display::hide_cursor_and_preview();
-    model::store_working_set(model::PageKind::main);
-    model::store_working_set(model::PageKind::spare);
-    std::swap(s.main_pages, s.spare_pages);
-    model::load_working_set(model::PageKind::main);
-    model::load_working_set(model::PageKind::spare);
+    {
+        const model::WorkingSetSwap main_set(model::PageKind::main), spare_set(model::PageKind::spare);
+        std::swap(s.main_pages, s.spare_pages);
+    }
     std::swap(display::view(), display::spare_view());
     platform::set_window_title(s.main_file_name);
     repoint_backup();
