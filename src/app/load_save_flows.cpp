@@ -279,7 +279,7 @@ std::string split_path(const std::string& path, std::string& directory, std::str
     if (slash == 0) directory.assign(1, '/');
     if (directory.empty() || directory.front() != '/') {
         std::string current;
-        if (platform::read_current_directory(current)) return path + " cannot be read: the current folder cannot be read";
+        if (!platform::read_current_directory(current)) return path + " cannot be read: the current folder cannot be read";
         directory = directory.empty() ? current : (current == "/" ? "" : current) + "/" + directory;
     }
     return files::file_name_problem(directory, name);

@@ -134,7 +134,7 @@ void reduce_into_target() {
     const platform::RgbColour clear_colour = has_clear ? cover_clear_pixels(buffer, state.clear_pixels)
                                                        : platform::RgbColour{0, 0, 0};
     if (!pixels ||
-        reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256) != 0) {
+        !reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256)) {
         if (pixels) std::memset(pixels, 0, buffer.pixel_count());
         refuse_for_memory();
     } else {

@@ -262,7 +262,9 @@ void delay_ticks(int ticks);
 std::uint32_t time_ms();
 std::uint64_t free_memory();
 std::vector<Drive> list_drives();
-bool read_current_directory(std::string& directory);  // true on failure
+// The process's current directory into `directory`; false (and `directory` unchanged) when it
+// cannot be read.
+[[nodiscard]] bool read_current_directory(std::string& directory);
 void set_window_title(const std::string& text);
 // Tells the user that an action failed and why ("walk.gif cannot be saved: the disk is full"): in
 // the program's own message box, or on standard error while there is no window to show it in.
