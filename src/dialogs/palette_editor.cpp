@@ -1,7 +1,6 @@
 #include "dialogs/palette_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -13,6 +12,7 @@
 #include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
+#include "display/number_text.h"
 #include "display/screen_driver.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
@@ -165,11 +165,7 @@ int component(const platform::RgbColour& colour, int k) { return k == 0 ? colour
 ui::Scroller& scroller(Control control) { return *ui::find_scroller(control); }
 ui::Scroller& colour_scroller(int k) { return scroller(static_cast<Control>(red_scroller + k)); }
 
-std::string three_places(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", value);
-    return text;
-}
+std::string three_places(int value) { return display::right_aligned(value, 3); }
 
 void text(int x, int y, std::string_view s) {
     const colour::MenuColours& c = colour::menu_colours();

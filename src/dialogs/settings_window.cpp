@@ -16,7 +16,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "ui/message_boxes.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -132,7 +132,7 @@ void show_sensitivity(int scroller, int sensitivity) {
 }
 
 void show_undo_pages(int pages) {
-    if (const ui::HitArea* box = ui::find_area(undo_pages_field)) ui::print_in_box(*box, ui::right_aligned(pages, undo_digits));
+    if (const ui::HitArea* box = ui::find_area(undo_pages_field)) ui::print_in_box(*box, display::right_aligned(pages, undo_digits));
 }
 
 // Every value of the copy where the window shows it; the cursor is hidden.

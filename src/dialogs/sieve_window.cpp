@@ -9,7 +9,7 @@
 #include "display/skin.h"
 #include "effects/sieve.h"
 #include "ui/message_boxes.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -91,8 +91,8 @@ void draw_pattern(const effects::SievePattern& s) {
     for (int column = 0; column < effects::sieve_size; ++column)
         for (int row = 0; row < effects::sieve_size; ++row) draw_cell(s, column, row);
     draw_preview(s);
-    ui::window_text(71, 120, ui::right_aligned(s.width, 2), c.menu_black, c.menu_light);
-    ui::window_text(71, 136, ui::right_aligned(s.height, 2), c.menu_black, c.menu_light);
+    ui::window_text(71, 120, display::right_aligned(s.width, 2), c.menu_black, c.menu_light);
+    ui::window_text(71, 136, display::right_aligned(s.height, 2), c.menu_black, c.menu_light);
     display::show_cursor();
 }
 

@@ -8,7 +8,7 @@
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
 #include "tools/operation_engine.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -82,7 +82,7 @@ void draw_editor(SpraySettings& spray, int selected) {
     const auto& c = colour::menu_colours();
     display::hide_cursor_and_preview();
     draw_marks(spray, selected);
-    ui::window_text(196, 130, ui::right_aligned(flow(spray, selected), 2), c.menu_black, c.menu_light);
+    ui::window_text(196, 130, display::right_aligned(flow(spray, selected), 2), c.menu_black, c.menu_light);
     ui::window_text(50, 151, spray.mono ? " Mono" : "Multi", c.menu_black, c.menu_light);
     if (ui::Scroller* s = ui::find_scroller(flow_scroller)) {
         s->position = largest_flow - std::min<int>(flow(spray, selected), largest_flow);

@@ -7,6 +7,7 @@
 #include "display/cursor.h"
 #include "display/drawing_limits.h"
 #include "display/menu_bar.h"
+#include "display/number_text.h"
 #include "display/point_functions.h"
 #include "display/screen_driver.h"
 #include "display/text_output.h"
@@ -73,9 +74,7 @@ int towards(int far, int near) {
 }
 
 void write_number(int column, int value, int width) {
-    char text[12];
-    display::format_number(text, value, width);
-    display::status_text(column, text);
+    display::status_text(column, display::right_aligned(value, width));
 }
 
 void show_size_template() {

@@ -5,6 +5,7 @@
 
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "display/number_text.h"
 #include "display/text_output.h"
 #include "display/view.h"
 #include "effects/stamp_paintbrush.h"
@@ -83,7 +84,7 @@ void enter_temporary(int n) {
     engine.returns[static_cast<std::size_t>(engine.return_depth++)] = s.current_operation;
 }
 
-void write_status(int column, const char* text) { display::status_text(column, text); }
+void write_status(int column, std::string_view text) { display::status_text(column, text); }
 
 // The table's row for a button.
 std::size_t row_of(platform::MouseButton button) { return static_cast<std::size_t>(button); }
@@ -287,20 +288,12 @@ void show_relative_coordinates(int x0, int y0) {
     if (settings::settings().coordinates == 0) return display::show_coordinates();
     if (!display::menu_bar().menu_visible) return;
     const model::EditingState& s = model::editing();
-    const auto field = [](int value, int origin, char* out) {
-        if (value == origin) {
-            out[0] = static_cast<char>(241);  // the plus-minus sign
-            display::format_number(out + 1, 0, 4);
-        } else {
-            out[0] = value > origin ? '+' : '-';
-            display::format_number(out + 1, value > origin ? value - origin : origin - value, 4);
-        }
+    const auto field = [](int value, int origin) {
+        if (value == origin) return static_cast<char>(241) + display::right_aligned(0, 4);  // the plus-minus sign
+        return (value > origin ? '+' : '-') + display::right_aligned(value > origin ? value - origin : origin - value, 4);
     };
-    char text[8];
-    field(s.paintbrush_x, x0, text);
-    write_status(2, text);
-    field(s.paintbrush_y, y0, text);
-    write_status(12, text);
+    write_status(2, field(s.paintbrush_x, x0));
+    write_status(12, field(s.paintbrush_y, y0));
 }
 
 void show_relative_template() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/menu_bar.h"
+#include "display/number_text.h"
 #include "display/text_output.h"
 #include "model/editing_state.h"
 #include "platform/platform.h"
@@ -45,9 +46,7 @@ inline void status(int column, std::string_view text) {
 
 // A number right-aligned in four places at a status column.
 inline void status_number(int column, int value) {
-    char text[8];
-    display::format_number(text, value, 4);
-    status(column, text);
+    status(column, display::right_aligned(value, 4));
 }
 
 }  // namespace kelvra::tools::steps
