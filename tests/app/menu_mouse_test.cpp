@@ -29,15 +29,13 @@ protected:
     void move_and_run(int x, int y) {
         backend().move_mouse(x, y);
         backend().end_batch();
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
         display::hide_cursor_and_preview();
         platform::present_screen();
     }
     void click(int x, int y, platform::MouseButton button) {
         testing::click_at(backend(), {x, y}, button);
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
     }
 };
 

@@ -79,8 +79,7 @@ TEST_F(ProgramTest, AnIdleProgramShowsNothingNewWhereverTheMouseRests) {
         backend().end_batch();
         backend().end_batch();
         backend().queue_call([&] { EXPECT_GT(backend().shows, shows) << "the cursor moved"; });
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
     }
 }
 
@@ -142,8 +141,7 @@ TEST_F(ProgramTest, FullScreenThatIsNotGrantedGivesAWindowOfTheModesSizeAndSaysS
         EXPECT_FALSE(ui::windows().open);
         status_shows(full_screen_refused_message);
     });
-    run_until_script_ends();
-    model::editing().quit_requested = false;
+    run();
 
     ASSERT_TRUE(display::switch_video_mode(0));
     EXPECT_EQ(backend().full_screen_requests, 3) << "a new mode asks no more";

@@ -33,9 +33,6 @@ constexpr int help_x = 203, help_y = menu_top + 26;  // "Help / Statistics"
 
 class InfoWindowTest : public testing::ProgramTest {
 protected:
-    void click(int x, int y, platform::MouseButton button = testing::left_button) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     // The whole screen once the main loop has gone round twice more.
     void snapshot_later(std::vector<std::uint8_t>& into) {
         backend().end_batch();
@@ -76,8 +73,7 @@ TEST_F(InfoWindowTest, TheHelpButtonOpensTheAboutWindowAndItsKeysAndOkCloseIt) {
         backend().queue_call([&] { closed = !ui::windows().open && model::menu_buttons()[29].pressed == 0; });
         backend().move_mouse(help_x, help_y);  // OK leaves the mouse over the picture
         snapshot_later(after);
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(closed);
         EXPECT_EQ(after, before) << "the picture and the menu bar are as they were";
@@ -120,8 +116,7 @@ TEST_F(InfoWindowTest, StatisticsShowTheMemoryThePictureAndTheScreen) {
         });
         k.close();
         backend().queue_call([&] { closed = !ui::windows().open && model::menu_buttons()[29].pressed == 0; });
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(closed);
     }

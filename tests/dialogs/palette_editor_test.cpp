@@ -73,9 +73,6 @@ protected:
         const model::EditingState& s = model::editing();
         return s.main_pixels[y * s.main_width + x];
     }
-    void click(int x, int y, platform::MouseButton button = testing::left_button) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     void click_in(const Rect& r) { click(wx + r.x + r.width / 2, wy + r.y + r.height / 2); }
     void drag(int x0, int y0, int x1, int y1) {
         backend().move_mouse(x0, y0);
@@ -96,10 +93,6 @@ protected:
             display::hide_cursor_and_preview();
             check();
         });
-    }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
     }
     std::vector<std::uint8_t> picture_on_screen() const {
         display::hide_cursor_and_preview();

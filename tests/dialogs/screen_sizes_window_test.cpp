@@ -79,10 +79,6 @@ protected:
         backend().type_key(platform::vk_return);
     }
     void check(std::function<void()> test) { backend().queue_call(std::move(test)); }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
     ::testing::AssertionResult line_shows(int line, int entry, bool selected) const {
         const auto& c = colour::menu_colours();
         const display::VideoMode& mode = display::video_modes().modes[static_cast<std::size_t>(entry)];

@@ -50,10 +50,6 @@ protected:
         for (char c : digits) backend().type_key(c, c);
         backend().type_key(platform::vk_return);
     }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
     // What the settings file holds now.
     static settings::Settings saved_settings() {
         settings::Settings from_file;

@@ -20,8 +20,6 @@ void EffectWindowTest::SetUp() {
     start();
 }
 
-void EffectWindowTest::click(int x, int y, platform::MouseButton button) { testing::click_at(backend(), {x, y}, button); }
-
 void EffectWindowTest::drag(int x1, int y1, int x2, int y2, platform::MouseButton button) {
     testing::drag(backend(), {{x1, y1}, {x2, y2}}, button);
 }
@@ -66,8 +64,7 @@ void EffectWindowTest::check(std::function<void()> test) { backend().queue_call(
 
 void EffectWindowTest::run() {
     model::editing().quit_requested = false;
-    run_until_script_ends();
-    model::editing().quit_requested = false;
+    ProgramTest::run();
 }
 
 std::vector<std::uint8_t> EffectWindowTest::screen_contents() {

@@ -20,8 +20,7 @@ protected:
     static int window_x(int width) { return (640 - width) / 2; }
     static int window_y(int height) { return (480 - height) / 2; }
 
-    // button 0 is the left mouse button, 1 the right one.
-    void click(int x, int y, platform::MouseButton button = testing::left_button);
+    using ProgramTest::click;
     void drag(int x1, int y1, int x2, int y2, platform::MouseButton button = testing::left_button);
     // A menu button clicked in its middle.
     void press_menu_button(int n, platform::MouseButton button = testing::left_button);

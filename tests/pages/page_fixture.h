@@ -34,10 +34,6 @@ protected:
         backend().type_key(code);
         backend().end_batch();
     }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
     void click(int n, platform::MouseButton mouse_button) {
         queue_click(n, mouse_button);
         run();

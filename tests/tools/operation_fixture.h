@@ -68,10 +68,6 @@ protected:
         backend().queue_call(std::move(check));
         backend().end_batch();
     }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
     void click_button(int n, platform::MouseButton mouse_button) {
         queue_button(n, mouse_button);
         run();

@@ -55,8 +55,7 @@ protected:
     // Runs the main loop over what was queued; the cursor is hidden afterwards, so that the
     // screen shows only the picture and what the tools drew.
     void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        ProgramTest::run();
         display::hide_cursor_and_preview();
     }
 

@@ -29,9 +29,6 @@ protected:
         ProgramTest::SetUp();
         start();
     }
-    void click(int x, int y, platform::MouseButton button = testing::left_button) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     // Runs `check` inside the window once it is on screen.
     void while_open(std::function<void()> check) { backend().queue_call(std::move(check)); }
     std::vector<std::uint8_t> picture_area() const {

@@ -46,9 +46,6 @@ protected:
         if (windows().open) close_window();
         ProgramTest::TearDown();
     }
-    void click(int x, int y, platform::MouseButton button = testing::left_button) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     void shifted_key(int code) {
         backend().press_key(shift);
         backend().type_key(code);
