@@ -9,46 +9,47 @@
 
 // Every SDL function that the window layer calls, as SDL's headers declare it (the compiler holds
 // each definition below to that declaration): result, name, parameters, and the arguments passed on.
-#define KELVRA_SDL_FUNCTIONS(F)                                                                             \
-    F(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))                          \
-    F(int, SDL_Init, (Uint32 flags), (flags))                                                               \
-    F(int, SDL_InitSubSystem, (Uint32 flags), (flags))                                                      \
-    F(void, SDL_Quit, (void), ())                                                                           \
-    F(const char*, SDL_GetError, (void), ())                                                                \
-    F(int, SDL_GetNumVideoDrivers, (void), ())                                                              \
-    F(const char*, SDL_GetVideoDriver, (int index), (index))                                                \
-    F(int, SDL_GetDesktopDisplayMode, (int displayIndex, SDL_DisplayMode * mode), (displayIndex, mode))     \
-    F(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),         \
-      (title, x, y, w, h, flags))                                                                           \
-    F(void, SDL_DestroyWindow, (SDL_Window * window), (window))                                             \
-    F(int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window))                                      \
-    F(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))                       \
-    F(void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))                         \
-    F(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))                   \
-    F(void, SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))                  \
-    F(void, SDL_RaiseWindow, (SDL_Window * window), (window))                                               \
-    F(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info), (window, info))           \
-    F(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags), (window, index, flags)) \
-    F(void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer))                                     \
-    F(int, SDL_RenderSetLogicalSize, (SDL_Renderer * renderer, int w, int h), (renderer, w, h))             \
-    F(int, SDL_RenderSetIntegerScale, (SDL_Renderer * renderer, SDL_bool enable), (renderer, enable))       \
-    F(int, SDL_SetRenderDrawColor, (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a),           \
-      (renderer, r, g, b, a))                                                                               \
-    F(int, SDL_RenderClear, (SDL_Renderer * renderer), (renderer))                                          \
-    F(int, SDL_RenderCopy,                                                                                  \
-      (SDL_Renderer * renderer, SDL_Texture * texture, const SDL_Rect* srcrect, const SDL_Rect* dstrect),   \
-      (renderer, texture, srcrect, dstrect))                                                                \
-    F(void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer))                                       \
-    F(SDL_Texture*, SDL_CreateTexture, (SDL_Renderer * renderer, Uint32 format, int access, int w, int h),  \
-      (renderer, format, access, w, h))                                                                     \
-    F(void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))                                         \
-    F(int, SDL_UpdateTexture, (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch), \
-      (texture, rect, pixels, pitch))                                                                       \
-    F(int, SDL_PollEvent, (SDL_Event * event), (event))                                                     \
-    F(void, SDL_StartTextInput, (void), ())                                                                 \
-    F(int, SDL_ShowCursor, (int toggle), (toggle))                                                          \
-    F(Uint32, SDL_GetTicks, (void), ())                                                                     \
-    F(void, SDL_Delay, (Uint32 ms), (ms))                                                                   \
+// SDL_BlitSurface is SDL's name for SDL_UpperBlit.
+#define KELVRA_SDL_FUNCTIONS(F)                                                                                      \
+    F(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value))                                   \
+    F(int, SDL_Init, (Uint32 flags), (flags))                                                                        \
+    F(int, SDL_InitSubSystem, (Uint32 flags), (flags))                                                               \
+    F(void, SDL_Quit, (void), ())                                                                                    \
+    F(const char*, SDL_GetError, (void), ())                                                                         \
+    F(int, SDL_GetNumVideoDrivers, (void), ())                                                                       \
+    F(const char*, SDL_GetVideoDriver, (int index), (index))                                                         \
+    F(const char*, SDL_GetCurrentVideoDriver, (void), ())                                                            \
+    F(int, SDL_GetDesktopDisplayMode, (int displayIndex, SDL_DisplayMode * mode), (displayIndex, mode))              \
+    F(int, SDL_GetCurrentDisplayMode, (int displayIndex, SDL_DisplayMode * mode), (displayIndex, mode))              \
+    F(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),                  \
+      (title, x, y, w, h, flags))                                                                                    \
+    F(void, SDL_DestroyWindow, (SDL_Window * window), (window))                                                      \
+    F(int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window))                                               \
+    F(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))                                \
+    F(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))                        \
+    F(void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))                                  \
+    F(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))                            \
+    F(void, SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))                           \
+    F(void, SDL_RaiseWindow, (SDL_Window * window), (window))                                                        \
+    F(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info), (window, info))                    \
+    F(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * window), (window))                                           \
+    F(int, SDL_UpdateWindowSurfaceRects, (SDL_Window * window, const SDL_Rect* rects, int numrects),                 \
+      (window, rects, numrects))                                                                                     \
+    F(SDL_Surface*, SDL_CreateRGBSurfaceWithFormat, (Uint32 flags, int width, int height, int depth, Uint32 format), \
+      (flags, width, height, depth, format))                                                                         \
+    F(void, SDL_FreeSurface, (SDL_Surface * surface), (surface))                                                     \
+    F(int, SDL_LockSurface, (SDL_Surface * surface), (surface))                                                      \
+    F(void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))                                                   \
+    F(int, SDL_SetSurfaceBlendMode, (SDL_Surface * surface, SDL_BlendMode blendMode),                                \
+      (surface, blendMode))                                                                                          \
+    F(int, SDL_UpperBlit, (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),         \
+      (src, srcrect, dst, dstrect))                                                                                  \
+    F(int, SDL_PollEvent, (SDL_Event * event), (event))                                                              \
+    F(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))                                 \
+    F(void, SDL_StartTextInput, (void), ())                                                                          \
+    F(int, SDL_ShowCursor, (int toggle), (toggle))                                                                   \
+    F(Uint32, SDL_GetTicks, (void), ())                                                                              \
+    F(void, SDL_Delay, (Uint32 ms), (ms))                                                                            \
     F(void, SDL_free, (void* mem), (mem))
 
 namespace kelvra::platform {
