@@ -75,5 +75,19 @@ TEST(SdlLibraryTest, TheCommandLineUsesStartWithoutTheWindowLibraries) {
     }
 }
 
+// A system whose SDL is missing or broken still converts, and the program that would open its
+// window ends at once with its cause instead of waiting unseen.
+TEST(SdlLibraryTest, WithoutAWorkingSdlOnlyTheWindowIsGivenUp) {
+    testing::TempDirectory folder;
+    testing::write_text_file(folder.file("libSDL2-2.0.so.0"), "");  // no library at all
+    testing::ScopedEnvironment libraries("LD_LIBRARY_PATH", folder.path().string());
+    testing::ScopedEnvironment display("DISPLAY", std::nullopt);
+    testing::ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
+    std::string printed;
+    EXPECT_EQ(run_program({KELVRA_PROGRAM, "--version"}, printed), 0);
+    EXPECT_EQ(printed, "Kelvra 2.00 a96.5%\n");
+    EXPECT_EQ(run_program({KELVRA_PROGRAM}, printed), 1) << "the window is given up";
+}
+
 }  // namespace
 }  // namespace kelvra::platform
