@@ -57,6 +57,10 @@ void ByteRunPacker::add(std::uint8_t byte) {
     }
 }
 
+void ByteRunPacker::add(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) add(bytes[i]);
+}
+
 void ByteRunPacker::flush() {
     if (count_ == 0) return;
     if (run_) write_run();

@@ -746,14 +746,12 @@ BufferedReader::~BufferedReader() {
     if (file_) std::fclose(file_);
 }
 
-std::uint8_t BufferedReader::read_byte() {
-    if (position_ == count_) {
-        count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-        position_ = 0;
-        if (count_ == 0) {
-            state.file_error = file_damaged;
-            return 0;
-        }
+std::uint8_t BufferedReader::refill_and_read() {
+    count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
+    position_ = 0;
+    if (count_ == 0) {
+        state.file_error = file_damaged;
+        return 0;
     }
     return buffer_[position_++];
 }
@@ -818,7 +816,7 @@ void BufferedWriter::flush_buffer() {
     count_ = 0;
 }
 
-void BufferedWriter::write_byte(std::uint8_t byte) {
+void BufferedWriter::write_byte_and_flush(std::uint8_t byte) {
     if (!file_) return;
     buffer_[count_++] = byte;
     if (count_ == buffer_size) flush_buffer();

@@ -220,7 +220,8 @@ public:
     BufferedReader(const BufferedReader&) = delete;
     BufferedReader& operator=(const BufferedReader&) = delete;
     bool is_open() const { return file_ != nullptr; }
-    std::uint8_t read_byte();
+    // Inline while the buffer holds bytes: readers take most of their input a byte at a time.
+    std::uint8_t read_byte() { return position_ < count_ ? buffer_[position_++] : refill_and_read(); }
     // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
     bool read_bytes(std::uint8_t* out, std::size_t count);
     long long file_size();
@@ -228,6 +229,7 @@ public:
     bool seek(long long offset);
 
 private:
+    std::uint8_t refill_and_read();
     std::FILE* file_ = nullptr;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t position_ = 0;
@@ -243,12 +245,17 @@ public:
     BufferedWriter(const BufferedWriter&) = delete;
     BufferedWriter& operator=(const BufferedWriter&) = delete;
     bool is_open() const { return file_ != nullptr; }
-    void write_byte(std::uint8_t byte);
+    void write_byte(std::uint8_t byte) {
+        if (count_ + 1 < buffer_size_ && file_) buffer_[count_++] = byte;
+        else write_byte_and_flush(byte);
+    }
     void write_bytes(const std::uint8_t* data, std::size_t count);
     // Writes what is buffered and closes the file; false when anything failed.
     bool close();
 
 private:
+    static constexpr std::size_t buffer_size_ = 64000;
+    void write_byte_and_flush(std::uint8_t byte);
     void flush_buffer();
     std::FILE* file_ = nullptr;
     std::unique_ptr<std::uint8_t[]> buffer_;

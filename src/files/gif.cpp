@@ -10,6 +10,7 @@
 #include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/row_assembly.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -21,7 +22,6 @@ constexpr int table_size = 4096;  // codes of at most 12 bits
 constexpr int widest_code = 12;
 constexpr int smallest_code_size = 2;
 constexpr int largest_code_size = 11;
-constexpr std::uint16_t no_entry = table_size;
 constexpr std::uint8_t extension_introducer = 0x21;
 constexpr std::uint8_t image_separator = 0x2C;
 constexpr std::uint8_t trailer = 0x3B;
@@ -70,19 +70,19 @@ bool skip_to_image(BufferedReader& in, int& transparent_index) {
 // ends at the zero-length sub-block, or where the file does.
 class CodeInput {
 public:
-    explicit CodeInput(BufferedReader& in) : in_(in) {}
+    explicit CodeInput(BufferedReader& in) : in_(in), io_(file_io()) {}
     bool read(int width, int& code) {
         while (bits_ < width) {
             if (block_left_ == 0) {
                 if (ended_) return false;
                 block_left_ = in_.read_byte();
-                if (file_io().file_error != file_ok || block_left_ == 0) {
+                if (io_.file_error != file_ok || block_left_ == 0) {
                     ended_ = true;
                     return false;
                 }
             }
             const std::uint8_t byte = in_.read_byte();
-            if (file_io().file_error != file_ok) {
+            if (io_.file_error != file_ok) {
                 ended_ = true;
                 return false;
             }
@@ -98,56 +98,59 @@ public:
 
 private:
     BufferedReader& in_;
+    const FileIo& io_;
     std::uint32_t accumulator_ = 0;
     int bits_ = 0;
     int block_left_ = 0;
     bool ended_ = false;
 };
 
-// Where the next decoded pixel goes: rows in order, or the four passes of an interlaced image.
-// A pass that would start below a short image is skipped.
-class GifRows {
-public:
-    GifRows(int width, int height, bool interlaced) : width_(width), height_(height), interlaced_(interlaced) {}
-    void put(std::uint8_t colour) {
-        if (complete_) return;
-        pixel_sink(x_, y_, colour);
-        if (++x_ < width_) return;
-        x_ = 0;
-        next_row();
-    }
-    bool complete() const { return complete_; }
-
-private:
-    static constexpr int pass_start[4] = {0, 4, 2, 1};
-    static constexpr int pass_step[4] = {8, 8, 4, 2};
-    void next_row() {
-        if (!interlaced_) {
-            complete_ = ++y_ == height_;
-            return;
-        }
-        y_ += pass_step[pass_];
-        while (y_ >= height_) {
-            if (++pass_ == 4) {
-                complete_ = true;
-                return;
-            }
-            y_ = pass_start[pass_];
-        }
-    }
-    int width_, height_;
-    bool interlaced_;
-    int x_ = 0, y_ = 0, pass_ = 0;
-    bool complete_ = false;
-};
-
+// Every string of the table with its length, so that a code's string is written straight into
+// the pixels, from its last character back to its first, instead of through a stack.
 struct DecoderTables {
     std::array<std::uint16_t, table_size> prefix{};
     std::array<std::uint8_t, table_size> suffix{};
-    std::array<std::uint8_t, table_size + 1> stack{};
+    std::array<std::uint16_t, table_size> length{};
 };
 
-void decode(BufferedReader& in, int code_size, GifRows& rows) {
+// The decoded pixels, gathered into whole rows: a string of up to table_size pixels is written
+// at the end of what is pending, and the whole rows are then handed on.
+class PixelStream {
+public:
+    PixelStream(int width, RowAssembler& rows)
+        : width_(static_cast<std::size_t>(std::max(width, 1))), pending_(2 * width_ + 2 * table_size), rows_(rows) {}
+    // Room for `count` more pixels (at most table_size).
+    std::uint8_t* room(std::size_t count) {
+        if (end_ + count > pending_.size()) {
+            std::memmove(pending_.data(), pending_.data() + start_, end_ - start_);
+            end_ -= start_;
+            start_ = 0;
+        }
+        return pending_.data() + end_;
+    }
+    void added(std::size_t count) {
+        end_ += count;
+        if (end_ - start_ < width_) return;
+        const std::size_t whole = (end_ - start_) / width_ * width_;
+        rows_.put_pixels(pending_.data() + start_, whole);
+        start_ += whole;
+        if (start_ == end_) start_ = end_ = 0;
+    }
+    // Hands on the pixels of a row begun.
+    void finish() {
+        rows_.put_pixels(pending_.data() + start_, end_ - start_);
+        start_ = end_ = 0;
+        rows_.finish();
+    }
+
+private:
+    std::size_t width_;
+    std::vector<std::uint8_t> pending_;
+    std::size_t start_ = 0, end_ = 0;
+    RowAssembler& rows_;
+};
+
+void decode(BufferedReader& in, int code_size, PixelStream& pixels) {
     FileIo& io = file_io();
     auto tables = std::make_unique<DecoderTables>();
     CodeInput codes(in);
@@ -172,7 +175,8 @@ void decode(BufferedReader& in, int code_size, GifRows& rows) {
                 io.file_error = file_damaged;
                 return;
             }
-            rows.put(static_cast<std::uint8_t>(code));
+            *pixels.room(1) = static_cast<std::uint8_t>(code);
+            pixels.added(1);
             previous = code;
             first = static_cast<std::uint8_t>(code);
             continue;
@@ -181,26 +185,27 @@ void decode(BufferedReader& in, int code_size, GifRows& rows) {
             io.file_error = file_damaged;
             return;
         }
-        std::size_t depth = 0;
-        int walk = code;
-        if (code == next) {
-            tables->stack[depth++] = first;
-            walk = previous;
-        }
-        while (walk > clear) {
-            if (depth == table_size) {
-                io.file_error = file_damaged;
-                return;
-            }
-            tables->stack[depth++] = tables->suffix[static_cast<std::size_t>(walk)];
+        // The code's string; a code not yet in the table is the previous string and its first
+        // character. Every prefix is a smaller code, so each walk ends at a single pixel.
+        const int known = code == next ? previous : code;
+        const std::size_t known_length = known > clear ? tables->length[static_cast<std::size_t>(known)] : 1;
+        const std::size_t length = known_length + (code == next ? 1 : 0);
+        std::uint8_t* out = pixels.room(length);
+        if (code == next) out[known_length] = first;
+        int walk = known;
+        for (std::size_t at = known_length - 1; walk > clear; --at) {
+            out[at] = tables->suffix[static_cast<std::size_t>(walk)];
             walk = tables->prefix[static_cast<std::size_t>(walk)];
         }
         first = static_cast<std::uint8_t>(walk);
-        tables->stack[depth++] = first;
-        while (depth > 0) rows.put(tables->stack[--depth]);
+        out[0] = first;
+        pixels.added(length);
         if (next < table_size) {
-            tables->prefix[static_cast<std::size_t>(next)] = static_cast<std::uint16_t>(previous);
-            tables->suffix[static_cast<std::size_t>(next)] = first;
+            const auto entry = static_cast<std::size_t>(next);
+            tables->prefix[entry] = static_cast<std::uint16_t>(previous);
+            tables->suffix[entry] = first;
+            tables->length[entry] = static_cast<std::uint16_t>(
+                (previous > clear ? tables->length[static_cast<std::size_t>(previous)] : 1) + 1);
             if (++next > (1 << width) - 1 && width < widest_code) ++width;
         }
         previous = code;
@@ -243,55 +248,65 @@ private:
     int bits_ = 0;
 };
 
-// The strings already coded, found through the children of their prefix.
-struct EncoderTables {
-    std::array<std::uint8_t, table_size> suffix{};
-    std::array<std::uint16_t, table_size> first_child{};
-    std::array<std::uint16_t, table_size> next_sibling{};
+// The strings already coded, found by hashing their prefix code and last pixel. A slot holds the
+// generation of the table it belongs to (one per clear code), the prefix and pixel, and the
+// string's code: a clear code starts a new generation instead of emptying the slots.
+class StringTable {
+public:
+    // The code of the string `prefix` + `pixel`, or -1 with the slot where it goes.
+    int find(int prefix, std::uint8_t pixel, std::size_t& slot) const {
+        const std::uint64_t wanted = wanted_bits(prefix, pixel);
+        slot = (((static_cast<std::uint32_t>(prefix) << 8) | pixel) * 0x9E3779B1u) >> (32 - slot_bits);
+        for (;;) {
+            const std::uint64_t held = slots_[slot];
+            if ((held & ~code_mask) == wanted) return static_cast<int>(held & code_mask);
+            if ((held >> 32) != generation_) return -1;
+            slot = (slot + 1) & (slot_count - 1);
+        }
+    }
+    void add(std::size_t slot, int prefix, std::uint8_t pixel, int code) {
+        slots_[slot] = wanted_bits(prefix, pixel) | static_cast<std::uint64_t>(code);
+    }
+    void clear() { ++generation_; }
+
+private:
+    static constexpr int slot_bits = 13;  // twice the 4096 codes, so that probes stay short
+    static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
+    static constexpr std::uint64_t code_mask = table_size - 1;
+    std::uint64_t wanted_bits(int prefix, std::uint8_t pixel) const {
+        return std::uint64_t{generation_} << 32 | std::uint64_t{static_cast<std::uint32_t>(prefix) << 8 | pixel} << 12;
+    }
+    std::array<std::uint64_t, slot_count> slots_{};
+    std::uint32_t generation_ = 1;
 };
 
 // The pixels come a row at a time from the installed pixel source.
 void encode(BufferedWriter& out, int width, int height) {
     const int clear = 1 << written_code_size;
     const int end = clear + 1;
-    auto tables = std::make_unique<EncoderTables>();
+    auto strings = std::make_unique<StringTable>();
     CodeOutput codes(out);
     int code_width = written_code_size + 1;
     int next = clear + 2;
-    auto restart = [&] {
-        code_width = written_code_size + 1;
-        next = clear + 2;
-        std::fill_n(tables->first_child.begin(), clear, no_entry);
-    };
-    restart();
     codes.write(clear, code_width);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
-    source_row(0, width, row.data());
-    int prefix = row[0];
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
+    int prefix = source_row_pointer(0, width, scratch.data())[0];
     for (int y = 0; y < height; ++y) {
-        if (y > 0) source_row(y, width, row.data());
+        const std::uint8_t* row = source_row_pointer(y, width, scratch.data());
         for (int x = y == 0 ? 1 : 0; x < width; ++x) {
-            const std::uint8_t pixel = row[static_cast<std::size_t>(x)];
-            std::uint16_t last = no_entry;
-            std::uint16_t child = tables->first_child[static_cast<std::size_t>(prefix)];
-            while (child != no_entry && tables->suffix[child] != pixel) {
-                last = child;
-                child = tables->next_sibling[child];
-            }
-            if (child != no_entry) {
-                prefix = child;
+            const std::uint8_t pixel = row[x];
+            std::size_t slot = 0;
+            if (const int found = strings->find(prefix, pixel, slot); found >= 0) {
+                prefix = found;
                 continue;
             }
-            const auto entry = static_cast<std::uint16_t>(next);
-            if (last == no_entry) tables->first_child[static_cast<std::size_t>(prefix)] = entry;
-            else tables->next_sibling[last] = entry;
-            tables->suffix[entry] = pixel;
-            tables->first_child[entry] = no_entry;
-            tables->next_sibling[entry] = no_entry;
+            strings->add(slot, prefix, pixel, next);
             codes.write(prefix, code_width);
             if (++next > table_size - 1) {
                 codes.write(clear, code_width);
-                restart();
+                code_width = written_code_size + 1;
+                next = clear + 2;
+                strings->clear();
             } else if (next > 1 << code_width) {
                 ++code_width;
             }
@@ -374,8 +389,10 @@ void read_gif(const std::string& path) {
         io.file_error = file_damaged;
         return;
     }
-    GifRows rows(width, height, (flags & interlace_flag) != 0);
-    decode(in, code_size, rows);
+    RowAssembler rows(width, height, (flags & interlace_flag) != 0);
+    PixelStream pixels(width, rows);
+    decode(in, code_size, pixels);
+    pixels.finish();
     if (io.file_error == file_ok && !rows.complete()) io.file_error = file_damaged;
 }
 
