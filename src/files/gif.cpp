@@ -105,48 +105,59 @@ private:
     bool ended_ = false;
 };
 
-// Every string of the table with its length, so that a code's string is written straight into
-// the pixels, from its last character back to its first, instead of through a stack.
+// Every string of the table: its prefix code and last pixel, its length, and where in the decoded
+// pixels it was last put out, so that a code's string is copied from there; a string from
+// further back than the pixels kept is written by walking its prefixes instead.
 struct DecoderTables {
     std::array<std::uint16_t, table_size> prefix{};
     std::array<std::uint8_t, table_size> suffix{};
     std::array<std::uint16_t, table_size> length{};
+    std::array<std::int64_t, table_size> position{};
 };
 
-// The decoded pixels, gathered into whole rows: a string of up to table_size pixels is written
-// at the end of what is pending, and the whole rows are then handed on.
+// The decoded pixels, gathered into whole rows and kept for a while after they are handed on:
+// most strings are copies of pixels decoded shortly before.
 class PixelStream {
 public:
-    PixelStream(int width, RowAssembler& rows)
-        : width_(static_cast<std::size_t>(std::max(width, 1))), pending_(2 * width_ + 2 * table_size), rows_(rows) {}
-    // Room for `count` more pixels (at most table_size).
+    PixelStream(int width, int height, RowAssembler& rows)
+        : width_(std::max(width, 1)),
+          kept_(std::min<std::int64_t>(std::int64_t{width_} * std::max(height, 1), std::int64_t{4} << 20)),
+          pixels_(static_cast<std::size_t>(2 * kept_ + width_ + 2 * table_size)),
+          rows_(rows) {}
+    // The number of pixels decoded so far.
+    std::int64_t end() const { return end_; }
+    // Whether the pixel at `position` is still kept.
+    bool holds(std::int64_t position) const { return position >= first_; }
+    const std::uint8_t* at(std::int64_t position) const { return pixels_.data() + (position - first_); }
+    // Room for `count` more pixels (at most table_size). Makes room by forgetting the oldest
+    // pixels, beyond the last kept_ and those not yet handed on.
     std::uint8_t* room(std::size_t count) {
-        if (end_ + count > pending_.size()) {
-            std::memmove(pending_.data(), pending_.data() + start_, end_ - start_);
-            end_ -= start_;
-            start_ = 0;
+        if (static_cast<std::size_t>(end_ - first_) + count > pixels_.size()) {
+            const std::int64_t keep_from = std::max(first_, std::min(handed_, end_ - kept_));
+            std::memmove(pixels_.data(), at(keep_from), static_cast<std::size_t>(end_ - keep_from));
+            first_ = keep_from;
         }
-        return pending_.data() + end_;
+        return pixels_.data() + (end_ - first_);
     }
     void added(std::size_t count) {
-        end_ += count;
-        if (end_ - start_ < width_) return;
-        const std::size_t whole = (end_ - start_) / width_ * width_;
-        rows_.put_pixels(pending_.data() + start_, whole);
-        start_ += whole;
-        if (start_ == end_) start_ = end_ = 0;
+        end_ += static_cast<std::int64_t>(count);
+        if (end_ - handed_ < width_) return;
+        const std::int64_t whole = (end_ - handed_) / width_ * width_;
+        rows_.put_pixels(at(handed_), static_cast<std::size_t>(whole));
+        handed_ += whole;
     }
     // Hands on the pixels of a row begun.
     void finish() {
-        rows_.put_pixels(pending_.data() + start_, end_ - start_);
-        start_ = end_ = 0;
+        rows_.put_pixels(at(handed_), static_cast<std::size_t>(end_ - handed_));
+        handed_ = end_;
         rows_.finish();
     }
 
 private:
-    std::size_t width_;
-    std::vector<std::uint8_t> pending_;
-    std::size_t start_ = 0, end_ = 0;
+    int width_;
+    std::int64_t kept_;
+    std::vector<std::uint8_t> pixels_;  // pixels first_ .. end_ - 1
+    std::int64_t first_ = 0, end_ = 0, handed_ = 0;
     RowAssembler& rows_;
 };
 
@@ -159,6 +170,7 @@ void decode(BufferedReader& in, int code_size, PixelStream& pixels) {
     int width = code_size + 1;
     int next = clear + 2;
     int previous = -1;  // none: the state after a clear, which is also where the data begins
+    std::int64_t previous_at = 0;  // where the previous code's string was put out
     std::uint8_t first = 0;
     int code = 0;
     while (io.file_error == file_ok && codes.read(width, code)) {
@@ -169,6 +181,7 @@ void decode(BufferedReader& in, int code_size, PixelStream& pixels) {
             continue;
         }
         if (code == end) return;
+        const std::int64_t at = pixels.end();
         if (previous < 0) {
             // Only a single pixel can follow a clear.
             if (code > clear) {
@@ -178,6 +191,7 @@ void decode(BufferedReader& in, int code_size, PixelStream& pixels) {
             *pixels.room(1) = static_cast<std::uint8_t>(code);
             pixels.added(1);
             previous = code;
+            previous_at = at;
             first = static_cast<std::uint8_t>(code);
             continue;
         }
@@ -186,19 +200,27 @@ void decode(BufferedReader& in, int code_size, PixelStream& pixels) {
             return;
         }
         // The code's string; a code not yet in the table is the previous string and its first
-        // character. Every prefix is a smaller code, so each walk ends at a single pixel.
+        // pixel. A string of the table lies whole before the pixels it is put out to.
         const int known = code == next ? previous : code;
-        const std::size_t known_length = known > clear ? tables->length[static_cast<std::size_t>(known)] : 1;
+        const bool single = known <= clear;
+        const std::size_t known_length = single ? 1 : tables->length[static_cast<std::size_t>(known)];
         const std::size_t length = known_length + (code == next ? 1 : 0);
         std::uint8_t* out = pixels.room(length);
-        if (code == next) out[known_length] = first;
-        int walk = known;
-        for (std::size_t at = known_length - 1; walk > clear; --at) {
-            out[at] = tables->suffix[static_cast<std::size_t>(walk)];
-            walk = tables->prefix[static_cast<std::size_t>(walk)];
+        if (single) {
+            out[0] = static_cast<std::uint8_t>(known);
+        } else if (const std::int64_t from = tables->position[static_cast<std::size_t>(known)]; pixels.holds(from)) {
+            std::memcpy(out, pixels.at(from), known_length);
+        } else {
+            // Every prefix is a smaller code, so the walk ends at a single pixel.
+            int walk = known;
+            for (std::size_t i = known_length - 1; walk > clear; --i) {
+                out[i] = tables->suffix[static_cast<std::size_t>(walk)];
+                walk = tables->prefix[static_cast<std::size_t>(walk)];
+            }
+            out[0] = static_cast<std::uint8_t>(walk);
         }
-        first = static_cast<std::uint8_t>(walk);
-        out[0] = first;
+        first = out[0];
+        if (code == next) out[known_length] = first;
         pixels.added(length);
         if (next < table_size) {
             const auto entry = static_cast<std::size_t>(next);
@@ -206,9 +228,11 @@ void decode(BufferedReader& in, int code_size, PixelStream& pixels) {
             tables->suffix[entry] = first;
             tables->length[entry] = static_cast<std::uint16_t>(
                 (previous > clear ? tables->length[static_cast<std::size_t>(previous)] : 1) + 1);
+            tables->position[entry] = previous_at;
             if (++next > (1 << width) - 1 && width < widest_code) ++width;
         }
         previous = code;
+        previous_at = at;
     }
 }
 
@@ -249,35 +273,35 @@ private:
 };
 
 // The strings already coded, found by hashing their prefix code and last pixel. A slot holds the
-// generation of the table it belongs to (one per clear code), the prefix and pixel, and the
-// string's code: a clear code starts a new generation instead of emptying the slots.
+// prefix and pixel and the string's code, 0 when empty (no string has code 0): small enough to
+// stay in the processor's nearest cache, and emptied at each clear code.
 class StringTable {
 public:
+    StringTable() { clear(); }
     // The code of the string `prefix` + `pixel`, or -1 with the slot where it goes.
     int find(int prefix, std::uint8_t pixel, std::size_t& slot) const {
-        const std::uint64_t wanted = wanted_bits(prefix, pixel);
-        slot = (((static_cast<std::uint32_t>(prefix) << 8) | pixel) * 0x9E3779B1u) >> (32 - slot_bits);
+        const std::uint32_t key = static_cast<std::uint32_t>(prefix) << 8 | pixel;
+        // The pixel spread over the high bits and the prefix over the low ones: quick to reckon,
+        // and codes are handed out in order, so the slots fill evenly.
+        slot = ((std::size_t{pixel} << (slot_bits - 8)) ^ static_cast<std::size_t>(prefix)) & (slot_count - 1);
         for (;;) {
-            const std::uint64_t held = slots_[slot];
-            if ((held & ~code_mask) == wanted) return static_cast<int>(held & code_mask);
-            if ((held >> 32) != generation_) return -1;
+            const std::uint32_t held = slots_[slot];
+            if (held == 0) return -1;
+            if (held >> code_bits == key) return static_cast<int>(held & code_mask);
             slot = (slot + 1) & (slot_count - 1);
         }
     }
     void add(std::size_t slot, int prefix, std::uint8_t pixel, int code) {
-        slots_[slot] = wanted_bits(prefix, pixel) | static_cast<std::uint64_t>(code);
+        slots_[slot] = (static_cast<std::uint32_t>(prefix) << 8 | pixel) << code_bits | static_cast<std::uint32_t>(code);
     }
-    void clear() { ++generation_; }
+    void clear() { slots_.fill(0); }
 
 private:
     static constexpr int slot_bits = 13;  // twice the 4096 codes, so that probes stay short
     static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
-    static constexpr std::uint64_t code_mask = table_size - 1;
-    std::uint64_t wanted_bits(int prefix, std::uint8_t pixel) const {
-        return std::uint64_t{generation_} << 32 | std::uint64_t{static_cast<std::uint32_t>(prefix) << 8 | pixel} << 12;
-    }
-    std::array<std::uint64_t, slot_count> slots_{};
-    std::uint32_t generation_ = 1;
+    static constexpr int code_bits = 12;
+    static constexpr std::uint32_t code_mask = table_size - 1;
+    std::array<std::uint32_t, slot_count> slots_;
 };
 
 // The pixels come a row at a time from the installed pixel source.
@@ -390,7 +414,7 @@ void read_gif(const std::string& path) {
         return;
     }
     RowAssembler rows(width, height, (flags & interlace_flag) != 0);
-    PixelStream pixels(width, rows);
+    PixelStream pixels(width, height, rows);
     decode(in, code_size, pixels);
     pixels.finish();
     if (io.file_error == file_ok && !rows.complete()) io.file_error = file_damaged;

@@ -20,8 +20,8 @@ RowAssembler::RowAssembler(int width, int height, bool interlaced)
     complete_ = height_ <= 0;
 }
 
-void RowAssembler::next_row() {
-    row_sink(y_, row_.data(), width_);
+void RowAssembler::next_row(const std::uint8_t* row) {
+    row_sink(y_, row, width_);
     x_ = 0;
     if (!interlaced_) {
         complete_ = ++y_ == height_;
@@ -43,18 +43,25 @@ void RowAssembler::put_run(std::uint8_t colour, std::int64_t count) {
         std::memset(row_.data() + x_, colour, static_cast<std::size_t>(part));
         x_ += part;
         count -= part;
-        if (x_ == width_) next_row();
+        if (x_ == width_) next_row(row_.data());
     }
 }
 
 void RowAssembler::put_pixels(const std::uint8_t* pixels, std::size_t count) {
+    // Whole rows go on from where they are.
+    const auto width = static_cast<std::size_t>(width_);
+    while (x_ == 0 && count >= width && !complete_) {
+        next_row(pixels);
+        pixels += width;
+        count -= width;
+    }
     while (count > 0 && !complete_) {
         const std::size_t part = std::min(count, static_cast<std::size_t>(width_ - x_));
         std::memcpy(row_.data() + x_, pixels, part);
         x_ += static_cast<int>(part);
         pixels += part;
         count -= part;
-        if (x_ == width_) next_row();
+        if (x_ == width_) next_row(row_.data());
     }
 }
 

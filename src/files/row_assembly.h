@@ -21,7 +21,7 @@ public:
     void put(std::uint8_t colour) {
         if (complete_) return;
         row_[x_] = colour;
-        if (++x_ == width_) next_row();
+        if (++x_ == width_) next_row(row_.data());
     }
     // `count` pixels of one colour; what would follow the last row is dropped.
     void put_run(std::uint8_t colour, std::int64_t count);
@@ -33,7 +33,8 @@ public:
     void finish();
 
 private:
-    void next_row();
+    // Hands on `row` as the current row and moves to the next.
+    void next_row(const std::uint8_t* row);
     int width_, height_;
     bool interlaced_;
     std::vector<std::uint8_t> row_;
