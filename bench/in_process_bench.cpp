@@ -2,7 +2,8 @@
 // our reader into a picture of its own (as the converter reads), our writer from the page, and
 // the converter's whole read and save (which puts the file on the disk before it takes the old
 // one's place). Beside them in the same run, the Python imaging library doing the same on the
-// same files, timed inside Python (the best of five): `Image.open().load()`, `save()`, and both.
+// same files, timed inside Python (the mean of five runs after a first one):
+// `Image.open().load()`, `save()`, and both.
 // The formats that no other program here knows (PKM, IMG, SCx, CEL) stand beside a plain read
 // and write of the same number of bytes; PI1 and PC1 hold 320 x 200 pictures only.
 // scripts/bench prints every kelvra_ figure beside the baselines of the same name and the ratio.
@@ -51,20 +52,21 @@ const char* const pil_timing_script = R"(
 import sys, time
 from PIL import Image
 folder = sys.argv[1]
-def best(action):
+def mean_time(action):
+    action()
     times = []
     for _ in range(5):
         start = time.perf_counter()
         action()
         times.append(time.perf_counter() - start)
-    return min(times) * 1000
+    return sum(times) / len(times) * 1000
 for extension in sys.argv[2:]:
     source = folder + 'picture.' + extension
-    print('pil_load_%s %.3f' % (extension, best(lambda: Image.open(source).load())))
+    print('pil_load_%s %.3f' % (extension, mean_time(lambda: Image.open(source).load())))
     picture = Image.open(source)
     picture.load()
-    print('pil_save_%s %.3f' % (extension, best(lambda: picture.save(folder + 'pil-saved.' + extension))))
-    print('pil_convert_%s %.3f' % (extension, best(lambda: Image.open(source).save(folder + 'pil-converted.' + extension))))
+    print('pil_save_%s %.3f' % (extension, mean_time(lambda: picture.save(folder + 'pil-saved.' + extension))))
+    print('pil_convert_%s %.3f' % (extension, mean_time(lambda: Image.open(source).save(folder + 'pil-converted.' + extension))))
 )";
 
 // The program with the sample as its main page, each format's file written from it by our

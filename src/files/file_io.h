@@ -222,6 +222,11 @@ public:
     bool is_open() const { return file_ != nullptr; }
     // Inline while the buffer holds bytes: readers take most of their input a byte at a time.
     std::uint8_t read_byte() { return position_ < count_ ? buffer_[position_++] : refill_and_read(); }
+    // The bytes already buffered and not yet read, for a decoder that takes many at a time: it
+    // reads them where they are and then says how many it used. read_byte refills the buffer.
+    std::size_t buffered() const { return count_ - position_; }
+    const std::uint8_t* buffered_bytes() const { return buffer_.get() + position_; }
+    void skip_buffered(std::size_t count) { position_ += count; }
     // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
     bool read_bytes(std::uint8_t* out, std::size_t count);
     long long file_size();

@@ -123,7 +123,7 @@ std::array<std::uint8_t, 2> choose_markers(const std::array<std::int64_t, 256>& 
     return {static_cast<std::uint8_t>(pack_1), static_cast<std::uint8_t>(pack_2)};
 }
 
-void write_run(BufferedWriter& out, std::uint8_t pack_1, std::uint8_t pack_2, std::uint8_t colour, int count) {
+inline void write_run(BufferedWriter& out, std::uint8_t pack_1, std::uint8_t pack_2, std::uint8_t colour, int count) {
     const bool marker = colour == pack_1 || colour == pack_2;
     if (!marker && count <= 2) {
         for (int i = 0; i < count; ++i) out.write_byte(colour);
