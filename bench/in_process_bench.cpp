@@ -37,13 +37,23 @@ struct Format {
     const char* extension;
     int number;
     bool pil_knows;  // the Python imaging library reads and writes it
+    const char* written_by = "";  // the file is picture-by-NAME.EXT, written by another program
 };
 
 constexpr Format formats[] = {
     {"pkm", 1, false}, {"lbm", 2, false}, {"gif", 3, true}, {"bmp", 4, true}, {"pcx", 5, true},
     {"img", 6, false}, {"scx", 7, false}, {"pi1", 8, false}, {"pc1", 9, false}, {"cel", 10, false},
-    {"png", 13, true},
+    {"png", 13, true}, {"png", 13, true, "pil"},
 };
+
+// The file of the format that the figures read: ours, or the other program's.
+std::string picture_name(const Format& f) {
+    return std::string(*f.written_by ? "picture-by-" : "picture") + f.written_by + "." + f.extension;
+}
+// The figure's name: the extension, and the program that wrote the file when it was not ours.
+std::string tag(const Format& f) {
+    return std::string(f.extension) + (*f.written_by ? std::string("_by_") + f.written_by : std::string());
+}
 
 bool atari(const Format& f) { return f.number == 8 || f.number == 9; }
 
@@ -60,13 +70,25 @@ def mean_time(action):
         action()
         times.append(time.perf_counter() - start)
     return sum(times) / len(times) * 1000
-for extension in sys.argv[2:]:
-    source = folder + 'picture.' + extension
-    print('pil_load_%s %.3f' % (extension, mean_time(lambda: Image.open(source).load())))
+for name in sys.argv[2:]:
+    source = folder + name
+    stem, extension = name.split('.')
+    tag = extension + stem[len('picture'):].replace('-', '_')
+    print('pil_load_%s %.3f' % (tag, mean_time(lambda: Image.open(source).load())))
     picture = Image.open(source)
     picture.load()
-    print('pil_save_%s %.3f' % (extension, mean_time(lambda: picture.save(folder + 'pil-saved.' + extension))))
-    print('pil_convert_%s %.3f' % (extension, mean_time(lambda: Image.open(source).save(folder + 'pil-converted.' + extension))))
+    print('pil_save_%s %.3f' % (tag, mean_time(lambda: picture.save(folder + 'pil-saved.' + extension))))
+    print('pil_convert_%s %.3f' % (tag, mean_time(lambda: Image.open(source).save(folder + 'pil-converted.' + extension))))
+)";
+
+// A PNG as the Python imaging library writes it, from the sample's bytes and palette.
+const char* const pil_png_script = R"(
+import sys
+from PIL import Image
+folder = sys.argv[1]
+picture = Image.frombytes('P', (4096, 4096), open(folder + 'picture.raw', 'rb').read())
+picture.putpalette(open(folder + 'palette.raw', 'rb').read())
+picture.save(folder + 'picture-by-pil.png')
 )";
 
 // The program with the sample as its main page, each format's file written from it by our
@@ -79,7 +101,7 @@ public:
         std::ofstream(file("picture.raw"), std::ios::binary)
             .write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
         for (const Format& f : formats) {
-            if (atari(f)) continue;
+            if (atari(f) || *f.written_by) continue;
             core::editing().main_file_format = static_cast<std::uint8_t>(f.number);
             if (files::save_file(file(std::string("picture.") + f.extension), true) != files::file_ok) std::abort();
         }
@@ -90,8 +112,15 @@ public:
             if (files::save_file(file(std::string("picture.") + f.extension), true) != files::file_ok) std::abort();
         }
         show_sample();
+        std::ofstream palette(file("palette.raw"), std::ios::binary);
+        for (int i = 0; i < 256; ++i)
+            palette << char(bench::sample_red(i)) << char(bench::sample_green(i)) << char(bench::sample_blue(i));
+        palette.close();
+        std::ofstream(file("pil_png.py")) << pil_png_script;
+        bench::run_command("/usr/bin/python3 " + file("pil_png.py") + " " + folder());
         std::ofstream(file("timing.py")) << pil_timing_script;
-        std::string command = "/usr/bin/python3 " + file("timing.py") + " " + folder() + " gif bmp pcx png > " +
+        std::string command = "/usr/bin/python3 " + file("timing.py") + " " + folder() +
+                              " picture.gif picture.bmp picture.pcx picture.png picture-by-pil.png > " +
                               file("pil-times.txt");
         bench::run_command(command);
         std::ifstream times(file("pil-times.txt"));
@@ -136,7 +165,7 @@ Workbench& workbench() {
 // Our reader, into a picture of its own as the converter reads.
 void BM_Load(benchmark::State& state, Format format) {
     Workbench& bench = workbench();
-    const std::string path = bench.file(std::string("picture.") + format.extension);
+    const std::string path = bench.file(picture_name(format));
     files::FileIo& io = files::file_io();
     for (auto _ : state) {
         io.target = files::LoadTarget::conversion;
@@ -170,7 +199,7 @@ void BM_Save(benchmark::State& state, Format format) {
 // The converter's read and save, as `kelvra --convert` runs them.
 void BM_Convert(benchmark::State& state, Format format) {
     Workbench& bench = workbench();
-    const std::string from = bench.file(std::string("picture.") + format.extension);
+    const std::string from = bench.file(picture_name(format));
     const std::string to = bench.file(std::string("converted.") + format.extension);
     for (auto _ : state) {
         std::string message;
@@ -202,7 +231,7 @@ std::size_t file_bytes(const std::string& path) {
 }
 
 void BM_PlainRead(benchmark::State& state, Format format) {
-    const std::string path = workbench().file(std::string("picture.") + format.extension);
+    const std::string path = workbench().file(picture_name(format));
     std::vector<std::uint8_t> bytes(file_bytes(path));
     for (auto _ : state) {
         std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -212,7 +241,7 @@ void BM_PlainRead(benchmark::State& state, Format format) {
 }
 
 void BM_PlainWrite(benchmark::State& state, Format format, bool synced) {
-    const std::string path = workbench().file(std::string("picture.") + format.extension);
+    const std::string path = workbench().file(picture_name(format));
     const std::string out = workbench().file("plain.out");
     std::vector<std::uint8_t> bytes(file_bytes(path), 1);
     for (auto _ : state) {
@@ -225,17 +254,20 @@ void BM_PlainWrite(benchmark::State& state, Format format, bool synced) {
 
 const bool registered = [] {
     for (const Format& f : formats) {
-        const std::string e = f.extension;
+        const std::string e = tag(f);
         const auto unit = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
         unit(benchmark::RegisterBenchmark(("kelvra_load_" + e).c_str(), BM_Load, f));
-        unit(benchmark::RegisterBenchmark(("kelvra_save_" + e).c_str(), BM_Save, f));
+        // Our writer's file is the same whoever wrote the one read.
+        if (!*f.written_by) unit(benchmark::RegisterBenchmark(("kelvra_save_" + e).c_str(), BM_Save, f));
         unit(benchmark::RegisterBenchmark(("kelvra_convert_" + e).c_str(), BM_Convert, f));
         if (f.pil_knows) {
-            for (const char* job : {"load_", "save_", "convert_"})
-                benchmark::RegisterBenchmark(("pil_" + std::string(job) + e).c_str(), BM_Pil, "pil_" + std::string(job) + e)
+            for (const std::string job : {"load_", "save_", "convert_"}) {
+                if (job == "save_" && *f.written_by) continue;
+                benchmark::RegisterBenchmark(("pil_" + job + e).c_str(), BM_Pil, "pil_" + job + e)
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
                     ->Iterations(1);
+            }
         } else {
             unit(benchmark::RegisterBenchmark(("plain_load_" + e).c_str(), BM_PlainRead, f));
             unit(benchmark::RegisterBenchmark(("plain_save_" + e).c_str(), BM_PlainWrite, f, false));

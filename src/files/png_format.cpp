@@ -336,6 +336,9 @@ void feed(std::FILE* file, PngReader& reader) {
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     // libpng keeps a chunk other than the image data whole before it reads it: never a larger one.
     png_set_chunk_malloc_max(png, 8u << 20);
+    // Every chunk's CRC is checked, the image data's included; zlib's own sum over the unpacked
+    // rows, which a fifth of the read went into, is not.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_progressive_read_fn(png, &reader, on_header, on_row, on_end);
     std::size_t count = 0;
     while (!reader.whole() && (count = std::fread(block, 1, read_block, file)) > 0)
