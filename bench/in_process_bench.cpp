@@ -5,7 +5,9 @@
 // same files, timed inside Python (the mean of five runs after a first one):
 // `Image.open().load()`, `save()`, and both.
 // The formats that no other program here knows (PKM, IMG, SCx, CEL) stand beside a plain read
-// and write of the same number of bytes; PI1 and PC1 hold 320 x 200 pictures only.
+// and write of the same number of bytes, a PNG save beside zlib packing the same rows alone (the
+// bytes written must stay the same, so zlib's level and settings are as they were); PI1 and PC1
+// hold 320 x 200 pictures only.
 // scripts/bench prints every kelvra_ figure beside the baselines of the same name and the ratio.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 #include "bench_program.h"
 #include "core/editing_state.h"
@@ -252,6 +255,25 @@ void BM_PlainWrite(benchmark::State& state, Format format, bool synced) {
     }
 }
 
+// The floor under a PNG save of the same bytes: zlib alone packing the picture's rows (each led by
+// its filter byte) at the level the writer uses, in memory.
+void BM_ZlibOnly(benchmark::State& state) {
+    const std::vector<std::uint8_t> pixels = bench::sample_pixels();
+    std::vector<std::uint8_t> rows;
+    rows.reserve(pixels.size() + bench::sample_side);
+    for (int y = 0; y < bench::sample_side; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * bench::sample_side,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * bench::sample_side);
+    }
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
+    for (auto _ : state) {
+        uLongf size = static_cast<uLongf>(packed.size());
+        if (compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+            state.SkipWithError("zlib failed");
+    }
+}
+
 const bool registered = [] {
     for (const Format& f : formats) {
         const std::string e = tag(f);
@@ -274,6 +296,7 @@ const bool registered = [] {
             unit(benchmark::RegisterBenchmark(("plain_synced_save_" + e).c_str(), BM_PlainWrite, f, true));
         }
     }
+    benchmark::RegisterBenchmark("plain_save_png", BM_ZlibOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
     return true;
 }();
 
