@@ -118,13 +118,14 @@ void read_indexed_rows(BufferedReader& in, const BmpHeader& header, const RowOrd
     const std::size_t row_bytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(header.bits) + 31) / 32 * 4;
     std::vector<std::uint8_t> row(row_bytes), indices(static_cast<std::size_t>(width));
     for (int line = 0; line < order.rows; ++line) {
-        if (!in.read_bytes(row.data(), row_bytes)) return;
+        const std::uint8_t* bytes = in.read_in_place(row.data(), row_bytes);
+        if (!bytes) return;
         // An 8-bit row is its indices.
         if (header.bits == 8) {
-            row_sink(order.picture_row(line), row.data(), width);
+            row_sink(order.picture_row(line), bytes, width);
             continue;
         }
-        unpack_indices(row.data(), header.bits, width, indices.data());
+        unpack_indices(bytes, header.bits, width, indices.data());
         row_sink(order.picture_row(line), indices.data(), width);
     }
 }

@@ -227,6 +227,14 @@ public:
     std::size_t buffered() const { return count_ - position_; }
     const std::uint8_t* buffered_bytes() const { return buffer_.get() + position_; }
     void skip_buffered(std::size_t count) { position_ += count; }
+    // `count` bytes where they lie in the buffer when it holds them all, else copied into
+    // `scratch`; null (and file_damaged) when the file ends first.
+    const std::uint8_t* read_in_place(std::uint8_t* scratch, std::size_t count) {
+        if (count_ - position_ < count) return read_bytes(scratch, count) ? scratch : nullptr;
+        const std::uint8_t* bytes = buffer_.get() + position_;
+        position_ += count;
+        return bytes;
+    }
     // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
     bool read_bytes(std::uint8_t* out, std::size_t count);
     long long file_size();

@@ -67,6 +67,29 @@ void unpack(BufferedReader& in, long long packed_size, std::uint8_t pack_1, std:
     RowAssembler rows(width, height);
     long long consumed = 0;
     while (consumed < packed_size && io.file_error == file_ok && !rows.complete()) {
+        // Whole codes from the bytes at hand (a code takes at most four); one at a time through
+        // read_byte where the buffer ends, or the file does.
+        const std::uint8_t* bytes = in.buffered_bytes();
+        const std::size_t at_hand = in.buffered();
+        std::size_t used = 0;
+        while (used + 4 <= at_hand && consumed < packed_size && !rows.complete()) {
+            const std::uint8_t byte = bytes[used];
+            if (byte == pack_1) {
+                rows.put_run(bytes[used + 1], bytes[used + 2]);
+                used += 3;
+                consumed += 3;
+            } else if (byte == pack_2) {
+                rows.put_run(bytes[used + 1], bytes[used + 2] * 256 + bytes[used + 3]);
+                used += 4;
+                consumed += 4;
+            } else {
+                rows.put(byte);
+                used += 1;
+                consumed += 1;
+            }
+        }
+        in.skip_buffered(used);
+        if (consumed >= packed_size || rows.complete()) break;
         const std::uint8_t byte = in.read_byte();
         if (byte == pack_1) {
             const std::uint8_t colour = in.read_byte();
