@@ -41,7 +41,7 @@ namespace kelvra::files {
 namespace {
 
 FileIo state;
-constexpr std::size_t buffer_size = 64000;
+constexpr std::size_t buffer_size = file_buffer_size;
 
 // What each format holds: its largest width and height (the fields that store them), the one size
 // of its files, the colours its pixels keep, and its transparency.

@@ -211,7 +211,11 @@ struct SaveName {
 };
 SaveName name_for_saving(const std::string& name, int chosen_format);
 
-// Byte-by-byte reading through a 64000-byte buffer. A read past the end returns 0 and sets
+// The buffer of the buffered reader and writer: a large picture is read and written in a few
+// hundred system calls, and no reader or writer issues one per byte.
+inline constexpr std::size_t file_buffer_size = std::size_t{1} << 18;
+
+// Byte-by-byte reading through a file_buffer_size buffer. A read past the end returns 0 and sets
 // file_damaged; stale buffer bytes are never handed out.
 class BufferedReader {
 public:
@@ -249,8 +253,8 @@ private:
     std::size_t count_ = 0;
 };
 
-// Byte-by-byte writing through a 64000-byte buffer; a short write sets file_unusable, and the
-// writer goes on and reports the error at the end.
+// Byte-by-byte writing through a file_buffer_size buffer; a short write sets file_unusable, and
+// the writer goes on and reports the error at the end.
 class BufferedWriter {
 public:
     explicit BufferedWriter(const std::string& path);
@@ -259,7 +263,7 @@ public:
     BufferedWriter& operator=(const BufferedWriter&) = delete;
     bool is_open() const { return file_ != nullptr; }
     void write_byte(std::uint8_t byte) {
-        if (count_ + 1 < buffer_size_ && file_) buffer_[count_++] = byte;
+        if (count_ + 1 < file_buffer_size && file_) buffer_[count_++] = byte;
         else write_byte_and_flush(byte);
     }
     void write_bytes(const std::uint8_t* data, std::size_t count);
@@ -267,7 +271,6 @@ public:
     bool close();
 
 private:
-    static constexpr std::size_t buffer_size_ = 64000;
     void write_byte_and_flush(std::uint8_t byte);
     void flush_buffer();
     std::FILE* file_ = nullptr;

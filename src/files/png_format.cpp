@@ -27,6 +27,7 @@ namespace {
 
 const char* const comment_key = "comments";
 constexpr std::size_t read_block = 65536;  // bytes of the file handed to libpng at a time
+constexpr std::size_t write_block = 1 << 18;  // bytes of the file written at a time
 
 // How the rows of a picture reach the program after libpng's transforms.
 enum class PixelKind {
@@ -453,6 +454,9 @@ void write_png(const std::string& path) {
         note_write_error(errno);
         return;
     }
+    // libpng hands over each chunk in three small writes: a large buffer makes them a few system
+    // calls instead of three for every 8 KB of picture data.
+    std::setvbuf(file, nullptr, _IOFBF, write_block);
     const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
     bool memory_refused = false;
     bool ok = encode(file, width, height, scratch.get(), palette, io.transparency, comment.c_str(), memory_refused);
