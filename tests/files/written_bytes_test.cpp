@@ -166,5 +166,30 @@ TEST_F(WrittenBytesTest, EveryFormatWritesTheBytesItAlwaysHasForEveryPicture) {
     }
 }
 
+// Readers take the bytes where the read buffer holds them and go on through it where a code or a
+// row is cut by the buffer's end: pictures of several buffers' worth read back whole.
+TEST_F(WrittenBytesTest, EveryFormatReadsBackAPictureLargerThanItsReadBuffer) {
+    constexpr int width = 1100, height = 1000;
+    const auto pixel = [](int x, int y) { return y % 200 < 120 ? noise(x, y) : mixed(x, y % 480); };
+    for (int format = 1; format <= format_count; ++format) {
+        const FileFormat& f = file_formats()[static_cast<std::size_t>(format - 1)];
+        if (!f.is_picture || f.holds.fixed_width > 0 || f.holds.colours < 256) continue;
+        SCOPED_TRACE(f.name);
+        make_picture(width, height, pixel);
+        const std::string out = std::string("large.") + (f.extension[2] == '?' ? "scx" : f.extension);
+        ASSERT_EQ(save(path(out), format), file_ok);
+        ASSERT_GT(testing::read_file_bytes(path(out)).size(), 2 * file_buffer_size);
+        make_picture(1, 1, [](int, int) { return 0; });
+        ASSERT_EQ(load(path(out)), file_ok);
+        const core::EditingState& s = core::editing();
+        ASSERT_EQ(s.main_width, width);
+        ASSERT_EQ(s.main_height, height);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) wrong += s.main_pixels[static_cast<std::size_t>(y) * width + x] != pixel(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 }  // namespace
 }  // namespace kelvra::files
