@@ -212,7 +212,7 @@ struct SaveName {
 SaveName name_for_saving(const std::string& name, int chosen_format);
 
 // The buffer of the buffered reader and writer: a large picture is read and written in a few
-// hundred system calls, and no reader or writer issues one per byte.
+// hundred system calls, and no reader or writer makes one per byte.
 inline constexpr std::size_t file_buffer_size = std::size_t{1} << 18;
 
 // Byte-by-byte reading through a file_buffer_size buffer. A read past the end returns 0 and sets

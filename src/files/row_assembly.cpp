@@ -1,6 +1,7 @@
 #include "files/row_assembly.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/file_io.h"
 
