@@ -1,9 +1,8 @@
-#include "bench_program.h"
-
 #include <cstdlib>
 #include <fstream>
 
-#include "core/program.h"
+#include "app/program.h"
+#include "bench_program.h"
 
 namespace kelvra::bench {
 
@@ -12,15 +11,15 @@ BenchProgram::BenchProgram(const BenchSettings& settings) : folder_("kelvra-benc
     std::filesystem::copy_file(KELVRA_SKIN_PATH, folder() / "Skin" / "Default.png");
     std::ofstream(folder() / "KELVRA.INI") << "[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n"
                                            << settings.extra_ini_lines;
-    core::reset_program_state();
+    app::reset_program_state();
     session_.backend().exe_path = file("kelvra");
     if (settings.memory) session_.backend().memory = *settings.memory;
-    if (!core::start_up()) std::abort();
+    if (!app::start_up()) std::abort();
 }
 
 BenchProgram::~BenchProgram() {
-    core::shut_down();
-    core::reset_program_state();
+    app::shut_down();
+    app::reset_program_state();
 }
 
 }  // namespace kelvra::bench

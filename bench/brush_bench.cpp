@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "display/cursor.h"
+#include "display/drawing_limits.h"
+#include "display/screen_driver.h"
+#include "drawing/brush_memory.h"
 #include "drawing/brush_rotation.h"
 #include "drawing/brush_stretch.h"
-#include "effects/brush_memory.h"
+#include "model/editing_state.h"
 
 namespace {
 
@@ -32,10 +34,10 @@ private:
 
 // A square brush of many colours, none of them the back colour 0.
 void make_brush(int size) {
-    effects::NewBrush brush = effects::allocate_brush(size, size);
+    drawing::NewBrush brush = drawing::allocate_brush(size, size);
     if (!brush.ready) std::abort();
     for (int i = 0; i < size * size; ++i) brush.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + i % 251);
-    effects::install_brush(std::move(brush));
+    drawing::install_brush(std::move(brush));
 }
 
 void report_pixels(benchmark::State& state, int size) {
@@ -46,7 +48,7 @@ void BM_CopyBrush(benchmark::State& state) {
     RunningProgram program;
     const int size = static_cast<int>(state.range(0));
     make_brush(size);
-    const core::Brush& brush = core::editing().brush;
+    const model::Brush& brush = model::editing().brush;
     const auto bytes = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
     for (auto _ : state) {
         std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[bytes]);
@@ -89,7 +91,7 @@ void BM_PreviewRotatedBrush(benchmark::State& state) {
     RunningProgram program;
     make_brush(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        drawing::preview_rotated_brush(thirty_degrees, 320, 218);
+        drawing::preview_rotated_brush(thirty_degrees, 320, 218, display::drawing_limits(), display::preview_pixel);
         benchmark::ClobberMemory();
     }
 }
@@ -99,7 +101,7 @@ void BM_PreviewStretchedBrush(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     make_brush(size);
     for (auto _ : state) {
-        drawing::preview_stretched_brush(0, 0, 2 * size, 2 * size);
+        drawing::preview_stretched_brush(0, 0, 2 * size, 2 * size, display::main_view_area(), display::preview_pixel);
         benchmark::ClobberMemory();
     }
 }

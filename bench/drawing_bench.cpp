@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/editing_state.h"
 #include "drawing/flood_fill.h"
 #include "drawing/gradation.h"
 #include "drawing/polygon.h"
+#include "model/editing_state.h"
 
 namespace {
 
@@ -90,11 +90,11 @@ void BM_GradationSphere(benchmark::State& state) {
     Picture picture;
     const drawing::Gradation gradation = drawing::gradation_from_preset({0, 255, 0, static_cast<int>(state.range(0)),
                                                                           static_cast<int>(state.range(1))});
-    core::seed_random(1);
+    model::seed_random(1);
     // The circle through the screen's corners, lit from the upper left.
     const std::int64_t limit = std::int64_t{640} * 640 + std::int64_t{512} * 512;
     for (auto _ : state) {
-        drawing::fill_gradation_circle(640, 512, limit, 300, 250, gradation, screen, core::random_number, picture);
+        drawing::fill_gradation_circle(640, 512, limit, 300, 250, gradation, screen, model::random_number, picture);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * width * height);

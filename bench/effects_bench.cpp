@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/video_modes.h"
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/stamp_paintbrush.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 
 namespace {
@@ -30,11 +30,11 @@ public:
     RunningProgram() {
         if (!display::switch_video_mode(61)) std::abort();
         if (!pages::new_main_page(true, 1280, 1024)) std::abort();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         for (int y = 0; y < 1024; ++y)
             for (int x = 0; x < 1280; ++x) s.main_pixels[y * 1280 + x] = static_cast<std::uint8_t>(x / 3 + y * 7);
-        s.paintbrush.kind = core::paintbrush_disc;
-        core::set_paintbrush_size(disc_size, disc_size);
+        s.paintbrush.kind = model::paintbrush_disc;
+        model::set_paintbrush_size(disc_size, disc_size);
         display::hide_cursor_and_preview();
     }
 
@@ -43,10 +43,10 @@ private:
 };
 
 int disc_cells() {
-    const core::Paintbrush& p = core::editing().paintbrush;
+    const model::Paintbrush& p = model::editing().paintbrush;
     int cells = 0;
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) cells += p.mask[static_cast<std::size_t>(y) * core::paintbrush_capacity + x];
+        for (int x = 0; x < p.width; ++x) cells += p.mask[static_cast<std::size_t>(y) * model::paintbrush_capacity + x];
     return cells;
 }
 
@@ -59,11 +59,11 @@ void report_per_pixel(benchmark::State& state, int cells) {
 // The baseline: each row of the disc set with one memset, at every point of the line.
 void BM_MemsetDiscPixels(benchmark::State& state) {
     RunningProgram program;
-    const core::Paintbrush& p = core::editing().paintbrush;
-    std::uint8_t* page = core::editing().main_pixels;
+    const model::Paintbrush& p = model::editing().paintbrush;
+    std::uint8_t* page = model::editing().main_pixels;
     std::vector<std::pair<int, int>> spans;  // first set cell and count of each row
     for (int y = 0; y < p.height; ++y) {
-        const std::uint8_t* mask = &p.mask[static_cast<std::size_t>(y) * core::paintbrush_capacity];
+        const std::uint8_t* mask = &p.mask[static_cast<std::size_t>(y) * model::paintbrush_capacity];
         int first = 0, last = p.width - 1;
         while (first <= last && mask[first] == 0) ++first;
         while (last >= first && mask[last] == 0) --last;

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "external_command.h"
 #include "files/file_io.h"
 #include "files/gif.h"
 #include "files/lbm.h"
 #include "files/pkm.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "sample_picture.h"
 
@@ -38,7 +38,7 @@ class Workbench {
 public:
     Workbench() {
         if (!pages::new_main_page(true, side, side)) std::abort();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         picture_ = bench::sample_pixels();
         std::copy(picture_.begin(), picture_.end(), s.main_pixels);
         for (int i = 0; i < 256; ++i)
@@ -57,7 +57,7 @@ public:
     std::string folder_path() const { return program_.folder().string() + "/"; }
     const std::vector<std::uint8_t>& picture() const { return picture_; }
     void save(const std::string& name, int format) {
-        core::editing().main_file_format = static_cast<std::uint8_t>(format);
+        model::editing().main_file_format = static_cast<std::uint8_t>(format);
         if (files::save_file(file(name), true) != files::file_ok) std::abort();
     }
     void load(const std::string& name) {

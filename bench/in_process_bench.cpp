@@ -24,11 +24,11 @@
 #include <vector>
 #include <zlib.h>
 
+#include "app/batch_convert.h"
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "external_command.h"
-#include "files/batch_convert.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "sample_picture.h"
 
@@ -105,13 +105,13 @@ public:
             .write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
         for (const Format& f : formats) {
             if (atari(f) || *f.written_by) continue;
-            core::editing().main_file_format = static_cast<std::uint8_t>(f.number);
+            model::editing().main_file_format = static_cast<std::uint8_t>(f.number);
             if (files::save_file(file(std::string("picture.") + f.extension), true) != files::file_ok) std::abort();
         }
         show_atari_sample();
         for (const Format& f : formats) {
             if (!atari(f)) continue;
-            core::editing().main_file_format = static_cast<std::uint8_t>(f.number);
+            model::editing().main_file_format = static_cast<std::uint8_t>(f.number);
             if (files::save_file(file(std::string("picture.") + f.extension), true) != files::file_ok) std::abort();
         }
         show_sample();
@@ -145,7 +145,7 @@ public:
 private:
     void show(int width, int height, std::uint8_t mask = 255) {
         if (!pages::new_main_page(true, width, height)) std::abort();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 s.main_pixels[static_cast<std::size_t>(y) * width + x] =
@@ -177,7 +177,7 @@ void BM_Load(benchmark::State& state, Format format) {
         if (error != files::file_ok) state.SkipWithError("load failed");
     }
     io.converted_pixels.reset();
-    core::editing().main_pixels = nullptr;
+    model::editing().main_pixels = nullptr;
     bench.show_sample();
 }
 

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +10,8 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 
 namespace {
 

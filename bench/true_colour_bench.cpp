@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "bench_program.h"
-#include "core/editing_state.h"
 #include "files/bmp_format.h"
 #include "files/colour_reduction.h"
 #include "files/file_io.h"
 #include "files/pcx_format.h"
+#include "model/editing_state.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ public:
         if (std::filesystem::exists(file("indexed.pcx"))) return;
         files::file_io().file_error = files::file_ok;
         files::begin_picture(side, side, 0, files::png_format_number, false);
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         std::uint32_t random = 12345;
         for (std::size_t i = 0; i < pixel_count; ++i) {
             random = random * 1103515245u + 12345u;
@@ -219,7 +219,7 @@ void save_ours(benchmark::State& state, int format, const std::string& name) {
     Fixture fixture;
     fixture.make_indexed_files();
     if (files::load_file(fixture.file("indexed.bmp"), true) != files::file_ok) state.SkipWithError("load failed");
-    core::editing().main_file_format = static_cast<std::uint8_t>(format);
+    model::editing().main_file_format = static_cast<std::uint8_t>(format);
     for (auto _ : state)
         if (files::save_file(fixture.file(name), true) != files::file_ok) state.SkipWithError("save failed");
 }

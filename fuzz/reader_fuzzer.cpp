@@ -1,7 +1,7 @@
 // A libFuzzer target for one of the program's readers, chosen when it is built
-// (KELVRA_FUZZ_TARGET: a format's extension, "skin", "settings" or "keyboard"). Each input is
-// written to a file in a folder in memory (/dev/shm when there is one) and read from there as the
-// program reads a file, so the readers run unchanged, through their own file access.
+// (KELVRA_FUZZ_TARGET: a format's name in small letters, "skin", "settings" or "keyboard"). Each
+// input is written to a file in a folder in memory (/dev/shm when there is one) and read from
+// there as the program reads a file, so the readers run unchanged, through their own file access.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +11,19 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/batch_convert.h"
+#include "app/program.h"
 #include "display/skin.h"
 #include "files/file_io.h"
+#include "files/skin_file.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
+#include "settings/keyboard_file.h"
+#include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
-#include "ui/keyboard_file.h"
-#include "ui/keyboard_shortcuts.h"
 
 #ifndef KELVRA_FUZZ_TARGET
 #error "KELVRA_FUZZ_TARGET names the reader to fuzz"
@@ -63,13 +65,11 @@ void write_input(const std::string& path, const std::uint8_t* data, std::size_t 
 // test and the read, so a reader never relies on its test. The pixels go to a new main page (as
 // a picture opened by the user, its history and all), to the brush or to the system dialog's
 // preview, by the input's length.
-void read_format(std::string_view extension, const std::string& path, std::size_t size) {
+void read_format(std::string_view name, const std::string& path, std::size_t size) {
     const auto& formats = files::file_formats();
-    int number = 0;
-    for (int n = 0; n < files::format_count; ++n) {
-        const std::string_view own = formats[static_cast<std::size_t>(n)].extension;
-        if (own == extension || (own == "sc?" && extension == "scx")) number = n + 1;
-    }
+    // A target is named for its format, as the converter names formats: "pal" is PAL's, the
+    // JASC-PAL files of the same extension have "jasc-pal".
+    const int number = app::format_named(name);
     if (number == 0 || !formats[static_cast<std::size_t>(number - 1)].reader) fail("no reader for this format");
     const files::FileFormat& format = formats[static_cast<std::size_t>(number - 1)];
     files::FileIo& io = files::file_io();
@@ -77,7 +77,7 @@ void read_format(std::string_view extension, const std::string& path, std::size_
                                              files::LoadTarget::dialog_preview};
     io.target = targets[size % 3];
     const bool to_page = io.target == files::LoadTarget::picture;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const int kept_width = s.main_width, kept_height = s.main_height;
     io.selector_format = number;
     int error = files::file_unusable;
@@ -105,7 +105,7 @@ void read_format(std::string_view extension, const std::string& path, std::size_
 
 void read_skin() {
     display::reset_skin();
-    display::load_skin();
+    files::load_skin();
 }
 
 // The settings are read, then written back as the program does at every exit.
@@ -121,8 +121,8 @@ void read_settings() {
 // the settings target already writes back whatever text was read, through the same code.
 void read_keyboard() {
     settings::reset_setting_cache();
-    ui::reset_keyboard_shortcuts();
-    ui::read_keyboard_file();
+    settings::reset_keyboard_shortcuts();
+    settings::read_keyboard_file();
     settings::file_notices().clear();
 }
 
@@ -130,7 +130,7 @@ std::string input_path() {
     const std::string_view target = KELVRA_FUZZ_TARGET;
     if (target == "skin") return harness.folder + "Skin/Default.png";
     if (target == "settings") return harness.folder + settings::settings_file_name;
-    if (target == "keyboard") return harness.folder + ui::keyboard_file_name;
+    if (target == "keyboard") return harness.folder + settings::keyboard_file_name;
     return harness.folder + "input." + std::string(target);
 }
 
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit(remove_folder);
     static platform::HeadlessBackend backend;
     platform::set_backend(&backend);
-    core::reset_program_state();
+    app::reset_program_state();
     // The messages of refused inputs are taken and dropped: a million of them on the error
     // output would tell nothing and cost time.
     platform::hooks().show_error = [](const std::string&) { return true; };

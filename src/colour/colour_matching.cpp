@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 
 namespace kelvra::colour {
 
@@ -35,11 +35,11 @@ int find_best_match(const Palette& palette, int r, int g, int b) {
     return found >= 0 ? found : nearest(palette, r, g, b, nullptr);
 }
 
-int find_best_match(int r, int g, int b) { return find_best_match(core::editing().main_palette, r, g, b); }
+int find_best_match(int r, int g, int b) { return find_best_match(model::editing().main_palette, r, g, b); }
 
 int find_best_match_any(const Palette& palette, int r, int g, int b) { return nearest(palette, r, g, b, nullptr); }
 
-int find_best_match_any(int r, int g, int b) { return find_best_match_any(core::editing().main_palette, r, g, b); }
+int find_best_match_any(int r, int g, int b) { return find_best_match_any(model::editing().main_palette, r, g, b); }
 
 std::array<int, 4> find_four_nearest(int r, int g, int b, const Palette& palette) {
     std::array<int, 4> index{0, 0, 0, 0};

@@ -31,19 +31,8 @@ void copy_menu_colour_targets();
 
 // The choice for a palette, without touching any graphics.
 std::array<std::uint8_t, 5> choose_menu_colours(const platform::PaletteColours& palette);
-// Chooses the colours and translates the interface graphics held in memory; true when they
-// changed. The caller redraws the menu bar.
-bool select_menu_colours(const platform::PaletteColours& palette);
 // Of the black and the white menu colour, the one further in lightness from `face` in the
 // palette: the text colour that reads best on it.
 std::uint8_t text_colour_on(std::uint8_t face, const platform::PaletteColours& palette);
-// Translates the graphics taken from the skin (menu bar, cursors, icons, button sprites, drive
-// icons) through one table built before any pixel changes, so exchanging two colours never merges
-// them. The font and the paintbrush shapes are masks and stay as they are.
-// While a window is open the colours can change under it (a previewed palette): translates what is
-// already on screen in the window's rectangle and, when the menu bar was shown as the window
-// opened, in the menu bar, then redraws the palette cells of the colours that were translated.
-void refresh_menu_colours_on_screen(int x, int y, int width, int height, int menu_top, bool menu_visible);
-void remap_interface_graphics(const std::array<std::uint8_t, 5>& from, const std::array<std::uint8_t, 5>& to);
 
 }  // namespace kelvra::colour

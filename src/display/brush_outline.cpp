@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/editing_state.h"
 #include "drawing/geometry.h"
 #include "drawing/lines.h"
+#include "model/editing_state.h"
 
 namespace kelvra::display {
 
@@ -31,7 +31,7 @@ void invert_sides(const Corner& left_top, const Corner& right_top, const Corner&
 
 void invert_brush_outline(int px, int py, InvertPoint invert_point) {
     if (!invert_point) return;
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const int bw = s.brush.width, bh = s.brush.height;
     // The corners around the brush's centre, as the rotation itself places them.
     const auto [left, right, top, bottom] = drawing::brush_corners(bw, bh);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/brush_outline.h"
 #include "display/menu_bar.h"
 #include "display/paintbrush_preview.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -159,7 +159,7 @@ void invert_look() {
 
 // Chooses what the shape draws; the preview is decided apart.
 void choose_look(int shape) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const int aspect = settings::settings().cursor_aspect;
     auto sprite = [](int n) {
         state.look = CursorLook::sprite;
@@ -194,7 +194,7 @@ void reset_cursor() { state = Cursor{}; }
 int effective_cursor_shape() {
     const platform::Input& in = platform::input();
     const View& v = view();
-    const int shape = core::editing().cursor_shape;
+    const int shape = model::editing().cursor_shape;
     const bool over_menu = in.mouse_y >= menu_top() ||
                            (v.magnifier_on && v.separator_x <= in.mouse_x && in.mouse_x < v.magnifier_x);
     if (over_menu && !menu_bar().dialog_active && shape != busy_shape) return arrow_shape;
@@ -202,7 +202,7 @@ int effective_cursor_shape() {
 }
 
 void show_cursor() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const platform::Input& in = platform::input();
     if (state.shown || !platform::display().frame_buffer) return;
     const int shape = effective_cursor_shape();

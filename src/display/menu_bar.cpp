@@ -5,13 +5,13 @@
 #include <string>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
-#include "core/operation_numbers.h"
 #include "display/screen_driver.h"
 #include "display/skin.h"
 #include "display/text_output.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
+#include "model/operation_numbers.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -21,14 +21,14 @@ namespace {
 
 MenuBar state;
 
-using core::pipette_operation;
-using core::replace_colour_operation;
+using model::pipette_operation;
+using model::replace_colour_operation;
 
 int screen_width() { return platform::display().screen_width; }
 const colour::MenuColours& colours() { return colour::menu_colours(); }
 
 bool shows_colour_under_cursor() {
-    const int op = core::editing().current_operation;
+    const int op = model::editing().current_operation;
     return op == pipette_operation || op == replace_colour_operation;
 }
 
@@ -96,7 +96,23 @@ bool mouse_over_picture() {
     return in.mouse_y < state.menu_top && !on_separator;
 }
 
+void show_status_note(std::string_view text) {
+    if (!state.menu_visible) return;
+    show_status_message(text);
+    state.note_shown = true;
+    state.note_mouse_x = platform::input().mouse_x;
+    state.note_mouse_y = platform::input().mouse_y;
+}
+
+bool end_moved_status_note() {
+    const platform::Input& in = platform::input();
+    if (!state.note_shown || (in.mouse_x == state.note_mouse_x && in.mouse_y == state.note_mouse_y)) return false;
+    state.note_shown = false;
+    return true;
+}
+
 void draw_status_template() {
+    if (state.note_shown) return;
     print_text(18, state.status_row, shows_colour_under_cursor() ? "X:       Y:       (    )" : "X:       Y:             ",
                colours().menu_black, colours().menu_light);
 }
@@ -123,8 +139,8 @@ void show_status_message(std::string_view text) {
 }
 
 void show_coordinates() {
-    if (!state.menu_visible || state.status_message_shown) return;
-    core::EditingState& s = core::editing();
+    if (!state.menu_visible || state.status_message_shown || state.note_shown) return;
+    model::EditingState& s = model::editing();
     char number[8];
     if (shows_colour_under_cursor()) {
         const bool inside = s.paintbrush_x >= 0 && s.paintbrush_y >= 0 && s.paintbrush_x < s.main_width &&
@@ -147,7 +163,7 @@ void show_file_name() {
     const int box_width = screen_width() - left;
     if (box_width <= 0) return;
     fill_block(left, state.status_row, box_width, 8, colours().menu_light);
-    std::string name = core::editing().main_file_name;
+    std::string name = model::editing().main_file_name;
     const std::size_t fits = static_cast<std::size_t>(box_width / 8);
     if (name.size() > fits) name.erase(0, name.size() - fits);  // a long name keeps its end
     print_text(screen_width() - 8 * static_cast<int>(name.size()), state.status_row, name, colours().menu_black,
@@ -156,7 +172,7 @@ void show_file_name() {
 
 void draw_colour_box() {
     if (!state.menu_visible) return;
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     fill_block(237, state.menu_top + 1, 16, 7, s.back_colour);
     fill_block(241, state.menu_top + 2, 8, 5, s.fore_colour);
 }
@@ -184,7 +200,7 @@ void draw_palette_cell(int colour) {
 }
 
 void draw_palette_marker(std::uint8_t colour) {
-    const int fore = core::editing().fore_colour;
+    const int fore = model::editing().fore_colour;
     if (!state.menu_visible || fore < state.palette_offset || fore >= state.palette_offset + state.palette_cells) return;
     const int r = (fore - state.palette_offset) % 8;
     const int cx = 8 * ((fore - state.palette_offset) / 8);
@@ -212,7 +228,7 @@ void draw_palette_marker(std::uint8_t colour) {
 
 void scroll_palette_to_fore() {
     const int before = state.palette_offset;
-    const int fore = core::editing().fore_colour;
+    const int fore = model::editing().fore_colour;
     if (state.palette_cells >= 256) {
         state.palette_offset = 0;
     } else if (fore < state.palette_offset) {
@@ -240,8 +256,8 @@ void draw_separator() {
 }
 
 void draw_button_sprite(int button, int sprite) {
-    if (button < 0 || button >= core::button_count || sprite < 0 || sprite >= button_sprite_count) return;
-    const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(button)];
+    if (button < 0 || button >= model::button_count || sprite < 0 || sprite >= button_sprite_count) return;
+    const model::MenuButton& b = model::menu_buttons()[static_cast<std::size_t>(button)];
     const std::uint8_t* pixels = &skin().button_sprites[static_cast<std::size_t>(sprite) * icon_size * icon_size];
     for (int row = 0; row < icon_size; ++row)
         for (int column = 0; column < icon_size; ++column)
@@ -249,8 +265,8 @@ void draw_button_sprite(int button, int sprite) {
 }
 
 void draw_paintbrush_icon() {
-    const core::Paintbrush& p = core::editing().paintbrush;
-    if (p.kind == core::paintbrush_colour_brush || p.kind == core::paintbrush_monochrome_brush) {
+    const model::Paintbrush& p = model::editing().paintbrush;
+    if (p.kind == model::paintbrush_colour_brush || p.kind == model::paintbrush_monochrome_brush) {
         const std::uint8_t* pixels = &skin().button_sprites[3 * icon_size * icon_size];
         for (int row = 0; row < icon_size; ++row)
             for (int column = 0; column < icon_size; ++column)
@@ -262,7 +278,7 @@ void draw_paintbrush_icon() {
         for (int x = 1; x <= 14; ++x) {
             const int sx = x - 8 + p.offset_x, sy = y - 9 + p.offset_y;
             const bool set = sx >= 0 && sy >= 0 && sx < p.width && sy < p.height &&
-                             p.mask[static_cast<std::size_t>(sy) * core::paintbrush_capacity + sx] != 0;
+                             p.mask[static_cast<std::size_t>(sy) * model::paintbrush_capacity + sx] != 0;
             set_menu_pixel(x, y, set ? colours().menu_black : colours().menu_light);
         }
     }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/editing_state.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 
 namespace kelvra::display {
 
@@ -32,19 +32,19 @@ struct Source {
     Block placed;  // where it lands in the picture
 };
 
-bool shows_brush_colours(std::uint8_t kind) { return kind == core::paintbrush_colour_brush; }
+bool shows_brush_colours(std::uint8_t kind) { return kind == model::paintbrush_colour_brush; }
 
 Source source_at(int x, int y) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const std::uint8_t kind = s.paintbrush.kind;
-    if (kind == core::paintbrush_colour_brush || kind == core::paintbrush_monochrome_brush) {
-        const core::Brush& b = s.brush;
+    if (kind == model::paintbrush_colour_brush || kind == model::paintbrush_monochrome_brush) {
+        const model::Brush& b = s.brush;
         const int left = x - b.handle_x, top = y - b.handle_y;
         return {b.pixels.get(), b.width, s.back_colour, {left, top, left + b.width - 1, top + b.height - 1}};
     }
-    const core::Paintbrush& p = s.paintbrush;
+    const model::Paintbrush& p = s.paintbrush;
     const int left = x - p.offset_x, top = y - p.offset_y;
-    return {p.mask.data(), core::paintbrush_capacity, 0, {left, top, left + p.width - 1, top + p.height - 1}};
+    return {p.mask.data(), model::paintbrush_capacity, 0, {left, top, left + p.width - 1, top + p.height - 1}};
 }
 
 Block drawing_limits() {
@@ -76,9 +76,9 @@ ZoomedPlace zoomed_place(const Block& b) {
 }  // namespace
 
 PreviewArea show_paintbrush_preview(int x, int y, std::uint8_t colour) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const View& v = view();
-    if (s.paintbrush.kind == core::paintbrush_point) {
+    if (s.paintbrush.kind == model::paintbrush_point) {
         if (!inside_limits(x, y)) return {};
         preview_pixel(x, y, colour);
         return {x, y, x, y};
@@ -111,7 +111,7 @@ PreviewArea show_paintbrush_preview(int x, int y, std::uint8_t colour) {
 }
 
 void hide_paintbrush_preview(const PreviewArea& area) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const View& v = view();
     if (!s.main_pixels) return;
     const Block shown = intersect({area.left, area.top, area.right, area.bottom}, drawing_limits());

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/editing_state.h"
 #include "display/masked_blend.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 
 namespace kelvra::display {
@@ -49,7 +49,7 @@ bool clip_run(int& x, int y, int& length, int& skip) {
     return length > 0;
 }
 
-const std::uint8_t* brush_pixels() { return core::editing().brush.pixels.get(); }
+const std::uint8_t* brush_pixels() { return model::editing().brush.pixels.get(); }
 
 template <typename Write>
 void zoomed_rows(int x, int first_row, const std::uint8_t* source, int width, int end_row, int stride,
@@ -96,7 +96,7 @@ std::uint8_t read_screen_pixel(int x, int y) {
 }
 
 void show_picture_main(int width, int height, int picture_width) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const View& v = view();
     if (height <= 0 || width <= 0 || !s.main_pixels) return;
     width = std::min(width, screen_width());
@@ -191,7 +191,7 @@ void show_bitmap_mono(const std::uint8_t* bitmap, int x, int y, int bitmap_x, in
 }
 
 void restore_picture_block(int x, int y, int width, int height, int picture_width) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const View& v = view();
     // Only the part over the visible picture has pixels to give back: a preview that reaches past
     // a small picture's edge must not read past the page.
@@ -287,7 +287,7 @@ void zoom_line(const std::uint8_t* source, std::uint8_t* destination, int zoom, 
 
 void show_picture_magnified(int width, int height, int picture_width, std::uint8_t* line_buffer,
                             std::size_t line_buffer_size) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const View& v = view();
     if (!s.main_pixels || width <= 0 || height <= 0) return;
     height = std::min(height, screen_height());
@@ -333,7 +333,7 @@ void show_bitmap_mono_zoomed(const std::uint8_t* bitmap, int x, int first_row, i
 
 void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, int width, int end_row,
                             int picture_width, std::uint8_t* line_buffer, std::size_t line_buffer_size) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (!s.main_pixels) return;
     zoomed_rows(x, first_row, s.main_pixels + static_cast<std::size_t>(picture_y) * picture_width + picture_x, width,
                 end_row, picture_width, line_buffer, line_buffer_size,
@@ -341,7 +341,7 @@ void restore_picture_zoomed(int x, int first_row, int picture_x, int picture_y, 
 }
 
 void show_painted_pixels(int x, int y, int width, int height, const std::uint8_t* painted, int stride) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const View& v = view();
     if (!s.main_pixels || width <= 0 || height <= 0) return;
     const auto source_row = [&](int row) {

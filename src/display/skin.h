@@ -1,5 +1,6 @@
 // The graphics cut out of the skin picture "Skin/Default.png": menu bar, icons, cursors,
-// paintbrush shapes, drive icons, sieve patterns, logo, font and the default palette.
+// paintbrush shapes, drive icons, sieve patterns, logo and font, stored pixel by pixel as the
+// skin's reader hands them in (files/skin_file.h).
 #pragma once
 
 #include <array>
@@ -7,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 
 namespace kelvra::display {
 
@@ -66,14 +67,5 @@ void store_skin_pixel(int x, int y, std::uint8_t colour);
 inline constexpr int skin_width = 256;
 inline constexpr int skin_height = 306;
 inline constexpr int short_skin_height = 290;
-
-// Loads "Skin/Default.png" from the program's data folder. Only an 8-bit-or-less palette PNG of
-// the skin's size, without transparency, is taken: any other picture would fill the interface
-// with the wrong indices. False when the file is missing, cannot be read, is not such a picture
-// or is damaged: `problem` then says which, the message is told (on standard error, as no font
-// can show it), and the graphics may be incomplete. On success the picture's palette becomes the
-// default palette.
-bool load_skin();
-std::string skin_path();
 
 }  // namespace kelvra::display

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -87,15 +87,15 @@ bool switch_video_mode(int index) {
         const VideoMode& mode = state.modes[static_cast<std::size_t>(index)];
         screen.screen_width = mode.width;
         screen.screen_height = mode.height;
-        install_screen_driver(std::max(core::editing().main_width, screen.screen_width));
+        install_screen_driver(std::max(model::editing().main_width, screen.screen_width));
         if (!platform::init_display(settings::settings().full_screen != 0)) return false;
         // The new frame buffer holds no cursor to take away.
         cursor().shown = false;
         mark_video_modes();
-        platform::set_palette(core::editing().main_palette);
+        platform::set_palette(model::editing().main_palette);
         state.current_video_mode = index;
         set_menu_geometry();
-        core::menu_buttons()[core::palette_button].width_m1 = screen.screen_width - palette_strip_x;
+        model::menu_buttons()[model::palette_button].width_m1 = screen.screen_width - palette_strip_x;
         scroll_palette_to_fore();
         platform::set_mouse_position(screen.screen_width / 2, screen.screen_height / 2);
         View& spare = spare_view();

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -20,8 +20,8 @@ View state;
 View spare_state;
 
 int screen_width() { return platform::display().screen_width; }
-int picture_width() { return core::editing().main_width; }
-int picture_height() { return core::editing().main_height; }
+int picture_width() { return model::editing().main_width; }
+int picture_height() { return model::editing().main_height; }
 int menu_top() { return menu_bar().menu_top; }
 
 // How far a view of `visible` pixels may scroll over `size` pixels of picture.
@@ -106,7 +106,7 @@ void compute_limits() {
 
 void update_paintbrush_position() {
     const platform::Input& in = platform::input();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     if (state.magnifier_on && in.mouse_x >= state.magnifier_x) {
         s.paintbrush_x = (in.mouse_x - state.magnifier_x) / state.zoom + state.magnifier_scroll_x;
         s.paintbrush_y = in.mouse_y / state.zoom + state.magnifier_scroll_y;
@@ -170,7 +170,7 @@ void magnifier_off() {
 }
 
 void drag_separator() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const std::uint8_t old_shape = s.cursor_shape;
     hide_cursor_and_preview();
     menu_bar().dialog_active = true;

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/editing_state.h"
+#include "drawing/brush_memory.h"
 #include "drawing/drawing_limits.h"
 #include "drawing/lines.h"
-#include "drawing/point_functions.h"
-#include "effects/brush_memory.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 
 namespace kelvra::drawing {
@@ -21,26 +20,34 @@ std::size_t at(int x, int y, int width) {
 
 // The brush at width x height, or the refused grab's single pixel.
 bool make_room(int width, int height) {
-    if (effects::resize_brush(width, height)) return true;
+    if (resize_brush(width, height)) return true;
     platform::signal_error("There is not enough memory for a brush of " + std::to_string(width) + " x " +
                            std::to_string(height) + " pixels");
-    effects::fall_back_to_pixel_brush(core::editing().fore_colour);
+    fall_back_to_pixel_brush(model::editing().fore_colour);
     return false;
 }
 
 }  // namespace
 
+void point_into_brush(int x, int y, std::uint8_t colour) {
+    model::Brush& brush = model::editing().brush;
+    const int column = x - brush.handle_x;
+    const int row = y - brush.handle_y;
+    if (!brush.pixels || column < 0 || row < 0 || column >= brush.width || row >= brush.height) return;
+    brush.pixels[static_cast<std::size_t>(row) * brush.width + column] = colour;
+}
+
 // A grabbed brush takes the transparency of the page, so that saving it keeps the clear colours of
 // the picture it came from.
 bool capture_brush_rectangle(int x0, int y0, int x1, int y1, bool cut) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     if (!s.main_pixels) return false;
     const int left = std::max(std::min(x0, x1), 0), right = std::min(std::max(x0, x1), s.main_width - 1);
     const int top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), s.main_height - 1);
     if (left > right || top > bottom) return false;
     const int width = right - left + 1, height = bottom - top + 1;
     if (!make_room(width, height)) return false;
-    core::Brush& brush = s.brush;
+    model::Brush& brush = s.brush;
     brush.transparency = s.main_transparency;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = &s.main_pixels[at(left, top + y, s.main_width)];
@@ -52,10 +59,9 @@ bool capture_brush_rectangle(int x0, int y0, int x1, int y1, bool cut) {
     return cut;
 }
 
-bool grab_brush_polygon(std::span<const Vertex> vertices, bool cut) {
-    core::EditingState& s = core::editing();
+bool grab_brush_polygon(std::span<const Vertex> vertices, const DrawingLimits& limits, bool cut) {
+    model::EditingState& s = model::editing();
     if (vertices.empty() || !s.main_pixels) return false;
-    const DrawingLimits limits = drawing_limits();
     DrawingLimits box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
     for (const Vertex& v : vertices) {
         box.left = std::min(box.left, v.x);
@@ -72,7 +78,7 @@ bool grab_brush_polygon(std::span<const Vertex> vertices, bool cut) {
     if (!make_room(width, height)) return false;
 
     // The shape is drawn into the brush in a colour other than the back colour, outline included.
-    core::Brush& brush = s.brush;
+    model::Brush& brush = s.brush;
     brush.transparency = s.main_transparency;
     const std::uint8_t back = s.back_colour;
     const auto inside = static_cast<std::uint8_t>(back ^ 255);

@@ -8,11 +8,9 @@
 #include <memory>
 #include <new>
 
-#include "core/editing_state.h"
-#include "display/screen_driver.h"
-#include "display/view.h"
+#include "drawing/brush_memory.h"
 #include "drawing/geometry.h"
-#include "effects/brush_memory.h"
+#include "model/editing_state.h"
 
 namespace kelvra::drawing {
 
@@ -113,7 +111,7 @@ TurnedBrush turn(int w, int h, float angle) {
 
 // The brush cell that column `column` of a span shows, kept inside the brush.
 struct Sampler {
-    const core::Brush& brush;
+    const model::Brush& brush;
 
     std::uint8_t at(const Span& span, int column) const {
         const float f = (static_cast<float>(column) + 0.5f - static_cast<float>(span.left)) /
@@ -139,12 +137,12 @@ float rotation_angle(int x, int y, int cx, int cy) {
 }
 
 bool rotate_brush(float angle) {
-    const core::EditingState& s = core::editing();
-    const core::Brush& brush = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& brush = s.brush;
     if (!brush.pixels) return false;
     const TurnedBrush turned = turn(brush.width, brush.height, angle);
     if (!turned.ready()) return false;
-    effects::NewBrush result = effects::allocate_brush(turned.width, turned.height);
+    NewBrush result = allocate_brush(turned.width, turned.height);
     if (!result.ready) return false;
     const Sampler sampler{brush};
     const std::uint8_t back = s.back_colour;
@@ -154,28 +152,28 @@ bool rotate_brush(float angle) {
         for (int column = 0; column < turned.width; ++column)
             out[column] = column < span.left || column > span.right ? back : sampler.at(span, column);
     }
-    effects::install_brush(std::move(result));
+    install_brush(std::move(result));
     return true;
 }
 
-void preview_rotated_brush(float angle, int cx, int cy) {
-    const core::EditingState& s = core::editing();
-    const core::Brush& brush = s.brush;
+void preview_rotated_brush(float angle, int cx, int cy, const DrawingLimits& limits,
+                           void (*show)(int x, int y, std::uint8_t colour)) {
+    const model::EditingState& s = model::editing();
+    const model::Brush& brush = s.brush;
     if (!brush.pixels) return;
     const TurnedBrush turned = turn(brush.width, brush.height, angle);
     if (!turned.ready()) return;
-    const display::View& v = display::view();
     const Sampler sampler{brush};
     const int origin_x = cx + turned.left, origin_y = cy + turned.top;
-    const int first_row = std::max(0, v.limit_top - origin_y);
-    const int last_row = std::min(turned.height - 1, v.limit_bottom - origin_y);
+    const int first_row = std::max(0, limits.top - origin_y);
+    const int last_row = std::min(turned.height - 1, limits.bottom - origin_y);
     for (int row = first_row; row <= last_row; ++row) {
         const Span& span = turned.rows[static_cast<std::size_t>(row)];
-        const int first = std::max(span.left, v.limit_left - origin_x);
-        const int last = std::min(span.right, v.limit_right - origin_x);
+        const int first = std::max(span.left, limits.left - origin_x);
+        const int last = std::min(span.right, limits.right - origin_x);
         for (int column = first; column <= last; ++column) {
             const std::uint8_t pixel = sampler.at(span, column);
-            if (pixel != s.back_colour) display::preview_pixel(origin_x + column, origin_y + row, pixel);
+            if (pixel != s.back_colour) show(origin_x + column, origin_y + row, pixel);
         }
     }
 }

@@ -1,4 +1,5 @@
-// The part of the picture that may be drawn on: the picture visible in the main view.
+// The part of the picture that may be drawn on (the picture visible in the main view, as
+// display/drawing_limits.h gives it), which the primitives cut their points to.
 #pragma once
 
 namespace kelvra::drawing {
@@ -12,8 +13,5 @@ struct DrawingLimits {
 
     bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
-
-// The limits the main view sets now.
-DrawingLimits drawing_limits();
 
 }  // namespace kelvra::drawing

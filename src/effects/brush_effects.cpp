@@ -3,29 +3,29 @@
 #include <algorithm>
 
 #include "colour/colour_matching.h"
-#include "core/editing_state.h"
-#include "effects/brush_memory.h"
+#include "drawing/brush_memory.h"
+#include "model/editing_state.h"
 
 namespace kelvra::effects {
 
 namespace {
 
-core::Brush& brush() { return core::editing().brush; }
+model::Brush& brush() { return model::editing().brush; }
 
 std::size_t at(int x, int y, int width) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
 }
 
-std::size_t pixel_count(const core::Brush& b) {
+std::size_t pixel_count(const model::Brush& b) {
     return static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
 }
 
 // Whether an old-brush pixel at (x, y), outside meaning transparent, is opaque.
-bool opaque(const core::Brush& b, int x, int y, std::uint8_t back) {
+bool opaque(const model::Brush& b, int x, int y, std::uint8_t back) {
     return x >= 0 && y >= 0 && x < b.width && y < b.height && b.pixels[at(x, y, b.width)] != back;
 }
 
-bool has_transparent_neighbour(const core::Brush& b, int x, int y, std::uint8_t back) {
+bool has_transparent_neighbour(const model::Brush& b, int x, int y, std::uint8_t back) {
     return !opaque(b, x - 1, y, back) || !opaque(b, x + 1, y, back) || !opaque(b, x, y - 1, back) ||
            !opaque(b, x, y + 1, back);
 }
@@ -33,7 +33,7 @@ bool has_transparent_neighbour(const core::Brush& b, int x, int y, std::uint8_t 
 }  // namespace
 
 void flip_brush_horizontally() {
-    core::Brush& b = brush();
+    model::Brush& b = brush();
     if (!b.pixels) return;
     for (int y = 0; y < b.height; ++y) {
         std::uint8_t* row = &b.pixels[at(0, y, b.width)];
@@ -43,7 +43,7 @@ void flip_brush_horizontally() {
 
 // The rows swap pairwise in place, which needs no copy of the brush.
 void flip_brush_vertically() {
-    core::Brush& b = brush();
+    model::Brush& b = brush();
     if (!b.pixels) return;
     for (int top = 0, bottom = b.height - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(&b.pixels[at(0, top, b.width)], &b.pixels[at(0, top, b.width)] + b.width,
@@ -51,19 +51,19 @@ void flip_brush_vertically() {
 }
 
 bool rotate_brush_90() {
-    const core::Brush& b = brush();
+    const model::Brush& b = brush();
     if (!b.pixels) return false;
-    NewBrush turned = allocate_brush(b.height, b.width);
+    drawing::NewBrush turned = drawing::allocate_brush(b.height, b.width);
     if (!turned.ready) return false;
     for (int y = 0; y < turned.height; ++y)
         for (int x = 0; x < turned.width; ++x) turned.pixels[at(x, y, turned.width)] = b.pixels[at(y, x, b.width)];
-    install_brush(std::move(turned));
+    drawing::install_brush(std::move(turned));
     return true;
 }
 
 // Both mirrors at once are the pixels in reverse order.
 void rotate_brush_180() {
-    core::Brush& b = brush();
+    model::Brush& b = brush();
     if (!b.pixels) return;
     std::reverse(b.pixels.get(), b.pixels.get() + pixel_count(b));
     b.handle_x = b.width / 2;
@@ -71,10 +71,10 @@ void rotate_brush_180() {
 }
 
 bool outline_brush() {
-    const core::EditingState& s = core::editing();
-    const core::Brush& b = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& b = s.brush;
     if (!b.pixels) return false;
-    NewBrush outlined = allocate_brush(b.width + 2, b.height + 2);
+    drawing::NewBrush outlined = drawing::allocate_brush(b.width + 2, b.height + 2);
     if (!outlined.ready) return false;
     const std::uint8_t back = s.back_colour;
     for (int y = 0; y < outlined.height; ++y) {
@@ -90,16 +90,16 @@ bool outline_brush() {
             outlined.pixels[at(x, y, outlined.width)] = pixel;
         }
     }
-    install_brush(std::move(outlined));
+    drawing::install_brush(std::move(outlined));
     return true;
 }
 
 bool nibble_brush() {
-    const core::EditingState& s = core::editing();
-    const core::Brush& b = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& b = s.brush;
     if (!b.pixels) return false;
     if (b.width < 3 || b.height < 3) return true;
-    NewBrush nibbled = allocate_brush(b.width - 2, b.height - 2);
+    drawing::NewBrush nibbled = drawing::allocate_brush(b.width - 2, b.height - 2);
     if (!nibbled.ready) return false;
     const std::uint8_t back = s.back_colour;
     for (int y = 0; y < nibbled.height; ++y) {
@@ -110,14 +110,14 @@ bool nibble_brush() {
                 pixel != back && has_transparent_neighbour(b, ox, oy, back) ? back : pixel;
         }
     }
-    install_brush(std::move(nibbled));
+    drawing::install_brush(std::move(nibbled));
     return true;
 }
 
 std::array<bool, 256> brush_colours_used(bool transparent_too) {
     std::array<bool, 256> used{};
-    const core::EditingState& s = core::editing();
-    const core::Brush& b = s.brush;
+    const model::EditingState& s = model::editing();
+    const model::Brush& b = s.brush;
     if (!b.pixels) return used;
     for (std::size_t i = 0, n = pixel_count(b); i < n; ++i) used[b.pixels[i]] = true;
     if (!transparent_too) used[s.back_colour] = false;
@@ -125,8 +125,8 @@ std::array<bool, 256> brush_colours_used(bool transparent_too) {
 }
 
 void recolorize_brush() {
-    core::EditingState& s = core::editing();
-    core::Brush& b = s.brush;
+    model::EditingState& s = model::editing();
+    model::Brush& b = s.brush;
     if (!b.pixels) return;
     const std::array<bool, 256> used = brush_colours_used(false);
     std::array<std::uint8_t, 256> remap{};
@@ -141,14 +141,14 @@ void recolorize_brush() {
 }
 
 void copy_brush_colours(platform::PaletteColours& palette) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const std::array<bool, 256> used = brush_colours_used(true);
     for (std::size_t c = 0; c < used.size(); ++c)
         if (used[c]) palette[c] = s.spare_palette[c];
 }
 
 void set_brush_handle(HandlePreset preset) {
-    core::Brush& b = brush();
+    model::Brush& b = brush();
     switch (preset) {
     case HandlePreset::top_left: b.handle_x = 0; b.handle_y = 0; break;
     case HandlePreset::top_right: b.handle_x = b.width - 1; b.handle_y = 0; break;

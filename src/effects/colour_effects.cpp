@@ -93,7 +93,7 @@ std::uint8_t smooth(const EffectContext& c, int x, int y) {
 }
 
 std::uint8_t tiling(const EffectContext& c, int x, int y, std::uint8_t colour) {
-    const core::Brush& brush = *c.brush;
+    const model::Brush& brush = *c.brush;
     if (!brush.pixels || brush.width < 1 || brush.height < 1) return colour;
     // Non-negative remainders keep the lookup inside a brush that shrank below the offsets.
     const int column = wrap(x - c.modes->tiling_offset_x, brush.width);
@@ -105,7 +105,7 @@ std::uint8_t tiling(const EffectContext& c, int x, int y, std::uint8_t colour) {
 }  // namespace
 
 EffectContext current_effect_context() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const DrawingModes& m = drawing_modes();
     EffectContext c;
     c.modes = &m;

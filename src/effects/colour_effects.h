@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/editing_state.h"
 #include "effects/drawing_modes.h"
+#include "model/editing_state.h"
 
 namespace kelvra::effects {
 
@@ -16,8 +16,8 @@ struct EffectContext {
     const std::uint8_t* page = nullptr;    // the current page, same size
     int width = 0;
     int height = 0;
-    const core::Palette* palette = nullptr;  // the palette on screen
-    const core::Brush* brush = nullptr;
+    const model::Palette* palette = nullptr;  // the palette on screen
+    const model::Brush* brush = nullptr;
     std::uint8_t fore_colour = 0;
     std::uint8_t back_colour = 0;
 };

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "core/editing_state.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 
 namespace kelvra::effects {
 
 PixelRule current_pixel_rule() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const display::View& v = display::view();
     const DrawingModes& m = drawing_modes();
     PixelRule rule;

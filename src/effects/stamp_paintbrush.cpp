@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <array>
 
-#include "core/editing_state.h"
 #include "display/masked_blend.h"
 #include "display/screen_driver.h"
 #include "effects/drawing_modes.h"
 #include "effects/plot_with_effects.h"
+#include "model/editing_state.h"
 
 namespace kelvra::effects {
 
 namespace {
 
-using core::paintbrush_capacity;
+using model::paintbrush_capacity;
 
 // The paintbrush's cells: a mask of up to 127 x 127 or the brush itself.
 struct Tip {
@@ -27,9 +27,9 @@ struct Tip {
 };
 
 Tip tip_at(int x, int y) {
-    const core::EditingState& s = core::editing();
-    const core::Paintbrush& p = s.paintbrush;
-    if (p.kind == core::paintbrush_colour_brush || p.kind == core::paintbrush_monochrome_brush)
+    const model::EditingState& s = model::editing();
+    const model::Paintbrush& p = s.paintbrush;
+    if (p.kind == model::paintbrush_colour_brush || p.kind == model::paintbrush_monochrome_brush)
         return {s.brush.pixels.get(), s.brush.width, s.brush.width, s.brush.height,
                 x - s.brush.handle_x, y - s.brush.handle_y, true};
     return {p.mask.data(), paintbrush_capacity, std::clamp(p.width, 0, paintbrush_capacity),
@@ -97,7 +97,7 @@ void paint_mask_plainly(const Tip& tip, const Area& area, const PixelRule& rule,
 }
 
 void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uint8_t colour) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const std::uint8_t back = s.back_colour;
     if (!tip.is_brush) {
         if (!rule.tests && !rule.colours) return paint_mask_plainly(tip, area, rule, colour);
@@ -107,7 +107,7 @@ void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uin
     }
     // The colour brush paints its own colours on a forward (left-button) stroke and acts as a
     // silhouette in the given colour on a backward one; the monochrome brush is always a silhouette.
-    const bool own_colours = s.paintbrush.kind == core::paintbrush_colour_brush &&
+    const bool own_colours = s.paintbrush.kind == model::paintbrush_colour_brush &&
                              rule.modes->stroke_shade_remap == StrokeRemap::forward;
     paint_area(area, [&](int px, int py) {
         const std::uint8_t pixel = cell_at(tip, px, py);
@@ -117,7 +117,7 @@ void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uin
 }
 
 void smear(const Tip& tip, Area area, const PixelRule& rule) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     DrawingModes& m = drawing_modes();
     std::uint8_t* buffer = s.smear_buffer.get();
     if (!buffer) return;
@@ -155,8 +155,8 @@ void smear(const Tip& tip, Area area, const PixelRule& rule) {
 }  // namespace
 
 void stamp_paintbrush(int x, int y, std::uint8_t colour) {
-    const core::EditingState& s = core::editing();
-    if (s.paintbrush.kind == core::paintbrush_point) return;
+    const model::EditingState& s = model::editing();
+    if (s.paintbrush.kind == model::paintbrush_point) return;
     const Tip tip = tip_at(x, y);
     if (!tip.cells) return;
     const PixelRule rule = current_pixel_rule();

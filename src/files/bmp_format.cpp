@@ -7,10 +7,11 @@
 #include <iterator>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 
 namespace kelvra::files {
@@ -303,7 +304,7 @@ void read_bmp(const std::string& path) {
     const RowOrder order{header.height < 0 ? -header.height : header.height, header.height < 0};
 
     // The colour table is read before anything changes, so that a short one loads nothing.
-    core::Palette colours{};
+    model::Palette colours{};
     std::uint32_t colour_count = 0;
     if (indexed) {
         colour_count = header.colours_used != 0 ? header.colours_used : 1u << header.bits;
@@ -331,7 +332,7 @@ void read_bmp(const std::string& path) {
     begin_picture(header.width, order.rows, size, bmp_format_number, true_colour);
     if (io.file_error != file_ok) return;
     if (indexed) {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
         std::copy_n(colours.begin(), colour_count, s.main_palette.begin());
         platform::set_palette(s.main_palette);
@@ -348,7 +349,7 @@ void read_bmp(const std::string& path) {
 
 void write_bmp(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;

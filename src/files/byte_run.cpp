@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/buffered_io.h"
+#include "files/file_io.h"
+
 namespace kelvra::files {
 
 void ByteRunPacker::write_run() {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/file_io.h"
+#include "files/buffered_io.h"
 
 namespace kelvra::files {
 

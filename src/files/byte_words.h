@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "files/file_io.h"
+#include "files/buffered_io.h"
 
 namespace kelvra::files {
 

@@ -9,68 +9,29 @@
 #include <unistd.h>
 #include <utility>
 
-#include "colour/menu_colours.h"
-#include "display/screen_driver.h"
-#include "core/editing_state.h"
-#include "core/picture_size.h"
-#include "effects/brush_memory.h"
-#include "files/bmp_format.h"
+#include "drawing/brush_memory.h"
 #include "files/file_list.h"
-#include "files/gif.h"
 #include "files/img_scx.h"
-#include "files/kiss.h"
-#include "files/lbm.h"
-#include "files/pal.h"
-#include "files/pcx_format.h"
-#include "files/pi1_pc1.h"
-#include "files/pkm.h"
-#include "files/png_format.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
+#include "model/picture_size.h"
 #include "pages/history.h"
 #include "pages/page_list.h"
-#include "pages/page_memory.h"
 #include "platform/file_replacement.h"
 #include "platform/platform.h"
 #include "platform/system_causes.h"
 #include "settings/settings.h"
-#include "ui/text_field.h"
-#include "ui/message_boxes.h"
-#include "ui/window.h"
 
 namespace kelvra::files {
 
 namespace {
 
 FileIo state;
-constexpr std::size_t buffer_size = file_buffer_size;
-
-// What each format holds: its largest width and height (the fields that store them), the one size
-// of its files, the colours its pixels keep, and its transparency.
-constexpr KeptTransparency opaque = KeptTransparency::none;
-constexpr KeptTransparency one_clear = KeptTransparency::one_clear_colour;
-constexpr KeptTransparency every_opacity = KeptTransparency::every_opacity;
-
-constexpr std::array<FileFormat, format_count> registry{{
-    {"PKM", "pkm", true, true, test_pkm, read_pkm, write_pkm, {32767, 32767, 0, 0, 256, opaque}},
-    {"LBM", "lbm", true, false, test_lbm, read_lbm, write_lbm, {65535, 65535, 0, 0, 256, one_clear}},
-    {"GIF", "gif", true, false, test_gif, read_gif, write_gif, {65535, 65535, 0, 0, 256, one_clear}},
-    // The row length in pixels is rounded up to a multiple of 8 and stored as a signed 32-bit number.
-    {"BMP", "bmp", true, false, test_bmp, read_bmp, write_bmp, {INT32_MAX / 8 * 8, INT32_MAX, 0, 0, 256, opaque}},
-    // The row length, rounded up to even, and the last column and row are 16-bit numbers.
-    {"PCX", "pcx", true, false, test_pcx, read_pcx, write_pcx, {65534, 65536, 0, 0, 256, opaque}},
-    {"IMG", "img", true, false, test_img, read_img, write_img, {32767, 32767, 0, 0, 256, opaque}},
-    {"SCx", "sc?", true, false, test_scx, read_scx, write_scx, {65535, 65535, 0, 0, 256, opaque}},
-    {"PI1", "pi1", true, false, test_pi1, read_pi1, write_pi1, {any_size, any_size, 320, 200, 16, opaque}},
-    {"PC1", "pc1", true, false, test_pc1, read_pc1, write_pc1, {any_size, any_size, 320, 200, 16, opaque}},
-    // Colour 0 is a cell's clear colour: a picture's clear colour is written as 0.
-    {"CEL", "cel", true, false, test_cel, read_cel, write_cel, {65535, 65535, 0, 0, 256, one_clear}},
-    {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
-    {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
-    {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
-}};
+FileHooks hooks;
 
 bool matches(int format_number, const std::string& path) {
     if (format_number < 1 || format_number > format_count) return false;
-    return registry[static_cast<std::size_t>(format_number - 1)].test(path);
+    return file_formats()[static_cast<std::size_t>(format_number - 1)].test(path);
 }
 
 // Before a read: nothing has gone wrong yet.
@@ -83,12 +44,13 @@ void forget_failure() {
 // The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
     if (!platform::display().ready) return;
-    colour::select_menu_colours(core::editing().main_palette);
-    ui::not_enough_memory_window();
+    if (hooks.tell_no_memory) hooks.tell_no_memory();
 }
 
 // The conversion's picture is one of the page's kind, written where the page's pixels are.
 bool writes_main_pixels() { return state.target == LoadTarget::picture || state.target == LoadTarget::conversion; }
+
+int ceiling_ratio(int value, int divisor) { return (value + divisor - 1) / divisor; }
 
 // The colour index a preview shows for a true-colour pixel: 3 bits of red, 3 of green, 2 of blue.
 std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -97,7 +59,7 @@ std::uint8_t index_332(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 // The palette of those indices. Each channel spans the whole 0..255 range, so that a previewed
 // white is white and not the dark grey of a 6-bit scale.
-void set_palette_332(core::Palette& palette) {
+void set_palette_332(model::Palette& palette) {
     for (int i = 0; i < 256; ++i)
         palette[static_cast<std::size_t>(i)] = {((i >> 5) & 7) * 255 / 7, ((i >> 2) & 7) * 255 / 7, (i & 3) * 85};
 }
@@ -107,10 +69,10 @@ void set_palette_332(core::Palette& palette) {
 // more than its pixels: both are checked against the memory there is before either is asked for,
 // and the old brush stays until both are had.
 bool allocate_brush(int width, int height, bool clear) {
-    effects::NewBrush brush = effects::allocate_brush(width, height);
+    drawing::NewBrush brush = drawing::allocate_brush(width, height);
     if (!brush.ready) return false;
     if (clear) std::memset(brush.pixels.get(), 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    effects::install_brush(std::move(brush));
+    drawing::install_brush(std::move(brush));
     return true;
 }
 
@@ -140,7 +102,7 @@ platform::RgbColour cover_clear_pixels(TrueColourBuffer& buffer, const std::vect
 // The clear pixels take the entry after the last one the opaque pixels use (the reduction left
 // at least one free), and that entry becomes the picture's transparent colour.
 void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& clear, platform::RgbColour colour,
-                      core::Palette& palette) {
+                      model::Palette& palette) {
     int used = -1;
     for (std::size_t i = 0; i < clear.size(); ++i)
         if (!clear[i]) used = std::max<int>(used, pixels[i]);
@@ -148,13 +110,13 @@ void give_clear_entry(std::uint8_t* pixels, const std::vector<std::uint8_t>& cle
     for (std::size_t i = 0; i < clear.size(); ++i)
         if (clear[i]) pixels[i] = entry;
     palette[entry] = colour;
-    state.transparency = core::Transparency::with_clear_entry(entry);
+    state.transparency = model::Transparency::with_clear_entry(entry);
 }
 
 // The target's pixels: the page or the brush, or a buffer of the caller's own that then goes
 // through the sink.
 void reduce_into_target() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     TrueColourBuffer& buffer = state.true_colour;
     std::unique_ptr<std::uint8_t[]> own;
     std::uint8_t* pixels = nullptr;
@@ -167,7 +129,7 @@ void reduce_into_target() {
         own.reset(new (std::nothrow) std::uint8_t[buffer.pixel_count()]());
         pixels = own.get();
     }
-    const auto available = static_cast<std::size_t>(pages::available_memory());
+    const auto available = static_cast<std::size_t>(model::available_memory());
     const bool has_clear = state.clear_pixels.size() == buffer.pixel_count();
     const platform::RgbColour clear_colour = has_clear ? cover_clear_pixels(buffer, state.clear_pixels)
                                                        : platform::RgbColour{0, 0, 0};
@@ -190,14 +152,8 @@ void reduce_into_target() {
 
 }  // namespace
 
-const std::array<FileFormat, format_count>& file_formats() { return registry; }
-
-bool format_holds_size(int format_number, int width, int height) {
-    return format_number >= 1 && format_number <= format_count &&
-           holds_size(registry[static_cast<std::size_t>(format_number - 1)].holds, width, height);
-}
-
 FileIo& file_io() { return state; }
+FileHooks& file_hooks() { return hooks; }
 void reset_file_io() { state = FileIo{}; }
 
 void note_write_error(int error_number) {
@@ -218,11 +174,12 @@ namespace {
 
 // One pixel inside the picture to the installed target.
 void put_pixel(int x, int y, std::uint8_t colour) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     switch (state.target) {
     case LoadTarget::selector_preview:
         if (x % state.step_x == 0 && y % state.step_y == 0)
-            display::put_screen_pixel(x / state.step_x + state.preview_x, y / state.step_y + state.preview_y, colour);
+            if (hooks.show_preview_pixel)
+                hooks.show_preview_pixel(x / state.step_x + state.preview_x, y / state.step_y + state.preview_y, colour);
         break;
     case LoadTarget::dialog_preview:
         if (x % state.step_x == 0 && y % state.step_y == 0 && x / state.step_x < dialog_preview_width &&
@@ -279,7 +236,7 @@ void pixel_sink(int x, int y, std::uint8_t colour) {
 void row_sink(int y, const std::uint8_t* pixels, int width) {
     if (y < 0 || y >= state.picture_height) return;
     width = std::min(width, state.picture_width);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     switch (state.target) {
     case LoadTarget::picture:
     case LoadTarget::conversion:
@@ -331,19 +288,19 @@ void clear_pixel_sink(int x, int y) {
 }
 
 std::uint8_t picture_source(int x, int y) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (!s.main_pixels || x < 0 || y < 0 || x >= s.main_width || y >= s.main_height) return 0;
     return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
 }
 
 std::uint8_t brush_source(int x, int y) {
-    const core::Brush& b = core::editing().brush;
+    const model::Brush& b = model::editing().brush;
     if (!b.pixels || x < 0 || y < 0 || x >= b.width || y >= b.height) return 0;
     return b.pixels[static_cast<std::size_t>(y) * b.width + x];
 }
 
 void source_row(int y, int width, std::uint8_t* out) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const std::uint8_t* pixels = nullptr;
     int stored_width = 0, stored_height = 0;
     if (state.pixel_source == picture_source) {
@@ -365,14 +322,14 @@ void source_row(int y, int width, std::uint8_t* out) {
 }
 
 bool source_holds_rows(int width) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (state.pixel_source == picture_source) return s.main_pixels && s.main_width == width;
     if (state.pixel_source == brush_source) return s.brush.pixels && s.brush.width == width;
     return false;
 }
 
 const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (source_holds_rows(width) && y >= 0) {
         const std::uint8_t* pixels = state.pixel_source == picture_source ? s.main_pixels : s.brush.pixels.get();
         const int height = state.pixel_source == picture_source ? s.main_height : s.brush.height;
@@ -393,62 +350,23 @@ void refuse_for_memory() {
 }
 
 std::unique_ptr<std::uint8_t[]> allocate_file_buffer(std::size_t n) {
-    if (n > static_cast<std::uint64_t>(pages::available_memory())) return nullptr;
+    if (n > static_cast<std::uint64_t>(model::available_memory())) return nullptr;
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[n]);
 }
 
 void preview_colour_step() {
     if (state.target != LoadTarget::selector_preview) return;
-    const ui::Windows& w = ui::windows();
-    colour::select_menu_colours(core::editing().main_palette);
-    colour::refresh_menu_colours_on_screen(w.window_x, w.window_y, w.window_width, w.window_height, w.menu_top_at_open,
-                                           w.menu_visible_at_open);
+    if (hooks.preview_palette_changed) hooks.preview_palette_changed();
 }
-
-namespace {
-
-int ceiling_ratio(int value, int divisor) { return (value + divisor - 1) / divisor; }
-
-// The facts about the file beside the selector's preview, and the preview's black area.
-void begin_selector_preview(int width, int height, long long file_size, int format_number) {
-    const auto& colours = colour::menu_colours();
-    char text[32];
-    if (width >= 10000 || height >= 10000) std::snprintf(text, sizeof text, "VERY BIG!");
-    else std::snprintf(text, sizeof text, "%4dx%4d", width, height);
-    ui::window_text(226, 55, text, colours.menu_black, colours.menu_light);
-    if (file_size < 1048576) std::snprintf(text, sizeof text, "%9lld", file_size);
-    else if (file_size / 1024 >= 10000000) std::snprintf(text, sizeof text, "TOO BIG!!");
-    else std::snprintf(text, sizeof text, "%7lldKb", file_size / 1024);
-    ui::window_text(226, 63, text, colours.menu_black, colours.menu_light);
-    if (format_number != state.selector_format && format_number >= 1 && format_number <= format_count) {
-        ui::window_text(27, 74, "but is:", colours.menu_dark, colours.menu_light);
-        ui::window_text(83, 74, registry[static_cast<std::size_t>(format_number - 1)].extension, colours.menu_dark,
-                        colours.menu_light);
-    }
-    const ui::Windows& w = ui::windows();
-    display::fill_block(w.window_x + 46, w.window_y + 176, 256, 8, colours.menu_light);
-    if (format_number >= 1 && format_number <= format_count &&
-        registry[static_cast<std::size_t>(format_number - 1)].has_comment)
-        ui::window_text(46, 176, core::editing().main_comment, colours.menu_black, colours.menu_light);
-    state.step_x = ceiling_ratio(width, 122);
-    state.step_y = ceiling_ratio(height, 82);
-    if (!settings::settings().maximize_preview) state.step_x = state.step_y = std::max(state.step_x, state.step_y);
-    state.preview_x = w.window_x + 180;
-    state.preview_y = w.window_y + 89;
-    display::fill_block(state.preview_x, state.preview_y, ceiling_ratio(width, state.step_x),
-                        ceiling_ratio(height, state.step_y), colours.menu_black);
-}
-
-}  // namespace
 
 void begin_picture(int width, int height, long long file_size, int format_number, bool true_colour,
                    bool every_pixel_delivered) {
-    if (std::string problem = core::picture_size_problem(width, height); !problem.empty()) {
+    if (std::string problem = model::picture_size_problem(width, height); !problem.empty()) {
         state.failure = std::move(problem);
         state.file_error = file_unusable;
         return;
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     state.memory_refused = false;
     const bool preview = state.target == LoadTarget::selector_preview || state.target == LoadTarget::dialog_preview;
     // The true-colour buffer comes first, so that a picture too large for memory changes nothing;
@@ -466,7 +384,7 @@ void begin_picture(int width, int height, long long file_size, int format_number
     case LoadTarget::selector_preview:
         s.main_width = width;
         s.main_height = height;
-        begin_selector_preview(width, height, file_size, format_number);
+        if (hooks.begin_selector_preview) hooks.begin_selector_preview(width, height, file_size, format_number);
         break;
     case LoadTarget::dialog_preview:
         s.main_width = width;
@@ -546,35 +464,10 @@ std::string read_problem(const std::string& file_name) {
 }
 
 std::string full_path() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     std::string path = s.main_directory;
     if (path.empty() || path.back() != '/') path += '/';
     return path + s.main_file_name;
-}
-
-std::string file_name_problem(const std::string& directory, const std::string& name) {
-    if (name.empty()) return "A name cannot be empty";
-    if (name.find('/') != std::string::npos) return "A name cannot hold /";
-    if (name.find('\0') != std::string::npos) return "A name cannot hold a NUL byte";
-    if (name.size() > max_file_name_length)
-        return "A name cannot be longer than " + std::to_string(max_file_name_length) + " bytes";
-    if (directory.size() + 1 + name.size() > max_path_length)
-        return "The folder and the name together cannot be longer than " + std::to_string(max_path_length) + " bytes";
-    return {};
-}
-
-int format_of_name(std::string_view name) {
-    for (int n = 1; n <= format_count; ++n)
-        if (extension_matches(name, registry[static_cast<std::size_t>(n - 1)].extension)) return n;
-    return 0;
-}
-
-SaveName name_for_saving(const std::string& name, int chosen_format) {
-    if (const int format = format_of_name(name); format != 0) return {name, format};
-    if (chosen_format < 1 || chosen_format > format_count) return {name, chosen_format};
-    std::string named = name;
-    if (named.empty() || named.back() != '.') named += '.';
-    return {named + registry[static_cast<std::size_t>(chosen_format - 1)].extension, chosen_format};
 }
 
 std::string unreadable_cause(const std::string& path) {
@@ -607,6 +500,10 @@ int load_file(const std::string& given_path, bool update_page) {
     }
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
+    // Then the format the name's extension gives: a palette of 768 bytes named ".act" is not
+    // taken for a picture whose test its first colours happen to pass.
+    if (const int named = format_of_name(path.substr(path.rfind('/') + 1)); format == 0 && matches(named, path))
+        format = named;
     for (int n = 1; format == 0 && n <= format_count; ++n)
         if (matches(n, path)) format = n;
     if (format == 0) {
@@ -615,21 +512,22 @@ int load_file(const std::string& given_path, bool update_page) {
         state.failure = unreadable_cause(path);
         return state.file_error;
     }
-    return read_file_as(path, update_page, format, registry[static_cast<std::size_t>(format - 1)].reader);
+    return read_file_as(path, update_page, format, file_formats()[static_cast<std::size_t>(format - 1)].reader);
 }
 
 int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path)) {
     // The current page keeps the directory, name and comment the caller stored before it named
     // the new file in the working set: undo gives them back with the page.
     const bool to_page = update_page && state.target == LoadTarget::picture;
-    if (to_page) core::store_working_set_but_file(core::PageKind::main);
+    if (to_page) model::store_working_set_but_file(model::PageKind::main);
     state.file_error = file_ok;
     state.picture_width = state.picture_height = 0;
     state.needs_reduction = false;
-    state.transparency = core::Transparency{};
+    state.transparency = model::Transparency{};
     state.grey_depth = 0;
     state.made_page = false;
     forget_failure();
+    state.read_note.clear();
     // A reader's own blocks (rows, tables) come from the standard containers, which report a
     // refusal by throwing: it ends the read as any refusal of memory does.
     try {
@@ -658,21 +556,21 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     if (state.file_error == file_unusable) {
         if (state.failure.empty())
             state.failure = std::string("it is damaged, or a kind of ") +
-                            registry[static_cast<std::size_t>(format - 1)].name + " file this program does not read";
+                            file_formats()[static_cast<std::size_t>(format - 1)].name + " file this program does not read";
         if (to_page) pages::load_main_page();
         return state.file_error;
     }
     if (state.file_error == file_no_memory) return state.file_error;
     // A palette file keeps the transparency of the picture it colours.
-    if (registry[static_cast<std::size_t>(format - 1)].is_picture) {
-        if (writes_main_pixels()) core::editing().main_transparency = state.transparency;
-        else if (state.target == LoadTarget::brush) core::editing().brush.transparency = state.transparency;
+    if (file_formats()[static_cast<std::size_t>(format - 1)].is_picture) {
+        if (writes_main_pixels()) model::editing().main_transparency = state.transparency;
+        else if (state.target == LoadTarget::brush) model::editing().brush.transparency = state.transparency;
     }
     // A picture read in part is kept, and takes the file's format, so that a later save never
     // writes one format's bytes under another's name.
     if (to_page) {
-        core::EditingState& s = core::editing();
-        s.main_modified = !registry[static_cast<std::size_t>(format - 1)].is_picture;
+        model::EditingState& s = model::editing();
+        s.main_modified = !file_formats()[static_cast<std::size_t>(format - 1)].is_picture;
         s.main_file_format = static_cast<std::uint8_t>(format);
         s.main_width = std::max(s.main_width, 1);
         s.main_height = std::max(s.main_height, 1);
@@ -681,7 +579,7 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
 }
 
 int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const std::string named_path = given_path.empty() ? full_path() : given_path;
     const std::string path = scx_file_name(named_path, s.main_width);
     if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
@@ -691,7 +589,7 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
     state.transparency = picture ? s.main_transparency : s.brush.transparency;
     const int format = s.main_file_format;
     const FileFormat* writer_format =
-        format >= 1 && format <= format_count ? &registry[static_cast<std::size_t>(format - 1)] : nullptr;
+        format >= 1 && format <= format_count ? &file_formats()[static_cast<std::size_t>(format - 1)] : nullptr;
     const std::string name = path.substr(path.rfind('/') + 1);
     if (!writer_format) {
         platform::signal_error(name + " cannot be saved: no format is chosen for it");
@@ -731,117 +629,6 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
         if (named_path == full_path()) pages::pages_of_file_changed(s.main_directory, s.main_file_name);
     }
     return state.file_error;
-}
-
-BufferedReader::BufferedReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
-    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
-    if (!buffer_ && file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        refuse_for_memory();
-    }
-}
-
-BufferedReader::~BufferedReader() {
-    if (file_) std::fclose(file_);
-}
-
-std::uint8_t BufferedReader::refill_and_read() {
-    count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-    position_ = 0;
-    if (count_ == 0) {
-        state.file_error = file_damaged;
-        return 0;
-    }
-    return buffer_[position_++];
-}
-
-bool BufferedReader::read_bytes(std::uint8_t* out, std::size_t count) {
-    while (count > 0) {
-        if (position_ == count_) {
-            count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-            position_ = 0;
-            if (count_ == 0) {
-                state.file_error = file_damaged;
-                return false;
-            }
-        }
-        const std::size_t part = std::min(count, count_ - position_);
-        std::memcpy(out, buffer_.get() + position_, part);
-        position_ += part;
-        out += part;
-        count -= part;
-    }
-    return true;
-}
-
-bool BufferedReader::seek(long long offset) {
-    if (!file_ || offset < 0 || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    position_ = count_ = 0;
-    return true;
-}
-
-long long BufferedReader::file_size() {
-    if (!file_) return 0;
-    const long here = std::ftell(file_);
-    std::fseek(file_, 0, SEEK_END);
-    const long size = std::ftell(file_);
-    std::fseek(file_, here, SEEK_SET);
-    return size;
-}
-
-BufferedWriter::BufferedWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) note_write_error(errno);
-    if (file_) buffer_.reset(new (std::nothrow) std::uint8_t[buffer_size]);
-    if (!buffer_ && file_) {
-        note_write_error(ENOMEM);
-        std::fclose(file_);
-        file_ = nullptr;
-        refuse_for_memory();
-    }
-    if (!file_) failed_ = true;
-}
-
-BufferedWriter::~BufferedWriter() {
-    if (file_) close();
-}
-
-void BufferedWriter::flush_buffer() {
-    if (count_ == 0 || !file_) return;
-    if (std::fwrite(buffer_.get(), 1, count_, file_) != count_) {
-        note_write_error(errno);
-        failed_ = true;
-        state.file_error = file_unusable;
-    }
-    count_ = 0;
-}
-
-void BufferedWriter::write_byte_and_flush(std::uint8_t byte) {
-    if (!file_) return;
-    buffer_[count_++] = byte;
-    if (count_ == buffer_size) flush_buffer();
-}
-
-void BufferedWriter::write_bytes(const std::uint8_t* data, std::size_t count) {
-    if (!file_) return;
-    while (count > 0) {
-        const std::size_t part = std::min(count, buffer_size - count_);
-        std::memcpy(buffer_.get() + count_, data, part);
-        count_ += part;
-        data += part;
-        count -= part;
-        if (count_ == buffer_size) flush_buffer();
-    }
-}
-
-bool BufferedWriter::close() {
-    if (!file_) return false;
-    flush_buffer();
-    if (!close_written_file(file_)) failed_ = true;
-    file_ = nullptr;
-    buffer_.reset();
-    if (failed_) state.file_error = file_unusable;
-    return !failed_;
 }
 
 }  // namespace kelvra::files

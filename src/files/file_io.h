@@ -1,5 +1,6 @@
-// The glue between the file formats and the program: the registry of formats, the shared error
-// state, the pixel sinks and sources, buffered byte access, begin_picture, load_file and save_file.
+// The glue between the file formats and the program: the shared error state, the pixel sinks and
+// sources, begin_picture, load_file and save_file. The registry is in files/file_formats.h, the
+// buffered byte access in files/buffered_io.h.
 // Readers never write into the picture themselves: they call begin_picture once they know the size
 // and hand every pixel to the installed sink, so one reader serves the page, the brush and the
 // previews; writers read pixels through a source, so one writer saves the page or the brush.
@@ -13,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/transparency.h"
 #include "files/colour_reduction.h"
-#include "files/format_capacity.h"
+#include "files/file_formats.h"
+#include "model/transparency.h"
 
 namespace kelvra::files {
 
@@ -37,25 +38,6 @@ inline constexpr int dialog_preview_height = 128;
 
 using PixelSink = void (*)(int x, int y, std::uint8_t colour);
 using PixelSource = std::uint8_t (*)(int x, int y);
-
-struct FileFormat {
-    const char* name;
-    const char* extension;  // three lower-case characters; "?" matches any last letter
-    bool is_picture;
-    bool has_comment;
-    bool (*test)(const std::string& path);
-    void (*reader)(const std::string& path);
-    void (*writer)(const std::string& path);
-    FormatCapacity holds;
-};
-
-inline constexpr int format_count = 13;
-inline constexpr int png_format_number = 13;
-
-// The registry in its fixed order; format number = index + 1.
-const std::array<FileFormat, format_count>& file_formats();
-// Whether format `format_number` takes a picture of width x height; a writer refuses any other.
-bool format_holds_size(int format_number, int width, int height);
 
 struct FileIo {
     int file_error = file_ok;
@@ -80,7 +62,7 @@ struct FileIo {
     bool needs_reduction = false;
     // The transparency of the file read, which load_file gives the page or the brush; while a
     // file is written, the transparency of the picture or brush being saved.
-    core::Transparency transparency;
+    model::Transparency transparency;
     // The pixels of a true-colour file that are fully transparent, one byte each (1 = clear),
     // empty when none is: the reduction gives them an entry of their own.
     std::vector<std::uint8_t> clear_pixels;
@@ -103,10 +85,32 @@ struct FileIo {
     // stop short of the right edge raises it to the rows it passed).
     int rows_expected = 0;
     int rows_read = 0;
+    // What the reader left out of a file it read ("only the first 256 of its 300 colours were
+    // read"), for the status line or the converter's message; empty when nothing.
+    std::string read_note;
 };
 
 FileIo& file_io();
 void reset_file_io();
+
+// Calls from the readers up to the windows, installed by the program; each may be left empty.
+// They outlive reset_file_io, which clears only the state of the file being read.
+struct FileHooks {
+    // The "Not enough memory!" window in menu colours chosen for the page's palette, when a read
+    // or write is refused memory with a screen to show it on.
+    void (*tell_no_memory)() = nullptr;
+    // Puts a pixel of the file selector's preview on screen, at its screen position.
+    void (*show_preview_pixel)(int x, int y, std::uint8_t colour) = nullptr;
+    // The file selector's preview, once begin_picture knows the size: the facts of the file
+    // beside it, its black area, and the steps and origin of the preview in FileIo.
+    void (*begin_selector_preview)(int width, int height, long long file_size, int format_number) = nullptr;
+    // A reader put a new palette in main_palette while the selector's preview is drawn: the menu
+    // colours are chosen again and the open window translated to them.
+    void (*preview_palette_changed)() = nullptr;
+    // A palette-only file was read into the selector's preview: the grid of its 256 colours.
+    void (*show_palette_grid)() = nullptr;
+};
+FileHooks& file_hooks();
 
 // Records the error number of a failed write of the file being saved; the first one counts.
 void note_write_error(int error_number);
@@ -152,7 +156,7 @@ bool source_holds_rows(int width);
 const std::uint8_t* source_row_pointer(int y, int width, std::uint8_t* scratch);
 
 // After a reader loaded a palette: a selector preview chooses menu colours that stay legible under
-// it and translates the open window to them.
+// it and translates the open window to them (FileHooks::preview_palette_changed).
 void preview_colour_step();
 
 // Makes room for a picture of width x height in the installed target. Refuses, before anything
@@ -191,92 +195,5 @@ std::string full_path();
 // reason when it cannot be read ("it does not exist", "permission is denied"), else that it is
 // in none of the formats.
 std::string unreadable_cause(const std::string& path);
-
-// A file name is any 1 to 255 bytes but "/" and NUL, kept as typed; with its folder it must fit
-// the longest path the system takes. A longer one is refused, never cut short into the name of
-// another file.
-inline constexpr std::size_t max_file_name_length = 255;
-inline constexpr std::size_t max_path_length = 4095;
-// Why the name cannot be used in the folder ("a name cannot hold /"); empty when it can.
-std::string file_name_problem(const std::string& directory, const std::string& name);
-// The registry format whose extension the name ends in (without regard to case), or 0.
-int format_of_name(std::string_view name);
-// The name a picture is saved under and the format it is written in: a name whose extension is a
-// format's keeps it and takes that format ("sprite.gif" is a GIF whatever was chosen); any other
-// gets the chosen format's extension ("walk" and "walk." become "walk.png", "walk.v2" becomes
-// "walk.v2.png").
-struct SaveName {
-    std::string name;
-    int format;
-};
-SaveName name_for_saving(const std::string& name, int chosen_format);
-
-// The buffer of the buffered reader and writer: a large picture is read and written in a few
-// hundred system calls, and no reader or writer makes one per byte.
-inline constexpr std::size_t file_buffer_size = std::size_t{1} << 18;
-
-// Byte-by-byte reading through a file_buffer_size buffer. A read past the end returns 0 and sets
-// file_damaged; stale buffer bytes are never handed out.
-class BufferedReader {
-public:
-    explicit BufferedReader(const std::string& path);
-    ~BufferedReader();
-    BufferedReader(const BufferedReader&) = delete;
-    BufferedReader& operator=(const BufferedReader&) = delete;
-    bool is_open() const { return file_ != nullptr; }
-    // Inline while the buffer holds bytes: readers take most of their input a byte at a time.
-    std::uint8_t read_byte() { return position_ < count_ ? buffer_[position_++] : refill_and_read(); }
-    // The bytes already buffered and not yet read, for a decoder that takes many at a time: it
-    // reads them where they are and then says how many it used. read_byte refills the buffer.
-    std::size_t buffered() const { return count_ - position_; }
-    const std::uint8_t* buffered_bytes() const { return buffer_.get() + position_; }
-    void skip_buffered(std::size_t count) { position_ += count; }
-    // `count` bytes where they lie in the buffer when it holds them all, else copied into
-    // `scratch`; null (and file_damaged) when the file ends first.
-    const std::uint8_t* read_in_place(std::uint8_t* scratch, std::size_t count) {
-        if (count_ - position_ < count) return read_bytes(scratch, count) ? scratch : nullptr;
-        const std::uint8_t* bytes = buffer_.get() + position_;
-        position_ += count;
-        return bytes;
-    }
-    // Reads `count` bytes, through the buffer; false (and file_damaged) when the file ends first.
-    bool read_bytes(std::uint8_t* out, std::size_t count);
-    long long file_size();
-    // Goes to a byte offset of the file; the next read starts there. False when it cannot.
-    bool seek(long long offset);
-
-private:
-    std::uint8_t refill_and_read();
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t position_ = 0;
-    std::size_t count_ = 0;
-};
-
-// Byte-by-byte writing through a file_buffer_size buffer; a short write sets file_unusable, and
-// the writer goes on and reports the error at the end.
-class BufferedWriter {
-public:
-    explicit BufferedWriter(const std::string& path);
-    ~BufferedWriter();
-    BufferedWriter(const BufferedWriter&) = delete;
-    BufferedWriter& operator=(const BufferedWriter&) = delete;
-    bool is_open() const { return file_ != nullptr; }
-    void write_byte(std::uint8_t byte) {
-        if (count_ + 1 < file_buffer_size && file_) buffer_[count_++] = byte;
-        else write_byte_and_flush(byte);
-    }
-    void write_bytes(const std::uint8_t* data, std::size_t count);
-    // Writes what is buffered and closes the file; false when anything failed.
-    bool close();
-
-private:
-    void write_byte_and_flush(std::uint8_t byte);
-    void flush_buffer();
-    std::FILE* file_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t count_ = 0;
-    bool failed_ = false;
-};
 
 }  // namespace kelvra::files

@@ -45,7 +45,7 @@ PictureLoss picture_loss(const FormatCapacity& capacity, const SavedPixels& save
         if (!used[static_cast<std::size_t>(c)]) continue;
         ++loss.colours_used;
         if (c < capacity.colours) ++loss.colours_kept;
-        if (saved.transparency.alpha[static_cast<std::size_t>(c)] == core::Transparency::opaque) continue;
+        if (saved.transparency.alpha[static_cast<std::size_t>(c)] == model::Transparency::opaque) continue;
         if (capacity.transparency == KeptTransparency::every_opacity || c == kept_clear) loss.any_clear_kept = true;
         else loss.transparency_lost = true;
     }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/transparency.h"
+#include "model/transparency.h"
 
 namespace kelvra::files {
 
@@ -49,7 +49,7 @@ struct SavedPixels {
     const std::uint8_t* pixels;
     int width;
     int height;
-    const core::Transparency& transparency;
+    const model::Transparency& transparency;
 };
 
 // What a format leaves out of a picture it can take.

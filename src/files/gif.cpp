@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/row_assembly.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -391,9 +392,9 @@ void read_gif(const std::string& path) {
     if (io.file_error != file_ok) return;
     io.stored_screen_width = little_endian_16(&header[6]);
     io.stored_screen_height = little_endian_16(&header[8]);
-    if (transparent_index >= 0) io.transparency = core::Transparency::with_clear_entry(transparent_index);
+    if (transparent_index >= 0) io.transparency = model::Transparency::with_clear_entry(transparent_index);
 
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const bool has_local = (flags & colour_table_flag) != 0;
     if (has_global || has_local) {
         if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
@@ -422,7 +423,7 @@ void read_gif(const std::string& path) {
 
 void write_gif(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!format_holds_size(gif_format_number, width, height) || !io.pixel_source) return;

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
 #include "files/palette_files.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -49,7 +50,7 @@ void write_rows(BufferedWriter& out, int width, int height) {
 }
 
 bool can_write(int format_number) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     return file_io().pixel_source && format_holds_size(format_number, s.main_width, s.main_height);
 }
 
@@ -79,7 +80,7 @@ void read_img(const std::string& path) {
     const bool whole = size >= static_cast<long long>(img_header_size) + static_cast<long long>(width) * height;
     begin_picture(width, height, size, img_format_number, false, whole);
     if (io.file_error != file_ok) return;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     get_palette_words(&header[img_palette_offset], 256, s.main_palette);
     show_loaded_palette();
     s.main_width = width;
@@ -90,7 +91,7 @@ void read_img(const std::string& path) {
 
 void write_img(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     if (!can_write(img_format_number)) return;
     BufferedWriter out(path);
@@ -145,7 +146,7 @@ void read_scx(const std::string& path) {
     begin_picture(width, height, size, scx_format_number, false,
                   size >= pixels_at + static_cast<long long>(row_bytes) * height);
     if (io.file_error != file_ok) return;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     clear_palette_if_asked(s.main_palette);
     get_palette_words(palette.data(), entries, s.main_palette);
     show_loaded_palette();
@@ -170,7 +171,7 @@ void read_scx(const std::string& path) {
 
 void write_scx(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     if (!can_write(scx_format_number)) return;
     BufferedWriter out(path);

@@ -6,11 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
 #include "files/palette_files.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -73,7 +74,7 @@ const std::uint8_t* mapped_row(int y, int width, const ColourMap& map, bool iden
 }
 
 bool uses_high_colours(const ColourMap& map = identity_map()) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const int width = std::max(s.main_width, 0);
     const bool identity = map == identity_map();
     std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
@@ -97,7 +98,7 @@ platform::RgbColour twelve_bit_colour(const std::uint8_t* bytes) {
     return {from_nibble(bytes[0] >> 4), from_nibble(bytes[1] & 15), from_nibble(bytes[0] & 15)};
 }
 
-void copy_first_palette_down(core::Palette& palette) {
+void copy_first_palette_down(model::Palette& palette) {
     for (std::size_t i = 0; i < 16; ++i) palette[i] = palette[i + 16];
 }
 
@@ -137,7 +138,7 @@ bool test_cel(const std::string& path) {
 
 void read_cel(const std::string& path) {
     FileIo& io = file_io();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const FileStart start = read_file_start(path, header_size);
     if (!start.opened || start.bytes.size() < old_cel_header_size) return;
@@ -155,7 +156,7 @@ void read_cel(const std::string& path) {
         if (io.file_error != file_ok) return;
         s.main_width = io.stored_screen_width = width;
         s.main_height = io.stored_screen_height = height;
-        io.transparency = core::Transparency::with_clear_entry(0);
+        io.transparency = model::Transparency::with_clear_entry(0);
         read_old_cel(in, width, height);
         return;
     }
@@ -179,13 +180,13 @@ void read_cel(const std::string& path) {
     if (io.file_error != file_ok) return;
     s.main_width = io.stored_screen_width = picture_width;
     s.main_height = io.stored_screen_height = picture_height;
-    io.transparency = core::Transparency::with_clear_entry(0);
+    io.transparency = model::Transparency::with_clear_entry(0);
     read_cell(in, depth, width, height, x_offset, y_offset);
 }
 
 void write_cel(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!io.pixel_source || !format_holds_size(cel_format_number, width, height)) return;
@@ -243,7 +244,7 @@ bool test_kcf(const std::string& path) {
 
 void read_kcf(const std::string& path) {
     FileIo& io = file_io();
-    core::Palette& palette = core::editing().main_palette;
+    model::Palette& palette = model::editing().main_palette;
     io.file_error = file_unusable;
     const FileStart file = read_file_start(path, palette_file_reach);
     if (!file.opened) return;
@@ -286,7 +287,7 @@ void read_kcf(const std::string& path) {
 
 void write_kcf(const std::string& path) {
     FileIo& io = file_io();
-    const core::Palette& palette = core::editing().main_palette;
+    const model::Palette& palette = model::editing().main_palette;
     io.file_error = file_unusable;
     const bool full_palette = io.pixel_source && uses_high_colours();
     BufferedWriter out(path);

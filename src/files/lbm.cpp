@@ -7,10 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_run.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -266,7 +267,7 @@ void read_lbm(const std::string& path) {
     const long long size = in.file_size();
     begin_picture(header.width(), header.height(), size, lbm_format_number, header.true_colour());
     if (io.file_error != file_ok) return;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     io.stored_screen_width = big_endian_16(&header.bmhd[16]);
     io.stored_screen_height = big_endian_16(&header.bmhd[18]);
     s.back_colour = header.bmhd[12];
@@ -278,7 +279,7 @@ void read_lbm(const std::string& path) {
     // back colour too: its first byte alone would be 0 for every colour.
     if (header.masking() == mask_colour) {
         const int clear = big_endian_16(&header.bmhd[12]);
-        io.transparency = core::Transparency::with_clear_entry(clear);
+        io.transparency = model::Transparency::with_clear_entry(clear);
         if (clear < 256) s.back_colour = static_cast<std::uint8_t>(clear);
     }
     if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
@@ -294,7 +295,7 @@ void read_lbm(const std::string& path) {
 
 void write_lbm(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!format_holds_size(lbm_format_number, width, height) || !io.pixel_source) return;

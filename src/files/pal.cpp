@@ -2,11 +2,12 @@
 
 #include <array>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
 #include "files/palette_files.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -28,7 +29,7 @@ void read_pal(const std::string& path) {
     if (!file.opened) return;
     // A file cut short keeps the entries it holds whole.
     io.file_error = file.whole() ? file_ok : file_damaged;
-    get_palette_words(file.bytes.data(), static_cast<int>(file.bytes.size() / 12), core::editing().main_palette);
+    get_palette_words(file.bytes.data(), static_cast<int>(file.bytes.size() / 12), model::editing().main_palette);
     finish_palette_file();
 }
 
@@ -36,7 +37,7 @@ void write_pal(const std::string& path) {
     FileIo& io = file_io();
     io.file_error = file_unusable;
     std::array<std::uint8_t, palette_words_size> bytes{};
-    put_palette_words(bytes.data(), core::editing().main_palette);
+    put_palette_words(bytes.data(), model::editing().main_palette);
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;

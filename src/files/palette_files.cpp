@@ -2,35 +2,16 @@
 
 #include <algorithm>
 
-#include "display/screen_driver.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/window.h"
 
 namespace kelvra::files {
 
-namespace {
-
-// The selector's palette grid: 16 columns of 16 cells, colour i in column i / 16, row i % 16.
-constexpr int grid_x = 186;
-constexpr int grid_y = 90;
-constexpr int grid_column_step = 7;
-constexpr int grid_cell = 5;
-
-void draw_palette_grid() {
-    const ui::Windows& w = ui::windows();
-    for (int i = 0; i < 256; ++i)
-        display::fill_block(w.window_x + grid_x + (i >> 4) * grid_column_step, w.window_y + grid_y + (i & 15) * grid_cell,
-                            grid_cell, grid_cell, static_cast<std::uint8_t>(i));
-}
-
-}  // namespace
-
 int clamp_component(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 255)); }
 
-void get_palette_words(const std::uint8_t* bytes, int entries, core::Palette& palette) {
+void get_palette_words(const std::uint8_t* bytes, int entries, model::Palette& palette) {
     for (int i = 0; i < std::min(entries, 256); ++i) {
         const std::uint8_t* entry = bytes + static_cast<std::size_t>(i) * 12;
         palette[static_cast<std::size_t>(i)] = {
@@ -40,7 +21,7 @@ void get_palette_words(const std::uint8_t* bytes, int entries, core::Palette& pa
     }
 }
 
-void put_palette_words(std::uint8_t* bytes, const core::Palette& palette) {
+void put_palette_words(std::uint8_t* bytes, const model::Palette& palette) {
     for (std::size_t i = 0; i < 256; ++i) {
         put_little_endian_32(bytes + i * 12, static_cast<std::uint32_t>(clamp_component(palette[i].r)));
         put_little_endian_32(bytes + i * 12 + 4, static_cast<std::uint32_t>(clamp_component(palette[i].g)));
@@ -48,20 +29,20 @@ void put_palette_words(std::uint8_t* bytes, const core::Palette& palette) {
     }
 }
 
-void clear_palette_if_asked(core::Palette& palette) {
+void clear_palette_if_asked(model::Palette& palette) {
     if (settings::settings().clear_palette) palette.fill({});
 }
 
 void show_loaded_palette() {
-    platform::set_palette(core::editing().main_palette);
+    platform::set_palette(model::editing().main_palette);
     preview_colour_step();
 }
 
 void finish_palette_file() {
     show_loaded_palette();
     FileIo& io = file_io();
-    core::EditingState& s = core::editing();
-    if (io.target == LoadTarget::selector_preview) draw_palette_grid();
+    model::EditingState& s = model::editing();
+    if (io.target == LoadTarget::selector_preview && file_hooks().show_palette_grid) file_hooks().show_palette_grid();
     if (io.target == LoadTarget::brush) {
         s.main_width = s.brush.width;
         s.main_height = s.brush.height;

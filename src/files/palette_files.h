@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -16,12 +16,12 @@ int clamp_component(std::int64_t value);
 
 // `entries` entries of three little-endian 32-bit components, from entry 0 on, clamped: a file
 // may hold any number there.
-void get_palette_words(const std::uint8_t* bytes, int entries, core::Palette& palette);
-void put_palette_words(std::uint8_t* bytes, const core::Palette& palette);
+void get_palette_words(const std::uint8_t* bytes, int entries, model::Palette& palette);
+void put_palette_words(std::uint8_t* bytes, const model::Palette& palette);
 
 // All 256 entries become black when the Clear_palette option is on, before a format whose palette
 // covers only some entries loads it.
-void clear_palette_if_asked(core::Palette& palette);
+void clear_palette_if_asked(model::Palette& palette);
 
 // Shows the palette a reader has just put in main_palette, and lets the selector's window stay
 // legible under it.

@@ -4,10 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 
 namespace kelvra::files {
@@ -201,7 +202,7 @@ void read_true_colour_lines(ScanLines& lines, const PcxHeader& header, int width
 }
 
 // The 256-colour palette after the pixels, when the file has one; read before anything changes.
-bool read_palette_tail(BufferedReader& in, long long size, core::Palette& palette) {
+bool read_palette_tail(BufferedReader& in, long long size, model::Palette& palette) {
     std::uint8_t block[wide_palette_size + 1];
     if (size >= static_cast<long long>(header_size) + standard_palette_size + 1 &&
         in.seek(size - standard_palette_size - 1) && in.read_bytes(block, standard_palette_size + 1) &&
@@ -250,8 +251,8 @@ bool map_holds_colours(const PcxHeader& header, int colour_count) {
     return false;
 }
 
-void set_indexed_palette(const PcxHeader& header, int colour_count, const core::Palette* tail) {
-    core::EditingState& s = core::editing();
+void set_indexed_palette(const PcxHeader& header, int colour_count, const model::Palette* tail) {
+    model::EditingState& s = model::editing();
     if (settings::settings().clear_palette) s.main_palette.fill({0, 0, 0});
     if (colour_count > 4 || map_holds_colours(header, colour_count)) {
         // The whole map for 8 colours and more; a smaller picture takes its own entries alone.
@@ -313,7 +314,7 @@ void read_pcx(const std::string& path) {
     const long long needed_bytes = true_colour ? width : (static_cast<long long>(width) * header.bits + 7) / 8;
     if (header.bytes_per_line == 0 || header.bytes_per_line < needed_bytes) return;
 
-    core::Palette tail{};
+    model::Palette tail{};
     const bool has_tail =
         !true_colour && header.bits == 8 && header.version >= 5 && read_palette_tail(in, size, tail);
     if (!in.seek(static_cast<long long>(header_size))) return;
@@ -336,7 +337,7 @@ void read_pcx(const std::string& path) {
 
 void write_pcx(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     const int bytes_per_line = (width + 1) / 2 * 2;

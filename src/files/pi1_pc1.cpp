@@ -4,13 +4,15 @@
 #include <array>
 #include <cstring>
 
-#include "core/editing_state.h"
+#include "files/act.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/file_start.h"
 #include "files/kiss.h"
 #include "files/pal.h"
 #include "files/palette_files.h"
+#include "model/editing_state.h"
 
 namespace kelvra::files {
 
@@ -41,7 +43,7 @@ constexpr std::size_t longest_literal = 40;
 constexpr std::size_t longest_run = 39;
 
 void load_palette_words(const std::uint8_t* bytes) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     clear_palette_if_asked(s.main_palette);
     std::array<std::uint16_t, atari_colour_count> words{};
     for (std::size_t i = 0; i < words.size(); ++i) words[i] = big_endian_16(bytes + 2 * i);
@@ -51,7 +53,7 @@ void load_palette_words(const std::uint8_t* bytes) {
 }
 
 void put_palette(std::uint8_t* bytes) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     AtariPalette colours{};
     std::copy_n(s.main_palette.begin(), colours.size(), colours.begin());
     const std::array<std::uint16_t, atari_colour_count> words = atari_palette_words(colours);
@@ -67,7 +69,7 @@ bool plausible_palette(const std::uint8_t* bytes) {
 
 // The 320 pixels of line y, 0 outside the picture, cut to 4 bits.
 std::array<std::uint8_t, atari_width> source_line(int y) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const PixelSource source = file_io().pixel_source;
     std::array<std::uint8_t, atari_width> line{};
     if (y < s.main_height)
@@ -81,7 +83,7 @@ bool begin_atari_picture(long long size, int format_number, bool every_pixel_del
     io.file_error = file_ok;
     begin_picture(atari_width, atari_height, size, format_number, false, every_pixel_delivered);
     if (io.file_error != file_ok) return false;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_width = atari_width;
     s.main_height = atari_height;
     return true;
@@ -220,7 +222,8 @@ bool test_pi1(const std::string& path) {
     // A file cut short is taken for one only with a whole line and a palette of clear top bits,
     // and never when it is a whole palette file of the formats tested after this one.
     return start.size >= static_cast<long long>(pi1_shortest_cut) && start.size < static_cast<long long>(pi1_size) &&
-           plausible_palette(&start.bytes[palette_at]) && !test_kcf(path) && !test_pal(path);
+           plausible_palette(&start.bytes[palette_at]) && !test_kcf(path) && !test_pal(path) &&
+           !test_act(path);
 }
 
 void read_pi1(const std::string& path) {

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/row_assembly.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 
 namespace kelvra::files {
@@ -45,7 +46,7 @@ bool read_blocks(BufferedReader& in, int jump, Blocks& blocks) {
         if (!in.read_bytes(data.data(), length)) break;
         if (type == comment_block) {
             blocks.comment.assign(reinterpret_cast<const char*>(data.data()),
-                                  std::min<std::size_t>(length, core::comment_capacity));
+                                  std::min<std::size_t>(length, model::comment_capacity));
             blocks.comment.resize(std::strlen(blocks.comment.c_str()));
         } else if (type == screen_size_block) {
             if (length != 4) return false;
@@ -191,7 +192,7 @@ void read_pkm(const std::string& path) {
         io.file_error = file_unusable;
         return;
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     // The selector's preview shows the comment as it begins; every other target takes it once the
     // picture has its page, so that the page kept for undo keeps its own comment.
     if (io.target == LoadTarget::selector_preview) s.main_comment = blocks.comment;
@@ -217,7 +218,7 @@ void read_pkm(const std::string& path) {
 
 void write_pkm(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!format_holds_size(pkm_format_number, width, height) || !io.pixel_source) return;
@@ -225,7 +226,7 @@ void write_pkm(const std::string& path) {
     std::array<std::int64_t, 256> counts{};
     for (int y = 0; y < height; ++y) count_colours(source_row_pointer(y, width, scratch.data()), width, counts);
     const auto [pack_1, pack_2] = choose_markers(counts);
-    const std::string comment = s.main_comment.substr(0, core::comment_capacity);
+    const std::string comment = s.main_comment.substr(0, model::comment_capacity);
 
     std::array<std::uint8_t, header_size> header{};
     std::memcpy(header.data(), "PKM", 3);

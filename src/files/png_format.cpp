@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/picture_size.h"
 #include "files/code_page_437.h"
 #include "files/file_io.h"
-#include "pages/page_memory.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
+#include "model/picture_size.h"
 #include "platform/platform.h"
 
 namespace kelvra::files {
@@ -91,7 +91,7 @@ private:
     std::size_t row_bytes_ = 0;
     bool started_ = false, ended_ = false, gave_up_ = false;
     int rows_delivered_ = 0;
-    core::Transparency transparency_;
+    model::Transparency transparency_;
     // Interlaced pictures: the passes fill the whole picture, and a row is final once the last
     // pass holding it has come.
     std::unique_ptr<std::uint8_t[]> image_;
@@ -115,7 +115,7 @@ constexpr png_alloc_size_t checked_block = 1 << 16;
 
 png_voidp take_block(png_structp png, png_alloc_size_t size) {
     auto* refused = static_cast<bool*>(png_get_mem_ptr(png));
-    void* block = size >= checked_block && static_cast<std::int64_t>(size) > pages::available_memory()
+    void* block = size >= checked_block && static_cast<std::int64_t>(size) > model::available_memory()
                       ? nullptr
                       : std::malloc(size);
     if (!block) *refused = true;
@@ -152,7 +152,7 @@ void PngReader::choose_transforms(png_structp png, png_infop info) {
         for (int i = 0; i < std::min(trns_count, 256); ++i) transparency_.alpha[static_cast<std::size_t>(i)] = trns_alpha[i];
     // A grey tRNS of 8 bits or less names one grey value, which is one index once widened.
     if (colour_type_ == PNG_COLOR_TYPE_GRAY && trns_colour && depth_ <= 8)
-        transparency_ = core::Transparency::with_clear_entry(trns_colour->gray * 255 / ((1 << depth_) - 1));
+        transparency_ = model::Transparency::with_clear_entry(trns_colour->gray * 255 / ((1 << depth_) - 1));
     // The clear pixels are found on the full 16-bit values, before they are cut to 8 bits.
     if (has_trns && kind_ == PixelKind::rgba) png_set_tRNS_to_alpha(png);
     if (depth_ == 16) png_set_strip_16(png);
@@ -166,7 +166,7 @@ void PngReader::choose_transforms(png_structp png, png_infop info) {
 
 bool PngReader::size_allowed() {
     FileIo& io = file_io();
-    io.failure = core::picture_size_problem(width_, height_);
+    io.failure = model::picture_size_problem(width_, height_);
     if (io.failure.empty()) return true;
     io.file_error = file_unusable;
     return false;
@@ -212,7 +212,7 @@ bool PngReader::start(png_structp png, png_infop info) {
     started_ = true;
     io.stored_screen_width = width_;
     io.stored_screen_height = height_;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     png_colorp colours = nullptr;
     int count = 0;
     const bool has_palette = colour_type_ == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &colours, &count) != 0;
@@ -239,8 +239,8 @@ void PngReader::take_comment(png_structp png, png_infop info) {
             const std::string_view text(texts[i].text);
             const bool utf8 = texts[i].compression >= PNG_ITXT_COMPRESSION_NONE;
             std::string comment = utf8 ? utf8_to_cp437(text) : latin1_to_cp437(text);
-            if (comment.size() > core::comment_capacity) comment.resize(core::comment_capacity);
-            core::editing().main_comment = std::move(comment);
+            if (comment.size() > model::comment_capacity) comment.resize(model::comment_capacity);
+            model::editing().main_comment = std::move(comment);
             return;
         }
     }
@@ -360,7 +360,7 @@ void flush_file(png_structp png) { std::fflush(static_cast<std::FILE*>(png_get_i
 // The rows come from the pixel source one at a time, straight from the page or the brush when
 // they hold them, otherwise through `scratch` (one row): the picture is never copied whole.
 bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const png_color* palette,
-            const core::Transparency& transparency, const char* comment, bool& memory_refused) {
+            const model::Transparency& transparency, const char* comment, bool& memory_refused) {
     png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, ignore_warning,
                                                 &memory_refused, take_block, give_block);
     if (!png) return false;
@@ -374,8 +374,8 @@ bool encode(std::FILE* file, int width, int height, std::uint8_t* scratch, const
         return false;
     }
     // No side of a picture is longer than the picture size limit allows.
-    png_set_user_limits(png, static_cast<png_uint_32>(core::max_picture_pixels),
-                        static_cast<png_uint_32>(core::max_picture_pixels));
+    png_set_user_limits(png, static_cast<png_uint_32>(model::max_picture_pixels),
+                        static_cast<png_uint_32>(model::max_picture_pixels));
     png_set_write_fn(png, file, write_to_file, flush_file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -432,7 +432,7 @@ void read_png(const std::string& path) {
 
 void write_png(const std::string& path) {
     FileIo& io = file_io();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (width < 1 || height < 1 || !io.pixel_source) return;
@@ -457,7 +457,7 @@ void write_png(const std::string& path) {
     // libpng hands over each chunk in three small writes: a large buffer makes them a few system
     // calls instead of three for every 8 KB of picture data.
     std::setvbuf(file, nullptr, _IOFBF, write_block);
-    const std::string comment = cp437_to_latin1(s.main_comment.substr(0, core::comment_capacity));
+    const std::string comment = cp437_to_latin1(s.main_comment.substr(0, model::comment_capacity));
     bool memory_refused = false;
     bool ok = encode(file, width, height, scratch.get(), palette, io.transparency, comment.c_str(), memory_refused);
     ok = close_written_file(file) && ok;

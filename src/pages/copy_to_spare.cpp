@@ -3,15 +3,10 @@
 #include <cstring>
 
 #include "colour/colour_matching.h"
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
-#include "display/cursor.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 #include "pages/page_list.h"
-#include "pages/page_memory.h"
-#include "ui/colour_tag_window.h"
-#include "ui/message_boxes.h"
-#include "ui/window.h"
 
 namespace kelvra::pages {
 
@@ -19,36 +14,8 @@ namespace {
 
 CopyToSpare state;
 
-using core::spare_page_button;
-
-// Controls 1 to 6, in the order of the choices.
-constexpr ui::ButtonRow choice_buttons[] = {
-    {10, 19, 148, 14, "Pixels + palette", 0, ui::vk_return},
-    {10, 38, 148, 14, "Pixels only", 3, 'X'},
-    {10, 57, 148, 14, "Palette only", 1, 'P'},
-    {10, 76, 148, 14, "Some colors only", 6, 'C'},
-    {10, 95, 148, 14, "Palette and remap", 13, 'R'},
-    {10, 114, 148, 14, "Cancel", 0, ui::vk_escape},
-};
-
-SpareCopy ask_choice() {
-    ui::open_window(168, 137, "Copy to spare page");
-    ui::add_buttons(choice_buttons);
-    display::show_cursor();
-    int event = 0;
-    while (event <= 0) event = ui::wait_window_event();
-    ui::close_window();
-    display::show_cursor();
-    return static_cast<SpareCopy>(event);
-}
-
-// An unsaved spare page is replaced only when the user agrees.
-bool may_change_spare_page() {
-    return !core::editing().spare_modified || ui::confirm("Spare page was modified. Proceed?");
-}
-
 void copy_pixels_to_new_spare_page() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     std::memcpy(s.spare_pixels, s.main_pixels, main_page_pixels().size());
     display::spare_view() = display::view();
 }
@@ -56,13 +23,13 @@ void copy_pixels_to_new_spare_page() {
 // Every colour of the spare page becomes its best match in the main palette, through one map, so
 // that no pixel is translated twice.
 void remap_spare_to_main_palette() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     std::array<std::uint8_t, 256> map{};
     for (std::size_t c = 0; c < map.size(); ++c) {
         const platform::RgbColour& rgb = s.spare_palette[c];
         map[c] = static_cast<std::uint8_t>(colour::find_best_match(rgb.r, rgb.g, rgb.b));
     }
-    remap_pixels({s.spare_pixels, static_cast<std::size_t>(pixel_count(s.spare_width, s.spare_height))}, map);
+    remap_pixels({s.spare_pixels, static_cast<std::size_t>(model::pixel_count(s.spare_width, s.spare_height))}, map);
 }
 
 }  // namespace
@@ -71,7 +38,7 @@ CopyToSpare& copy_to_spare_state() { return state; }
 void reset_copy_to_spare() { state = CopyToSpare{}; }
 
 bool copy_to_spare(SpareCopy what) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     switch (what) {
     case SpareCopy::some_colours:
         for (std::size_t c = 0; c < state.colours_to_copy.size(); ++c)
@@ -102,19 +69,6 @@ bool copy_to_spare(SpareCopy what) {
     s.spare_transparency = s.main_transparency;
     s.spare_modified = true;
     return true;
-}
-
-void copy_to_spare_window() {
-    const SpareCopy what = ask_choice();
-    if (what == SpareCopy::some_colours) {
-        if (ui::colour_tag_window("Tag colors to copy", state.colours_to_copy) && may_change_spare_page())
-            copy_to_spare(what);
-    } else if (what != SpareCopy::cancel && may_change_spare_page()) {
-        if (!copy_to_spare(what)) ui::not_enough_memory_window();
-    }
-    display::hide_cursor_and_preview();
-    core::release_button(spare_page_button);
-    display::show_cursor();
 }
 
 }  // namespace kelvra::pages

@@ -24,8 +24,4 @@ void reset_copy_to_spare();
 // no spare page of the main page's size can be had.
 bool copy_to_spare(SpareCopy what);
 
-// Button 24, right: the window, then the tags or the confirmation the choice needs, the copy, and
-// the "Not enough memory!" window when it cannot be made.
-void copy_to_spare_window();
-
 }  // namespace kelvra::pages

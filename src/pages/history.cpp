@@ -4,21 +4,21 @@
 #include <cstring>
 #include <utility>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 #include "pages/page_list.h"
-#include "pages/page_memory.h"
 
 namespace kelvra::pages {
 
-using core::Page;
-using core::PageKind;
-using core::PageList;
+using model::Page;
+using model::PageKind;
+using model::PageList;
 
 namespace {
 
 void rotate_used(bool towards_older) {
-    PageList& list = core::editing().main_pages;
-    core::store_working_set(PageKind::main);
+    PageList& list = model::editing().main_pages;
+    model::store_working_set(PageKind::main);
     if (list.count > 1) {
         Page* first = list.pages.get();
         Page* last = first + list.count;
@@ -31,19 +31,19 @@ void rotate_used(bool towards_older) {
 }  // namespace
 
 bool backup_page() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     PageList& list = s.main_pages;
     if (list.count == 0) return false;
-    core::store_working_set(PageKind::main);
+    model::store_working_set(PageKind::main);
     if (list.capacity >= 2) {
         Page copy;
-        core::copy_working_set_into(PageKind::main, copy);
+        model::copy_working_set_into(PageKind::main, copy);
         if (!add_page(std::move(copy), list, s.spare_pages)) {
             repoint_backup();  // older pages may have been given up on the way
             return false;
         }
         load_main_page();
-        std::memcpy(s.main_pixels, s.backup_pixels, static_cast<std::size_t>(pixel_count(s.main_width, s.main_height)));
+        std::memcpy(s.main_pixels, s.backup_pixels, static_cast<std::size_t>(model::pixel_count(s.main_width, s.main_height)));
     } else {
         repoint_backup();
     }
@@ -56,7 +56,7 @@ void undo() { rotate_used(true); }
 void redo() { rotate_used(false); }
 
 void pages_of_file_changed(const std::string& directory, const std::string& file_name) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const auto names_file = [&](const Page& page) {
         return page.directory == directory && page.file_name == file_name;
     };
@@ -69,9 +69,9 @@ void pages_of_file_changed(const std::string& directory, const std::string& file
 }
 
 bool kill_page() {
-    PageList& list = core::editing().main_pages;
+    PageList& list = model::editing().main_pages;
     if (list.count <= 1) return false;
-    core::store_working_set(PageKind::main);
+    model::store_working_set(PageKind::main);
     std::rotate(list.pages.get(), list.pages.get() + 1, list.pages.get() + list.count);
     drop_oldest(list);
     load_main_page();

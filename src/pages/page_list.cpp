@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "display/view.h"
-#include "pages/page_memory.h"
+#include "model/page_memory.h"
 #include "platform/platform.h"
 
 namespace kelvra::pages {
 
-using core::Page;
-using core::PageKind;
-using core::PageList;
+using model::Page;
+using model::PageKind;
+using model::PageList;
 
 namespace {
 
@@ -43,36 +43,36 @@ void move_into(PageList& list, std::unique_ptr<Page[]> slots, int capacity) {
 // Makes the current page of a kind from its working set, at a new size.
 Page page_from_working_set(PageKind kind, int width, int height) {
     Page page;
-    core::copy_working_set_into(kind, page);
+    model::copy_working_set_into(kind, page);
     page.width = width;
     page.height = height;
     return page;
 }
 
 void clear_pixels(std::uint8_t* pixels, int width, int height) {
-    std::memset(pixels, 0, static_cast<std::size_t>(pixel_count(width, height)));
+    std::memset(pixels, 0, static_cast<std::size_t>(model::pixel_count(width, height)));
 }
 
 std::int64_t current_pixels(const PageList& list) {
-    return list.count > 0 ? pixel_count(list.pages[0].width, list.pages[0].height) : 0;
+    return list.count > 0 ? model::pixel_count(list.pages[0].width, list.pages[0].height) : 0;
 }
 
 }  // namespace
 
 bool allocate_page_lists(int capacity, int width, int height) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     if (capacity < 1 || !fresh_slots(s.main_pages, capacity) || !fresh_slots(s.spare_pages, capacity)) return false;
 
     if (!page_fits(width, height, s.main_pages, s.spare_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) return false;
-    core::load_working_set(PageKind::main);
+    model::load_working_set(PageKind::main);
     repoint_backup();
 
     // The spare page starts as the main page does, with its palette (the default one): the spare
     // working set holds nothing yet.
     if (!page_fits(width, height, s.spare_pages, s.main_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.spare_pages, s.main_pages)) return false;
-    core::load_working_set(PageKind::spare);
+    model::load_working_set(PageKind::spare);
 
     clear_pixels(s.main_pixels, width, height);
     clear_pixels(s.spare_pixels, width, height);
@@ -80,7 +80,7 @@ bool allocate_page_lists(int capacity, int width, int height) {
 }
 
 bool resize_page_lists(int undo_pages) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const int capacity = std::max(undo_pages, 0) + 1;
     // Both lists change, or neither.
     std::unique_ptr<Page[]> main_slots, spare_slots;
@@ -93,14 +93,14 @@ bool resize_page_lists(int undo_pages) {
 }
 
 void load_main_page() {
-    const bool size_changed = core::load_working_set(PageKind::main);
-    platform::set_window_title(core::editing().main_file_name);
+    const bool size_changed = model::load_working_set(PageKind::main);
+    platform::set_window_title(model::editing().main_file_name);
     if (size_changed) display::reset_view_for_new_picture();
     repoint_backup();
 }
 
 void repoint_backup() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const PageList& list = s.main_pages;
     const bool has_backup = list.count >= 2 && list.pages[1].width == list.pages[0].width &&
                             list.pages[1].height == list.pages[0].height && list.pages[1].pixels;
@@ -108,8 +108,8 @@ void repoint_backup() {
 }
 
 bool new_main_page(bool store, int width, int height, bool clear) {
-    core::EditingState& s = core::editing();
-    if (store) core::store_working_set(PageKind::main);
+    model::EditingState& s = model::editing();
+    if (store) model::store_working_set(PageKind::main);
     if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.main_pages, s.spare_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) {
         repoint_backup();
@@ -121,20 +121,20 @@ bool new_main_page(bool store, int width, int height, bool clear) {
 }
 
 bool new_spare_page(int width, int height) {
-    core::EditingState& s = core::editing();
-    core::store_working_set(PageKind::spare);
+    model::EditingState& s = model::editing();
+    model::store_working_set(PageKind::spare);
     if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.spare_pages, s.main_pages)) return false;
     const bool added =
         add_page(page_from_working_set(PageKind::spare, width, height), s.spare_pages, s.main_pages);
     repoint_backup();  // older main pages may have been given up
-    if (added) core::load_working_set(PageKind::spare);
+    if (added) model::load_working_set(PageKind::spare);
     return added;
 }
 
 std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     n = std::max<std::int64_t>(n, 0);
-    const std::int64_t reachable = list_total(s.main_pages) + list_total(s.spare_pages) + free_memory_bytes() -
+    const std::int64_t reachable = list_total(s.main_pages) + list_total(s.spare_pages) + model::free_memory_bytes() -
                                    current_pixels(s.main_pages) - current_pixels(s.spare_pages) - load_margin;
     if (reachable < n) return nullptr;
     const int main_count = s.main_pages.count;
@@ -144,7 +144,7 @@ std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n) {
 }
 
 void release_page_lists() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pages = PageList{};
     s.spare_pages = PageList{};
     s.main_pixels = nullptr;

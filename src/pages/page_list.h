@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 
 namespace kelvra::pages {
 

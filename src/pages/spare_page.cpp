@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
-#include "pages/page_commands.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
+#include "pages/current_page.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 
@@ -16,13 +16,13 @@ namespace kelvra::pages {
 
 namespace {
 
-using core::spare_page_button;
+using model::spare_page_button;
 
 // Lays out the view that came back with the pictures; its positions were valid for its picture.
 void show_exchanged_view() {
     display::View& v = display::view();
     // Made when the page was; a screen mode changed since may have shrunk it.
-    display::make_line_buffer_room(core::editing().main_width);
+    display::make_line_buffer_room(model::editing().main_width);
     display::layout_views();
     display::screen_driver().preview_pixel =
         v.magnifier_on ? display::preview_pixel_magnified : display::preview_pixel_main;
@@ -33,13 +33,13 @@ void show_exchanged_view() {
 }  // namespace
 
 void exchange_pages() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     display::hide_cursor_and_preview();
-    core::store_working_set(core::PageKind::main);
-    core::store_working_set(core::PageKind::spare);
+    model::store_working_set(model::PageKind::main);
+    model::store_working_set(model::PageKind::spare);
     std::swap(s.main_pages, s.spare_pages);
-    core::load_working_set(core::PageKind::main);
-    core::load_working_set(core::PageKind::spare);
+    model::load_working_set(model::PageKind::main);
+    model::load_working_set(model::PageKind::spare);
     std::swap(display::view(), display::spare_view());
     platform::set_window_title(s.main_file_name);
     repoint_backup();

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/editing_state.h"
-#include "pages/page_memory.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 
 namespace kelvra::pages {
 
 std::span<std::uint8_t> main_page_pixels() {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     if (!s.main_pixels) return {};
-    return {s.main_pixels, static_cast<std::size_t>(pixel_count(s.main_width, s.main_height))};
+    return {s.main_pixels, static_cast<std::size_t>(model::pixel_count(s.main_width, s.main_height))};
 }
 
 void fill_page(std::span<std::uint8_t> pixels, std::uint8_t colour) { std::ranges::fill(pixels, colour); }

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/text_output.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "ui/window.h"
 
 namespace kelvra::ui {
@@ -35,7 +35,7 @@ bool inside_window(int x, int y) {
 // "c   (r,g,b)" from status column 7, cut or padded to the status line, and a swatch of the colour
 // after the number.
 void show_colour_text(int colour) {
-    const platform::RgbColour& rgb = core::editing().main_palette[static_cast<std::size_t>(colour)];
+    const platform::RgbColour& rgb = model::editing().main_palette[static_cast<std::size_t>(colour)];
     char text[48];
     std::snprintf(text, sizeof text, "%d   (%d,%d,%d)", colour, rgb.r, rgb.g, rgb.b);
     const int digits = colour >= 100 ? 3 : colour >= 10 ? 2 : 1;
@@ -58,7 +58,7 @@ int pick_colour_in_block(int number) {
     const PaletteBlock* found = find_palette_block(number);
     if (!found) return -1;
     const PaletteBlock block = *found;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     display::View& v = display::view();
     display::hide_cursor_and_preview();
     const bool magnifier_on = v.magnifier_on, hide_cursor = s.hide_cursor;
@@ -103,7 +103,7 @@ void pick_colour_from_screen(int& colour, int& button) {
         button = 0;
         return;
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const Windows& w = windows();
     const bool hide_cursor = s.hide_cursor;
     const bool hide_preview = s.hide_paintbrush_preview;

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "colour/menu_colours.h"
-#include "core/menu_buttons.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/skin.h"
+#include "model/menu_buttons.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
@@ -198,8 +199,8 @@ void show_file_notices() {
 void not_available_window() {
     notice(160, "Not available yet!",
            {{8, 20, "This function will"}, {12, 28, "be implemented in"}, {16, 36, "a later version."}});
-    core::release_button(grad_rectangles_button);
-    core::release_button(text_button);
+    display::release_button(grad_rectangles_button);
+    display::release_button(text_button);
     display::show_cursor();
 }
 

@@ -4,13 +4,11 @@
 #include <new>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
-#include "core/operation_engine.h"
-#include "core/program.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "ui/text_field.h"
 
 namespace kelvra::ui {
@@ -18,6 +16,7 @@ namespace kelvra::ui {
 namespace {
 
 Windows state;
+WindowHooks hooks;
 
 const colour::MenuColours& colours() { return colour::menu_colours(); }
 
@@ -66,6 +65,7 @@ void draw_palette_cell_mark(int px, int py, int kind) {
 }  // namespace
 
 Windows& windows() { return state; }
+WindowHooks& window_hooks() { return hooks; }
 void reset_windows() { state = Windows{}; }
 
 void open_window(int width, int height, std::string_view title) {
@@ -73,7 +73,7 @@ void open_window(int width, int height, std::string_view title) {
     // when it closes, which takes away the operation's previews and markers: the operation is
     // abandoned first, as a button pressed by a shortcut abandons it. A step's own windows leave
     // it be.
-    if (!state.open && !core::step_running()) core::abandon_operation();
+    if (!state.open && hooks.leave_operation) hooks.leave_operation();
     display::hide_cursor_and_preview();
     if (state.open) state.outer.push_back({static_cast<const WindowFrame&>(state), copy_screen()});
     static_cast<WindowFrame&>(state) = WindowFrame{};
@@ -93,7 +93,7 @@ void open_window(int width, int height, std::string_view title) {
     window_fill(8, 12, width - 16, 1, c.menu_white);
     window_text((width - 8 * static_cast<int>(title.size())) >> 1, 3, title, c.menu_black, c.menu_light);
 
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     state.cursor_shape_at_open = s.cursor_shape;
     state.menu_visible_at_open = bar.menu_visible;
     state.menu_top_at_open = bar.menu_top;
@@ -106,7 +106,7 @@ void open_window(int width, int height, std::string_view title) {
 
 void close_window() {
     if (!state.open) return;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     display::MenuBar& bar = display::menu_bar();
     display::hide_cursor_and_preview();
     s.hide_paintbrush_preview = state.hide_paintbrush_preview_at_open;
@@ -124,7 +124,7 @@ void close_window() {
         static_cast<WindowFrame&>(state) = WindowFrame{};
         state.open = false;
         bar.dialog_active = false;
-        core::forget_menu_hover();
+        if (hooks.forget_menu_hover) hooks.forget_menu_hover();
         display::update_paintbrush_position();
         bar.menu_top = closed.menu_top_at_open;
         bar.menu_visible = closed.menu_visible_at_open;

@@ -104,6 +104,17 @@ struct Windows : WindowFrame {
 Windows& windows();
 void reset_windows();
 
+// Calls from the windows up to the program, installed by it; each may be left empty. They outlive
+// reset_windows, which clears only the windows' state.
+struct WindowHooks {
+    // A window opens while no other is open: an operation under way is abandoned, unless one of
+    // its own steps opened the window.
+    void (*leave_operation)() = nullptr;
+    // The last window closed: the main loop takes the mouse as newly come to the menu bar.
+    void (*forget_menu_hover)() = nullptr;
+};
+WindowHooks& window_hooks();
+
 // Hides the cursor and draws an empty window with its title; the caller adds the controls and
 // shows the cursor.
 void open_window(int width, int height, std::string_view title);

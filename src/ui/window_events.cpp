@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/screen_driver.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 #include "ui/window.h"
 
@@ -39,7 +39,7 @@ void move_window() {
         platform::wait_button_change();
         return;
     }
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const platform::Input& in = platform::input();
     const platform::Display& screen = platform::display();
     invert_outline(w.window_x, w.window_y, w.window_width, w.window_height);

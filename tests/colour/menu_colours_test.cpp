@@ -5,6 +5,7 @@
 
 #include "colour/colour_matching.h"
 #include "colour/menu_colours.h"
+#include "display/interface_colours.h"
 #include "settings/settings.h"
 
 namespace kelvra::colour {
@@ -103,7 +104,7 @@ TEST_F(ColourMatchingTest, MenuColoursForCraftedPalettes) {
     for (const Case& c : cases) {
         EXPECT_EQ(choose_menu_colours(c.palette), c.expected) << c.name;
         reset_menu_colours();
-        select_menu_colours(c.palette);
+        display::select_menu_colours(c.palette);
         const MenuColours& m = menu_colours();
         EXPECT_EQ((Choice{m.menu_black, m.menu_dark, m.menu_light, m.menu_white, m.menu_transparent}), c.expected)
             << c.name;

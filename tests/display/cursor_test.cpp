@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
-#include "core/operation_engine.h"
 #include "display/menu_bar.h"
 #include "display/paintbrush_preview.h"
 #include "display/skin.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
+#include "tools/operation_engine.h"
 
 namespace kelvra::display {
 namespace {
@@ -56,7 +56,7 @@ protected:
         use_picture(width, height);
     }
     static void use_picture(int width, int height) {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         if (width != s.main_width || height != s.main_height) {
             ASSERT_TRUE(pages::new_main_page(true, width, height));
             reset_view_for_new_picture();
@@ -76,19 +76,19 @@ protected:
         magnifier_on_at(x, y);
     }
     static void use_paintbrush(std::uint8_t kind, int width, int height) {
-        core::editing().paintbrush.kind = kind;
-        core::set_paintbrush_size(width, height);
+        model::editing().paintbrush.kind = kind;
+        model::set_paintbrush_size(width, height);
     }
     // A 5 x 3 brush with its handle in the middle and a transparent (back colour) corner.
     static void use_brush() {
-        core::Brush& b = core::editing().brush;
+        model::Brush& b = model::editing().brush;
         b.width = 5;
         b.height = 3;
         b.handle_x = 2;
         b.handle_y = 1;
         b.pixels.reset(new std::uint8_t[15]);
         for (int i = 0; i < 15; ++i) b.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(200 + i);
-        b.pixels[0] = core::editing().back_colour;
+        b.pixels[0] = model::editing().back_colour;
     }
     // Where a sprite would be drawn: `before` with the sprite's opaque pixels at the mouse.
     static std::vector<std::uint8_t> with_sprite(std::vector<std::uint8_t> before, int sprite, int mx, int my) {
@@ -130,10 +130,10 @@ struct Kind {
 };
 
 constexpr Kind kinds[] = {
-    {core::paintbrush_disc, "disc"},
-    {core::paintbrush_point, "point"},
-    {core::paintbrush_colour_brush, "brush"},
-    {core::paintbrush_monochrome_brush, "mono brush"},
+    {model::paintbrush_disc, "disc"},
+    {model::paintbrush_point, "point"},
+    {model::paintbrush_colour_brush, "brush"},
+    {model::paintbrush_monochrome_brush, "mono brush"},
 };
 
 struct Spot {
@@ -156,15 +156,15 @@ TEST_F(CursorTest, ShowingThenHidingLeavesTheScreenAsItWasForEveryShapeAndPlace)
         if (magnified) magnify_at(300, 200);
         for (const Look& look : looks) {
             for (const Kind& kind : kinds) {
-                if (look.shape != 1 && look.shape != 2 && kind.kind != core::paintbrush_disc) continue;
+                if (look.shape != 1 && look.shape != 2 && kind.kind != model::paintbrush_disc) continue;
                 for (const Spot& spot : spots) {
                     SCOPED_TRACE(std::string(look.name) + ", " + kind.name + ", " + spot.name +
                                  (magnified ? ", magnifier on" : ""));
-                    core::editing().cursor_shape = static_cast<std::uint8_t>(look.shape);
+                    model::editing().cursor_shape = static_cast<std::uint8_t>(look.shape);
                     settings::settings().cursor_aspect = look.aspect;
-                    core::editing().rotation_in_progress = look.rotating;
-                    core::editing().rotation_centre_x = 300;
-                    core::editing().rotation_centre_y = 200;
+                    model::editing().rotation_in_progress = look.rotating;
+                    model::editing().rotation_centre_x = 300;
+                    model::editing().rotation_centre_y = 200;
                     use_paintbrush(kind.kind, 7, 7);
                     put_mouse(spot.x, spot.y == -1 ? top() - 1 : spot.y == -2 ? top() + 20 : spot.y);
                     const std::vector<std::uint8_t> before = frame();
@@ -196,16 +196,16 @@ TEST_F(CursorTest, ASpriteAtTheScreensEdgeIsCutAndHidingRestoresOnlyWhatWasDrawn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        core::editing().cursor_shape = static_cast<std::uint8_t>(c.shape);
+        model::editing().cursor_shape = static_cast<std::uint8_t>(c.shape);
         settings::settings().cursor_aspect = c.aspect;
         put_mouse(c.x, c.y);
         const std::vector<std::uint8_t> before = frame();
-        core::editing().hide_paintbrush_preview = true;
+        model::editing().hide_paintbrush_preview = true;
         show_cursor();
         EXPECT_FRAME(frame(), with_sprite(before, c.sprite, c.x, c.y));
         hide_cursor_and_preview();
         EXPECT_FRAME(frame(), before);
-        core::editing().hide_paintbrush_preview = false;
+        model::editing().hide_paintbrush_preview = false;
     }
 }
 
@@ -226,14 +226,14 @@ TEST_F(CursorTest, OverTheMenuBarAndTheSeparatorTheCursorIsTheArrowExceptWhenBus
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("shape " + std::to_string(c.shape) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
-        core::editing().cursor_shape = static_cast<std::uint8_t>(c.shape);
+        model::editing().cursor_shape = static_cast<std::uint8_t>(c.shape);
         menu_bar().dialog_active = c.dialog;
         put_mouse(c.x, c.y);
         EXPECT_EQ(effective_cursor_shape(), c.drawn);
     }
     menu_bar().dialog_active = false;
     // During a drawing operation the arrow itself is drawn, without any paintbrush preview.
-    core::editing().cursor_shape = 1;
+    model::editing().cursor_shape = 1;
     put_mouse(100, top() + 10);
     const std::vector<std::uint8_t> before = frame();
     show_cursor();
@@ -250,7 +250,7 @@ struct InvertedCase {
 TEST_F(CursorTest, TheInvertedCrossAndTargetChangeOnlyTheirArmPixelsOnTheScreen) {
     start_with_picture();
     settings::settings().cursor_aspect = 1;
-    core::editing().hide_paintbrush_preview = true;
+    model::editing().hide_paintbrush_preview = true;
     const InvertedCase cases[] = {
         {1, 2, 2, {{5, 2}, {6, 2}, {7, 2}, {8, 2}, {2, 5}, {2, 6}, {2, 7}, {2, 8}}},
         {2, 10, 10, {{10, 5}, {10, 6}, {10, 7}, {10, 13}, {10, 14}, {10, 15}, {5, 10},  {6, 10},
@@ -264,7 +264,7 @@ TEST_F(CursorTest, TheInvertedCrossAndTargetChangeOnlyTheirArmPixelsOnTheScreen)
     };
     for (const InvertedCase& c : cases) {
         SCOPED_TRACE("shape " + std::to_string(c.shape) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
-        core::editing().cursor_shape = static_cast<std::uint8_t>(c.shape);
+        model::editing().cursor_shape = static_cast<std::uint8_t>(c.shape);
         const int my = c.y < 0 ? top() + c.y : c.y;
         put_mouse(c.x, my);
         const std::vector<std::uint8_t> before = frame();
@@ -282,7 +282,7 @@ TEST_F(CursorTest, TheInvertedCrossAndTargetChangeOnlyTheirArmPixelsOnTheScreen)
 
 TEST_F(CursorTest, TheBrushOutlineIsInvertedAroundThePaintbrushAndTurnedDuringARotation) {
     start_with_picture();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.brush.width = 5;
     s.brush.height = 4;
     s.cursor_shape = 10;
@@ -323,21 +323,21 @@ TEST_F(CursorTest, TheBrushOutlineIsInvertedAroundThePaintbrushAndTurnedDuringAR
         EXPECT_FRAME(frame(), before);
     }
     // Starting another operation ends the rotation.
-    core::start_operation(0);
+    tools::start_operation(0);
     EXPECT_FALSE(s.rotation_in_progress);
 }
 
 // What a click would paint, as the preview must show it: every picture point the paintbrush
 // covers inside the drawing limits, in the main view and as a block in the magnifier.
 std::vector<std::uint8_t> with_paintbrush(std::vector<std::uint8_t> screen, int px, int py) {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     const View& v = view();
-    const bool brush = s.paintbrush.kind == core::paintbrush_colour_brush ||
-                       s.paintbrush.kind == core::paintbrush_monochrome_brush;
-    const int w = s.paintbrush.kind == core::paintbrush_point ? 1 : brush ? s.brush.width : s.paintbrush.width;
-    const int h = s.paintbrush.kind == core::paintbrush_point ? 1 : brush ? s.brush.height : s.paintbrush.height;
-    const int hx = s.paintbrush.kind == core::paintbrush_point ? 0 : brush ? s.brush.handle_x : s.paintbrush.offset_x;
-    const int hy = s.paintbrush.kind == core::paintbrush_point ? 0 : brush ? s.brush.handle_y : s.paintbrush.offset_y;
+    const bool brush = s.paintbrush.kind == model::paintbrush_colour_brush ||
+                       s.paintbrush.kind == model::paintbrush_monochrome_brush;
+    const int w = s.paintbrush.kind == model::paintbrush_point ? 1 : brush ? s.brush.width : s.paintbrush.width;
+    const int h = s.paintbrush.kind == model::paintbrush_point ? 1 : brush ? s.brush.height : s.paintbrush.height;
+    const int hx = s.paintbrush.kind == model::paintbrush_point ? 0 : brush ? s.brush.handle_x : s.paintbrush.offset_x;
+    const int hy = s.paintbrush.kind == model::paintbrush_point ? 0 : brush ? s.brush.handle_y : s.paintbrush.offset_y;
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
             const int x = px - hx + i, y = py - hy + j;
@@ -346,9 +346,9 @@ std::vector<std::uint8_t> with_paintbrush(std::vector<std::uint8_t> screen, int 
             if (brush) {
                 const std::uint8_t b = s.brush.pixels[static_cast<std::size_t>(j * s.brush.width + i)];
                 if (b == s.back_colour) continue;
-                if (s.paintbrush.kind == core::paintbrush_colour_brush) colour = b;
-            } else if (s.paintbrush.kind != core::paintbrush_point &&
-                       !s.paintbrush.mask[static_cast<std::size_t>(j * core::paintbrush_capacity + i)]) {
+                if (s.paintbrush.kind == model::paintbrush_colour_brush) colour = b;
+            } else if (s.paintbrush.kind != model::paintbrush_point &&
+                       !s.paintbrush.mask[static_cast<std::size_t>(j * model::paintbrush_capacity + i)]) {
                 continue;
             }
             screen[static_cast<std::size_t>(y - v.scroll_y) * screen_width() + (x - v.scroll_x)] =
@@ -368,7 +368,7 @@ std::vector<std::uint8_t> with_paintbrush(std::vector<std::uint8_t> screen, int 
 
 TEST_F(CursorTest, TheViewLinesCrossThePaintbrushInBothViewsOnlyInsideTheLimits) {
     start_with_picture(300, 200);
-    core::editing().cursor_shape = 8;
+    model::editing().cursor_shape = 8;
     auto inverted = [](const std::vector<std::uint8_t>& before, int x, int y) {
         const std::size_t at = static_cast<std::size_t>(y) * screen_width() + x;
         return frame()[at] == static_cast<std::uint8_t>(~before[at]);
@@ -423,10 +423,10 @@ TEST_F(CursorTest, TheViewLinesCrossThePaintbrushInBothViewsOnlyInsideTheLimits)
 
 TEST_F(CursorTest, HidingTheCursorLeavesTheArrowTheBusyCursorAndThePreview) {
     start_with_picture();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.hide_cursor = true;
     settings::settings().cursor_aspect = 0;
-    use_paintbrush(core::paintbrush_disc, 5, 5);
+    use_paintbrush(model::paintbrush_disc, 5, 5);
     struct Case {
         int shape;
         bool sprite;
@@ -450,8 +450,8 @@ TEST_F(CursorTest, ThePreviewShowsWhatAClickWouldPaintInBothViewsInsideTheLimits
     // rows 46 to 154.
     start_with_picture(240, 200);
     use_brush();
-    core::editing().hide_cursor = true;  // the preview alone
-    core::editing().fore_colour = 9;
+    model::editing().hide_cursor = true;  // the preview alone
+    model::editing().fore_colour = 9;
     magnify_at(120, 100);
     const View& v = view();
     ASSERT_EQ(v.limit_left, 27);
@@ -464,16 +464,16 @@ TEST_F(CursorTest, ThePreviewShowsWhatAClickWouldPaintInBothViewsInsideTheLimits
         const char* name;
     };
     const Case cases[] = {
-        {core::paintbrush_disc, 120, 100, "disc in both views"},
-        {core::paintbrush_square, 212, 199, "square cut at the main view's edge and the picture's bottom"},
-        {core::paintbrush_point, 120, 100, "point"},
-        {core::paintbrush_point, 40, 180, "point outside the magnifier"},
-        {core::paintbrush_colour_brush, 120, 100, "brush in its colours"},
-        {core::paintbrush_monochrome_brush, 28, 0, "mono brush cut at the top-left"},
-        {core::paintbrush_colour_brush, 175, 100, "brush across the magnifier's right edge"},
-        {core::paintbrush_disc, 120, 154, "disc across the magnifier's bottom"},
-        {core::paintbrush_disc, 120, 199, "disc across the picture's bottom"},
-        {core::paintbrush_disc, 120, 300, "below the picture"},
+        {model::paintbrush_disc, 120, 100, "disc in both views"},
+        {model::paintbrush_square, 212, 199, "square cut at the main view's edge and the picture's bottom"},
+        {model::paintbrush_point, 120, 100, "point"},
+        {model::paintbrush_point, 40, 180, "point outside the magnifier"},
+        {model::paintbrush_colour_brush, 120, 100, "brush in its colours"},
+        {model::paintbrush_monochrome_brush, 28, 0, "mono brush cut at the top-left"},
+        {model::paintbrush_colour_brush, 175, 100, "brush across the magnifier's right edge"},
+        {model::paintbrush_disc, 120, 154, "disc across the magnifier's bottom"},
+        {model::paintbrush_disc, 120, 199, "disc across the picture's bottom"},
+        {model::paintbrush_disc, 120, 300, "below the picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -486,9 +486,9 @@ TEST_F(CursorTest, ThePreviewShowsWhatAClickWouldPaintInBothViewsInsideTheLimits
         EXPECT_FRAME(frame(), before);
     }
     // From inside the magnifier the preview lands on the picture point under the mouse.
-    use_paintbrush(core::paintbrush_disc, 5, 5);
+    use_paintbrush(model::paintbrush_disc, 5, 5);
     put_mouse(v.magnifier_x + 10 * v.zoom + 1, 20 * v.zoom + 2);
-    ASSERT_EQ(core::editing().paintbrush_x, v.magnifier_scroll_x + 10);
+    ASSERT_EQ(model::editing().paintbrush_x, v.magnifier_scroll_x + 10);
     const std::vector<std::uint8_t> before = frame();
     show_cursor();
     EXPECT_FRAME(frame(), with_paintbrush(before, v.magnifier_scroll_x + 10, v.magnifier_scroll_y + 20));
@@ -498,9 +498,9 @@ TEST_F(CursorTest, ThePreviewShowsWhatAClickWouldPaintInBothViewsInsideTheLimits
 
 TEST_F(CursorTest, NoPreviewIsShownWhileAMouseButtonIsHeld) {
     start_with_picture();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.hide_cursor = true;
-    use_paintbrush(core::paintbrush_disc, 9, 9);
+    use_paintbrush(model::paintbrush_disc, 9, 9);
     for (const std::uint8_t buttons : {1, 2, 3}) {
         put_mouse(200, 200, buttons);
         const std::vector<std::uint8_t> before = frame();
@@ -558,7 +558,7 @@ TEST_F(CursorTest, TheMagnifierFrameStaysInsideTheVisiblePicture) {
         {300, 1, 0, 0, 10, 0, "one-row picture"},
     };
     start_with_picture();
-    core::editing().cursor_shape = 9;
+    model::editing().cursor_shape = 9;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         use_picture(c.picture_width, c.picture_height);
@@ -589,7 +589,7 @@ TEST_F(CursorTest, TheMagnifierFrameStaysInsideTheVisiblePicture) {
 
 // The view area against the picture: what the user sees with nothing left over it.
 ::testing::AssertionResult view_shows_picture() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     for (int y = 0; y < top(); ++y)
         for (int x = 0; x < screen_width(); ++x)
             if (platform::frame_buffer_row(y)[x] != s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x])
@@ -597,15 +597,15 @@ TEST_F(CursorTest, TheMagnifierFrameStaysInsideTheVisiblePicture) {
     return ::testing::AssertionSuccess();
 }
 
-// The checks run inside the next poll's pump: the output still shows what the last poll
-// presented, and the frame buffer has the cursor taken away.
+// The checks run in the pump after the one in which the loop last waited: the output shows what
+// the loop showed before it waited, and the frame buffer has the cursor taken away.
 TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndLeavesNothingBehind) {
     start_with_picture();
     settings::settings().cursor_aspect = 1;
-    use_paintbrush(core::paintbrush_disc, 3, 3);
+    use_paintbrush(model::paintbrush_disc, 3, 3);
     // An operation with the drawing tools' cursor that paints nothing: only the cursor changes the screen.
-    core::start_operation(30);
-    const core::EditingState& s = core::editing();
+    tools::start_operation(30);
+    const model::EditingState& s = model::editing();
     auto picture_at = [&s](int x, int y) { return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x]; };
     auto shows = [this, &s](int x, int y, std::uint8_t index) {
         const platform::RgbColour& c = s.main_palette[index];
@@ -628,8 +628,10 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
     };
     backend().move_mouse(100, 100);
     backend().end_batch();
+    backend().end_batch();
     backend().queue_call([&] { check_cursor_at(100, 100); });
     backend().move_mouse(300, 200);
+    backend().end_batch();
     backend().end_batch();
     backend().queue_call([&] {
         check_cursor_at(300, 200);
@@ -641,6 +643,7 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
     backend().end_batch();
     backend().move_mouse(310, 205);
     backend().end_batch();
+    backend().end_batch();
     backend().queue_call([&] {
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i) EXPECT_TRUE(shows(310 + i, 205 + j, picture_at(310 + i, 205 + j)));
@@ -648,6 +651,7 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
     backend().release_button(0);
     backend().end_batch();
     backend().move_mouse(400, 300);
+    backend().end_batch();
     backend().end_batch();
     backend().queue_call([&] { check_cursor_at(400, 300); });
     run_until_script_ends();

@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_actions.h"
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
-#include "core/menu_actions.h"
-#include "core/operation_engine.h"
+#include "display/interface_colours.h"
 #include "display/menu_bar.h"
 #include "display/skin.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
+#include "tools/operation_engine.h"
 
 namespace kelvra::display {
 namespace {
@@ -80,13 +81,13 @@ TEST_F(ProgramTest, StartUpDrawsTheMenuBitmapTheColourBoxAndTheStatusLine) {
 TEST_F(ProgramTest, NewMenuColoursAreTranslatedInTheMenuBitmapWithoutMergingAny) {
     start();
     const platform::RgbColour black{0, 0, 0}, dark{108, 108, 108}, light{168, 168, 168}, white{255, 255, 255};
-    core::Palette exchanged;  // dark and light change places
+    model::Palette exchanged;  // dark and light change places
     exchanged.fill({200, 0, 0});
     exchanged[0] = black;
     exchanged[7] = dark;
     exchanged[25] = light;
     exchanged[15] = white;
-    core::Palette elsewhere;
+    model::Palette elsewhere;
     elsewhere.fill({200, 0, 200});
     elsewhere[40] = black;
     elsewhere[41] = dark;
@@ -94,13 +95,13 @@ TEST_F(ProgramTest, NewMenuColoursAreTranslatedInTheMenuBitmapWithoutMergingAny)
     elsewhere[43] = white;
     struct Step {
         const char* name;
-        core::Palette palette;
+        model::Palette palette;
         std::array<std::uint8_t, 5> colours;  // black, dark, light, white, fifth
     };
     const Step steps[] = {
         {"dark and light exchanged", exchanged, {0, 7, 25, 15, 1}},
         {"all elsewhere", elsewhere, {40, 41, 42, 43, 0}},
-        {"back to the skin's palette", core::editing().default_palette, {0, 25, 7, 15, 1}},
+        {"back to the skin's palette", model::editing().default_palette, {0, 25, 7, 15, 1}},
     };
     const Bitmap at_start = skin().menu_bitmap;
     ASSERT_GT(std::count(at_start.begin(), at_start.end(), 7), 0);
@@ -116,8 +117,8 @@ TEST_F(ProgramTest, NewMenuColoursAreTranslatedInTheMenuBitmapWithoutMergingAny)
         Bitmap expected = skin().menu_bitmap;
         for (std::uint8_t& p : expected) p = translate[p];
 
-        core::editing().main_palette = step.palette;
-        EXPECT_TRUE(colour::select_menu_colours(step.palette));
+        model::editing().main_palette = step.palette;
+        EXPECT_TRUE(select_menu_colours(step.palette));
         EXPECT_EQ((std::array<std::uint8_t, 5>{m.menu_black, m.menu_dark, m.menu_light, m.menu_white,
                                                m.menu_transparent}),
                   step.colours);
@@ -131,7 +132,7 @@ TEST_F(ProgramTest, NewMenuColoursAreTranslatedInTheMenuBitmapWithoutMergingAny)
 
 TEST_F(ProgramTest, WhileTheMenuBarIsHiddenItsDrawingChangesNothingOnScreen) {
     start();
-    core::toggle_menu_bar();
+    app::toggle_menu_bar();
     ASSERT_FALSE(menu_bar().menu_visible);
     ASSERT_EQ(menu_bar().menu_top, 480);
     const std::vector<std::uint8_t> before = screen_rect(0, 0, 640, 480);
@@ -141,7 +142,7 @@ TEST_F(ProgramTest, WhileTheMenuBarIsHiddenItsDrawingChangesNothingOnScreen) {
     draw_palette_marker(colour::menu_colours().menu_black);
     show_file_name();
     show_coordinates();
-    draw_button_sprite(core::freehand_button, 1);
+    draw_button_sprite(model::freehand_button, 1);
     draw_paintbrush_icon();
     put_menu_pixel(3, -5, 99);
     EXPECT_TRUE(screen_rect(0, 0, 640, 480) == before);
@@ -167,13 +168,13 @@ TEST_P(PaletteStripTest, ShowsItsCellsAndMarksTheForeColour) {
     const StripCase& c = GetParam();
     start();
     settings::settings().separate_colors = c.separate_colours;
-    core::editing().fore_colour = static_cast<std::uint8_t>(c.fore);
+    model::editing().fore_colour = static_cast<std::uint8_t>(c.fore);
     if (c.mode != default_video_mode) {
         ASSERT_TRUE(switch_video_mode(c.mode));
     }
     scroll_palette_to_fore();
     draw_menu();
-    for (int i = 0; i < c.right_scrolls; ++i) core::scroll_palette_right();
+    for (int i = 0; i < c.right_scrolls; ++i) app::scroll_palette_right();
     ASSERT_EQ(menu_bar().palette_offset, c.offset);
     ASSERT_EQ(menu_bar().palette_cells, c.cells);
 
@@ -239,7 +240,7 @@ TEST_F(ProgramTest, TheStatusLineShowsThePictureCoordinatesUnderTheMouse) {
     view().scroll_x = 900;
     compute_limits();
     redraw_views();
-    core::editing().main_pixels[5 * 1600 + 1234] = 77;
+    model::editing().main_pixels[5 * 1600 + 1234] = 77;
     const int top = menu_bar().menu_top, row = menu_bar().status_row;
     backend().move_mouse(70, top + 3);  // over "Empty rectangles"
     backend().end_batch();
@@ -249,8 +250,8 @@ TEST_F(ProgramTest, TheStatusLineShowsThePictureCoordinatesUnderTheMouse) {
     EXPECT_TRUE(testing::status_area_shows("X:1234   Y:   5"));
 
     // The pipette also shows the colour there, and a swatch of it.
-    core::editing().quit_requested = false;
-    core::start_operation(16);
+    model::editing().quit_requested = false;
+    tools::start_operation(16);
     backend().move_mouse(70, top + 3);
     backend().end_batch();
     backend().move_mouse(334, 5);
@@ -282,7 +283,7 @@ TEST_F(ProgramTest, TheFileNameEndsAtTheRightEdgeAndALongOneKeepsItsEnd) {
             ASSERT_TRUE(switch_video_mode(c.mode));
             draw_menu();
         }
-        core::editing().main_file_name = c.name;
+        model::editing().main_file_name = c.name;
         show_file_name();
         const int width = platform::display().screen_width, row = menu_bar().status_row;
         const int x = width - 8 * static_cast<int>(std::string(c.shown).size());

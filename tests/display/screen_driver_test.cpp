@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 
 namespace kelvra::display {
@@ -23,29 +23,29 @@ std::uint8_t background(int x, int y) { return static_cast<std::uint8_t>((x + 3 
 class ScreenPrimitivesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::reset_program_state();
+        app::reset_program_state();
         platform::Display& d = platform::display();
         d.screen_width = width;
         d.screen_height = height;
         ASSERT_TRUE(platform::init_display(false));
         install_screen_driver(width);
-        core::Brush& brush = core::editing().brush;
+        model::Brush& brush = model::editing().brush;
         brush.pixels.reset(new std::uint8_t[16]);
         brush.width = brush.height = 4;
         for (int i = 0; i < 16; ++i) brush.pixels[i] = static_cast<std::uint8_t>(100 + i);
         picture.resize(width * height);
         for (int i = 0; i < width * height; ++i) picture[i] = static_cast<std::uint8_t>(150 + i % 13);
-        core::editing().main_pixels = picture.data();
-        core::editing().main_width = width;
-        core::editing().main_height = height;
+        model::editing().main_pixels = picture.data();
+        model::editing().main_width = width;
+        model::editing().main_height = height;
         view().zoom = 4;
         view().limit_right = width - 1;
         view().limit_bottom = height - 1;
         paint_background();
     }
     void TearDown() override {
-        core::editing().main_pixels = nullptr;
-        core::reset_program_state();
+        model::editing().main_pixels = nullptr;
+        app::reset_program_state();
     }
     static void paint_background() {
         for (int y = 0; y < height; ++y)
@@ -141,9 +141,9 @@ TEST_F(ScreenPrimitivesTest, RestoringThePictureStopsAtTheDrawingLimits) {
     for (const Case c : {Case{0, 0}, Case{2, 1}}) {
         std::vector<std::uint8_t> small(10 * 8);
         for (int i = 0; i < 80; ++i) small[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(40 + i);
-        core::editing().main_pixels = small.data();
-        core::editing().main_width = 10;
-        core::editing().main_height = 8;
+        model::editing().main_pixels = small.data();
+        model::editing().main_width = 10;
+        model::editing().main_height = 8;
         View& v = view();
         v.scroll_x = c.scroll_x;
         v.scroll_y = c.scroll_y;
@@ -162,7 +162,7 @@ TEST_F(ScreenPrimitivesTest, RestoringThePictureStopsAtTheDrawingLimits) {
             }
         }
     }
-    core::editing().main_pixels = picture.data();
+    model::editing().main_pixels = picture.data();
 }
 
 TEST_F(ScreenPrimitivesTest, MagnifiedRowsNeverOverrunTheLineBuffer) {

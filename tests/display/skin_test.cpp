@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "display/skin.h"
+#include "files/skin_file.h"
+#include "model/editing_state.h"
 #include "platform/headless_backend.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
@@ -17,7 +18,7 @@ namespace {
 class SkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::reset_editing();
+        model::reset_editing();
         reset_skin();
         session.backend().exe_path = folder.file("kelvra");
         std::filesystem::create_directories(folder.path() / "Skin");
@@ -44,7 +45,7 @@ std::uint8_t skin_pixel(int x, int y) {
 TEST_F(SkinTest, EveryAreaArrivesWhereTheLayoutPutsIt) {
     install(KELVRA_SKIN_PATH);
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     const Skin& s = skin();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     for (int y = 0; y < menu_bitmap_height; ++y)
@@ -64,14 +65,14 @@ TEST_F(SkinTest, EveryAreaArrivesWhereTheLayoutPutsIt) {
     // The default palette is the skin's.
     const auto& palette = built_skin().palette;
     for (int i : {0, 1, 7, 15, 25, 200})
-        EXPECT_EQ(core::editing().default_palette[static_cast<std::size_t>(i)].g, palette[static_cast<std::size_t>(3 * i + 1)]);
+        EXPECT_EQ(model::editing().default_palette[static_cast<std::size_t>(i)].g, palette[static_cast<std::size_t>(3 * i + 1)]);
     EXPECT_EQ(s.cursor_hot_x[0], 0);
     EXPECT_EQ(s.cursor_hot_y[5], 3);
 }
 
 TEST_F(SkinTest, SieveCellsAreSetExactlyWhereTheSkinPixelIs) {
     install(KELVRA_SKIN_PATH);
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     for (int m = 0; m < sieve_pattern_count; ++m)
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c) {
@@ -85,7 +86,7 @@ TEST_F(SkinTest, SieveCellsAreSetExactlyWhereTheSkinPixelIs) {
 
 TEST_F(SkinTest, TheFontCoversAllTwoHundredAndFiftySixGlyphs) {
     install(KELVRA_SKIN_PATH);
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     const auto glyph_is_empty = [](int g) {
         for (int i = 0; i < 64; ++i)
             if (skin().font[static_cast<std::size_t>(g * 64 + i)] != 0) return false;
@@ -107,23 +108,23 @@ TEST_F(SkinTest, TheFontCoversAllTwoHundredAndFiftySixGlyphs) {
 
 TEST_F(SkinTest, EachPaintbrushMaskFollowsItsKindRule) {
     install(KELVRA_SKIN_PATH);
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     for (int n = 0; n < paintbrush_sprite_count; ++n) {
         const PaintbrushSprite& sprite = skin().paintbrushes[static_cast<std::size_t>(n)];
         EXPECT_EQ(sprite.offset_x, sprite.width / 2);
-        if (sprite.kind == core::paintbrush_fixed_shape) continue;
-        core::reset_editing();
-        core::editing().paintbrush.kind =
-            sprite.kind == core::paintbrush_random_disc ? std::uint8_t{core::paintbrush_disc} : sprite.kind;
-        core::set_paintbrush_size(sprite.width, sprite.height);
-        const core::Paintbrush& rule = core::editing().paintbrush;
+        if (sprite.kind == model::paintbrush_fixed_shape) continue;
+        model::reset_editing();
+        model::editing().paintbrush.kind =
+            sprite.kind == model::paintbrush_random_disc ? std::uint8_t{model::paintbrush_disc} : sprite.kind;
+        model::set_paintbrush_size(sprite.width, sprite.height);
+        const model::Paintbrush& rule = model::editing().paintbrush;
         for (int y = 0; y < paintbrush_sprite_size; ++y)
             for (int x = 0; x < paintbrush_sprite_size; ++x) {
                 const bool drawn = sprite.mask[static_cast<std::size_t>(y * 16 + x)] != 0;
                 const bool by_rule = x < sprite.width && y < sprite.height &&
-                                     rule.mask[static_cast<std::size_t>(y) * core::paintbrush_capacity + x] != 0;
+                                     rule.mask[static_cast<std::size_t>(y) * model::paintbrush_capacity + x] != 0;
                 // A random disc is a part of the disc.
-                if (sprite.kind == core::paintbrush_random_disc) {
+                if (sprite.kind == model::paintbrush_random_disc) {
                     EXPECT_TRUE(!drawn || by_rule) << "sprite " << n;
                 } else {
                     EXPECT_EQ(drawn, by_rule) << "sprite " << n << " at " << x << "," << y;
@@ -193,7 +194,7 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
         std::filesystem::remove_all(path);
         c.make();
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(load_skin());
+        EXPECT_FALSE(files::load_skin());
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + path + c.cause + "\n");
         EXPECT_EQ(skin().problem, path + c.cause);
         EXPECT_FALSE(skin().loaded);
@@ -203,7 +204,7 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
     std::filesystem::remove_all(path);
     testing::write_png_file(path, skin_layout());
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(load_skin());
+    EXPECT_TRUE(files::load_skin());
     EXPECT_TRUE(skin().problem.empty());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
@@ -211,7 +212,7 @@ TEST_F(SkinTest, EachUnusableSkinIsRefusedWithItsCause) {
 TEST_F(SkinTest, AMissingSkinIsToldOnStandardErrorAndLeavesAnEmptyInterface) {
     // Without a skin there is no font to tell it in the window.
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(load_skin());
+    EXPECT_FALSE(files::load_skin());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvra: " + folder.file("Skin/Default.png") + " is missing\n");
     EXPECT_EQ(skin().logo, nullptr);
     EXPECT_EQ(skin().menu_bitmap[100], 0);
@@ -226,7 +227,7 @@ TEST_F(SkinTest, ASkinOfTheOldHeightLoadsWithTheLastGlyphsBlank) {
     layout.samples.assign(full.samples.begin(), full.samples.begin() + static_cast<long>(full.width) * 290);
     testing::write_png_file(folder.file("short.png"), layout);
     install(folder.file("short.png"));
-    ASSERT_TRUE(load_skin());
+    ASSERT_TRUE(files::load_skin());
     EXPECT_NE(skin().font['A' * 64 + 2 * 8 + 3] | skin().font['A' * 64 + 3 * 8 + 3], 0);
     for (int i = 192 * 64; i < 256 * 64; ++i) ASSERT_EQ(skin().font[static_cast<std::size_t>(i)], 0);
 }
@@ -239,7 +240,7 @@ TEST_F(ProgramTest, WithoutAUsableSkinTheProgramSaysWhyAndEndsWithAFailure) {
     const std::string path = program_folder().file("Skin/Default.png");
     std::filesystem::remove(path);
     ::testing::internal::CaptureStderr();
-    EXPECT_NE(core::program_main(), 0);
+    EXPECT_NE(app::program_main(), 0);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find(path + " is missing"), std::string::npos) << printed;
     EXPECT_FALSE(backend().output_open);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "display/menu_bar.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "platform/platform.h"
 #include "support/program_fixture.h"
 
@@ -15,7 +15,7 @@ using testing::ProgramTest;
 
 TEST_F(ProgramTest, SwitchingTo320By200ShowsSixtyFourColoursAroundTheForeColour) {
     start();
-    core::editing().fore_colour = 200;
+    model::editing().fore_colour = 200;
     ASSERT_TRUE(switch_video_mode(0));
     EXPECT_EQ(platform::display().screen_width, 320);
     EXPECT_EQ(platform::display().screen_height, 200);
@@ -26,7 +26,7 @@ TEST_F(ProgramTest, SwitchingTo320By200ShowsSixtyFourColoursAroundTheForeColour)
     EXPECT_EQ(offset % 8, 0);
     EXPECT_LE(offset, 200);
     EXPECT_GT(offset + 64, 200);
-    EXPECT_EQ(core::menu_buttons()[core::palette_button].width_m1, 65);
+    EXPECT_EQ(model::menu_buttons()[model::palette_button].width_m1, 65);
     EXPECT_EQ(platform::input().mouse_x, 160);
     EXPECT_EQ(platform::input().mouse_y, 100);
     ASSERT_TRUE(switch_video_mode(58));

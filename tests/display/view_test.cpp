@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_actions.h"
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
-#include "core/menu_actions.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -51,7 +51,7 @@ protected:
     // A new main page of the given size filled with `pattern`, the view reset for it.
     void new_picture(int width, int height) {
         ASSERT_TRUE(pages::new_main_page(true, width, height));
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) s.main_pixels[static_cast<std::size_t>(y) * width + x] = pattern(x, y);
     }
@@ -59,7 +59,7 @@ protected:
     // What a picture point looks like on screen: its pixel, the dotted limits just right of and
     // below a picture smaller than the view, or colour 0.
     static int shown_at(int px, int py) {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         const int pw = s.main_width, ph = s.main_height, top = menu_bar().menu_top;
         if (px < pw && py < ph) return s.main_pixels[static_cast<std::size_t>(py) * pw + px];
         if (settings::settings().draw_limits) {
@@ -138,10 +138,10 @@ TEST_P(MagnifierTest, BothViewsShowThePictureAndNothingReachesTheMenuBar) {
         draw_menu();
     }
     if (c.hide_menu) {
-        core::toggle_menu_bar();
+        app::toggle_menu_bar();
         hide_cursor_and_preview();
     }
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     new_picture(c.picture_width != 0 ? c.picture_width : s.main_width,
                 c.picture_height != 0 ? c.picture_height : s.main_height);
     settings::settings().draw_limits = c.draw_limits;
@@ -195,11 +195,11 @@ TEST_F(ViewTest, HidingAndShowingTheMenuBarRedrawsBothViews) {
     new_picture(640, 480);
     set_zoom(1);
     magnifier_on_at(400, 430);
-    core::toggle_menu_bar();
+    app::toggle_menu_bar();
     ASSERT_EQ(menu_bar().menu_top, 480);
     EXPECT_EQ(view().magnifier_height, 160);
     EXPECT_TRUE(views_are_right());
-    core::toggle_menu_bar();
+    app::toggle_menu_bar();
     ASSERT_EQ(menu_bar().menu_top, 436);
     EXPECT_EQ(view().magnifier_height, 146);
     EXPECT_TRUE(views_are_right());

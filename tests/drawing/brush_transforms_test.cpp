@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "core/editing_state.h"
 #include "drawing/brush_rotation.h"
 #include "drawing/brush_stretch.h"
 #include "effects/small_picture.h"
+#include "model/editing_state.h"
 #include "platform/headless_backend.h"
 #include "support/brush_fixture.h"
 
@@ -46,11 +46,11 @@ TEST_F(BrushTransforms, StretchSamplesTheBrushBetweenTheCornersAndMirrorsTowards
         set_brush(3, 2, {1, 2, 3, 4, 5, 6});
         ASSERT_TRUE(stretch_brush(c.x0, c.y0, c.x1, c.y1));
         EXPECT_EQ(brush_text(), c.stretched);
-        const core::Brush& b = core::editing().brush;
+        const model::Brush& b = model::editing().brush;
         EXPECT_EQ(b.handle_x, b.width / 2);
         EXPECT_EQ(b.handle_y, b.height / 2);
-        EXPECT_GE(core::editing().smear_width, b.width);
-        EXPECT_GE(core::editing().smear_height, b.height);
+        EXPECT_GE(model::editing().smear_width, b.width);
+        EXPECT_GE(model::editing().smear_height, b.height);
     }
 }
 
@@ -61,7 +61,7 @@ TEST_F(BrushTransforms, StretchOfAWideBrushKeepsItsFixedPointInRange) {
     for (int i = 0; i < width; ++i) pixels[static_cast<std::size_t>(i)] = i % 251;
     set_brush(width, 1, pixels);
     ASSERT_TRUE(stretch_brush(0, 0, width / 2 - 1, 0));
-    const core::Brush& b = core::editing().brush;
+    const model::Brush& b = model::editing().brush;
     ASSERT_EQ(b.width, width / 2);
     for (int i = 0; i < b.width; i += 997) EXPECT_EQ(b.pixels[static_cast<std::size_t>(i)], (2 * i) % 251) << i;
     ASSERT_TRUE(stretch_brush(width - 1, 0, 0, 0));
@@ -97,7 +97,7 @@ TEST_F(BrushTransforms, TurningByAnyAngleGivesTheBoundingBoxOfTheTurnedBrush) {
         set_brush(c.width, c.height, c.pixels);
         ASSERT_TRUE(rotate_brush(c.angle));
         EXPECT_EQ(brush_text(), c.turned);
-        const core::Brush& b = core::editing().brush;
+        const model::Brush& b = model::editing().brush;
         EXPECT_EQ(b.handle_x, b.width / 2);
         EXPECT_EQ(b.handle_y, b.height / 2);
     }
@@ -107,7 +107,7 @@ TEST_F(BrushTransforms, TurningAWideBrushByAnEighthKeepsItsAreaAndLeavesTheCorne
     std::vector<int> pixels(40 * 20, 9);
     set_brush(40, 20, pixels);
     ASSERT_TRUE(rotate_brush(0.7853982f));
-    const core::Brush& b = core::editing().brush;
+    const model::Brush& b = model::editing().brush;
     // The turned corners lie about (40 + 20) / sqrt 2 = 42 apart each way.
     EXPECT_NEAR(b.width, 42, 1);
     EXPECT_NEAR(b.height, 42, 1);

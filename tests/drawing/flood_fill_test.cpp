@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawing/flood_fill.h"
-#include "drawing/replace_colour.h"
+#include "pages/replace_colour.h"
 #include "support/point_recorder.h"
 
 namespace kelvra::drawing {
@@ -273,9 +273,9 @@ TEST(ReplaceColour, ReplacesTheColourUnderThePointInTheWholePicture) {
     for (const Case& c : cases) {
         Picture picture({"3123", "2133"});
         const auto stencil = [](std::uint8_t colour) { return colour == 3; };
-        const bool replaced = c.stencil_on_3 ? replace_colour(picture.pixels.data(), 4, 2, c.x, c.y, c.colour, stencil)
-                                             : replace_colour(picture.pixels.data(), 4, 2, c.x, c.y, c.colour,
-                                                              nothing_protected);
+        const bool replaced = c.stencil_on_3 ? pages::replace_colour(picture.pixels.data(), 4, 2, c.x, c.y, c.colour, stencil)
+                                             : pages::replace_colour(picture.pixels.data(), 4, 2, c.x, c.y, c.colour,
+                                                                     nothing_protected);
         EXPECT_EQ(replaced, c.replaced) << c.name;
         EXPECT_EQ(picture.pixels, Picture(c.expected).pixels) << c.name;
     }

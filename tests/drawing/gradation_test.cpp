@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "drawing/gradation.h"
+#include "model/editing_state.h"
 #include "support/point_recorder.h"
 
 namespace kelvra::drawing {
@@ -97,8 +97,8 @@ TEST(GradationFill, OfALargeCircleFarFromTheLightReachesTheEnd) {
         std::map<int, int> lowest, highest;
         for (const DrawingLimits window : {DrawingLimits{8360, 8360, 8370, 8370}, DrawingLimits{9630, 9630, 9640, 9640}}) {
             PointRecorder recorder;
-            core::seed_random(3);
-            fill_gradation_circle(cx, cy, limit, 0, 0, g, window, core::random_number, recorder);
+            model::seed_random(3);
+            fill_gradation_circle(cx, cy, limit, 0, 0, g, window, model::random_number, recorder);
             ASSERT_FALSE(recorder.points.empty());
             int low = 255, high = 0;
             for (const auto& p : recorder.points) {
@@ -129,7 +129,7 @@ TEST(GradationFill, OfAnEllipseGrowsAwayFromTheLight) {
 }
 
 TEST(GradationSettings, TheCurrentGradationFollowsTheSelectedPreset) {
-    core::reset_program_state();
+    app::reset_program_state();
     GradationSettings& settings = gradation_settings();
     EXPECT_EQ(settings.current.first, settings.presets[0].first);
     settings.presets[3] = {32, 40, 1, 7, 2};
@@ -141,7 +141,7 @@ TEST(GradationSettings, TheCurrentGradationFollowsTheSelectedPreset) {
     EXPECT_TRUE(settings.current.inverted);
     EXPECT_EQ(settings.current.random_range, 8);
     EXPECT_EQ(settings.current.technique, 2);
-    core::reset_program_state();
+    app::reset_program_state();
     EXPECT_EQ(gradation_settings().current_preset, 0);
 }
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/editing_state.h"
 #include "drawing/spray.h"
+#include "model/editing_state.h"
 #include "support/point_recorder.h"
 
 namespace kelvra::drawing {
@@ -46,7 +46,7 @@ TEST(Spray, OfSizeOneAlwaysStampsAtThePaintbrush) {
     settings.size = 1;
     settings.mono_flow = 3;
     PointRecorder recorder;
-    spray(settings, 1, 7, 9, 15, 0, recorder, core::random_number);
+    spray(settings, 1, 7, 9, 15, 0, recorder, model::random_number);
     EXPECT_EQ(recorder.points, (std::vector<RecordedPoint>{{7, 9, 15}, {7, 9, 15}, {7, 9, 15}}));
 }
 
@@ -84,10 +84,10 @@ TEST(Spray, LandsTheSameOnTheSameSeedInBothModes) {
     for (int k = 0; k < 256; k += 5) multi.flow[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k % 7);
     for (const SpraySettings& settings : {mono, multi}) {
         PointRecorder first, second;
-        core::seed_random(12345);
-        spray(settings, 1, 200, 100, 15, 0, first, core::random_number);
-        core::seed_random(12345);
-        spray(settings, 1, 200, 100, 15, 0, second, core::random_number);
+        model::seed_random(12345);
+        spray(settings, 1, 200, 100, 15, 0, first, model::random_number);
+        model::seed_random(12345);
+        spray(settings, 1, 200, 100, 15, 0, second, model::random_number);
         ASSERT_FALSE(first.points.empty());
         EXPECT_EQ(first.points, second.points);
         for (const auto& p : first.points)

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
 #include "effects/small_picture.h"
+#include "model/editing_state.h"
 #include "platform/headless_backend.h"
 #include "support/brush_fixture.h"
 
@@ -18,7 +18,7 @@ class BrushEffects : public ::testing::Test {
 protected:
     kelvra::testing::SmallPicture picture{4, 4};
     platform::HeadlessSession session;
-    const core::Brush& brush() const { return core::editing().brush; }
+    const model::Brush& brush() const { return model::editing().brush; }
 };
 
 TEST_F(BrushEffects, MirrorsReverseRowsOrColumnsAndKeepTheHandle) {
@@ -38,7 +38,7 @@ TEST_F(BrushEffects, MirrorsReverseRowsOrColumnsAndKeepTheHandle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set_brush(c.width, c.height, c.pixels);
-        core::editing().brush.handle_x = 1;
+        model::editing().brush.handle_x = 1;
         c.effect();
         EXPECT_EQ(brush_text(), c.result);
         EXPECT_EQ(brush().handle_x, 1);
@@ -56,8 +56,8 @@ TEST_F(BrushEffects, AQuarterTurnTransposesAndTwoGiveTheBrushBack) {
     // A brush taller than the smear buffer's rows: the buffer's shape follows the brush.
     set_brush(1, 200, {});
     ASSERT_TRUE(rotate_brush_90());
-    EXPECT_EQ(core::editing().smear_width, 200);
-    EXPECT_EQ(core::editing().smear_height, 127);
+    EXPECT_EQ(model::editing().smear_width, 200);
+    EXPECT_EQ(model::editing().smear_height, 127);
 }
 
 TEST_F(BrushEffects, AHalfTurnIsBothMirrorsWithTheHandleInTheCentre) {
@@ -69,7 +69,7 @@ TEST_F(BrushEffects, AHalfTurnIsBothMirrorsWithTheHandleInTheCentre) {
 }
 
 TEST_F(BrushEffects, OutlineSurroundsOpaquePixelsInTheForeColourWithoutSpreading) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.back_colour = 0;
     s.fore_colour = 9;
     set_brush(1, 1, {5});
@@ -88,7 +88,7 @@ TEST_F(BrushEffects, OutlineSurroundsOpaquePixelsInTheForeColourWithoutSpreading
 }
 
 TEST_F(BrushEffects, NibbleTakesOffTheBorderAndThePixelsThatTouchTransparency) {
-    core::editing().back_colour = 0;
+    model::editing().back_colour = 0;
     set_brush(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     ASSERT_TRUE(nibble_brush());
     EXPECT_EQ(brush_text(), "5");
@@ -102,7 +102,7 @@ TEST_F(BrushEffects, NibbleTakesOffTheBorderAndThePixelsThatTouchTransparency) {
 }
 
 TEST_F(BrushEffects, RecolorizeMatchesTheSparePaletteColoursAndKeepsTransparentPixels) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.back_colour = 0;
     // On the main page colour i is the grey (i, i, i).
     s.spare_palette[0] = {9, 9, 9};  // would match 9, but stays transparent
@@ -114,7 +114,7 @@ TEST_F(BrushEffects, RecolorizeMatchesTheSparePaletteColoursAndKeepsTransparentP
 }
 
 TEST_F(BrushEffects, BrushColoursCopyEveryUsedEntryOfTheSparePaletteTransparentOnesToo) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.back_colour = 0;
     for (int i = 0; i < 256; ++i) s.spare_palette[static_cast<std::size_t>(i)] = {255 - i, 1, 2};
     set_brush(3, 1, {0, 4, 4});
@@ -143,13 +143,13 @@ TEST_F(BrushEffects, TheHandlePresetsPutTheHandleOnACornerOrTheCentre) {
 
 TEST_F(BrushEffects, ChangesThatNeedANewBrushKeepBrushAndSmearBufferWhenMemoryIsRefused) {
     set_brush(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    const std::uint8_t* smear = core::editing().smear_buffer.get();
+    const std::uint8_t* smear = model::editing().smear_buffer.get();
     session.backend().memory = 0;
     EXPECT_FALSE(rotate_brush_90());
     EXPECT_FALSE(outline_brush());
     EXPECT_FALSE(nibble_brush());
     EXPECT_EQ(brush_text(), "1 2 3/4 5 6/7 8 9");
-    EXPECT_EQ(core::editing().smear_buffer.get(), smear);
+    EXPECT_EQ(model::editing().smear_buffer.get(), smear);
     // The mirrors and the half turn need no memory.
     rotate_brush_180();
     EXPECT_EQ(brush_text(), "9 8 7/6 5 4/3 2 1");

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "core/editing_state.h"
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/plot_with_effects.h"
@@ -11,6 +10,7 @@
 #include "effects/small_picture.h"
 #include "effects/stamp_paintbrush.h"
 #include "effects/transparency_tables.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -103,8 +103,8 @@ TEST(QuickShade, MovesAlongTheRangeOfTheTwoColours) {
     };
     for (const Case& c : cases) {
         SmallPicture picture(1, 1, {c.pixel});
-        core::editing().fore_colour = static_cast<std::uint8_t>(c.fore);
-        core::editing().back_colour = static_cast<std::uint8_t>(c.back);
+        model::editing().fore_colour = static_cast<std::uint8_t>(c.fore);
+        model::editing().back_colour = static_cast<std::uint8_t>(c.back);
         drawing_modes().quick_shade_step = static_cast<std::uint8_t>(c.step);
         drawing_modes().quick_shade_mode = c.mode;
         set_colour_effect(ColourMode::quick_shade, true);
@@ -140,7 +140,7 @@ TEST(Transparency, WeighsThePaintedColourByTheOpacity) {
 
 TEST(Transparency, MixesComponentsAndMatchesThemInThePaletteOnScreen) {
     SmallPicture picture(3, 1, {2, 2, 2});
-    core::Palette& palette = core::editing().main_palette;
+    model::Palette& palette = model::editing().main_palette;
     palette[1] = {200, 0, 0};
     palette[2] = {0, 100, 0};
     palette[3] = {200, 100, 0};  // the additive mix

@@ -5,13 +5,13 @@
 #include <functional>
 #include <vector>
 
-#include "core/editing_state.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/shade_remaps.h"
 #include "effects/small_picture.h"
 #include "effects/stamp_paintbrush.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 
 namespace kelvra::effects {
@@ -28,7 +28,7 @@ struct Case {
 
 // A left-button stroke of the 1 x 1 paintbrush through every mouse column of row 0.
 void paint_row(int width) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.paintbrush.mask[0] = 1;
     begin_stroke(1);
     for (int x = 0; x < width; ++x) {

@@ -1,11 +1,11 @@
 #include "effects/small_picture.h"
 
 #include "colour/colour_matching.h"
-#include "core/editing_state.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
 #include "effects/grid.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -20,7 +20,7 @@ std::vector<std::uint8_t> bytes(std::size_t size, const std::vector<int>& values
 }
 
 void reset_everything() {
-    core::reset_editing();
+    model::reset_editing();
     effects::reset_drawing_modes();
     display::reset_view();
     display::reset_screen_driver();
@@ -34,12 +34,12 @@ void reset_everything() {
 SmallPicture::SmallPicture(int width, int height, const std::vector<int>& pixels)
     : width_(width), height_(height), page_(bytes(static_cast<std::size_t>(width * height), pixels)) {
     reset_everything();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels = page_.data();
     s.main_width = width;
     s.main_height = height;
     for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i, i, i};
-    s.smear_buffer.reset(new std::uint8_t[core::paintbrush_capacity * core::paintbrush_capacity]());
+    s.smear_buffer.reset(new std::uint8_t[model::paintbrush_capacity * model::paintbrush_capacity]());
     display::View& v = display::view();
     v.limit_right = width - 1;
     v.limit_bottom = height - 1;
@@ -62,7 +62,7 @@ std::string SmallPicture::text() const {
 
 void SmallPicture::set_spare(int width, int height, const std::vector<int>& pixels) {
     spare_ = bytes(static_cast<std::size_t>(width * height), pixels);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.spare_pixels = spare_.data();
     s.spare_width = width;
     s.spare_height = height;
@@ -70,11 +70,11 @@ void SmallPicture::set_spare(int width, int height, const std::vector<int>& pixe
 
 void SmallPicture::set_backup(const std::vector<int>& pixels) {
     backup_ = bytes(page_.size(), pixels);
-    core::editing().backup_pixels = backup_.data();
+    model::editing().backup_pixels = backup_.data();
 }
 
 void SmallPicture::set_brush(int width, int height, const std::vector<int>& pixels) {
-    core::Brush& brush = core::editing().brush;
+    model::Brush& brush = model::editing().brush;
     brush.pixels.reset(new std::uint8_t[static_cast<std::size_t>(width * height)]());
     for (std::size_t i = 0; i < pixels.size() && i < static_cast<std::size_t>(width * height); ++i)
         brush.pixels[i] = static_cast<std::uint8_t>(pixels[i]);

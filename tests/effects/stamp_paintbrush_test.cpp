@@ -1,7 +1,6 @@
 // Stamping each kind of paintbrush, the tests that refuse pixels, Smear, and the drawing limits.
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
@@ -9,6 +8,7 @@
 #include "effects/plot_with_effects.h"
 #include "effects/small_picture.h"
 #include "effects/stamp_paintbrush.h"
+#include "model/editing_state.h"
 #include "support/program_fixture.h"
 
 namespace kelvra::effects {
@@ -17,13 +17,13 @@ namespace {
 using testing::SmallPicture;
 
 void use_paintbrush(std::uint8_t kind, int width, int height) {
-    core::editing().paintbrush.kind = kind;
-    core::set_paintbrush_size(width, height);
+    model::editing().paintbrush.kind = kind;
+    model::set_paintbrush_size(width, height);
 }
 
 TEST(StampPaintbrush, PaintsTheSetCellsOfADiscAroundItsCentre) {
     SmallPicture picture(7, 6);
-    use_paintbrush(core::paintbrush_disc, 5, 5);
+    use_paintbrush(model::paintbrush_disc, 5, 5);
     begin_stroke(1);
     stamp_paintbrush(3, 3, 9);
     EXPECT_EQ(picture.text(),
@@ -39,16 +39,16 @@ TEST(StampPaintbrush, PaintsTheBrushByKindAndStrokeButton) {
     };
     // The brush 1 0 / 2 3 with its handle at (1, 1); back colour 0 is transparent.
     const Case cases[] = {
-        {"colour brush, left", core::paintbrush_colour_brush, 1, "4 4 4/4 1 4/4 2 3"},
-        {"colour brush, right: a silhouette", core::paintbrush_colour_brush, 2, "4 4 4/4 9 4/4 9 9"},
-        {"monochrome brush", core::paintbrush_monochrome_brush, 1, "4 4 4/4 9 4/4 9 9"},
-        {"point", core::paintbrush_point, 1, "4 4 4/4 4 4/4 4 4"},
+        {"colour brush, left", model::paintbrush_colour_brush, 1, "4 4 4/4 1 4/4 2 3"},
+        {"colour brush, right: a silhouette", model::paintbrush_colour_brush, 2, "4 4 4/4 9 4/4 9 9"},
+        {"monochrome brush", model::paintbrush_monochrome_brush, 1, "4 4 4/4 9 4/4 9 9"},
+        {"point", model::paintbrush_point, 1, "4 4 4/4 4 4/4 4 4"},
     };
     for (const Case& c : cases) {
         SmallPicture picture(3, 3, std::vector<int>(9, 4));
         picture.set_brush(2, 2, {1, 0, 2, 3});
-        core::editing().brush.handle_x = core::editing().brush.handle_y = 1;
-        core::editing().paintbrush.kind = c.kind;
+        model::editing().brush.handle_x = model::editing().brush.handle_y = 1;
+        model::editing().paintbrush.kind = c.kind;
         begin_stroke(c.button);
         stamp_paintbrush(2, 2, 9);
         EXPECT_EQ(picture.text(), c.painted) << c.name;
@@ -62,7 +62,7 @@ TEST(StampPaintbrush, IsCutToTheDrawingLimitsOnAllFourSides) {
     display::View& v = display::view();
     v.limit_left = v.limit_top = 1;
     v.limit_right = v.limit_bottom = 3;
-    use_paintbrush(core::paintbrush_square, 3, 3);
+    use_paintbrush(model::paintbrush_square, 3, 3);
     begin_stroke(1);
     for (const auto& [x, y] : {std::pair{0, 0}, {4, 0}, {0, 4}, {4, 4}, {-3, 2}, {7, 2}, {2, -3}, {2, 7}})
         stamp_paintbrush(x, y, 9);
@@ -91,7 +91,7 @@ TEST(Mask, ReadsTheSparePageAndNothingBeyondIt) {
     picture.set_spare(2, 1, {3, 3});
     drawing_modes().mask_table[3] = 1;
     drawing_modes().mask_on = true;
-    use_paintbrush(core::paintbrush_square, 3, 2);
+    use_paintbrush(model::paintbrush_square, 3, 2);
     begin_stroke(1);
     stamp_paintbrush(1, 1, 9);
     EXPECT_EQ(picture.text(), "0 0 9/9 9 9");
@@ -99,7 +99,7 @@ TEST(Mask, ReadsTheSparePageAndNothingBeyondIt) {
 
 TEST(Smear, TheFirstStampOfAStrokeChangesNothing) {
     SmallPicture picture(4, 1, {1, 2, 3, 4});
-    use_paintbrush(core::paintbrush_horizontal_bar, 3, 1);
+    use_paintbrush(model::paintbrush_horizontal_bar, 3, 1);
     set_colour_effect(ColourMode::smear, true);
     begin_stroke(1);
     stamp_paintbrush(1, 0, 9);
@@ -112,7 +112,7 @@ TEST(Smear, TheFirstStampOfAStrokeChangesNothing) {
 
 TEST(Smear, ARightButtonStrokePaintsTheGivenColour) {
     SmallPicture picture(3, 1, {1, 2, 3});
-    use_paintbrush(core::paintbrush_horizontal_bar, 3, 1);
+    use_paintbrush(model::paintbrush_horizontal_bar, 3, 1);
     set_colour_effect(ColourMode::smear, true);
     begin_stroke(2);
     stamp_paintbrush(1, 0, 0);
@@ -123,7 +123,7 @@ TEST(Smear, BlendsTheSmearedColourWithTransparencyOn) {
     SmallPicture picture(2, 1, {200, 100});
     set_colour_effect(ColourMode::transparency, true);
     set_colour_effect(ColourMode::smear, true);
-    core::editing().paintbrush.mask[0] = 1;
+    model::editing().paintbrush.mask[0] = 1;
     begin_stroke(1);
     stamp_paintbrush(0, 0, 9);
     stamp_paintbrush(1, 0, 9);
@@ -134,12 +134,12 @@ class StampOnScreenTest : public testing::ProgramTest {};
 
 TEST_F(StampOnScreenTest, ShowsWhatItPaintsInTheMainViewAndTheMagnifier) {
     start();
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     display::View& v = display::view();
     display::hide_cursor_and_preview();
     display::magnifier_on_at(100, 100);
     const int px = v.magnifier_scroll_x + 2, py = v.magnifier_scroll_y + 3;
-    use_paintbrush(core::paintbrush_square, 3, 3);
+    use_paintbrush(model::paintbrush_square, 3, 3);
     begin_stroke(1);
     stamp_paintbrush(px, py, 9);
     EXPECT_EQ(s.main_pixels[py * s.main_width + px + 1], 9);
@@ -155,11 +155,11 @@ TEST_F(StampOnScreenTest, ShowsWhatItPaintsInTheMainViewAndTheMagnifier) {
 
 TEST_F(StampOnScreenTest, ALargeDiscAtTheEdgeOfTheViewShowsExactlyThePage) {
     start();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     display::hide_cursor_and_preview();
     for (int i = 0; i < s.main_width * s.main_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 7);
     display::redraw_views();
-    use_paintbrush(core::paintbrush_sieved_disc, 127, 127);
+    use_paintbrush(model::paintbrush_sieved_disc, 127, 127);
     begin_stroke(1);
     stamp_paintbrush(30, 40, 9);
     const display::View& v = display::view();

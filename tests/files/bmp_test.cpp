@@ -3,11 +3,11 @@
 #include <climits>
 #include <filesystem>
 
-#include "core/editing_state.h"
 #include "files/bmp_format.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
-#include "pages/page_memory.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 #include "support/image_tools.h"
 #include "support/program_fixture.h"
 #include "support/screen_reading.h"
@@ -117,11 +117,11 @@ protected:
         return load_file(path("test.bmp"), true);
     }
     static std::vector<int> pixels() {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         return std::vector<int>(s.main_pixels, s.main_pixels + s.main_width * s.main_height);
     }
     static std::vector<int> colours() {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         std::vector<int> out;
         for (int i = 0; i < s.main_width * s.main_height; ++i) {
             const platform::RgbColour& c = s.main_palette[s.main_pixels[i]];
@@ -132,7 +132,7 @@ protected:
 };
 
 TEST_F(BmpTest, APictureIsSavedAtItsOwnWidthWithEachRowPaddedToWholeWords) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     file_io().file_error = file_ok;
     begin_picture(321, 10, 0, png_format_number, false);
     for (int i = 0; i < 321 * 10; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 251 + 1);
@@ -171,7 +171,7 @@ TEST_F(BmpTest, APictureIsSavedAtItsOwnWidthWithEachRowPaddedToWholeWords) {
 }
 
 TEST_F(BmpTest, EveryWidthReadsBackAtItsOwnSize) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_file_format = bmp_format_number;
     for (int width = 1; width <= 33; ++width) {
         SCOPED_TRACE(width);
@@ -205,7 +205,7 @@ TEST_F(BmpTest, IndexedFilesOfEveryDepthLoadTheirPixelsAndColourTable) {
         {"8 bits, 3 colours used", {5, 1, 8, 0, 3, table_of(3), {2, 1, 0, 2, 1, 0, 0, 0}}, {2, 1, 0, 2, 1}, 3},
         {"8 bits, top-down", {2, -2, 8, 0, 0, table_of(256), {1, 2, 0, 0, 3, 4, 0, 0}}, {1, 2, 3, 4}, 256},
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case& c : cases) {
         s.main_palette.fill({77, 77, 77});
         ASSERT_EQ(load(c.file), file_ok) << c.name;
@@ -267,7 +267,7 @@ TEST_F(BmpTest, LongerAndOlderHeadersAreReadWithTheirColourTables) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(load(c.file), file_ok) << c.name;
-        EXPECT_EQ(core::editing().main_width, c.file.width) << c.name;
+        EXPECT_EQ(model::editing().main_width, c.file.width) << c.name;
         EXPECT_EQ(colours(), c.colours) << c.name;
         cross_check(path("test.bmp"), c.colours, c.name);
     }
@@ -423,7 +423,7 @@ TEST_F(BmpTest, HeadersItCannotReadAreRefusedBeforeAnythingChanges) {
         {"smallest height", {2, INT_MIN, 8, 0, 0, table_of(256), {0, 0, 0, 0}}},
         {"short colour table", {2, 1, 8, 0, 0, table_of(256), {}}, 1},
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels[0] = 42;
     s.main_palette[1] = {4, 5, 6};
     for (const Case& c : cases) {
@@ -462,7 +462,7 @@ TEST_F(BmpTest, ACutFileKeepsTheRowsItHolds) {
     file_io().target = LoadTarget::brush;
     EXPECT_EQ(load_file(path("test.bmp"), false), file_damaged);
     file_io().target = LoadTarget::picture;
-    const core::Brush& brush = core::editing().brush;
+    const model::Brush& brush = model::editing().brush;
     EXPECT_EQ(std::vector<int>(brush.pixels.get(), brush.pixels.get() + 12), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
     // The rows of a true-colour file that were read are reduced; the rest is black.
     BmpFile rgb{2, 2, 24, 0, 0, {}, {10, 20, 30, 40, 50, 60, 0, 0, 70}};
@@ -474,7 +474,7 @@ TEST_F(BmpTest, ACutFileKeepsTheRowsItHolds) {
 TEST_F(BmpTest, TrueColourFilesReachTheBrushAndASinkOfTheCallersOwn) {
     const BmpFile file{2, 1, 24, 0, 0, {}, {10, 20, 30, 40, 50, 60, 0, 0}};
     testing::write_text_file(path("brush.bmp"), file.bytes());
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     file_io().target = LoadTarget::brush;
     ASSERT_EQ(load_file(path("brush.bmp"), false), file_ok);
     ASSERT_EQ(s.brush.width, 2);
@@ -492,9 +492,9 @@ TEST_F(BmpTest, TrueColourFilesReachTheBrushAndASinkOfTheCallersOwn) {
 
 TEST_F(BmpTest, ATrueColourFileTooLargeForMemoryChangesNothing) {
     const BmpFile file{100, 100, 24, 0, 0, {}, Bytes(300 * 100)};
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels[0] = 42;
-    backend().memory = static_cast<std::uint64_t>(pages::memory_reserve) + 1000;
+    backend().memory = static_cast<std::uint64_t>(model::memory_reserve) + 1000;
     bool shown = false;
     backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
     backend().type_key(0x0D);
@@ -506,7 +506,7 @@ TEST_F(BmpTest, ATrueColourFileTooLargeForMemoryChangesNothing) {
 }
 
 TEST_F(BmpTest, TheWriterRefusesSizesItsHeaderCannotHold) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_file_format = bmp_format_number;
     const int width = s.main_width, height = s.main_height;
     s.main_width = 1 << 29;  // 2^29 x 8 pixels and the header do not fit the 32-bit file size

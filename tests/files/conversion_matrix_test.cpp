@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/program.h"
-#include "files/batch_convert.h"
+#include "app/batch_convert.h"
+#include "app/program.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "platform/child_process.h"
 #include "support/format_fixture.h"
 #include "support/png_fixture.h"
@@ -50,18 +50,18 @@ constexpr Limits formats[] = {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
-    core::Palette palette{};
+    model::Palette palette{};
     int error = file_ok;
 };
 
 Picture read_picture(const std::string& path) {
-    core::reset_program_state();
+    app::reset_program_state();
     FileIo& io = file_io();
     io.target = LoadTarget::brush;
     Picture p;
     p.error = load_file(path, false);
     io.target = LoadTarget::picture;
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (!s.brush.pixels) return p;
     p.width = s.brush.width;
     p.height = s.brush.height;
@@ -71,10 +71,10 @@ Picture read_picture(const std::string& path) {
 }
 
 int convert(const std::string& from, const std::string& to) {
-    core::reset_program_state();
+    app::reset_program_state();
     std::string message;
-    const int result = convert_file(from, to, "", message);
-    core::reset_program_state();
+    const int result = app::convert_file(from, to, "", message);
+    app::reset_program_state();
     return result;
 }
 
@@ -98,8 +98,8 @@ int reference_pixel(int x, int y, int colours) {
 
 class ConversionMatrixTest : public ::testing::Test {
 protected:
-    void SetUp() override { core::reset_program_state(); }
-    void TearDown() override { core::reset_program_state(); }
+    void SetUp() override { app::reset_program_state(); }
+    void TearDown() override { app::reset_program_state(); }
     std::string file(const std::string& name) const { return folder_.file(name); }
     testing::TempDirectory folder_;
 };
@@ -110,11 +110,11 @@ TEST_F(ConversionMatrixTest, EveryPairOfFormatsKeepsWhatBothCanHold) {
         write_reference(reference, colours);
         for (const Limits& a : formats) {
             const std::string first = file("first." + std::string(a.extension));
-            ASSERT_EQ(convert(reference, first), converted) << a.extension;
+            ASSERT_EQ(convert(reference, first), app::converted) << a.extension;
             for (const Limits& b : formats) {
                 SCOPED_TRACE(std::to_string(colours) + " colours, " + a.extension + " to " + b.extension);
                 const std::string second = file("second." + std::string(b.extension));
-                ASSERT_EQ(convert(first, second), converted);
+                ASSERT_EQ(convert(first, second), app::converted);
                 const Picture got = read_picture(second);
                 ASSERT_EQ(got.error, file_ok);
                 const bool atari = a.atari || b.atari;
@@ -155,7 +155,7 @@ TEST_F(ConversionMatrixTest, ATrueColourPictureIsReducedIntoEveryFormat) {
     for (const Limits& b : formats) {
         SCOPED_TRACE(b.extension);
         const std::string out = file("reduced." + std::string(b.extension));
-        ASSERT_EQ(convert(file("rgb.png"), out), converted);
+        ASSERT_EQ(convert(file("rgb.png"), out), app::converted);
         const Picture got = read_picture(out);
         ASSERT_EQ(got.error, file_ok);
         std::vector<int> index_of(12, -1);
@@ -203,7 +203,7 @@ TEST_P(DamagedConversionTest, CutAndChangedFilesAreRefusedOrDamagedNeverMore) {
             SCOPED_TRACE(format + "/" + name);
             const std::string in = file("in." + format), out = file("out." + damaged_target(format));
             testing::write_file_bytes(in, bytes);
-            ASSERT_EQ(convert(in, out), converted);
+            ASSERT_EQ(convert(in, out), app::converted);
             const Bytes whole = testing::read_file_bytes(out);
             const std::size_t stride = std::max<std::size_t>(bytes.size() / 40, 1);
             for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -211,9 +211,9 @@ TEST_P(DamagedConversionTest, CutAndChangedFilesAreRefusedOrDamagedNeverMore) {
                 SCOPED_TRACE("cut to " + std::to_string(length));
                 testing::write_file_bytes(in, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)));
                 const int result = convert(in, out);
-                ASSERT_TRUE(result == input_unreadable || result == input_damaged || result == converted) << result;
+                ASSERT_TRUE(result == app::input_unreadable || result == app::input_damaged || result == app::converted) << result;
                 // Only a tail the format does not need may go without a word.
-                if (result == converted) {
+                if (result == app::converted) {
                     ASSERT_TRUE(testing::read_file_bytes(out) == whole);
                 }
             }
@@ -228,7 +228,7 @@ TEST_P(DamagedConversionTest, CutAndChangedFilesAreRefusedOrDamagedNeverMore) {
                 testing::write_file_bytes(in, changed);
                 const int result = convert(in, out);
                 // A changed byte may leave a picture the format cannot tell from a sound one.
-                ASSERT_TRUE(result == converted || result == input_unreadable || result == input_damaged)
+                ASSERT_TRUE(result == app::converted || result == app::input_unreadable || result == app::input_damaged)
                     << "changed at " << at << ": " << result;
             }
         }
@@ -257,8 +257,8 @@ TEST_F(ConversionMatrixTest, TheProgramConvertsDamagedFilesOfEveryFormatWithASta
             std::string printed;
             const int status = platform::run_program(
                 {"timeout", "60", KELVRA_PROGRAM, "--convert", in, file("out." + out_format)}, printed);
-            if (input == &cut) EXPECT_TRUE(status == input_unreadable || status == input_damaged) << status;
-            else EXPECT_TRUE(status == converted || status == input_unreadable || status == input_damaged) << status;
+            if (input == &cut) EXPECT_TRUE(status == app::input_unreadable || status == app::input_damaged) << status;
+            else EXPECT_TRUE(status == app::converted || status == app::input_unreadable || status == app::input_damaged) << status;
         }
     }
 }

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "app/batch_convert.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::files {
@@ -29,7 +30,7 @@ struct Delivery {
     // A true-colour picture comes through the reduction, after the reader: its pixels are compared
     // by colour, and what a cut file did not hold is black.
     bool true_colour = false;
-    core::Palette palette{};
+    model::Palette palette{};
 };
 
 Delivery recording;
@@ -51,15 +52,10 @@ struct CorpusFile {
     Bytes bytes;
 };
 
-// The files of one format's corpus folder, named by the format's extension.
+// The files of one format's corpus folder, named by the format's name in small letters.
 std::vector<CorpusFile> corpus_files(const std::string& folder) {
     std::vector<CorpusFile> files;
-    const auto& formats = file_formats();
-    int format = 0;
-    for (int n = 0; n < format_count; ++n) {
-        const std::string extension = formats[static_cast<std::size_t>(n)].extension;
-        if (extension == folder || (extension == "sc?" && folder == "scx")) format = n + 1;
-    }
+    const int format = app::format_named(folder);
     for (const auto& file : fs::directory_iterator(fs::path(KELVRA_TEST_DATA) / "corpus" / folder))
         files.push_back({folder + "/" + file.path().filename().string(), format, testing::read_file_bytes(file.path())});
     std::sort(files.begin(), files.end(), [](const CorpusFile& a, const CorpusFile& b) { return a.name < b.name; });
@@ -88,7 +84,7 @@ protected:
         recording.error = load_file(file, false);
         recording.width = io.picture_width;
         recording.height = io.picture_height;
-        recording.palette = core::editing().main_palette;
+        recording.palette = model::editing().main_palette;
         io.target = LoadTarget::picture;
         io.selector_format = 0;
         return recording;
@@ -167,8 +163,13 @@ TEST_P(DamagedFilesTest, AFileWithChangedBytesLoadsOrIsDamagedOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DamagedFilesTest,
-                         ::testing::Values("pkm", "lbm", "gif", "bmp", "pcx", "img", "scx", "pi1", "pc1", "cel", "kcf", "pal", "png"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         ::testing::Values("pkm", "lbm", "gif", "bmp", "pcx", "img", "scx", "pi1", "pc1", "cel", "kcf", "pal", "png",
+                                           "gpl", "jasc-pal", "act", "hex"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace kelvra::files

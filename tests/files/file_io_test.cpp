@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/editing_state.h"
-#include "files/file_io.h"
 #include "display/view.h"
-#include "pages/page_memory.h"
+#include "files/buffered_io.h"
+#include "files/file_io.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 #include "support/png_fixture.h"
-#include "ui/window.h"
 #include "support/program_fixture.h"
 #include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
+#include "ui/window.h"
 
 namespace kelvra::files {
 namespace {
@@ -123,17 +124,17 @@ TEST_F(PictureIoTest, BeginPictureRefusesWhatItCannotHoldBeforeAllocatingAnythin
         file_io().file_error = file_ok;
         begin_picture(c.width, c.height, 0, png_format_number, true);
         EXPECT_EQ(file_io().file_error, file_unusable) << c.width << "x" << c.height;
-        EXPECT_EQ(core::editing().main_pages.count, 1);
-        EXPECT_EQ(core::editing().main_width, 640);
+        EXPECT_EQ(model::editing().main_pages.count, 1);
+        EXPECT_EQ(model::editing().main_width, 640);
         EXPECT_FALSE(file_io().true_colour.rgb);
     }
 }
 
 TEST_F(PictureIoTest, ATrueColourPictureTooLargeForMemoryShowsItAndChangesNothing) {
-    core::EditingState& s = core::editing();
-    const core::Brush& brush = s.brush;
+    model::EditingState& s = model::editing();
+    const model::Brush& brush = s.brush;
     const std::uint8_t* brush_pixels = brush.pixels.get();
-    backend().memory = static_cast<std::uint64_t>(pages::memory_reserve) + 3 * 100 * 100 - 1;
+    backend().memory = static_cast<std::uint64_t>(model::memory_reserve) + 3 * 100 * 100 - 1;
     for (LoadTarget target : {LoadTarget::picture, LoadTarget::brush}) {
         file_io().target = target;
         file_io().file_error = file_ok;
@@ -168,10 +169,10 @@ TEST_F(PictureIoTest, WithoutMemoryForThePictureTheLoadSaysSoAndKeepsThePicture)
     png.palette.assign(3 * 4, 200);
     const std::string path = program_folder().file("big.png");
     testing::write_png_file(path, png);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels[123] = 45;
     display::redraw_views();
-    const core::Palette palette = s.main_palette;
+    const model::Palette palette = s.main_palette;
     backend().memory = 600000;  // room for the two pages there are, not for a third this size
 
     bool shown = false;
@@ -198,7 +199,7 @@ TEST_F(PictureIoTest, ABrushWhoseSmearBufferWouldNotFitInMemoryIsRefused) {
     const std::string path = program_folder().file("wide.png");
     testing::write_png_file(path, png);
     backend().memory = 64 << 20;
-    const core::Brush& brush = core::editing().brush;
+    const model::Brush& brush = model::editing().brush;
     const std::uint8_t* old_brush = brush.pixels.get();
     bool shown = false;
     backend().queue_call([&] { shown = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
@@ -210,8 +211,8 @@ TEST_F(PictureIoTest, ABrushWhoseSmearBufferWouldNotFitInMemoryIsRefused) {
     EXPECT_EQ(brush.pixels.get(), old_brush) << "the brush there was stays";
     EXPECT_EQ(brush.width, 1);
     backend().memory = 512ull << 20;
-    EXPECT_LE(static_cast<std::int64_t>(core::editing().smear_width) * core::editing().smear_height,
-              pages::available_memory());
+    EXPECT_LE(static_cast<std::int64_t>(model::editing().smear_width) * model::editing().smear_height,
+              model::available_memory());
 }
 
 TEST_F(PictureIoTest, AReadRefusedABlockOnceItsPageIsMadeGivesThePageBackAndSaysSo) {
@@ -232,7 +233,7 @@ TEST_F(PictureIoTest, AReadRefusedABlockOnceItsPageIsMadeGivesThePageBackAndSays
     bmp[28] = 8;
     const std::string path = program_folder().file("rows.bmp");
     testing::write_text_file(path, bmp);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels[123] = 45;
     display::redraw_views();
     const int pages = s.main_pages.count;
@@ -255,7 +256,7 @@ TEST_F(PictureIoTest, AReadRefusedABlockOnceItsPageIsMadeGivesThePageBackAndSays
 }
 
 TEST_F(PictureIoTest, AReaderThatGivesUpOnceThePageIsMadeKeepsItAsDamagedWithTheOldPictureToUndo) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_file_format = png_format_number;
     s.main_pixels[0] = 7;
     constexpr int pkm = 1;
@@ -280,7 +281,7 @@ TEST_F(PictureIoTest, APreviewLeavesThePagesFormatAndModifiedFlag) {
     png.palette.assign(3 * 2, 100);
     const std::string path = program_folder().file("p.png");
     testing::write_png_file(path, png);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_file_format = 1;
     s.main_modified = true;
     for (const LoadTarget target : {LoadTarget::dialog_preview, LoadTarget::selector_preview}) {
@@ -296,8 +297,8 @@ TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
     file_io().file_error = file_ok;
     begin_picture(4, 3, 0, png_format_number, false);
     ASSERT_EQ(file_io().file_error, file_ok);
-    EXPECT_EQ(core::editing().main_width, 4);
-    EXPECT_EQ(core::editing().main_pages.count, 2) << "the old picture stays behind for undo";
+    EXPECT_EQ(model::editing().main_width, 4);
+    EXPECT_EQ(model::editing().main_pages.count, 2) << "the old picture stays behind for undo";
     pixel_sink(3, 2, 7);
     pixel_sink(4, 0, 9);
     pixel_sink(-1, 0, 9);
@@ -306,13 +307,13 @@ TEST_F(PictureIoTest, SinksIgnorePixelsOutsideThePictureAndSourcesGiveZero) {
     EXPECT_EQ(picture_source(4, 0), 0);
     EXPECT_EQ(picture_source(0, -1), 0);
     int set = 0;
-    for (int i = 0; i < 12; ++i) set += core::editing().main_pixels[i] != 0;
+    for (int i = 0; i < 12; ++i) set += model::editing().main_pixels[i] != 0;
     EXPECT_EQ(set, 1);
 }
 
 TEST_F(PictureIoTest, RowsReachThePageAndTheBrushCutToThePicture) {
     const std::uint8_t row[6] = {1, 2, 3, 4, 5, 6};
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (LoadTarget target : {LoadTarget::picture, LoadTarget::brush}) {
         file_io().target = target;
         file_io().file_error = file_ok;
@@ -355,7 +356,7 @@ TEST_F(PictureIoTest, SourceRowsComeFromThePageTheBrushOrAnySourceWithZeroOutsid
 TEST_F(PictureIoTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
     const std::string target = program_folder().file("keep.png");
     testing::write_text_file(target, "old contents");
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_file_format = 0;  // no format: nothing can write it
     backend().type_key(platform::vk_return);
     EXPECT_EQ(save_file(target, true), file_unusable);
@@ -411,7 +412,7 @@ TEST_F(PictureIoTest, AFileNameAsLongAsTheSystemAllowsCanBeSaved) {
 }
 
 TEST_F(PictureIoTest, SavingUnderAnScxNameTakesTheLetterOfTheWidth) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_directory = program_folder().path().string();
     s.main_file_name = "picture.sc?";
     save_file("", true);

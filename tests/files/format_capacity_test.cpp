@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/picture_size.h"
 #include "files/file_io.h"
 #include "files/format_capacity.h"
+#include "model/editing_state.h"
+#include "model/picture_size.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::files {
@@ -32,13 +32,13 @@ TEST_F(FormatCapacityTest, EveryFormatWritesTheLargestSizeItsRowNamesAndRefusesO
         for (const bool wide : {true, false}) {
             const int largest = wide ? f.holds.largest_width : f.holds.largest_height;
             // No picture is that large.
-            if (largest == any_size || largest >= core::max_picture_pixels) continue;
+            if (largest == any_size || largest >= model::max_picture_pixels) continue;
             const std::string file = path(std::string("largest.") + (n == 7 ? "sci" : f.extension));
             make_picture(wide ? largest : 1, wide ? 1 : largest, [](int x, int y) { return (x + y) % 7 + 1; });
             ASSERT_EQ(save(file, n), file_ok) << (wide ? "width " : "height ") << largest;
             ASSERT_NE(load(file), file_unusable);
-            EXPECT_EQ(core::editing().main_width, wide ? largest : 1);
-            EXPECT_EQ(core::editing().main_height, wide ? 1 : largest);
+            EXPECT_EQ(model::editing().main_width, wide ? largest : 1);
+            EXPECT_EQ(model::editing().main_height, wide ? 1 : largest);
             EXPECT_EQ(pixel(wide ? largest - 1 : 0, wide ? 0 : largest - 1), (largest - 1) % 7 + 1);
             make_picture(wide ? largest + 1 : 1, wide ? 1 : largest + 1, [](int, int) { return 1; });
             backend().type_key(platform::vk_return);
@@ -119,8 +119,8 @@ struct Sample {
         for (std::size_t i = 0; i < p.size(); ++i) p[i] = colours[i % colours.size()];
         return p;
     }
-    core::Transparency transparency() const {
-        core::Transparency t;
+    model::Transparency transparency() const {
+        model::Transparency t;
         for (int c : clear) t.alpha[static_cast<std::size_t>(c)] = 0;
         for (int c : half_clear) t.alpha[static_cast<std::size_t>(c)] = 128;
         return t;
@@ -164,7 +164,7 @@ TEST(FormatCapacity, WhatAFormatLosesIsCountedOverTheColoursThePixelsUse) {
         SCOPED_TRACE(k.name);
         const FormatCapacity& holds = format(numbered(k.format)).holds;
         const std::vector<std::uint8_t> pixels = k.picture.pixels();
-        const core::Transparency transparency = k.picture.transparency();
+        const model::Transparency transparency = k.picture.transparency();
         const PictureLoss loss =
             picture_loss(holds, {pixels.data(), k.picture.width, k.picture.height, transparency});
         EXPECT_EQ(loss_phrases(holds, loss, k.picture.width, k.picture.height), k.lost);

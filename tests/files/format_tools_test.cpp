@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/gif.h"
 #include "files/lbm.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::files {
@@ -58,7 +58,7 @@ class FormatToolsTest : public testing::FormatTest {
 protected:
     // The loaded page, by colour.
     RgbImage page_colours() const {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         RgbImage image{s.main_width, s.main_height, {}};
         for (int i = 0; i < s.main_width * s.main_height; ++i) {
             const platform::RgbColour& c = s.main_palette[s.main_pixels[i]];

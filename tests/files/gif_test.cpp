@@ -3,9 +3,9 @@
 #include <random>
 #include <utility>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/gif.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/format_fixture.h"
@@ -74,7 +74,7 @@ void record_row(int x, int y, std::uint8_t) {
 class GifTest : public testing::FormatTest {
 protected:
     Bytes page() const {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         return Bytes(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
     }
 };
@@ -105,7 +105,7 @@ TEST_F(GifTest, TheCodeSizeIsTakenFromTheFile) {
         ASSERT_EQ(load(path("size.gif")), file_ok) << code_size;
         EXPECT_EQ(page(), pixels) << code_size;
     }
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     EXPECT_EQ(s.main_palette[1].r, 40);
     EXPECT_EQ(s.main_palette[3].b, 120);
     EXPECT_EQ(file_io().stored_screen_width, 50);
@@ -116,7 +116,7 @@ TEST_F(GifTest, AGifChosenUnderAnotherFormatIsStillReadAsAGif) {
     testing::write_file_bytes(path("picture.pkm"), gif_file(2, 1, 0, 2, pack_codes(literal_codes({2, 3}, 2))));
     file_io().selector_format = 1;
     ASSERT_EQ(load(path("picture.pkm")), file_ok);
-    EXPECT_EQ(core::editing().main_file_format, gif_format_number);
+    EXPECT_EQ(model::editing().main_file_format, gif_format_number);
     EXPECT_EQ(page(), (Bytes{2, 3}));
 }
 
@@ -181,9 +181,9 @@ TEST_F(GifTest, DamagedDataKeepsTheRowsDecodedBeforeIt) {
 
 TEST_F(GifTest, AFileWithoutAnImageLeavesThePictureAsItWas) {
     make_picture(3, 3, [](int, int) { return 7; });
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_modified = true;
-    const core::Palette palette = s.main_palette;
+    const model::Palette palette = s.main_palette;
     const Bytes image = gif_file(2, 2, 0, 2, pack_codes(literal_codes({1, 1, 1, 1}, 2)));
     const std::size_t separator = 13 + 12;
     Bytes no_image(image.begin(), image.begin() + separator);
@@ -206,13 +206,13 @@ TEST_F(GifTest, ARandomPictureCrossesTheFullTableAndReloads) {
     std::mt19937 random(5);
     make_picture(320, 200, [&](int, int) { return static_cast<std::uint8_t>(random()); });
     const Bytes before = page();
-    const core::Palette palette = core::editing().main_palette;
+    const model::Palette palette = model::editing().main_palette;
     ASSERT_EQ(save(path("random.gif"), gif_format_number), file_ok);
     make_picture(1, 1, [](int, int) { return 0; });
-    core::editing().main_palette = {};
+    model::editing().main_palette = {};
     ASSERT_EQ(load(path("random.gif")), file_ok);
     EXPECT_EQ(page(), before);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(core::editing().main_palette[static_cast<std::size_t>(i)].g, palette[static_cast<std::size_t>(i)].g);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(model::editing().main_palette[static_cast<std::size_t>(i)].g, palette[static_cast<std::size_t>(i)].g);
 }
 
 // LZW codes of 8-bit pixels from an encoder that sends one clear code at the start and none when
@@ -251,7 +251,7 @@ TEST_F(GifTest, StringsMadeLongBeforeTheyAreUsedStillDecodeWhole) {
             pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x / 3) * 5 + (y % 7) * 40 + (x % 2));
     testing::write_file_bytes(path("kept.gif"), gif_file(width, height, 0, 8, pack_codes(codes_with_a_table_kept_full(pixels))));
     ASSERT_EQ(load(path("kept.gif")), file_ok);
-    ASSERT_EQ(core::editing().main_width, width);
+    ASSERT_EQ(model::editing().main_width, width);
     EXPECT_TRUE(page() == pixels);
 }
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/img_scx.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 #include "support/format_fixture.h"
 
@@ -44,7 +44,7 @@ class ImgScxTest : public testing::FormatTest {};
 
 TEST_F(ImgScxTest, ImgHeaderHoldsTheSizeTheTextAndThePaletteAsThirtyTwoBitNumbers) {
     make_picture(3, 2, [](int x, int y) { return static_cast<std::uint8_t>(10 * y + x); });
-    core::editing().main_palette[1] = {255, 0, 7};
+    model::editing().main_palette[1] = {255, 0, 7};
     ASSERT_EQ(save(path("p.img"), img_format), file_ok);
     const Bytes file = testing::read_file_bytes(path("p.img"));
     ASSERT_EQ(file.size(), 3200u + 6);
@@ -70,9 +70,9 @@ TEST_F(ImgScxTest, ScxHeaderIsRix3WithTheSizeAndAWholePalette) {
 TEST_F(ImgScxTest, BothFormatsGiveBackEveryPixelAndTheWholePalette) {
     for (int format : {img_format, scx_format}) {
         make_picture(257, 3, [](int x, int y) { return static_cast<std::uint8_t>(x * 7 + y); });
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         s.main_palette[255] = {255, 254, 253};
-        const core::Palette palette = s.main_palette;
+        const model::Palette palette = s.main_palette;
         const std::string file = path("round" + std::to_string(format));
         ASSERT_EQ(save(file, format), file_ok);
         make_picture(5, 5, [](int, int) { return 0; });
@@ -107,7 +107,7 @@ TEST_F(ImgScxTest, BitPlanePicturesTakeTheirPaletteAndKeepTheOtherEntriesUnlessA
     testing::write_file_bytes(path("planes.scx"), scx_file(12, 2, 4, 16, rows, '1'));
     for (int clear : {0, 1}) {
         make_picture(5, 5, [](int, int) { return 0; });
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         settings::settings().clear_palette = clear;
         s.main_palette[16] = {9, 9, 9};
         ASSERT_EQ(load(path("planes.scx")), file_ok) << "a fourth letter other than 3 is still SCx";
@@ -139,12 +139,12 @@ TEST_F(ImgScxTest, DamagedHeadersAreRefusedBeforeThePictureChanges) {
     };
     for (const Case& c : cases) {
         make_picture(4, 4, [](int, int) { return 3; });
-        const int pages = core::editing().main_pages.count;
+        const int pages = model::editing().main_pages.count;
         testing::write_file_bytes(path("bad"), c.file);
         EXPECT_EQ(load(path("bad")), file_unusable) << c.name;
-        EXPECT_EQ(core::editing().main_width, 4) << c.name;
+        EXPECT_EQ(model::editing().main_width, 4) << c.name;
         EXPECT_EQ(pixel(3, 3), 3) << c.name;
-        EXPECT_EQ(core::editing().main_pages.count, pages) << c.name;
+        EXPECT_EQ(model::editing().main_pages.count, pages) << c.name;
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(ImgScxTest, FilesCutShortKeepTheRowsTheyHold) {
         EXPECT_EQ(pixel(3, 0), 4);
         EXPECT_EQ(pixel(0, 1), 0) << "the page of a cut file starts clear, not with the old picture";
         EXPECT_EQ(pixel(3, 2), 0);
-        EXPECT_EQ(core::editing().main_file_format, format);
+        EXPECT_EQ(model::editing().main_file_format, format);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(ImgScxTest, PaletteNumbersOutsideTheRangeAreClamped) {
     put_32(file, 10 + 20, 0x7FFFFFFF);
     testing::write_file_bytes(path("range.scx"), file);
     ASSERT_EQ(load(path("range.scx")), file_ok);
-    const platform::RgbColour c = core::editing().main_palette[1];
+    const platform::RgbColour c = model::editing().main_palette[1];
     EXPECT_EQ(c.r, 255);
     EXPECT_EQ(c.g, 0);
     EXPECT_EQ(c.b, 255);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "platform/child_process.h"
 #include "support/image_tools.h"
 #include "support/program_fixture.h"
@@ -205,7 +205,7 @@ TEST_P(ToolWrittenFile, LoadsWithTheColoursOfItsPicture) {
     std::map<std::array<std::uint8_t, 3>, std::uint8_t> index_of;
     std::map<std::uint8_t, std::array<std::uint8_t, 3>> colour_of;
     ASSERT_EQ(load_file(out, true), file_ok);
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     for (int i = 0; i < source.width * source.height; ++i) {
         const std::array<std::uint8_t, 3> colour{source.rgb[3 * i], source.rgb[3 * i + 1], source.rgb[3 * i + 2]};
         const std::uint8_t index = s.main_pixels[i];
@@ -234,7 +234,7 @@ protected:
 
 TEST_P(WrittenFileReadByTool, ShowsTheSameColours) {
     const ReadBack& r = GetParam();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     file_io().file_error = file_ok;
     begin_picture(37, 5, 0, png_format_number, false);
     ASSERT_EQ(file_io().file_error, file_ok);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/kiss.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 #include "support/format_fixture.h"
 
@@ -51,7 +51,7 @@ TEST_F(KissTest, A16ColourCellIsSavedInTheOldFormWithHalfBytes) {
     EXPECT_EQ(testing::read_file_bytes(path("c.cel")), bytes_of({5, 0, 2, 0, 0x12, 0x34, 0x50, 0xFE, 0xDC, 0xB0}));
     make_picture(3, 3, [](int, int) { return 7; });
     ASSERT_EQ(load(path("c.cel")), file_ok);
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     ASSERT_EQ(s.main_width, 5);
     ASSERT_EQ(s.main_height, 2);
     EXPECT_EQ(file_io().stored_screen_width, 5);
@@ -67,8 +67,8 @@ TEST_F(KissTest, ACellOfMoreColoursLeavesOutTheBorderAboveAndLeftOfIt) {
     EXPECT_EQ(testing::read_file_bytes(path("c.cel")), joined(kiss_header(0x20, 8, 4, 4, 2, 1), rows));
     make_picture(3, 3, [](int, int) { return 7; });
     ASSERT_EQ(load(path("c.cel")), file_ok);
-    ASSERT_EQ(core::editing().main_width, 6) << "the picture is the cell at its offset";
-    ASSERT_EQ(core::editing().main_height, 5);
+    ASSERT_EQ(model::editing().main_width, 6) << "the picture is the cell at its offset";
+    ASSERT_EQ(model::editing().main_height, 5);
     EXPECT_EQ(file_io().stored_screen_height, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) EXPECT_EQ(pixel(x, y), x == 2 && y == 1 ? 20 : x == 4 && y == 3 ? 3 : 0);
@@ -78,8 +78,8 @@ TEST_F(KissTest, FourBitCellsWithAHeaderStartEveryRowOnANewByte) {
     testing::write_file_bytes(path("c.cel"), joined(kiss_header(0x20, 4, 3, 2, 1, 1), bytes_of({0x12, 0x30, 0x45, 0x60})));
     make_picture(2, 2, [](int, int) { return 9; });
     ASSERT_EQ(load(path("c.cel")), file_ok);
-    ASSERT_EQ(core::editing().main_width, 4);
-    ASSERT_EQ(core::editing().main_height, 3);
+    ASSERT_EQ(model::editing().main_width, 4);
+    ASSERT_EQ(model::editing().main_height, 3);
     const std::uint8_t want[3][4] = {{0, 0, 0, 0}, {0, 1, 2, 3}, {0, 4, 5, 6}};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(x, y), want[y][x]) << x << "," << y;
@@ -99,15 +99,15 @@ TEST_F(KissTest, DamagedCellsAreRefusedOrKeepTheRowsTheyHold) {
     };
     for (const Case& c : cases) {
         make_picture(4, 4, [](int, int) { return 9; });
-        const int pages = core::editing().main_pages.count;
+        const int pages = model::editing().main_pages.count;
         testing::write_file_bytes(path("bad.cel"), c.file);
         EXPECT_EQ(load(path("bad.cel")), c.error) << c.name;
         if (c.error == file_unusable) {
-            EXPECT_EQ(core::editing().main_width, 4) << c.name;
-            EXPECT_EQ(core::editing().main_pages.count, pages) << c.name;
+            EXPECT_EQ(model::editing().main_width, 4) << c.name;
+            EXPECT_EQ(model::editing().main_pages.count, pages) << c.name;
             continue;
         }
-        ASSERT_EQ(core::editing().main_width, 2);
+        ASSERT_EQ(model::editing().main_width, 2);
         EXPECT_EQ(pixel(1, 0), 6);
         EXPECT_EQ(pixel(0, 1), 0) << "the row cut short is not delivered";
     }
@@ -120,7 +120,7 @@ TEST_F(KissTest, CellsRoundTripInBothForms) {
         ASSERT_EQ(save(path("r.cel"), cel_format), file_ok);
         make_picture(3, 3, [](int, int) { return 0; });
         ASSERT_EQ(load(path("r.cel")), file_ok) << colours;
-        ASSERT_EQ(core::editing().main_width, 33);
+        ASSERT_EQ(model::editing().main_width, 33);
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 33; ++x) ASSERT_EQ(pixel(x, y), colour(x, y)) << colours;
     }
@@ -133,13 +133,13 @@ TEST_F(KissTest, APictureWhoseClearEntryIsNotZeroSavesWithThatEntryAndZeroExchan
         SCOPED_TRACE(clear);
         const auto look = [clear](int x, int y) { return std::uint8_t((x + 2 * y) % 3 == 0 ? clear : x == y ? 0 : 1 + x); };
         make_picture(7, 4, look);
-        core::editing().main_transparency = core::Transparency::with_clear_entry(clear);
+        model::editing().main_transparency = model::Transparency::with_clear_entry(clear);
         ASSERT_EQ(save(path("c.cel"), cel_format), file_ok);
         make_picture(2, 2, [](int, int) { return 9; });
-        core::editing().main_transparency = core::Transparency{};
+        model::editing().main_transparency = model::Transparency{};
         ASSERT_EQ(load(path("c.cel")), file_ok);
-        ASSERT_EQ(core::editing().main_width, 7);
-        EXPECT_EQ(core::editing().main_transparency, core::Transparency::with_clear_entry(0));
+        ASSERT_EQ(model::editing().main_width, 7);
+        EXPECT_EQ(model::editing().main_transparency, model::Transparency::with_clear_entry(0));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 7; ++x) {
                 const std::uint8_t was = look(x, y);
@@ -158,7 +158,7 @@ TEST_F(KissTest, TwelveBitPalettesGoFromEntry16AndCopyTheFirstSixteenDown) {
     Bytes colours;
     for (int i = 0; i < 16; ++i) colours.insert(colours.end(), {static_cast<std::uint8_t>(i << 4 | (15 - i)), static_cast<std::uint8_t>(i)});
     testing::write_file_bytes(path("p.kcf"), joined(kiss_header(0x10, 12, 16, 1), colours));
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_palette[32] = {1, 2, 3};
     ASSERT_EQ(load(path("p.kcf")), file_ok);
     for (std::size_t i = 0; i < 16; ++i) {
@@ -175,7 +175,7 @@ TEST_F(KissTest, TwelveBitPalettesGoFromEntry16AndCopyTheFirstSixteenDown) {
 TEST_F(KissTest, TwentyFourBitPalettesGoFromEntry0ThroughTheSixBitScale) {
     const Bytes colours = bytes_of({255, 3, 4, 128, 129, 130, 1, 2, 3, 4, 5, 6});
     testing::write_file_bytes(path("p.kcf"), joined(kiss_header(0x10, 24, 2, 2), colours));
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     ASSERT_EQ(load(path("p.kcf")), file_ok);
     EXPECT_EQ(s.main_palette[0].r, 252);
     EXPECT_EQ(s.main_palette[0].g, 0);
@@ -185,7 +185,7 @@ TEST_F(KissTest, TwentyFourBitPalettesGoFromEntry0ThroughTheSixBitScale) {
 }
 
 TEST_F(KissTest, APaletteFileOfAnotherBitCountIsRefusedAndChangesNothing) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const int bits : {0, 4, 8, 16, 32, 255}) {
         SCOPED_TRACE(bits);
         testing::write_file_bytes(path("p.kcf"), joined(kiss_header(0x10, bits, 16, 1), Bytes(48, 0x77)));
@@ -198,7 +198,7 @@ TEST_F(KissTest, APaletteFileOfAnotherBitCountIsRefusedAndChangesNothing) {
 }
 
 TEST_F(KissTest, APaletteFileCutShortKeepsTheColoursItHolds) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_palette[2] = {7, 7, 7};
     testing::write_file_bytes(path("p.kcf"), joined(kiss_header(0x10, 24, 256, 1), bytes_of({40, 40, 40, 80, 80, 80, 9})));
     EXPECT_EQ(load(path("p.kcf")), file_damaged);
@@ -215,7 +215,7 @@ TEST_F(KissTest, TheOldPaletteFormHolds160ColoursFromEntry16) {
     testing::write_file_bytes(path("old.kcf"), file);
     for (int clear : {0, 1}) {
         settings::settings().clear_palette = clear;
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         s.main_palette[200] = {5, 5, 5};
         ASSERT_EQ(load(path("old.kcf")), file_ok);
         EXPECT_EQ(s.main_palette[16 + 37].r, 5 * 16);
@@ -232,7 +232,7 @@ TEST_F(KissTest, TheOldPaletteFormHolds160ColoursFromEntry16) {
 
 TEST_F(KissTest, PalettesAreSavedInTheFormTheColoursOfThePictureNeed) {
     make_picture(2, 2, [](int x, int) { return std::uint8_t(x == 0 ? 3 : 15); });
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_palette[16] = {255, 128, 17};
     s.main_palette[175] = {16, 32, 48};
     ASSERT_EQ(save(path("small.kcf"), kcf_format), file_ok);
@@ -248,7 +248,7 @@ TEST_F(KissTest, PalettesAreSavedInTheFormTheColoursOfThePictureNeed) {
     ASSERT_EQ(full.size(), 32u + 768);
     EXPECT_EQ(Bytes(full.begin(), full.begin() + 32), kiss_header(0x10, 24, 256, 1));
     EXPECT_EQ(Bytes(full.begin() + 32, full.begin() + 35), bytes_of({252, 4, 8}));
-    const core::Palette saved = s.main_palette;
+    const model::Palette saved = s.main_palette;
     s.main_palette = {};
     ASSERT_EQ(load(path("full.kcf")), file_ok);
     for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(s.main_palette[i].g, saved[i].g / 4 * 4) << i;

@@ -3,10 +3,11 @@
 #include <random>
 #include <string>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/byte_run.h"
 #include "files/file_io.h"
 #include "files/lbm.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/format_fixture.h"
@@ -132,7 +133,7 @@ TEST(ByteRun, UnpackingSkipsTheNoOpAndReportsAPacketPastTheEnd) {
 class LbmTest : public testing::FormatTest {
 protected:
     Bytes page() const {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         return Bytes(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
     }
 };
@@ -140,7 +141,7 @@ protected:
 TEST_F(LbmTest, APbmPictureIsWrittenWithEvenRowsAndReadsBack) {
     std::mt19937 random(3);
     make_picture(5, 3, [&](int, int) { return static_cast<std::uint8_t>(random() % 3); });
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.back_colour = 77;
     s.main_palette[2] = {1, 2, 3};
     const Bytes before = page();
@@ -178,21 +179,21 @@ TEST_F(LbmTest, APbmPictureIsWrittenWithEvenRowsAndReadsBack) {
 // with it as the back colour (the field's first byte is the high byte of the number then); a
 // picture without one keeps masking 0 and its back colour.
 TEST_F(LbmTest, AClearColourIsWrittenAsTheMaskColourAndReadsBack) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const int clear : {0, 9, 255, -1}) {
         SCOPED_TRACE(clear);
         make_picture(6, 3, [](int x, int y) { return std::uint8_t(x * 50 + y); });
-        s.main_transparency = clear < 0 ? core::Transparency{} : core::Transparency::with_clear_entry(clear);
+        s.main_transparency = clear < 0 ? model::Transparency{} : model::Transparency::with_clear_entry(clear);
         s.back_colour = static_cast<std::uint8_t>(clear < 0 ? 77 : clear);
         const Bytes before = page();
         ASSERT_EQ(save(path("clear.lbm"), lbm_format_number), file_ok);
         const Bytes file = testing::read_file_bytes(path("clear.lbm"));
         EXPECT_EQ(file[20 + 9], clear < 0 ? 0 : 2) << "masking";
-        s.main_transparency = core::Transparency::with_clear_entry(100);
+        s.main_transparency = model::Transparency::with_clear_entry(100);
         make_picture(2, 2, [](int, int) { return 1; });
         ASSERT_EQ(load(path("clear.lbm")), file_ok);
         EXPECT_EQ(page(), before);
-        EXPECT_EQ(s.main_transparency, clear < 0 ? core::Transparency{} : core::Transparency::with_clear_entry(clear));
+        EXPECT_EQ(s.main_transparency, clear < 0 ? model::Transparency{} : model::Transparency::with_clear_entry(clear));
         EXPECT_EQ(s.back_colour, clear < 0 ? 77 : clear);
         s.back_colour = 0;
     }
@@ -211,13 +212,13 @@ TEST_F(LbmTest, BitPlanePicturesOfOneToEightPlanesLoad) {
                 testing::write_file_bytes(path("planes.lbm"), file);
                 ASSERT_EQ(load(path("planes.lbm")), file_ok) << planes << compressed << mask;
                 ASSERT_EQ(page(), pixels) << planes << compressed << mask;
-                EXPECT_EQ(core::editing().main_palette[static_cast<std::size_t>((1 << planes) - 1)].b, 256 - (1 << planes));
-                EXPECT_EQ(core::editing().back_colour, 5);
+                EXPECT_EQ(model::editing().main_palette[static_cast<std::size_t>((1 << planes) - 1)].b, 256 - (1 << planes));
+                EXPECT_EQ(model::editing().back_colour, 5);
             }
 }
 
 TEST_F(LbmTest, ExtraHalfBriteAndHoldAndModifyOnlyWhenTheFileSaysSo) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     settings::settings().clear_palette = 0;  // entries the file does not set keep their colour
     const Bytes pixels = {0, 33, 63, 1};
     const Bytes camg_ehb = {0, 0, 0, 0x80};
@@ -246,7 +247,7 @@ TEST_F(LbmTest, ExtraHalfBriteAndHoldAndModifyOnlyWhenTheFileSaysSo) {
 
 // The colour of every pixel of the page.
 std::vector<std::vector<int>> page_colours() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     std::vector<std::vector<int>> colours;
     for (int i = 0; i < s.main_width * s.main_height; ++i) {
         const platform::RgbColour& c = s.main_palette[s.main_pixels[i]];
@@ -289,7 +290,7 @@ TEST_F(LbmTest, HoldAndModifyPixelsBecomeTheirExactColours) {
                                                                      {"CAMG", {0, 0, 0x08, 0}},
                                                                      {"BODY", planar_body(width, 1, c.planes, c.pixels, false, false)}}));
         ASSERT_EQ(load(path("ham.lbm")), file_ok) << c.name;
-        ASSERT_EQ(core::editing().main_width, width);
+        ASSERT_EQ(model::editing().main_width, width);
         EXPECT_EQ(page_colours(), c.colours) << c.name;
     }
 }
@@ -324,7 +325,7 @@ TEST_F(LbmTest, DeepPicturesOf24PlanesLoadTheirColours) {
                                                  {"BODY", planar_body(width, height, 24, pixels, mask, compressed)}});
             testing::write_file_bytes(path("deep.lbm"), file);
             ASSERT_EQ(load(path("deep.lbm")), file_ok) << compressed << mask;
-            ASSERT_EQ(core::editing().main_width, width);
+            ASSERT_EQ(model::editing().main_width, width);
             EXPECT_EQ(page_colours(), colours) << compressed << mask;
         }
 }
@@ -382,12 +383,12 @@ TEST_F(LbmTest, ChunksAreWalkedByTheirPaddedSizes) {
     testing::write_file_bytes(path("odd.lbm"), file);
     ASSERT_EQ(load(path("odd.lbm")), file_ok);
     EXPECT_EQ(page(), pixels);
-    EXPECT_EQ(core::editing().main_palette[3].r, 12);
+    EXPECT_EQ(model::editing().main_palette[3].r, 12);
 }
 
 TEST_F(LbmTest, UnusableFilesLeaveThePictureAndCutBodiesKeepTheirRows) {
     make_picture(3, 3, [](int, int) { return 7; });
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_modified = true;
     const Bytes pixels(8 * 2, 1);
     const Bytes body = planar_body(8, 2, 2, pixels, false, false);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/pal.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::files {
@@ -12,7 +12,7 @@ using testing::Bytes;
 
 constexpr int pal_format = 12;
 
-Bytes palette_bytes(const core::Palette& palette) {
+Bytes palette_bytes(const model::Palette& palette) {
     Bytes bytes;
     for (const platform::RgbColour& c : palette)
         for (int component : {c.r, c.g, c.b})
@@ -23,7 +23,7 @@ Bytes palette_bytes(const core::Palette& palette) {
 class PalTest : public testing::FormatTest {};
 
 TEST_F(PalTest, TheFileIsThePaletteAsThirtyTwoBitNumbers) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_palette[1] = {1, 2, 3};
     s.main_palette[255] = {255, 0, 128};
     ASSERT_EQ(save(path("p.pal"), pal_format), file_ok);
@@ -34,7 +34,7 @@ TEST_F(PalTest, TheFileIsThePaletteAsThirtyTwoBitNumbers) {
 }
 
 TEST_F(PalTest, OnlyAFileOf3072BytesOfPaletteValuesIsAPalette) {
-    core::Palette palette{};
+    model::Palette palette{};
     palette[9] = {255, 255, 255};
     const Bytes good = palette_bytes(palette);
     Bytes too_bright = good;
@@ -61,13 +61,13 @@ TEST_F(PalTest, OnlyAFileOf3072BytesOfPaletteValuesIsAPalette) {
 }
 
 TEST_F(PalTest, AFileCutShortKeepsTheEntriesItHoldsWhole) {
-    core::Palette palette{};
+    model::Palette palette{};
     palette[0] = {10, 20, 30};
     palette[1] = {40, 50, 60};
     Bytes file = palette_bytes(palette);
     file.resize(12 + 8);
     testing::write_file_bytes(path("p.pal"), file);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_palette[1] = {7, 7, 7};
     read_pal(path("p.pal"));
     EXPECT_EQ(file_io().file_error, file_damaged);

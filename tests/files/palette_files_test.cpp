@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 #include "ui/window.h"
 
@@ -10,13 +10,15 @@ namespace {
 
 constexpr int kcf_format = 11;
 constexpr int pal_format = 12;
+constexpr int gpl_format = 14, jasc_format = 15, act_format = 16, hex_format = 17;
+constexpr int palette_formats[] = {kcf_format, pal_format, gpl_format, jasc_format, act_format, hex_format};
 
-// KCF and PAL files hold a palette and nothing else.
+// The palette files hold a palette and nothing else.
 class PaletteFilesTest : public testing::FormatTest {
 protected:
     // Saves a palette with entry i as (i, 255 - i, i / 2), rounded to what both formats keep.
     std::string save_palette(int format) {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i / 16 * 16, (255 - i) / 16 * 16, i / 32 * 16};
         const std::string file = path("colours" + std::to_string(format));
         EXPECT_EQ(save(file, format), file_ok);
@@ -28,11 +30,11 @@ protected:
 };
 
 TEST_F(PaletteFilesTest, LoadedAsAPictureTheyChangeOnlyThePalette) {
-    for (int format : {kcf_format, pal_format}) {
+    for (int format : palette_formats) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });  // colours above 15
         const std::string file = save_palette(format);
         make_picture(6, 5, [](int x, int y) { return static_cast<std::uint8_t>(x + y); });
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         s.main_file_name = "mine.png";
         s.main_file_format = 13;
         s.main_modified = false;
@@ -50,11 +52,11 @@ TEST_F(PaletteFilesTest, LoadedAsAPictureTheyChangeOnlyThePalette) {
 }
 
 TEST_F(PaletteFilesTest, LoadedAsABrushTheyKeepTheBrush) {
-    for (int format : {kcf_format, pal_format}) {
+    for (int format : palette_formats) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });
         const std::string file = save_palette(format);
         FileIo& io = file_io();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         io.target = LoadTarget::brush;
         io.file_error = file_ok;
         begin_picture(3, 2, 0, format, false);
@@ -73,7 +75,7 @@ TEST_F(PaletteFilesTest, LoadedAsABrushTheyKeepTheBrush) {
 }
 
 TEST_F(PaletteFilesTest, TheSelectorPreviewShowsTheirColoursAsAGrid) {
-    for (int format : {kcf_format, pal_format}) {
+    for (int format : palette_formats) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });
         const std::string file = save_palette(format);
         ui::Windows& w = ui::windows();

@@ -3,10 +3,10 @@
 #include <array>
 #include <filesystem>
 
-#include "core/editing_state.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
 #include "files/pcx_format.h"
+#include "model/editing_state.h"
 #include "support/program_fixture.h"
 
 namespace kelvra::files {
@@ -82,15 +82,15 @@ protected:
         return load_file(path("test.pcx"), true);
     }
     static std::vector<int> pixels() {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         return std::vector<int>(s.main_pixels, s.main_pixels + s.main_width * s.main_height);
     }
     static std::vector<int> entry(int i) {
-        const platform::RgbColour& c = core::editing().main_palette[static_cast<std::size_t>(i)];
+        const platform::RgbColour& c = model::editing().main_palette[static_cast<std::size_t>(i)];
         return {c.r, c.g, c.b};
     }
     static std::vector<int> colours() {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         std::vector<int> out;
         for (int i = 0; i < s.main_width * s.main_height; ++i) {
             const std::vector<int> c = entry(s.main_pixels[i]);
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(PcxTest, APictureIsWrittenAsRunsOfAtMost63InsideEachEvenRow) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     file_io().file_error = file_ok;
     begin_picture(321, 1, 0, png_format_number, false);
     for (int x = 0; x < 321; ++x) s.main_pixels[x] = x < 100 ? 5 : x == 100 ? 200 : x == 101 ? 7 : 9;
@@ -192,7 +192,7 @@ TEST_F(PcxTest, IndexedKindsLoadTheirPixelsAndColours) {
          {5, 5, 5, 1, 200, 2}, {{0, 255, 7}, {1, 254, 7}}},
     };
     for (const Case& c : cases) {
-        core::editing().main_palette.fill({9, 9, 9});
+        model::editing().main_palette.fill({9, 9, 9});
         ASSERT_EQ(load(c.file), file_ok) << c.name;
         EXPECT_EQ(pixels(), c.pixels) << c.name;
         for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(entry(static_cast<int>(i)), c.entries[i]) << c.name << " " << i;
@@ -253,7 +253,7 @@ TEST_F(PcxTest, HeadersItCannotReadAreRefusedBeforeAnythingChanges) {
         {"4 bits in 8 planes", {4, 8, 2, 1, 1, 0, Bytes(8)}},
         {"8 bits in 2 planes", {8, 2, 2, 1, 2, 0, Bytes(4)}},
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels[0] = 42;
     s.main_palette[1] = {4, 5, 6};
     for (const Case& c : cases) {
@@ -316,7 +316,7 @@ TEST_F(PcxTest, TheWriterRefusesSizesItsHeaderCannotHold) {
         int width, height;
         bool fits;
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case c : {Case{65535, 1, false}, Case{1, 65537, false}, Case{65534, 1, true}, Case{1, 65536, true}}) {
         if (c.fits) {
             file_io().file_error = file_ok;

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/pi1_pc1.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::files {
@@ -141,13 +141,13 @@ protected:
     // The colours of the first 16 entries lie on the ST's eight levels, which the files keep.
     static platform::RgbColour atari_entry(int i) { return {st_level(i & 7), st_level((i >> 3) * 7), st_level((i * 3) & 7)}; }
     void use_atari_palette() {
-        for (int i = 0; i < 16; ++i) core::editing().main_palette[static_cast<std::size_t>(i)] = atari_entry(i);
+        for (int i = 0; i < 16; ++i) model::editing().main_palette[static_cast<std::size_t>(i)] = atari_entry(i);
     }
 };
 
 TEST_F(AtariTest, Pi1HoldsThePaletteWordsAndInterleavedPlanes) {
     make_picture(3, 1, [](int x, int) { return std::uint8_t(x == 0 ? 1 : x == 1 ? 6 : 17); });
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_palette[0] = {252, 252, 252};
     s.main_palette[1] = {16, 128, 0};
     ASSERT_EQ(save(path("p.pi1"), pi1_format), file_ok);
@@ -194,7 +194,7 @@ TEST_F(AtariTest, OtherSizesAreCutToOrFilledUpTo320By200) {
         ASSERT_EQ(save(file, c.format), file_ok);
         make_picture(7, 7, [](int, int) { return 9; });
         ASSERT_EQ(load(file), file_ok) << c.format;
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         EXPECT_EQ(s.main_file_format, c.format);
         ASSERT_EQ(s.main_width, 320);
         ASSERT_EQ(s.main_height, 200);
@@ -248,7 +248,7 @@ TEST_F(AtariTest, DamagedPc1FilesAreRefusedOrKeepTheirWholeLines) {
         make_picture(4, 4, [](int, int) { return 3; });
         testing::write_file_bytes(path("bad.pc1"), c.file);
         EXPECT_EQ(load(path("bad.pc1")), c.error) << c.name;
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         if (c.error == file_unusable) {
             EXPECT_EQ(s.main_width, 4) << c.name;
             EXPECT_EQ(pixel(0, 0), 3) << c.name;
@@ -272,13 +272,13 @@ TEST_F(AtariTest, ABusyPicturePacksToALongerPc1AndReadsBack) {
     };
     make_picture(320, 200, random_colour);
     use_atari_palette();
-    const Bytes picture(core::editing().main_pixels, core::editing().main_pixels + 320 * 200);
+    const Bytes picture(model::editing().main_pixels, model::editing().main_pixels + 320 * 200);
     ASSERT_EQ(save(path("busy.pc1"), pc1_format), file_ok);
     EXPECT_GT(testing::read_file_bytes(path("busy.pc1")).size(), 32066u) << "more than the image unpacked";
     make_picture(4, 4, [](int, int) { return 3; });
     ASSERT_EQ(load(path("busy.pc1")), file_ok);
-    EXPECT_EQ(core::editing().main_file_format, pc1_format);
-    EXPECT_EQ(Bytes(core::editing().main_pixels, core::editing().main_pixels + 320 * 200), picture);
+    EXPECT_EQ(model::editing().main_file_format, pc1_format);
+    EXPECT_EQ(Bytes(model::editing().main_pixels, model::editing().main_pixels + 320 * 200), picture);
     // The program's own reading decides; netpbm's is compared with it.
     if (!testing::tool_made("pc1toppm " + path("busy.pc1") + " | pnmdepth 255 >" + path("busy.ppm"))) return;
     const testing::RgbImage image = testing::read_ppm(path("busy.ppm"));
@@ -311,7 +311,7 @@ TEST_F(AtariTest, ACutPi1KeepsItsWholeLinesAsDamage) {
             EXPECT_EQ(read_problem("cut.pi1"), "cut.pi1 cannot be read: it is in none of the formats Kelvra reads")
                 << c.length;
         }
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         if (c.error == file_unusable) {
             EXPECT_EQ(s.main_width, 4) << c.length;
             EXPECT_EQ(pixel(0, 0), 3) << c.length;
@@ -381,7 +381,7 @@ TEST_F(AtariTest, Pi1FilesOfNetpbmLoadWithTheirColoursAndOursReadBackThere) {
     // Theirs to ours: sixteen colours of the 8-level scale, each pixel's index naming its colour.
     const auto level_colour = [](int i) { return platform::RgbColour{i & 7, (i >> 3) * 7, (i * 3) & 7}; };
     write_seven_level_ppm(path("theirs.ppm"), 320, 200, [&](int x, int y) { return level_colour(pattern_index(x, y)); });
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     if (testing::tool_made("ppmtopi1 " + path("theirs.ppm") + " >" + path("theirs.pi1"))) {
         ASSERT_EQ(load(path("theirs.pi1")), file_ok);
         EXPECT_EQ(s.main_file_format, pi1_format);

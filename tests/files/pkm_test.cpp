@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
 #include "files/pkm.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "support/format_fixture.h"
 
@@ -40,7 +40,7 @@ class PkmTest : public testing::FormatTest {};
 
 TEST_F(PkmTest, ABlankPictureIsOneLongRunAfterTheHeaderAndBlocks) {
     make_picture(320, 200, [](int, int) { return 0; });
-    core::editing().back_colour = 7;
+    model::editing().back_colour = 7;
     ASSERT_EQ(save(path("blank.pkm"), pkm_format_number), file_ok);
     const Bytes file = testing::read_file_bytes(path("blank.pkm"));
     ASSERT_EQ(file.size(), 3097u);
@@ -55,7 +55,7 @@ TEST_F(PkmTest, ABlankPictureIsOneLongRunAfterTheHeaderAndBlocks) {
     make_picture(320, 200, [](int, int) { return 9; });
     ASSERT_EQ(load(path("blank.pkm")), file_ok);
     for (int i = 0; i < 320 * 200; i += 97) ASSERT_EQ(pixel(i % 320, i / 320), 0);
-    EXPECT_EQ(core::editing().main_file_format, pkm_format_number);
+    EXPECT_EQ(model::editing().main_file_format, pkm_format_number);
 }
 
 TEST_F(PkmTest, ARunOfMoreThan65535PixelsBecomesTwoLongRuns) {
@@ -74,7 +74,7 @@ TEST_F(PkmTest, EveryColourTheCommentAndTheBackColourSurviveASaveAndLoad) {
         return static_cast<std::uint8_t>((seed >> 16) % 256);
     };
     make_picture(301, 77, [&](int x, int y) { return y % 7 == 3 ? std::uint8_t(x / 40) : random_pixel(x, y); });
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_comment = "Thirty-two characters of comment";
     s.back_colour = 201;
     s.main_palette[3] = {255, 0, 130};
@@ -95,7 +95,7 @@ TEST_F(PkmTest, EveryColourTheCommentAndTheBackColourSurviveASaveAndLoad) {
 }
 
 TEST_F(PkmTest, TheReaderTakesItsBlocksAndClampsThePalette) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const Bytes forty(40, 'c');
     Bytes comment = {0, 40};
     comment.insert(comment.end(), forty.begin(), forty.end());
@@ -122,7 +122,7 @@ TEST_F(PkmTest, TheReaderTakesItsBlocksAndClampsThePalette) {
 
 TEST_F(PkmTest, BadBlocksLeaveThePictureAndCutFilesKeepWhatWasRead) {
     make_picture(4, 4, [](int, int) { return 3; });
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_modified = true;
     struct Case {
         const char* what;
@@ -161,7 +161,7 @@ TEST_F(PkmTest, TheWriterRefusesSizesItsHeaderCannotHold) {
     make_picture(32767, 1, [](int, int) { return 0; });
     EXPECT_EQ(save(path("wide.pkm"), pkm_format_number), file_ok);
     ASSERT_EQ(load(path("wide.pkm")), file_ok);
-    EXPECT_EQ(core::editing().main_width, 32767);
+    EXPECT_EQ(model::editing().main_width, 32767);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/editing_state.h"
-#include "files/batch_convert.h"
+#include "app/batch_convert.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 #include "support/image_tools.h"
 #include "support/png_fixture.h"
@@ -23,12 +23,12 @@ protected:
     }
     std::string path(const std::string& name) const { return program_folder().file(name); }
     std::uint8_t pixel(int x, int y) const {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
     }
     // A 3 x 2 picture with a comment, saved as the program saves.
     void make_picture(const std::string& comment) {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         ASSERT_EQ(load_file(path("seed.png"), true), file_ok);
         s.main_comment = comment;
         for (int i = 0; i < 6; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(250 + i);
@@ -63,7 +63,7 @@ TEST_F(PngTest, PaletteFilesOfEveryDepthLoadTheirIndicesAndPalette) {
         const std::string file = path("palette" + std::to_string(depth) + ".png");
         testing::write_png_file(file, layout);
         ASSERT_EQ(load_file(file, true), file_ok) << depth;
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         ASSERT_EQ(s.main_width, 19);
         ASSERT_EQ(s.main_height, 3);
         for (int i = 0; i < 19 * 3; ++i) ASSERT_EQ(pixel(i % 19, i / 19), i % colours) << "depth " << depth;
@@ -77,7 +77,7 @@ TEST_F(PngTest, PaletteFilesOfEveryDepthLoadTheirIndicesAndPalette) {
 }
 
 TEST_F(PngTest, GreyFilesGiveOneIndexPerPixelAndLeaveThePalette) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_palette[3] = {9, 9, 9};
     struct Case {
         int depth;
@@ -104,7 +104,7 @@ TEST_F(PngTest, GreyFilesGiveOneIndexPerPixelAndLeaveThePalette) {
 
 // The colours of the page, pixel by pixel, as R, G, B.
 std::vector<int> page_colours() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     std::vector<int> colours;
     for (int i = 0; i < s.main_width * s.main_height; ++i) {
         const platform::RgbColour& c = s.main_palette[s.main_pixels[i]];
@@ -118,7 +118,7 @@ TEST_F(PngTest, ColourFilesLoadThroughTheReduction) {
     struct Case {
         int colour_type, depth;
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case c : {Case{2, 8}, Case{2, 16}, Case{6, 8}}) {
         testing::PngLayout layout;
         layout.width = 4;
@@ -144,8 +144,8 @@ TEST_F(PngTest, ColourFilesLoadThroughTheReduction) {
 TEST_F(PngTest, ASavedPictureReloadsIdenticallyWithItsComment) {
     SetUpSeed();
     make_picture("A comment of exactly 32 letters!");
-    core::EditingState& s = core::editing();
-    const core::Palette palette = s.main_palette;
+    model::EditingState& s = model::editing();
+    const model::Palette palette = s.main_palette;
     ASSERT_EQ(save_file(path("saved.png"), true), file_ok);
     EXPECT_FALSE(s.main_modified);
     s.main_comment.clear();
@@ -159,7 +159,7 @@ TEST_F(PngTest, ASavedPictureReloadsIdenticallyWithItsComment) {
 }
 
 TEST_F(PngTest, EveryPictureTheReaderAcceptsCanBeSaved) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     file_io().file_error = file_ok;
     begin_picture(8000000, 1, 0, png_format_number, false);  // wider than libpng's own limit
     ASSERT_EQ(file_io().file_error, file_ok);
@@ -208,9 +208,9 @@ TEST_F(PngTest, CommentsWrittenByOtherProgramsReadAsTheirCharacters) {
         layout.comment = c.bytes;
         layout.comment_compression = c.compression;
         testing::write_png_file(path("other.png"), layout);
-        core::editing().main_comment.clear();
+        model::editing().main_comment.clear();
         ASSERT_EQ(load_file(path("other.png"), true), file_ok);
-        EXPECT_EQ(core::editing().main_comment, c.comment) << c.bytes;
+        EXPECT_EQ(model::editing().main_comment, c.comment) << c.bytes;
     }
 }
 
@@ -227,9 +227,9 @@ TEST_F(PngTest, CommentsAreWrittenAsLatinOneAndReadBackAsThemselves) {
     for (std::size_t i = chunk - 4; i < chunk; ++i) length = length * 256 + static_cast<unsigned char>(bytes[i]);
     const std::string key_and_text = bytes.substr(chunk + 4, length);
     EXPECT_EQ(key_and_text, std::string("comments") + '\0' + "h\xE9llo ?!");
-    core::editing().main_comment.clear();
+    model::editing().main_comment.clear();
     ASSERT_EQ(load_file(path("latin.png"), true), file_ok);
-    EXPECT_EQ(core::editing().main_comment, "h\x82llo ?!");
+    EXPECT_EQ(model::editing().main_comment, "h\x82llo ?!");
 }
 
 TEST_F(PngTest, GreyPicturesWithAlphaGiveTheirClearPixelsOneEntry) {
@@ -250,7 +250,7 @@ TEST_F(PngTest, GreyPicturesWithAlphaGiveTheirClearPixelsOneEntry) {
     constexpr int size = 9, clear_grey = 0x1234;
     const auto grey = [](int x, int y) { return (x * 29 + y * 7) % 256; };
     const auto is_clear = [](int x, int y) { return (x + y) % 4 == 0; };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case& c : cases) {
         testing::PngLayout layout;
         layout.width = layout.height = size;
@@ -313,7 +313,7 @@ TEST_F(PngTest, GreyAndAlphaPicturesOfTheOutsideToolsKeepTheirClearPixels) {
         {"ImageMagick, interlaced", testing::image_magick + " " + in + " -define png:color-type=4 -interlace PNG " + out},
         {"netpbm", "pamtopng " + in + " > " + out},
     };
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(out.c_str());
@@ -367,7 +367,7 @@ TEST_F(PngTest, ACutFileKeepsTheRowsThatDecodedAsDamage) {
         {"interlaced colour and alpha", 6, true},
     };
     constexpr int width = 40, height = 30;
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::PngLayout layout;
@@ -421,7 +421,7 @@ TEST_F(PngTest, ACutFileKeepsTheRowsThatDecodedAsDamage) {
             }
         // Converted, the file gives what it holds and says it is damaged.
         std::string message;
-        EXPECT_EQ(convert_file(path("cut.png"), path("rescued.png"), "", message), input_damaged) << message;
+        EXPECT_EQ(app::convert_file(path("cut.png"), path("rescued.png"), "", message), app::input_damaged) << message;
         const testing::DecodedImage rescued = testing::read_png_file(path("rescued.png"));
         EXPECT_EQ(rescued.width, width);
         EXPECT_EQ(rescued.height, height);
@@ -439,7 +439,7 @@ TEST_F(PngTest, AFileDamagedBeforeItsPictureChangesNothingAndDamagedPictureDataI
     const auto find = [&](const char* id) {
         return static_cast<std::size_t>(std::search(good.begin(), good.end(), id, id + 4) - good.begin());
     };
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels[5] = 9;
     s.main_palette[4] = {4, 4, 4};
     struct Case {
@@ -494,7 +494,7 @@ TEST_F(PngTest, AChunkLongerThanTheRestOfTheFileIsDamageAndNoRoomIsTakenForIt) {
     const int error = load_file(path("long.png"), true);
     recording_allocations = false;
     EXPECT_EQ(error, file_unusable);
-    EXPECT_EQ(core::editing().main_width, 640);
+    EXPECT_EQ(model::editing().main_width, 640);
     EXPECT_LT(largest_allocation, std::size_t{64} << 20);
 }
 

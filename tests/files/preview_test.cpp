@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/text_output.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "settings/settings.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
@@ -52,7 +52,7 @@ TEST_F(PreviewTest, StepsShrinkThePictureIntoThePreviewArea) {
     EXPECT_EQ(file_io().preview_y, 99);
     EXPECT_TRUE(shows(226, 55, "  30x 200"));
     EXPECT_TRUE(shows(226, 63, "     1234"));
-    EXPECT_EQ(core::editing().main_pages.count, 1) << "a preview adds no page";
+    EXPECT_EQ(model::editing().main_pages.count, 1) << "a preview adds no page";
     settings::settings().maximize_preview = 1;
     begin_picture(30, 200, 1234, png_format_number, false);
     EXPECT_EQ(file_io().step_x, 1);
@@ -76,11 +76,11 @@ TEST_F(PreviewTest, APreviewedFileIsDrawnInsideTheWindowAndNotIntoThePicture) {
     layout.samples[2] = 9;
     layout.palette.assign(30, 100);
     testing::write_png_file(program_folder().file("p.png"), layout);
-    core::editing().main_pixels[0] = 77;
+    model::editing().main_pixels[0] = 77;
     ASSERT_EQ(load_file(program_folder().file("p.png"), false), file_ok);
     EXPECT_EQ(screen(200, 99), 5);
     EXPECT_EQ(screen(201, 99), 9);  // picture column 2
-    EXPECT_EQ(core::editing().main_pixels[0], 77);
+    EXPECT_EQ(model::editing().main_pixels[0], 77);
     std::ofstream(program_folder().file("bad.png")) << "junk";
     EXPECT_EQ(load_file(program_folder().file("bad.png"), false), file_unusable);
     EXPECT_TRUE(take_errors().empty()) << "previews stay silent";
@@ -92,7 +92,7 @@ TEST_F(PreviewTest, ATrueColourFileIsPreviewedThroughTheWholeRangeOfThe332Palett
     layout.colour_type = 2;
     layout.samples = {255, 255, 255, 255, 0, 0, 0, 146, 85};
     testing::write_png_file(program_folder().file("rgb.png"), layout);
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     s.main_pixels[0] = 77;
     ASSERT_EQ(load_file(program_folder().file("rgb.png"), false), file_ok);
     EXPECT_EQ(screen(200, 99), 255);

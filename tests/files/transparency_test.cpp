@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "app/flow_fixture.h"
+#include "display/drawing_limits.h"
 #include "drawing/brush_capture.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "pages/history.h"
 #include "pages/spare_page.h"
 #include "platform/child_process.h"
-#include "files/flow_fixture.h"
 #include "support/image_tools.h"
 #include "support/png_fixture.h"
 
@@ -86,12 +87,12 @@ protected:
         struct Held {
             std::vector<std::uint8_t> pixels;
             std::vector<int> colours;
-            core::Transparency transparency;
+            model::Transparency transparency;
         };
         const auto held = [&](const std::string& name) {
             Held h;
             EXPECT_EQ(load_file(file(name), true), file_ok) << name;
-            const core::EditingState& s = core::editing();
+            const model::EditingState& s = model::editing();
             h.pixels.assign(s.main_pixels, s.main_pixels + static_cast<std::size_t>(s.main_width) * s.main_height);
             for (int i = 0; i < 7; ++i)
                 h.colours.insert(h.colours.end(), {s.main_palette[i].r, s.main_palette[i].g, s.main_palette[i].b});
@@ -101,9 +102,9 @@ protected:
         const Held a = held(source), b = held(copy);
         EXPECT_EQ(a.pixels, b.pixels);
         EXPECT_EQ(a.colours, b.colours);
-        core::Transparency want = a.transparency;
+        model::Transparency want = a.transparency;
         if (source.ends_with(".gif") || copy.ends_with(".gif"))
-            want = core::Transparency::with_clear_entry(a.transparency.first_clear_entry());
+            want = model::Transparency::with_clear_entry(a.transparency.first_clear_entry());
         EXPECT_EQ(b.transparency, want);
         testing::tool_agrees(testing::run_python(same_picture, "'" + file(source) + "' '" + file(copy) + "'"), "PIL",
                              "sees other pixels, colours or transparency in " + copy + " than in " + source);
@@ -142,7 +143,7 @@ TEST_F(TransparencyTest, AQuickSaveKeepsTheTransparencyTheFileHad) {
         std::filesystem::copy_file(file(name), file(original));
         ASSERT_EQ(kelvra_convert(file(name), file(converted)), 0);
         then([&] {
-            core::EditingState& s = core::editing();
+            model::EditingState& s = model::editing();
             s.main_directory = pictures().path().string();
             s.main_file_name = name;
             ASSERT_EQ(load_file({}, true), file_ok);
@@ -154,14 +155,14 @@ TEST_F(TransparencyTest, AQuickSaveKeepsTheTransparencyTheFileHad) {
         expect_same(original, name);
         EXPECT_EQ(fnv1a(file(name)), fnv1a(file(converted))) << "the file was saved as a conversion writes it";
         EXPECT_TRUE(take_errors().empty());
-        core::editing().quit_requested = false;
+        model::editing().quit_requested = false;
     }
 }
 
 TEST_F(TransparencyTest, TheTransparencyFollowsItsPageThroughTheSparePageAndUndo) {
     start();
-    core::EditingState& s = core::editing();
-    const core::Transparency clear3 = core::Transparency::with_clear_entry(3);
+    model::EditingState& s = model::editing();
+    const model::Transparency clear3 = model::Transparency::with_clear_entry(3);
     ASSERT_EQ(load_file(file("clear3.gif"), true), file_ok);
     EXPECT_EQ(s.main_transparency, clear3);
     pages::exchange_pages();
@@ -183,15 +184,15 @@ TEST_F(TransparencyTest, TheTransparencyFollowsItsPageThroughTheSparePageAndUndo
 // A brush grabbed from the page, by rectangle or by lasso, is saved with the page's transparency.
 TEST_F(TransparencyTest, ABrushGrabbedFromThePageIsSavedWithItsTransparency) {
     start();
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     const drawing::Vertex lasso[] = {{1, 0}, {7, 1}, {4, 4}};
     const std::function<void()> grabs[] = {[] { drawing::capture_brush_rectangle(1, 1, 6, 3, false); },
-                                           [&] { drawing::grab_brush_polygon(lasso, false); }};
+                                           [&] { drawing::grab_brush_polygon(lasso, display::drawing_limits(), false); }};
     for (const auto& grab : grabs) {
         ASSERT_EQ(load_file(file("partial.png"), true), file_ok);
-        const core::Transparency page = s.main_transparency;
+        const model::Transparency page = s.main_transparency;
         ASSERT_TRUE(page.any());
-        s.brush.transparency = core::Transparency{};
+        s.brush.transparency = model::Transparency{};
         grab();
         // As the brush save does: the brush is written at its own size.
         const int width = s.brush.width, page_width = s.main_width, page_height = s.main_height;
@@ -307,10 +308,10 @@ TEST_F(ConvertedFileTest, AlphaSpritesGetOneClearEntryOfTheReducedPalette) {
         // As the program reads the output: one clear entry, on exactly the clear pixels, and the
         // other pixels in their own colours while there are few enough of them.
         ASSERT_EQ(load_file(folder.file("out.png"), true), file_ok);
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         const int clear = s.main_transparency.first_clear_entry();
         ASSERT_GE(clear, 0);
-        EXPECT_EQ(s.main_transparency, core::Transparency::with_clear_entry(clear));
+        EXPECT_EQ(s.main_transparency, model::Transparency::with_clear_entry(clear));
         const testing::RgbImage colours = testing::main_page_colours();
         for (int i = 0; i < 40 * 30; ++i) {
             const int* sample = &layout.samples[static_cast<std::size_t>(i) * 4];

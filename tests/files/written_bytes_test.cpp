@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,10 +16,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/editing_state.h"
+#include "files/buffered_io.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::files {
@@ -76,13 +79,26 @@ constexpr BuiltPicture built_pictures[] = {
 // What was written for one input in one format: the sum and size, or why nothing was.
 using Table = std::map<std::string, std::string>;
 
-std::string key(const std::string& input, const char* extension) { return input + " " + extension; }
+std::string key(const std::string& input, const std::string& format) { return input + " " + format; }
+
+// A format's name in the table: its extension, or, where a format before it has the same
+// extension (JASC-PAL beside PAL), its own name in lower case.
+std::string table_name(int format) {
+    const FileFormat& f = file_formats()[static_cast<std::size_t>(format - 1)];
+    for (int before = 1; before < format; ++before)
+        if (std::string_view(file_formats()[static_cast<std::size_t>(before - 1)].extension) == f.extension) {
+            std::string name = f.name;
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            return name;
+        }
+    return f.extension;
+}
 
 class WrittenBytesTest : public testing::FormatTest {
 protected:
     // Saves the main page in every format into `table`.
     void save_in_every_format(const std::string& input, Table& table) {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         for (int format = 1; format <= format_count; ++format) {
             const FileFormat& f = file_formats()[static_cast<std::size_t>(format - 1)];
             std::string out = "written.";
@@ -97,7 +113,7 @@ protected:
                 const Bytes bytes = testing::read_file_bytes(path(out));
                 entry = fnv1a(bytes) + " " + std::to_string(bytes.size());
             }
-            table[key(input, f.extension)] = entry;
+            table[key(input, table_name(format))] = entry;
         }
     }
 };
@@ -129,7 +145,7 @@ TEST_F(WrittenBytesTest, EveryFormatWritesTheBytesItAlwaysHasForEveryPicture) {
         for (const fs::path& file : files) {
             const std::string input = std::string("corpus/") + folder + "/" + file.filename().string();
             inputs.push_back(input);
-            core::editing().main_comment.clear();
+            model::editing().main_comment.clear();
             if (load(file.string()) != file_ok) {
                 actual[key(input, "load")] = "unreadable";
                 continue;
@@ -139,7 +155,7 @@ TEST_F(WrittenBytesTest, EveryFormatWritesTheBytesItAlwaysHasForEveryPicture) {
     }
     for (const BuiltPicture& picture : built_pictures) {
         make_picture(picture.width, picture.height, picture.pixel);
-        core::editing().main_comment = "written bytes";
+        model::editing().main_comment = "written bytes";
         inputs.emplace_back(picture.name);
         save_in_every_format(picture.name, actual);
     }
@@ -181,7 +197,7 @@ TEST_F(WrittenBytesTest, EveryFormatReadsBackAPictureLargerThanItsReadBuffer) {
         ASSERT_GT(testing::read_file_bytes(path(out)).size(), 2 * file_buffer_size);
         make_picture(1, 1, [](int, int) { return 0; });
         ASSERT_EQ(load(path(out)), file_ok);
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         ASSERT_EQ(s.main_width, width);
         ASSERT_EQ(s.main_height, height);
         int wrong = 0;

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "core/editing_state.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
-#include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "support/mouse_script.h"
 #include "support/refused_arrays.h"
@@ -20,7 +20,7 @@
 namespace kelvra::pages {
 namespace {
 
-using core::editing;
+using model::editing;
 
 platform::RgbColour grey(int v) { return {v, v, v}; }
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         PageTest::SetUp();
         start();
-        core::EditingState& s = editing();
+        model::EditingState& s = editing();
         ASSERT_TRUE(new_main_page(true, 100, 50));
         std::memset(s.main_pixels, 3, 100 * 50);
         for (int i = 0; i < 256; ++i) {
@@ -50,7 +50,7 @@ protected:
 TEST_F(CopyToSpareTest, PixelsAndPaletteMakeANewSparePageLikeTheMainPage) {
     display::set_zoom(5);
     ASSERT_TRUE(copy_to_spare(SpareCopy::pixels_and_palette));
-    const core::EditingState& s = editing();
+    const model::EditingState& s = editing();
     EXPECT_EQ(s.spare_width, 100);
     EXPECT_EQ(s.spare_height, 50);
     EXPECT_EQ(s.spare_pixels[100 * 50 - 1], 3);
@@ -91,7 +91,7 @@ TEST_F(CopyToSpareTest, SomeColoursCopyOnlyTheTaggedOnes) {
 }
 
 TEST_F(CopyToSpareTest, PaletteAndRemapTranslatesEachPixelOnce) {
-    core::EditingState& s = editing();
+    model::EditingState& s = editing();
     for (int i = 0; i < 256; ++i) s.spare_palette[static_cast<std::size_t>(i)] = grey(i);
     s.spare_palette[3] = grey(5);  // 3 -> 5
     s.spare_palette[5] = grey(7);  // 5 -> 7, which must not catch the 3s
@@ -133,7 +133,7 @@ protected:
         script();
         run();
         EXPECT_FALSE(ui::windows().open);
-        EXPECT_FALSE(core::menu_buttons()[spare_page_button].pressed);
+        EXPECT_FALSE(model::menu_buttons()[spare_page_button].pressed);
     }
     // Colour 4's square in the tag window's grid.
     void click_colour_4(int button) { click_at(232 + 6 + 6 + 2, 165 + 38 + 3 + 5 * 4 + 2, button); }

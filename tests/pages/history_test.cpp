@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
-#include "pages/page_memory.h"
 #include "platform/platform.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
@@ -18,7 +18,7 @@
 namespace kelvra::pages {
 namespace {
 
-using core::editing;
+using model::editing;
 
 // The colours of the pictures met by pressing Undo `times` times.
 class HistoryTest : public PageTest {
@@ -47,7 +47,7 @@ TEST_F(HistoryTest, UndoTwiceAndRedoOnceShowThePictureAfterTheSecondChange) {
     EXPECT_EQ(screen(100, 100), 2);
     EXPECT_EQ(screen(639, 435), 2);
     EXPECT_EQ(editing().main_pages.count, 4);
-    EXPECT_FALSE(core::menu_buttons()[undo_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[undo_button].pressed);
 }
 
 TEST_F(HistoryTest, UndoWithASinglePageChangesNothing) {
@@ -96,7 +96,7 @@ TEST_F(HistoryTest, KillingTheCurrentPageReturnsToTheOneBeforeForGood) {
     EXPECT_EQ(picture_colour(), 1);
     EXPECT_EQ(screen(300, 230), 1);
     EXPECT_EQ(editing().main_pages.count, 2);
-    EXPECT_FALSE(core::menu_buttons()[kill_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[kill_button].pressed);
     EXPECT_EQ(undo_walk(2), (std::vector<int>{0, 1}));
 }
 
@@ -114,12 +114,12 @@ TEST_F(HistoryTest, TheOnlyPageCannotBeKilled) {
     EXPECT_EQ(picture_colour(), 9);
     EXPECT_EQ(screen(300, 230), 9);
     EXPECT_EQ(editing().main_pages.count, 1);
-    EXPECT_FALSE(core::menu_buttons()[kill_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[kill_button].pressed);
 }
 
 TEST_F(HistoryTest, TheBackupIsAlwaysAPictureOfTheCurrentSize) {
     start();
-    core::EditingState& s = editing();
+    model::EditingState& s = editing();
     EXPECT_EQ(s.backup_pixels, s.main_pixels);  // one page: no picture behind it
     paint_all(1);
     EXPECT_EQ(s.backup_pixels, s.main_pages.pages[1].pixels.get());
@@ -161,7 +161,7 @@ TEST_F(HistoryTest, ShortOfMemoryTheChangeIsRefusedAndThePictureKept) {
     start();
     std::fill_n(editing().main_pixels, 640 * 480, 9);
     display::redraw_views();
-    backend().memory = memory_reserve + 1000;
+    backend().memory = model::memory_reserve + 1000;
     editing().back_colour = 5;
     queue_click(clear_button, right_click);
     bool told = false;
@@ -175,7 +175,7 @@ TEST_F(HistoryTest, ShortOfMemoryTheChangeIsRefusedAndThePictureKept) {
     EXPECT_EQ(screen(300, 230), 9);  // where the window was
     EXPECT_EQ(editing().main_pages.count, 1);
     EXPECT_FALSE(editing().main_modified);
-    EXPECT_FALSE(core::menu_buttons()[clear_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[clear_button].pressed);
 }
 
 TEST_F(HistoryTest, ShortOfMemoryTheOldestPageMakesRoomForTheNext) {
@@ -183,7 +183,7 @@ TEST_F(HistoryTest, ShortOfMemoryTheOldestPageMakesRoomForTheNext) {
     paint_all(1);
     paint_all(2);
     const std::uint8_t* oldest = editing().main_pages.pages[2].pixels.get();
-    backend().memory = memory_reserve + 1000;
+    backend().memory = model::memory_reserve + 1000;
     paint_all(3);
     EXPECT_FALSE(ui::windows().open);
     EXPECT_EQ(picture_colour(), 3);

@@ -6,9 +6,9 @@
 #include <functional>
 #include <utility>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "display/menu_bar.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "support/mouse_script.h"
 #include "support/program_fixture.h"
 
@@ -36,7 +36,7 @@ protected:
     }
     void run() {
         run_until_script_ends();
-        core::editing().quit_requested = false;
+        model::editing().quit_requested = false;
     }
     void click(int n, int mouse_button) {
         queue_click(n, mouse_button);
@@ -44,10 +44,10 @@ protected:
     }
     // "Clear with backcolor": a change of the whole main page, with its backup.
     void paint_all(std::uint8_t colour) {
-        core::editing().back_colour = colour;
+        model::editing().back_colour = colour;
         click(clear_button, right_click);
     }
-    std::uint8_t picture_colour() const { return core::editing().main_pixels[0]; }
+    std::uint8_t picture_colour() const { return model::editing().main_pixels[0]; }
 };
 
 }  // namespace kelvra::pages

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "display/video_modes.h"
 #include "display/view.h"
+#include "model/editing_state.h"
+#include "model/page_memory.h"
 #include "pages/page_fixture.h"
-#include "pages/page_memory.h"
 
 namespace kelvra::pages {
 namespace {
 
-using core::editing;
+using model::editing;
 
 constexpr std::int64_t screen_page = 640 * 480;
 
@@ -41,7 +41,7 @@ TEST_P(LoadBufferTest, GivesUpOlderPagesOnlyAsFarAsItCanSucceed) {
     paint_all(4);
     std::uint8_t* live_main = editing().main_pixels;
     std::uint8_t* live_spare = editing().spare_pixels;
-    backend().memory = static_cast<std::uint64_t>(memory_reserve + c.available);
+    backend().memory = static_cast<std::uint64_t>(model::memory_reserve + c.available);
     const auto buffer = allocate_for_load(c.wanted);
     EXPECT_EQ(buffer != nullptr, c.granted);
     EXPECT_EQ(editing().main_pages.count, c.main_after);
@@ -84,7 +84,7 @@ TEST_F(PageListTest, ARefusedSparePageChangesNothing) {
     start();
     editing().spare_pixels[0] = 6;
     std::uint8_t* live_spare = editing().spare_pixels;
-    backend().memory = memory_reserve + 1000;
+    backend().memory = model::memory_reserve + 1000;
     EXPECT_FALSE(new_spare_page(800, 600));
     EXPECT_EQ(editing().spare_pixels, live_spare);
     EXPECT_EQ(editing().spare_width, 640);
@@ -111,13 +111,13 @@ TEST_F(PageListTest, ShutDownLeavesNoPageBehind) {
     paint_all(1);
     click(spare_page_button, left_click);
     paint_all(2);
-    ASSERT_TRUE(core::shut_down());
+    ASSERT_TRUE(app::shut_down());
     EXPECT_EQ(editing().main_pages.count, 0);
     EXPECT_EQ(editing().spare_pages.count, 0);
     EXPECT_EQ(editing().main_pixels, nullptr);
     EXPECT_EQ(editing().spare_pixels, nullptr);
     EXPECT_EQ(editing().backup_pixels, nullptr);
-    core::reset_program_state();
+    app::reset_program_state();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
 #include "platform/platform.h"
@@ -17,7 +17,7 @@
 namespace kelvra::pages {
 namespace {
 
-using core::editing;
+using model::editing;
 
 struct ViewPlace {
     bool magnifier_on;
@@ -57,8 +57,8 @@ TEST_F(SparePageTest, ExchangingTwiceRestoresBothPicturesTheirHistoriesAndTheirV
     EXPECT_FALSE(v.magnifier_on);
     EXPECT_EQ(v.scroll_x, 0);
     EXPECT_EQ(screen(600, 100), 0);  // the picture where the magnifier was
-    EXPECT_FALSE(core::menu_buttons()[core::magnifier_button].pressed);
-    EXPECT_FALSE(core::menu_buttons()[spare_page_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[model::magnifier_button].pressed);
+    EXPECT_FALSE(model::menu_buttons()[spare_page_button].pressed);
     paint_all(7);
 
     click(spare_page_button, left_click);
@@ -66,7 +66,7 @@ TEST_F(SparePageTest, ExchangingTwiceRestoresBothPicturesTheirHistoriesAndTheirV
     EXPECT_EQ(picture_colour(), 2);
     EXPECT_EQ(view_place(), main_view);
     EXPECT_EQ(screen(v.magnifier_x + 10, 100), 2);
-    EXPECT_TRUE(core::menu_buttons()[core::magnifier_button].pressed);
+    EXPECT_TRUE(model::menu_buttons()[model::magnifier_button].pressed);
     EXPECT_EQ(editing().spare_pixels[0], 7);
     EXPECT_EQ(editing().spare_pages.count, 2);
     EXPECT_TRUE(editing().main_modified);
@@ -106,8 +106,8 @@ TEST_F(SparePageTest, TheOtherPageComesWithItsPaletteAndMenuColours) {
 // quit question that jumps to it can be read and answered.
 TEST_F(SparePageTest, TheSparePageStartsWithTheDefaultPalette) {
     start();
-    const core::Palette default_palette = editing().default_palette;
-    const auto is_default = [&](const core::Palette& palette) {
+    const model::Palette default_palette = editing().default_palette;
+    const auto is_default = [&](const model::Palette& palette) {
         for (std::size_t i = 0; i < palette.size(); ++i)
             if (palette[i].r != default_palette[i].r || palette[i].g != default_palette[i].g ||
                 palette[i].b != default_palette[i].b)
@@ -134,7 +134,7 @@ TEST_F(SparePageTest, TheSparePageStartsWithTheDefaultPalette) {
     // Quit: the main page asks nothing, the spare page is shown and asks (the "Quit ?" window of
     // 160 x 84 at (240, 198)); "Stay" keeps the program.
     bool asked_in_colour = false;
-    queue_click(core::quit_button, left_click);
+    queue_click(model::quit_button, left_click);
     queue_check([&] {
         asked_in_colour = ui::windows().open && testing::shows_text(240 + 56, 198 + 3, "Quit ?") &&
                           interface_in_default_colours() && picture_colour() == 7;

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <map>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/program.h"
 #include "display/skin.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
+#include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
 #include "support/program_fixture.h"
 #include "support/temp_directory.h"
-#include "ui/keyboard_shortcuts.h"
 
 namespace kelvra::platform {
 namespace {
@@ -97,11 +97,11 @@ TEST_F(InstalledProgramTest, ReadsTheShippedFilesAndWritesItsOwnCopiesIntoTheUse
     backend().queue_call([&] {
         skin_loaded = display::skin().loaded;
         undo_pages = settings::settings().undo_pages;
-        shipped_key = ui::keyboard_shortcuts().texts[6].default_shortcut.value_or("");
+        shipped_key = settings::keyboard_shortcuts().texts[6].default_shortcut.value_or("");
         settings::settings().undo_pages = 9;
-        core::editing().quit_requested = true;
+        model::editing().quit_requested = true;
     });
-    ASSERT_EQ(core::program_main(), 0);
+    ASSERT_EQ(app::program_main(), 0);
     EXPECT_TRUE(skin_loaded);
     EXPECT_EQ(undo_pages, 7);
     EXPECT_EQ(shipped_key, "Ctrl+PageDown");
@@ -111,13 +111,13 @@ TEST_F(InstalledProgramTest, ReadsTheShippedFilesAndWritesItsOwnCopiesIntoTheUse
     EXPECT_EQ(tree(prefix_.path()), installed) << "nothing is written into the prefix";
 
     // The next start reads the user's copy, not the shipped one.
-    core::reset_program_state();
+    app::reset_program_state();
     backend().exe_path = prefix_.file("bin/kelvra");
     backend().queue_call([&] {
         undo_pages = settings::settings().undo_pages;
-        core::editing().quit_requested = true;
+        model::editing().quit_requested = true;
     });
-    ASSERT_EQ(core::program_main(), 0);
+    ASSERT_EQ(app::program_main(), 0);
     EXPECT_EQ(undo_pages, 9);
 }
 

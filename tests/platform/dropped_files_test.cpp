@@ -1,7 +1,7 @@
 // Files dropped on the window, through the whole program: one is loaded, several are refused.
 #include <gtest/gtest.h>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
@@ -40,16 +40,16 @@ TEST_F(DroppedFilesTest, OneFileIsLoadedAndSeveralAreRefusedWithNothingLoaded) {
     run_until_script_ends();
     EXPECT_TRUE(told) << "in the program's own box, once the pump is done";
     EXPECT_EQ(take_errors().size(), 1u);
-    EXPECT_EQ(core::editing().main_width, 640);
-    EXPECT_EQ(core::editing().main_file_name, "Untitled.png");
+    EXPECT_EQ(model::editing().main_width, 640);
+    EXPECT_EQ(model::editing().main_file_name, "Untitled.png");
 
-    core::editing().quit_requested = false;
+    model::editing().quit_requested = false;
     drop({pictures_.file("first.png")});
     run_until_script_ends();
     EXPECT_TRUE(take_errors().empty());
-    EXPECT_EQ(core::editing().main_width, 24);
-    EXPECT_EQ(core::editing().main_height, 12);
-    EXPECT_EQ(core::editing().main_file_name, "first.png");
+    EXPECT_EQ(model::editing().main_width, 24);
+    EXPECT_EQ(model::editing().main_height, 12);
+    EXPECT_EQ(model::editing().main_file_name, "first.png");
     EXPECT_EQ(screen(3, 3), 5);
 }
 

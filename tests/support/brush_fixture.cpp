@@ -1,9 +1,9 @@
 #include "support/brush_fixture.h"
 
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/view.h"
-#include "effects/brush_memory.h"
+#include "drawing/brush_memory.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 
 namespace kelvra::testing {
@@ -32,16 +32,16 @@ void BrushProgramTest::SetUp() {
 
 void BrushProgramTest::run() {
     run_until_script_ends();
-    core::editing().quit_requested = false;
+    model::editing().quit_requested = false;
 }
 
 std::uint8_t& BrushProgramTest::pixel(int x, int y) {
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     return s.main_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.main_width) + static_cast<std::size_t>(x)];
 }
 
 void BrushProgramTest::paint_pattern() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     display::hide_cursor_and_preview();
     for (int y = 0; y < s.main_height; ++y)
         for (int x = 0; x < s.main_width; ++x) pixel(x, y) = pattern(x, y);
@@ -60,17 +60,17 @@ std::string BrushProgramTest::screen_text(int x, int y, int width, int height) {
 void set_brush(int width, int height, const std::vector<int>& pixels) {
     // The cursor may show the brush under it.
     display::hide_cursor_and_preview();
-    effects::NewBrush brush = effects::allocate_brush(width, height);
+    drawing::NewBrush brush = drawing::allocate_brush(width, height);
     ASSERT_TRUE(brush.ready);
     for (std::size_t i = 0; i < static_cast<std::size_t>(width * height); ++i)
         brush.pixels[i] = static_cast<std::uint8_t>(i < pixels.size() ? pixels[i] : 0);
-    effects::install_brush(std::move(brush));
-    core::editing().brush.handle_x = core::editing().brush.handle_y = 0;
+    drawing::install_brush(std::move(brush));
+    model::editing().brush.handle_x = model::editing().brush.handle_y = 0;
     display::show_cursor();
 }
 
 std::string brush_text() {
-    const core::Brush& b = core::editing().brush;
+    const model::Brush& b = model::editing().brush;
     return rows_text(b.width, b.height, [&](int x, int y) {
         return static_cast<int>(b.pixels[static_cast<std::size_t>(y * b.width + x)]);
     });

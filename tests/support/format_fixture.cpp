@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/editing_state.h"
 #include "files/file_io.h"
+#include "model/editing_state.h"
 #include "pages/page_list.h"
 
 namespace kelvra::testing {
@@ -45,7 +45,7 @@ std::uint8_t unrepeated_pixel(int index) {
 
 void FormatTest::make_picture(int width, int height, const std::function<std::uint8_t(int, int)>& pixel) {
     ASSERT_TRUE(pages::new_main_page(true, width, height));
-    core::EditingState& s = core::editing();
+    model::EditingState& s = model::editing();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) s.main_pixels[static_cast<std::size_t>(y) * width + x] = pixel(x, y);
     for (int i = 0; i < 256; ++i)
@@ -54,12 +54,12 @@ void FormatTest::make_picture(int width, int height, const std::function<std::ui
 }
 
 std::uint8_t FormatTest::pixel(int x, int y) const {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     return s.main_pixels[static_cast<std::size_t>(y) * s.main_width + x];
 }
 
 int FormatTest::save(const std::string& file, int format) {
-    core::editing().main_file_format = static_cast<std::uint8_t>(format);
+    model::editing().main_file_format = static_cast<std::uint8_t>(format);
     return files::save_file(file, true);
 }
 

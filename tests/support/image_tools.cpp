@@ -52,7 +52,7 @@ RgbImage read_with(Reader reader, const std::string& path) {
 }
 
 RgbImage main_page_colours() {
-    const core::EditingState& s = core::editing();
+    const model::EditingState& s = model::editing();
     RgbImage image;
     image.width = s.main_width;
     image.height = s.main_height;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/editing_state.h"
+#include "model/editing_state.h"
 #include "support/format_fixture.h"
 
 namespace kelvra::testing {

@@ -15,21 +15,23 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
-#include "core/program.h"
+#include "app/load_save_flows.h"
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
-#include "files/load_save_flows.h"
 #include "files/selector_state.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
 #include "support/format_fixture.h"
 #include "support/screen_reading.h"
 #include "support/temp_directory.h"
-#include "ui/keyboard_shortcuts.h"
 #include "ui/window.h"
 
 // Under AddressSanitizer the allocator knows each buffer's size; elsewhere the check is skipped.
@@ -131,11 +133,11 @@ public:
     }
 
     void collect_keys() {
-        for (const KeyCode key : ui::keyboard_shortcuts().special_shortcuts)
+        for (const KeyCode key : settings::keyboard_shortcuts().special_shortcuts)
             if (key != 0) keys_.push_back(key);
-        for (const core::MenuButton& b : core::menu_buttons())
+        for (const model::MenuButton& b : model::menu_buttons())
             for (const KeyCode key : {b.left_shortcut, b.right_shortcut})
-                if (key != 0 && key != core::no_shortcut) keys_.push_back(key);
+                if (key != 0 && key != model::no_shortcut) keys_.push_back(key);
     }
 
     void add_drop_file(const std::string& path) { drop_files_.push_back(path); }
@@ -172,7 +174,7 @@ public:
         random_gesture();
         // A file dropped while a window was open is loaded by the main loop later, perhaps in this
         // gesture: what it changes is not this gesture's doing.
-        if (files::flow_state().dropped_file) one_action_ = false;
+        if (app::flow_state().dropped_file) one_action_ = false;
     }
 
 private:
@@ -183,8 +185,8 @@ private:
     void note(const std::string& gesture) {
         if (options_.trace_from >= 0 && result_.gestures >= options_.trace_from)
             std::fprintf(stderr, "storm %ld: %s (window %d, operation %d, stack %d)\n", result_.gestures, gesture.c_str(),
-                         ui::windows().open ? 1 : 0, core::editing().current_operation,
-                         core::editing().operation_stack.size);
+                         ui::windows().open ? 1 : 0, model::editing().current_operation,
+                         model::editing().operation_stack.size);
         recent_.push_back(gesture);
         if (recent_.size() > 12) recent_.pop_front();
     }
@@ -256,10 +258,10 @@ private:
         const int top = display::menu_bar().menu_top;
         if (top >= screen_height()) return on_picture();
         // Aimed at a button most of the time, so that every button is pressed often.
-        const int wanted = between(0, core::button_count - 1);
+        const int wanted = between(0, model::button_count - 1);
         for (int tries = 0; tries < 64; ++tries) {
             const Point p{between(0, std::min(screen_width(), 320) - 1), between(top, screen_height() - 1)};
-            if (core::button_at(p.x, p.y) == wanted) return p;
+            if (display::button_at(p.x, p.y) == wanted) return p;
         }
         return {between(0, screen_width() - 1), between(top, screen_height() - 1)};
     }
@@ -334,7 +336,7 @@ private:
             const Point p = window ? in_window() : on_menu_bar();
             const int button = mouse_button();
             click(p, button);
-            note(window ? "click window" : "click menu button " + std::to_string(core::button_at(p.x, p.y)) +
+            note(window ? "click window" : "click menu button " + std::to_string(display::button_at(p.x, p.y)) +
                                                (button == 0 ? " left" : " right"));
             break;
         }
@@ -404,7 +406,7 @@ private:
 
     // At the end: the main loop is asked to stop, and only what leaves windows comes.
     void wind_down() {
-        core::editing().quit_requested = true;
+        model::editing().quit_requested = true;
         if (++wind_down_gestures_ > wind_down_limit) {
             std::fprintf(stderr, "input storm: the program never left its windows (%s)\n", where().c_str());
             std::abort();
@@ -443,7 +445,7 @@ private:
 
     // The main page's size and pixels, folded into one number.
     static std::uint64_t picture_hash() {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         std::uint64_t h = 1469598103934665603ull ^ static_cast<std::uint64_t>(s.main_width) << 32 ^
                           static_cast<std::uint64_t>(s.main_height);
         if (!s.main_pixels) return h;
@@ -456,7 +458,7 @@ private:
 
     // Every folder the program keeps lies inside the storm's own.
     bool outside_folder() const {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         const files::SelectorState& selector = files::selector_state();
         for (const std::string* d : {&s.main_directory, &s.spare_directory, &s.brush.directory,
                                      &selector.directory, &selector.spare.directory, &selector.brush.directory})
@@ -474,14 +476,14 @@ private:
     // too, may make either of them a mouse-movement or click key; a click key turns every Escape
     // into a click, and no window is ever left. Such a binding is taken off again.
     static void keep_leaving_keys_free() {
-        auto& keys = ui::keyboard_shortcuts().special_shortcuts;
+        auto& keys = settings::keyboard_shortcuts().special_shortcuts;
         for (std::size_t i = 0; i < 6 && i < keys.size(); ++i)
             if (keys[i] == static_cast<KeyCode>(vk_escape) || keys[i] == static_cast<KeyCode>(platform::vk_return))
                 keys[i] = 0;
     }
 
     void keep_directories_inside() {
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         files::SelectorState& selector = files::selector_state();
         const std::string home = program_.string() + "/";
         for (std::string* d : {&s.main_directory, &s.spare_directory, &s.brush.directory, &selector.directory,
@@ -489,16 +491,16 @@ private:
             if (!inside(*d)) *d = home;
     }
 
-    void check_list(const char* name, const core::PageList& list, std::uint8_t* working_pixels, int working_width,
+    void check_list(const char* name, const model::PageList& list, std::uint8_t* working_pixels, int working_width,
                     int working_height) {
         const std::string what = std::string("the ") + name + " page list";
         if (list.count < 1 || list.count > list.capacity || !list.pages) return fail(what + " has no current page");
-        const core::Page& current = list.pages[0];
+        const model::Page& current = list.pages[0];
         if (current.pixels.get() != working_pixels) return fail(what + ": the working set is not its current page");
         if (current.width != working_width || current.height != working_height)
             return fail(what + ": the working set's size is not its current page's");
         for (int i = 0; i < list.capacity; ++i) {
-            const core::Page& page = list.pages[i];
+            const model::Page& page = list.pages[i];
             if (i >= list.count) {
                 if (page.pixels) return fail(what + " holds pixels past its last page");
                 continue;
@@ -511,11 +513,11 @@ private:
     }
 
     void check_pages() {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         check_list("main", s.main_pages, s.main_pixels, s.main_width, s.main_height);
         check_list("spare", s.spare_pages, s.spare_pixels, s.spare_width, s.spare_height);
         if (!result_.failure.empty()) return;
-        const core::PageList& main = s.main_pages;
+        const model::PageList& main = s.main_pages;
         const bool older_of_same_size =
             main.count >= 2 && main.pages[1].width == s.main_width && main.pages[1].height == s.main_height;
         const std::uint8_t* expected_backup = older_of_same_size ? main.pages[1].pixels.get() : s.main_pixels;
@@ -539,7 +541,7 @@ private:
     // At rest (no window, no operation under way, no button held, the cursor off the screen),
     // drawing the views again changes nothing above the menu bar: the screen shows the picture.
     void check_screen() {
-        const core::EditingState& s = core::editing();
+        const model::EditingState& s = model::editing();
         const platform::Input& in = platform::input();
         if (ui::windows().open || s.operation_stack.size != 0 || in.raw_buttons != 0 || in.mouse_buttons != 0 ||
             display::cursor().shown || display::menu_bar().dialog_active)
@@ -632,7 +634,7 @@ StormResult run_storm(const StormOptions& options) {
     StormBackend backend;
     platform::reset_platform();
     platform::set_backend(&backend);
-    core::reset_program_state();
+    app::reset_program_state();
     backend.exe_path = (program / "kelvra").string();
     Storm storm(options, backend, fs::canonical(root.path()), program);
     make_drop_files(storm, program / "pictures" / "dropped");
@@ -654,27 +656,27 @@ StormResult run_storm(const StormOptions& options) {
         }
     });
 
-    if (core::start_up()) {
+    if (app::start_up()) {
         error_boxes_shown = 0;
         program_error_box = platform::hooks().show_error;
         platform::hooks().show_error = count_and_show_error;
         storm.collect_keys();
         backend.refill = [&storm] { storm.refill(); };
         for (;;) {
-            core::main_loop();
+            app::main_loop();
             if (storm.finished()) break;
             // The program would have ended: it starts its loop again on the same pictures.
             ++storm.result().restarts;
-            core::editing().quit_requested = false;
+            model::editing().quit_requested = false;
         }
         backend.refill = nullptr;
-        core::shut_down();
+        app::shut_down();
     } else {
         storm.result().failure = "the program did not start";
     }
     running = false;
     watchdog.join();
-    core::reset_program_state();
+    app::reset_program_state();
     platform::reset_platform();
     platform::set_backend(nullptr);
     fs::current_path(previous_directory);

@@ -1,19 +1,19 @@
 #include "support/mouse_script.h"
 
-#include "core/menu_buttons.h"
 #include "display/menu_bar.h"
+#include "model/menu_buttons.h"
 
 namespace kelvra::testing {
 
 Point button_point(int n) {
-    const core::MenuButton& b = core::menu_buttons()[static_cast<std::size_t>(n)];
+    const model::MenuButton& b = model::menu_buttons()[static_cast<std::size_t>(n)];
     const int top = display::menu_bar().menu_top;
     // A quarter in from the corner the shape keeps, which lies inside both triangles of a pair.
     int x = b.x + b.width_m1 / 2, y = b.y + b.height_m1 / 2;
-    if (b.shape == core::shape_upper_left) {
+    if (b.shape == model::shape_upper_left) {
         x = b.x + b.width_m1 / 4;
         y = b.y + b.height_m1 / 4;
-    } else if (b.shape == core::shape_lower_right) {
+    } else if (b.shape == model::shape_lower_right) {
         x = b.x + 3 * b.width_m1 / 4;
         y = b.y + 3 * b.height_m1 / 4;
     }

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 
-#include "core/editing_state.h"
-#include "core/program.h"
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
-#include "ui/shortcut_table.h"
+#include "settings/shortcut_table.h"
 
 namespace kelvra::testing {
 
@@ -23,7 +24,7 @@ bool note_and_show_error(const std::string& text) {
 }  // namespace
 
 void ProgramTest::SetUp() {
-    core::reset_program_state();
+    app::reset_program_state();
     backend().exe_path = folder_.file("kelvra");
     std::filesystem::create_directories(folder_.path() / "Skin");
     std::error_code missing;
@@ -33,12 +34,12 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
-    if (started_) core::shut_down();
-    core::reset_program_state();
+    if (started_) app::shut_down();
+    app::reset_program_state();
 }
 
 void ProgramTest::start() {
-    ASSERT_TRUE(core::start_up());
+    ASSERT_TRUE(app::start_up());
     started_ = true;
     shown_errors.clear();
     program_error_box = platform::hooks().show_error;
@@ -52,8 +53,8 @@ std::vector<std::string> ProgramTest::take_errors() {
 }
 
 void ProgramTest::run_until_script_ends() {
-    backend().queue_call([] { core::editing().quit_requested = true; });
-    core::main_loop();
+    backend().queue_call([] { model::editing().quit_requested = true; });
+    app::main_loop();
 }
 
 std::uint8_t ProgramTest::screen(int x, int y) const { return platform::frame_buffer_row(y)[x]; }
@@ -64,7 +65,7 @@ void write_settings(const TempDirectory& folder, const std::string& text) {
 
 void write_unbound_keyboard_file(const TempDirectory& folder) {
     std::string text;
-    for (const ui::ShortcutRow& row : ui::shortcut_rows()) text += std::string("[") + ui::section_of(row) + "]\nShortCut=\n";
+    for (const settings::ShortcutRow& row : settings::shortcut_rows()) text += std::string("[") + settings::section_of(row) + "]\nShortCut=\n";
     write_text_file(folder.file("KelvraKeyboard.ini"), text);
 }
 

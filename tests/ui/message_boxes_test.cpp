@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/editing_state.h"
-#include "core/menu_buttons.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "model/editing_state.h"
+#include "model/menu_buttons.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "support/mouse_script.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "colour/menu_colours.h"
-#include "core/editing_state.h"
 #include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "display/skin.h"
 #include "display/view.h"
+#include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "support/mouse_script.h"
@@ -36,7 +36,7 @@ protected:
         start();
         // A picture that differs at every pixel near the window, so a wrong restore shows.
         display::hide_cursor_and_preview();
-        core::EditingState& s = core::editing();
+        model::EditingState& s = model::editing();
         for (int i = 0; i < s.main_width * s.main_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 251);
         display::redraw_views();
         display::draw_menu();
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(WindowTest, OpeningCentresTheWindowAndClosingGivesBackTheScreenAndTheMenuState) {
     const std::vector<std::uint8_t> before = whole_screen();
-    core::editing().cursor_shape = 2;
+    model::editing().cursor_shape = 2;
     open_window(200, 100, "Test");
     EXPECT_EQ(windows().window_x, wx);
     EXPECT_EQ(windows().window_y, wy);
@@ -91,8 +91,8 @@ TEST_F(WindowTest, OpeningCentresTheWindowAndClosingGivesBackTheScreenAndTheMenu
     EXPECT_EQ(display::menu_bar().menu_top, 480);
     EXPECT_FALSE(display::menu_bar().menu_visible);
     EXPECT_TRUE(display::menu_bar().dialog_active);
-    EXPECT_EQ(core::editing().cursor_shape, 0);
-    EXPECT_TRUE(core::editing().hide_paintbrush_preview);
+    EXPECT_EQ(model::editing().cursor_shape, 0);
+    EXPECT_TRUE(model::editing().hide_paintbrush_preview);
 
     platform::input().key_event = 'A';
     platform::input().mouse_buttons = 1;
@@ -101,8 +101,8 @@ TEST_F(WindowTest, OpeningCentresTheWindowAndClosingGivesBackTheScreenAndTheMenu
     EXPECT_EQ(display::menu_bar().menu_top, 436);
     EXPECT_TRUE(display::menu_bar().menu_visible);
     EXPECT_FALSE(display::menu_bar().dialog_active);
-    EXPECT_EQ(core::editing().cursor_shape, 2);
-    EXPECT_FALSE(core::editing().hide_paintbrush_preview);
+    EXPECT_EQ(model::editing().cursor_shape, 2);
+    EXPECT_FALSE(model::editing().hide_paintbrush_preview);
     EXPECT_EQ(platform::input().key_event, 0u);
     EXPECT_EQ(platform::input().mouse_buttons, 0);
 }
@@ -314,7 +314,7 @@ TEST_F(WindowTest, TheTitleBandDragsTheWindowAndTheScreenEdgesStopIt) {
         if (k.x != wx) {
             EXPECT_EQ(screen(400, 280), picture[280 * 640 + 400]) << "uncovered, the picture shows again";
         }
-        EXPECT_EQ(core::editing().cursor_shape, 0);
+        EXPECT_EQ(model::editing().cursor_shape, 0);
         // Its controls answer where it now is.
         click(k.x + 20, k.y + 45);
         EXPECT_EQ(next_event(), button);
@@ -348,7 +348,7 @@ protected:
         WindowTest::SetUp();
         settings::settings().cursor_aspect = 0;
     }
-    std::uint8_t picture(int x, int y) const { return core::editing().main_pixels[y * 640 + x]; }
+    std::uint8_t picture(int x, int y) const { return model::editing().main_pixels[y * 640 + x]; }
 };
 
 TEST_F(ColourPickingTest, PickingFromTheScreenTakesThePictureUnderTheCursorNotTheCursor) {
@@ -371,7 +371,7 @@ TEST_F(ColourPickingTest, PickingFromTheScreenTakesThePictureUnderTheCursorNotTh
     EXPECT_TRUE(testing::shows_text(18, row, "Color #" + std::to_string(picture(5, 6))));
     const int digits = static_cast<int>(std::to_string(picture(5, 6)).size());
     EXPECT_EQ(screen(26 + 8 * (7 + digits), row), picture(5, 6)) << "the swatch";
-    EXPECT_EQ(core::editing().cursor_shape, 0);
+    EXPECT_EQ(model::editing().cursor_shape, 0);
 
     backend().type_key(0x1B);
     pick_colour_from_screen(colour, button);
@@ -400,7 +400,7 @@ TEST_F(ColourPickingTest, PickingInABlockTakesTheSquareClickedOrTheScreenOutside
         SCOPED_TRACE(k.name);
         k.input();
         EXPECT_EQ(pick_colour_in_block(block), k.colour);
-        EXPECT_EQ(core::editing().cursor_shape, 0);
+        EXPECT_EQ(model::editing().cursor_shape, 0);
     }
     click(wx + 40, wy + 44);
     EXPECT_EQ(next_event(), block) << "a click on a square is the block's event";

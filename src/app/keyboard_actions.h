@@ -1,0 +1,32 @@
+// The special shortcuts that belong to the core: paintbrush size, colour stepping, view scrolling
+// and the zoom step.
+#pragma once
+
+#include "model/menu_buttons.h"
+
+namespace kelvra::app {
+
+// Disc-based paintbrushes stay at odd sizes, so that they stay centred on the paintbrush position.
+void shrink_paintbrush();
+void enlarge_paintbrush();
+
+// The colours wrap: 255 + 1 is 0.
+void next_fore_colour();
+void previous_fore_colour();
+void next_back_colour();
+void previous_back_colour();
+
+// Scroll a view by picture pixels, kept inside the picture; nothing happens when it cannot move.
+void scroll_main_view(int dx, int dy);
+void scroll_magnifier_view(int dx, int dy);
+
+// One step along the zoom factors; nothing at either end of the list.
+void zoom_step(int d);
+
+// The "Continus Freehand drawing" key: the freehand button, stepped on to continuous freehand.
+void continuous_freehand();
+
+// The action of a special shortcut that this file provides, null for the others.
+model::Action keyboard_action(int special_index);
+
+}  // namespace kelvra::app

@@ -1,9 +1,0 @@
-// The "Palettes" window of the palette editor button's right click: the colours the
-// nearest-colour search may not choose, and the user's colour series (not there yet).
-#pragma once
-
-namespace kelvra::effects {
-
-void palettes_window();
-
-}  // namespace kelvra::effects

@@ -1,0 +1,2 @@
+// The floor that display/view.h reaches up to.
+#pragma once

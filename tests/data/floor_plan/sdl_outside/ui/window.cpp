@@ -1,0 +1,2 @@
+// A window file above platform/ that talks to the window system itself.
+#include <SDL2/SDL.h>
