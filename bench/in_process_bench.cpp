@@ -206,7 +206,7 @@ void BM_Convert(benchmark::State& state, Format format) {
     const std::string to = bench.file(std::string("converted.") + format.extension);
     for (auto _ : state) {
         std::string message;
-        if (files::convert_file(from, to, "", message) != files::converted) state.SkipWithError("conversion failed");
+        if (app::convert_file(from, to, "", message) != app::converted) state.SkipWithError("conversion failed");
     }
     bench.show_sample();
 }
