@@ -33,5 +33,7 @@ inline constexpr int gradation_sphere_operation = 26;
 inline constexpr int gradation_ellipse_operation = 27;
 inline constexpr int any_angle_rotation_operation = 28;
 inline constexpr int brush_stretch_operation = 29;
+// The fourth freehand kind, in the table's first free place.
+inline constexpr int pixel_perfect_freehand_operation = 30;
 
 }  // namespace kelvra::model
