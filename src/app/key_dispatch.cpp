@@ -1,5 +1,6 @@
 #include "app/key_dispatch.h"
 
+#include "app/drawing_aid_shortcuts.h"
 #include "app/keyboard_actions.h"
 #include "app/main_loop.h"
 #include "app/mode_shortcuts.h"
@@ -34,7 +35,7 @@ void toggle_cursor_visibility() {
 // button pressed by its shortcut, so that no redraw wipes its previews and no backup comes mid-stroke.
 bool keeps_operation(int index) {
     return (index >= 6 && index <= 11) || index == 28 || index == invert_sieve_shortcut ||
-           switches_a_mode(index);
+           switches_a_mode(index) || switches_a_mirror(index);
 }
 
 }  // namespace
@@ -48,6 +49,7 @@ model::Action special_action(int index) {
     default:
         if (const model::Action action = keyboard_action(index)) return action;
         if (const model::Action action = tools::brush_shortcut_action(index)) return action;
+        if (const model::Action action = drawing_aid_action(index)) return action;
         return mode_shortcut_action(index);
     }
 }
@@ -80,7 +82,7 @@ void handle_key(platform::KeyCode key) {
         if (!keeps_operation(index)) tools::abandon_operation();
         action();
     }
-    if (index >= first_mode_shortcut && index <= last_mode_shortcut) {
+    if ((index >= first_mode_shortcut && index <= last_mode_shortcut) || switches_a_mirror(index)) {
         display::hide_cursor_and_preview();
         display::draw_button(model::drawing_modes_button, effects::any_mode_on(effects::drawing_modes()));
         display::show_cursor();

@@ -139,6 +139,12 @@ constexpr std::array<ShortcutRow, shortcut_row_count> rows{{
     {kind_right, 35, "Scroll palette to the right faster"},
     {kind_left, 36, "Color Choice???"},
     {kind_left, 37, "Show/hide option menu"},
+    // The drawing aids, after the buttons so that the rows before them keep their places.
+    special(72, "Horizontal mirror"),
+    special(73, "Vertical mirror"),
+    special(74, "Horizontal mirror at paintbrush"),
+    special(75, "Vertical mirror at paintbrush"),
+    special(76, "Pixel-perfect freehand drawing"),
 }};
 
 }  // namespace

@@ -189,10 +189,13 @@ TEST_F(KeyboardWindowTest, TheListShowsTheNamesKeysAndDescriptionAndFollowsTheKe
     keys(page_down, 5);
     check([this] { EXPECT_TRUE(list_line_shows(0, "Save picture")); });  // row 112
     keys(page_down);
+    check([this] { EXPECT_TRUE(list_line_shows(0, "Statistics")); });  // row 119
+    keys(page_down);
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Palette menu"));  // row 124: the last page
-        EXPECT_TRUE(list_line_shows(7, "Show/hide option menu", true));
-        EXPECT_TRUE(dark_text_shows(12, 37, "Tab", 16));
+        EXPECT_TRUE(list_line_shows(0, "Scroll palette to the right fas"));  // row 129: the last page
+        EXPECT_TRUE(list_line_shows(2, "Show/hide option menu"));
+        EXPECT_TRUE(list_line_shows(7, "Pixel-perfect freehand drawing", true));
+        EXPECT_TRUE(dark_text_shows(12, 37, "Shift+Ctrl+'D'", 16));
     });
     keys(home);
     keys(down, 8);  // "Next background color": a key text too long for one line of the box

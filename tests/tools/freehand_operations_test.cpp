@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/editing_state.h"
+#include "model/operation_numbers.h"
 #include "tools/operation_fixture.h"
 
 namespace kelvra::tools {
@@ -42,7 +43,7 @@ TEST_F(FreehandTest, AStrokePaintsTheButtonsColourAlongTheMousePath) {
         EXPECT_EQ(pixel(a.x, a.y), k.colour);
         EXPECT_TRUE(view_shows_page());
         EXPECT_TRUE(model::editing().main_modified);
-        for (int i = k.kind; i < 3 && k.kind != 0; ++i) queue_button(freehand_button, right_click);
+        for (int i = k.kind; i < model::freehand_kind_count && k.kind != 0; ++i) queue_button(freehand_button, right_click);
         run();
     }
 }
