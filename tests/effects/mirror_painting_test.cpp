@@ -9,6 +9,7 @@
 #include <string>
 
 #include "colour/menu_colours.h"
+#include "display/cursor.h"
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
@@ -308,6 +309,37 @@ TEST_F(MirrorPaintingTest, TheSwitchesShowOnTheDrawingModesButtonAndTheirKeysTur
     EXPECT_FALSE(drawing_modes().mirror_vertical_on);
     press("Vertical mirror");
     EXPECT_EQ(mirror_sum_y(drawing_modes(), height()), height() - 1);
+}
+
+TEST_F(MirrorPaintingTest, TheViewMarksEachAxisWithDotsInTheMenuColoursThatNeverReachThePicture) {
+    const auto& c = colour::menu_colours();
+    fill_picture(3);
+    put_paintbrush_at({300, 200});
+    press("Horizontal mirror");  // the axis between columns 319 and 320 of the 640 x 480 picture
+    put_paintbrush_at({50, 60});
+    press("Vertical mirror at paintbrush");  // the axis along row 60
+    ASSERT_EQ(width(), 640);
+    ASSERT_TRUE(display::cursor().shown);
+    for (int x : {319, 320}) {
+        EXPECT_EQ(screen(x, 0), c.menu_white);
+        EXPECT_EQ(screen(x, 1), 3) << "a gap between the dots";
+        EXPECT_EQ(screen(x, 2), c.menu_black);
+        EXPECT_EQ(screen(x, 200), c.menu_white);
+    }
+    EXPECT_EQ(screen(318, 0), 3);
+    EXPECT_EQ(screen(0, 60), c.menu_white);
+    EXPECT_EQ(screen(1, 60), 3);
+    EXPECT_EQ(screen(2, 60), c.menu_black);
+    EXPECT_EQ(screen(200, 61), 3);
+    EXPECT_EQ(points_of(3).size(), static_cast<std::size_t>(width() * height())) << "the picture is untouched";
+    EXPECT_TRUE(view_shows_page()) << "hidden with the cursor";
+    // Switched off, the marks go and the view shows the picture even with the cursor shown.
+    display::show_cursor();
+    press("Horizontal mirror");
+    press("Vertical mirror");
+    ASSERT_TRUE(display::cursor().shown);
+    EXPECT_EQ(screen(319, 0), 3);
+    EXPECT_EQ(screen(0, 60), 3);
 }
 
 }  // namespace
