@@ -6,7 +6,7 @@ namespace kelvra::app {
 
 void horizontal_mirror_at_paintbrush();
 void vertical_mirror_at_paintbrush();
-// The freehand button, then its right click until the pixel-perfect kind is chosen.
+// The freehand button, stepped on to pixel-perfect freehand.
 void pixel_perfect_freehand();
 
 }  // namespace kelvra::app

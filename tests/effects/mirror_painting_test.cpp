@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "colour/menu_colours.h"
 #include "display/cursor.h"
@@ -82,35 +83,29 @@ PointSet with_images(const PointSet& points, int sum_x, int sum_y) {
 TEST_F(MirrorPaintingTest, EachToolsStrokeLandsAtItsImagesAcrossTheAxesInForce) {
     struct Tool {
         const char* name;
-        std::function<void()> stroke;
+        int button;
+        std::vector<Point> path;
+        bool in_a_box = false;  // the fill's closed outline, in a colour of its own, drawn first
     };
     // Each tool paints in the top-left part of the picture, left of and above every axis below.
     const Tool tools[] = {
-        {"continuous freehand",
-         [this] {
-             click_button(model::freehand_button, left_click);
-             drag({{20, 20}, {45, 31}, {38, 60}}, left_click);
-         }},
-        {"line",
-         [this] {
-             click_button(model::lines_button, left_click);
-             drag({{12, 70}, {30, 40}, {70, 52}}, left_click);
-         }},
-        {"empty rectangle",
-         [this] {
-             click_button(model::empty_rectangles_button, left_click);
-             drag({{15, 18}, {40, 30}, {61, 47}}, left_click);
-         }},
-        {"filled circle",
-         [this] {
-             click_button(model::filled_circles_button, left_click);
-             drag({{40, 40}, {44, 48}, {49, 45}}, left_click);
-         }},
-        {"filled rectangle",
-         [this] {
-             click_button(model::filled_rectangles_button, left_click);
-             drag({{30, 22}, {52, 37}}, left_click);
-         }},
+        {"continuous freehand", model::freehand_button, {{20, 20}, {45, 31}, {38, 60}}},
+        {"line", model::lines_button, {{12, 70}, {30, 40}, {70, 52}}},
+        {"empty rectangle", model::empty_rectangles_button, {{15, 18}, {40, 30}, {61, 47}}},
+        {"filled circle", model::filled_circles_button, {{40, 40}, {44, 48}, {49, 45}}},
+        {"filled rectangle", model::filled_rectangles_button, {{30, 22}, {52, 37}}},
+        {"flood fill inside a box", model::fill_button, {{40, 35}}, true},
+    };
+    const auto stroke = [this](const Tool& tool) {
+        if (tool.in_a_box) {
+            model::EditingState& s = model::editing();
+            for (int x = 20; x <= 60; ++x) s.main_pixels[20 * s.main_width + x] = s.main_pixels[50 * s.main_width + x] = 5;
+            for (int y = 20; y <= 50; ++y) s.main_pixels[y * s.main_width + 20] = s.main_pixels[y * s.main_width + 60] = 5;
+            display::hide_cursor_and_preview();
+            display::redraw_views();
+        }
+        click_button(tool.button, left_click);
+        drag(tool.path, left_click);
     };
     struct Axes {
         const char* name;
@@ -135,7 +130,7 @@ TEST_F(MirrorPaintingTest, EachToolsStrokeLandsAtItsImagesAcrossTheAxesInForce) 
     std::vector<PointSet> plain;
     for (const Tool& tool : tools) {
         fill_picture(0);
-        tool.stroke();
+        stroke(tool);
         plain.push_back(points_of(ink));
         ASSERT_FALSE(plain.back().empty()) << tool.name;
     }
@@ -147,9 +142,9 @@ TEST_F(MirrorPaintingTest, EachToolsStrokeLandsAtItsImagesAcrossTheAxesInForce) 
             for (const char* action : a.keys)
                 if (action) press(action);
             fill_picture(0);
-            tools[t].stroke();
+            stroke(tools[t]);
             EXPECT_EQ(points_of(ink), with_images(plain[t], a.sum_x(), a.sum_y()));
-            EXPECT_EQ(painted(), points_of(ink)) << "nothing but the stroke's colour";
+            EXPECT_EQ(painted().size(), points_of(ink).size() + points_of(5).size()) << "nothing but the stroke";
             EXPECT_TRUE(view_shows_page());
         }
     }
@@ -340,6 +335,23 @@ TEST_F(MirrorPaintingTest, TheViewMarksEachAxisWithDotsInTheMenuColoursThatNever
     ASSERT_TRUE(display::cursor().shown);
     EXPECT_EQ(screen(319, 0), 3);
     EXPECT_EQ(screen(0, 60), 3);
+}
+
+TEST_F(MirrorPaintingTest, PixelPerfectFreehandGivesTheCornersOfTheImagesBackToo) {
+    fill_picture(3);
+    press("Horizontal mirror");
+    press("Pixel-perfect freehand drawing");
+    std::vector<Point> staircase{{100, 100}};  // ten one-pixel steps, right then down
+    for (int i = 0; i < 10; ++i) {
+        staircase.push_back({101 + i, 100 + i});
+        staircase.push_back({101 + i, 101 + i});
+    }
+    drag(staircase, left_click);
+    PointSet diagonal;
+    for (int i = 0; i <= 10; ++i) diagonal.insert({100 + i, 100 + i});
+    EXPECT_EQ(points_of(ink), with_images(diagonal, width() - 1, 0));
+    EXPECT_EQ(points_of(3).size(), static_cast<std::size_t>(width() * height()) - 2 * diagonal.size());
+    EXPECT_TRUE(view_shows_page());
 }
 
 }  // namespace

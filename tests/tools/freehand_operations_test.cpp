@@ -142,15 +142,6 @@ protected:
         display::hide_cursor_and_preview();
         display::redraw_views();
     }
-    void drag_along(const std::vector<Point>& path) {
-        queue_move(path.front());
-        backend().press_button(left_click);
-        backend().end_batch();
-        for (std::size_t i = 1; i < path.size(); ++i) queue_move(path[i]);
-        backend().release_button(left_click);
-        backend().end_batch();
-        run();
-    }
     // The points that differ from the pattern, each of which must hold the stroke's colour.
     static PointSet changed() {
         const model::EditingState& s = model::editing();
@@ -192,7 +183,7 @@ TEST_F(PixelPerfectTest, AStaircaseLeavesADiagonalAndGivesTheCornersBackWhileCon
         run();
         model::set_paintbrush_size(k.paintbrush_size, k.paintbrush_size);
         fill_with_pattern();
-        drag_along(k.path);
+        drag(k.path, left_click);
         EXPECT_EQ(changed(), k.expected);
         EXPECT_TRUE(view_shows_page());
         click_button(undo_button, left_click);
@@ -210,7 +201,7 @@ TEST_F(PixelPerfectTest, WithALargerPaintbrushItPaintsAsContinuousFreehand) {
         run();
         model::set_paintbrush_size(2, 2);
         fill_with_pattern();
-        drag_along(stairs);
+        drag(stairs, left_click);
         kept[i] = changed();
     }
     EXPECT_FALSE(kept[0].empty());
