@@ -180,6 +180,13 @@ TEST_F(MirrorPaintingTest, APointOnTheAxisOrSharedByItsImagesIsPaintedOncePerSta
     for (int y = 19; y <= 21; ++y)
         for (int x = 98; x <= 102; ++x) EXPECT_EQ(pixel(x, y), 1) << x << ", " << y;
     EXPECT_EQ(painted().size(), 2u * 15u) << "the square, its image and the two below the other axis";
+    // A filled rectangle across the vertical axis covers its own image: each point once.
+    click_button(model::filled_rectangles_button, left_click);
+    fill_picture(0);
+    drag({{95, 20}, {103, 24}}, left_click);
+    for (int y = 20; y <= 24; ++y)
+        for (int x = 95; x <= 105; ++x) EXPECT_EQ(pixel(x, y), 1) << x << ", " << y;
+    EXPECT_EQ(painted().size(), 2u * 11u * 5u);
 }
 
 TEST_F(MirrorPaintingTest, TheBrushLandsFlippedAtItsImages) {
