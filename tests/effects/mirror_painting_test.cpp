@@ -14,6 +14,7 @@
 #include "display/menu_bar.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
+#include "effects/mode_switching.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "settings/keyboard_shortcuts.h"
@@ -251,6 +252,16 @@ TEST_F(MirrorPaintingTest, TheDrawingModesActOnEachImageAtItsOwnPlace) {
              m.sieve.cells[sieve_size] = 0;         // column 1
              m.sieve_on = true;
          }, 20, 20, ink, 20},
+        // The brush 7 8 repeats from column 0: column 100 takes 7, column 539 takes 8.
+        {"tiling", [](DrawingModes& m) {
+             model::Brush& b = model::editing().brush;
+             b.pixels = std::make_unique<std::uint8_t[]>(2);
+             b.pixels[0] = 7;
+             b.pixels[1] = 8;
+             b.width = 2;
+             b.height = 1;
+             set_colour_effect(m, ColourMode::tiling, true);
+         }, 20, 20, 7, 8},
         {"mask of the spare page", [](DrawingModes& m) {
              m.mask_table[5] = 1;
              m.mask_on = true;
@@ -274,6 +285,26 @@ TEST_F(MirrorPaintingTest, TheDrawingModesActOnEachImageAtItsOwnPlace) {
         EXPECT_EQ(pixel(width() - 1 - 100, 50), c.right_after);
         std::fill_n(s.spare_pixels, s.spare_width * s.spare_height, 0);
     }
+}
+
+// Smear drags what lies under each image along that image's own stroke.
+TEST_F(MirrorPaintingTest, SmearDragsThePixelsUnderEachImageAlongItsOwnStroke) {
+    settings::settings().fx_feedback = 0;
+    fill_picture(20);
+    model::EditingState& s = model::editing();
+    const int right = width() - 1;
+    s.main_pixels[50 * s.main_width + 20] = 40;
+    s.main_pixels[50 * s.main_width + right - 20] = 41;
+    display::hide_cursor_and_preview();
+    display::redraw_views();
+    press("Smear mode");
+    press("Horizontal mirror");
+    click_button(model::freehand_button, left_click);
+    drag({{10, 50}, {30, 50}}, left_click);
+    EXPECT_EQ(pixel(21, 50), 40);
+    EXPECT_EQ(pixel(right - 21, 50), 41);
+    EXPECT_EQ(painted(20), (PointSet{{21, 50}, {right - 21, 50}}));
+    EXPECT_TRUE(view_shows_page());
 }
 
 TEST_F(MirrorPaintingTest, OneUndoTakesTheWholeMirroredStrokeAway) {
