@@ -1,5 +1,5 @@
 // Scripting the mouse for end-to-end tests: clicks on menu buttons and on the picture, and drags,
-// each event in a loop iteration of its own.
+// each event in a loop iteration of its own; and keys typed with their modifiers.
 #pragma once
 
 #include <initializer_list>
@@ -21,5 +21,7 @@ void click_at(platform::HeadlessBackend& backend, Point at, platform::MouseButto
 // Presses at the first point, moves through the others with the button held and lets go at the last.
 void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points,
           platform::MouseButton mouse_button = left_button);
+// Types a whole KeyCode: its Shift and Ctrl held down around its key, as the user does.
+void type_with_modifiers(platform::HeadlessBackend& backend, platform::KeyCode key);
 
 }  // namespace kelvra::testing
