@@ -1,10 +1,13 @@
 // What one full redraw of a 1280 x 1024 screen with the magnifier on costs: filling the frame
 // buffer with both views and the menu bar, and converting the whole frame buffer to the 32-bit
-// output, on the headless backend.
+// output, on the headless backend; beside a memcpy of the 32-bit frame. The present in the real
+// window is measured by bench/screen/screen_bench.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "bench_program.h"
 #include "display/menu_bar.h"
@@ -78,9 +81,19 @@ void BM_FullRedraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The baseline of the present: a memcpy of the frame as 32-bit pixels.
+void BM_MemcpyFrame32(benchmark::State& state) {
+    std::vector<std::uint32_t> from(1280 * 1024, 1), to(1280 * 1024);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof from[0]);
+        benchmark::ClobberMemory();
+    }
+}
+
 // Zoom factor indexes 0, 2 and 11: factors 2, 4 and 20.
 BENCHMARK(BM_FillFrameBuffer)->Arg(0)->Arg(2)->Arg(11)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentFullScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFrame32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(2)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

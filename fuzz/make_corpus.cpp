@@ -1,8 +1,9 @@
 // Writes the fuzzers' starting corpus: a few small pictures saved by the program's own writer of
-// every format, a few true-colour files, the built skin, the shipped settings file and parts of
-// the shipped keyboard file.
+// every format, a few true-colour files, palettes written as by hand, the built skin, the shipped
+// settings file and parts of the shipped keyboard file. Each folder is named for its fuzz target.
 //   make_fuzz_corpus SKIN_PNG ASSETS_FOLDER CORPUS_FOLDER
 // Only the files named "made-*" are written; inputs kept from fuzzing stay as they are.
+#include <cctype>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +131,28 @@ void write_keyboard_excerpts(const fs::path& from, const fs::path& folder) {
     }
 }
 
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Palettes as people and other programs write them, beside the program's own: line ends of CR LF,
+// tabs, names and comments, more than 256 colours, the ACT of 768 bytes without its count.
+void write_hand_made_palettes(const fs::path& corpus) {
+    std::string many = "GIMP Palette\nName: ramp of 300\nColumns: 0\n#\n";
+    for (int i = 0; i < 300; ++i) many += std::to_string(i % 256) + " " + std::to_string(255 - i % 256) + " 7\n";
+    write_bytes(corpus / "gpl" / "made-300-colours.gpl", many);
+    write_bytes(corpus / "gpl" / "made-by-hand.gpl",
+                "GIMP Palette\r\nName: Dusk\r\n# four colours\r\nColumns: 4\r\n  0\t 0\t 0\tNight sky\r\n"
+                "255 240 200 Sand\r\n\r\n 12  34 56\r\n# the last one\r\n200 100 50\tRust red");
+    write_bytes(corpus / "jasc-pal" / "made-by-hand.pal", "JASC-PAL\n0100\n4\n0 0 0\n255 255 255\n12 34 56\n200 100 50\n");
+    std::string table;
+    for (int i = 0; i < 256; ++i) table += {static_cast<char>(i), static_cast<char>(255 - i), static_cast<char>(i * 3)};
+    write_bytes(corpus / "act" / "made-768-bytes.act", table);
+    write_bytes(corpus / "act" / "made-16-colours-clear-3.act", table + std::string{0, 16, 0, 3});
+    write_bytes(corpus / "hex" / "made-by-hand.hex", "#FF0044\r\n\r\n00aaFF\r\n#123abc\r\n  ffffff  \r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,18 +178,22 @@ int main(int argc, char** argv) {
         const files::FileFormat& format = formats[static_cast<std::size_t>(n)];
         if (!format.writer) continue;
         const std::string extension = std::string(format.extension) == "sc?" ? "scx" : format.extension;
+        // Each format's folder is its fuzz target's name: the format's name in small letters.
+        std::string folder = format.name;
+        for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // Palette files hold the palette alone, and the Atari pictures are always 320 x 200: one
         // file of each is enough.
         const bool one_file = !format.is_picture || extension == "pi1" || extension == "pc1";
-        fs::create_directories(corpus / extension);
+        fs::create_directories(corpus / folder);
         for (const Picture& picture : pictures) {
             if (one_file && &picture != &pictures[2]) continue;
             make_picture(picture);
             model::editing().main_file_format = static_cast<std::uint8_t>(n + 1);
-            const fs::path file = corpus / extension / (std::string("made-") + picture.name + "." + extension);
+            const fs::path file = corpus / folder / (std::string("made-") + picture.name + "." + extension);
             if (files::save_file(file.string(), true) != files::file_ok) fail("cannot save " + file.string());
         }
     }
+    write_hand_made_palettes(corpus);
     write_rgb_bmp(corpus / "bmp" / "made-5x3-rgb.bmp", 5, 3);
     write_png_of_type(corpus / "png" / "made-6x4-rgb.png", 6, 4, PNG_COLOR_TYPE_RGB, 8);
     write_png_of_type(corpus / "png" / "made-6x4-rgba.png", 6, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8);

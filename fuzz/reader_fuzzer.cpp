@@ -1,7 +1,7 @@
 // A libFuzzer target for one of the program's readers, chosen when it is built
-// (KELVRA_FUZZ_TARGET: a format's extension, "skin", "settings" or "keyboard"). Each input is
-// written to a file in a folder in memory (/dev/shm when there is one) and read from there as the
-// program reads a file, so the readers run unchanged, through their own file access.
+// (KELVRA_FUZZ_TARGET: a format's name in small letters, "skin", "settings" or "keyboard"). Each
+// input is written to a file in a folder in memory (/dev/shm when there is one) and read from
+// there as the program reads a file, so the readers run unchanged, through their own file access.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "app/batch_convert.h"
 #include "app/program.h"
 #include "display/skin.h"
 #include "files/file_io.h"
@@ -64,13 +65,11 @@ void write_input(const std::string& path, const std::uint8_t* data, std::size_t 
 // test and the read, so a reader never relies on its test. The pixels go to a new main page (as
 // a picture opened by the user, its history and all), to the brush or to the system dialog's
 // preview, by the input's length.
-void read_format(std::string_view extension, const std::string& path, std::size_t size) {
+void read_format(std::string_view name, const std::string& path, std::size_t size) {
     const auto& formats = files::file_formats();
-    int number = 0;
-    for (int n = 0; n < files::format_count; ++n) {
-        const std::string_view own = formats[static_cast<std::size_t>(n)].extension;
-        if (own == extension || (own == "sc?" && extension == "scx")) number = n + 1;
-    }
+    // A target is named for its format, as the converter names formats: "pal" is PAL's, the
+    // JASC-PAL files of the same extension have "jasc-pal".
+    const int number = app::format_named(name);
     if (number == 0 || !formats[static_cast<std::size_t>(number - 1)].reader) fail("no reader for this format");
     const files::FileFormat& format = formats[static_cast<std::size_t>(number - 1)];
     files::FileIo& io = files::file_io();

@@ -27,45 +27,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
-done
-
-if [ -z "$build" ]; then
-    build=build-bench
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVRA_BENCH=ON >/dev/null
-    cmake --build "$build" -j"${JOBS:-3}" --target kelvra kelvra_still_window >/dev/null
-fi
-[ -x "$build/kelvra" ] && [ -x "$build/kelvra_still_window" ] ||
-    { echo "$build holds no kelvra and kelvra_still_window" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb=""
-started=""
-cleanup() {
-    for pid in $started; do kill "$pid" 2>/dev/null || true; done
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-if [ -n "$display" ]; then
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    tries=0
-    while [ ! -s "$work/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
-    display=":$(cat "$work/display")"
-fi
-export DISPLAY="$display"
-tries=0
-until xdotool getmouselocation >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { echo "the X server on $display did not start" >&2; exit 1; }
-    sleep 0.1
-done
+. bench/virtual_display.sh
+use_build "$build" kelvra kelvra_still_window
+start_display 1280x1024 "$display"
+display=$DISPLAY
 
 ticks_per_second=$(getconf CLK_TCK)
 
@@ -95,16 +60,7 @@ line() { printf '  %-46s %s\n' "$1" "$2"; }
 
 echo "Idle processor time over $seconds s, in percent of one core ($display):"
 
-# The program in a folder of its own, windowed and quiet at start-up: with its keyboard file, whose
-# absence a box would tell, and the measure would be of that box.
-mkdir -p "$work/program/Skin"
-cp "$build/kelvra" "$build/KelvraKeyboard.ini" "$work/program/"
-cp "$build/Skin/Default.png" "$work/program/Skin/"
-printf '[MISCELLANEOUS]\nFullScreen=no\nOpening_message=no\n' >"$work/program/KELVRA.INI"
-HOME="$work" XDG_CONFIG_HOME="$work/config" "$work/program/kelvra" >"$work/kelvra.log" 2>&1 &
-kelvra=$!
-started="$started $kelvra"
-window=$(window_named 'Kelvra 2')
+start_program "$build"
 rest_mouse "$window" 320 200
 line "Kelvra, the mouse still over the picture" "$(measure $kelvra)"
 rest_mouse "$window" 100 450
@@ -121,16 +77,7 @@ line "baseline: the same window only waiting" "$(measure $still)"
 kill $still
 wait $still 2>/dev/null || true
 
-if ! command -v mtpaint >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mtpaint >/dev/null 2>&1 ||
-        { apt-get update -qq >/dev/null 2>&1 && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mtpaint >/dev/null 2>&1; } ||
-        true
-fi
-if command -v mtpaint >/dev/null; then
-    HOME="$work" XDG_CONFIG_HOME="$work/config" mtpaint >"$work/mtpaint.log" 2>&1 &
-    mtpaint=$!
-    started="$started $mtpaint"
-    window=$(window_named 'mtPaint')
+if start_mtpaint; then
     geometry=$(xdotool getwindowgeometry --shell "$window")
     width=$(printf '%s\n' "$geometry" | sed -n 's/^WIDTH=//p')
     height=$(printf '%s\n' "$geometry" | sed -n 's/^HEIGHT=//p')

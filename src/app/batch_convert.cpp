@@ -127,6 +127,21 @@ std::string loss_note(const files::FileFormat& format, const model::EditingState
     return note;
 }
 
+// A palette written as a picture: 16 x 16 pixels, each entry once, entry i in column i / 16 and
+// row i % 16 as the file selector shows a palette file.
+bool make_palette_grid() {
+    constexpr int side = 16;
+    files::FileIo& io = files::file_io();
+    io.converted_pixels = files::allocate_file_buffer(side * side);
+    if (!io.converted_pixels) return false;
+    for (int i = 0; i < side * side; ++i)
+        io.converted_pixels[static_cast<std::size_t>(i % side * side + i / side)] = static_cast<std::uint8_t>(i);
+    model::EditingState& s = model::editing();
+    s.main_pixels = io.converted_pixels.get();
+    s.main_width = s.main_height = side;
+    return true;
+}
+
 }  // namespace
 
 PipeLimits& pipe_limits() { return limits; }
@@ -203,8 +218,9 @@ int convert_file(const std::string& input, const std::string& output, const std:
         message = input + ": " + (io.failure.empty() ? "not a picture in a format this program reads" : io.failure);
         return input_unreadable;
     }
-    if (!io.converted_pixels && out_format.is_picture) {
-        message = input + ": holds a palette and no picture";
+    const std::string read_note = io.read_note;
+    if (!io.converted_pixels && out_format.is_picture && !make_palette_grid()) {
+        message = input + ": too big for the memory this process may have";
         return input_unreadable;
     }
 
@@ -242,6 +258,7 @@ int convert_file(const std::string& input, const std::string& output, const std:
         return input_damaged;
     }
     if (!note.empty()) message = output + ": " + note;
+    if (!read_note.empty()) message = input + ": " + read_note + (note.empty() ? "" : "; " + message);
     return converted;
 }
 

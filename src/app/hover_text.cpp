@@ -34,6 +34,7 @@ void clear_status_area() {
 }
 
 void show_hover_text(int hovered) {
+    if (display::menu_bar().note_shown) return;
     const platform::Input& in = platform::input();
     const model::EditingState& s = model::editing();
     if (hovered != -1 && hovered != model::palette_button) {

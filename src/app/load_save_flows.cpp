@@ -1,6 +1,7 @@
 #include "app/load_save_flows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -89,11 +90,21 @@ void redraw_screen() {
     display::show_cursor();
 }
 
+// What the last file read left out, in the status line.
+void show_read_note() {
+    std::string& note = files::file_io().read_note;
+    if (note.empty()) return;
+    note[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+    display::show_status_note(note);
+    note.clear();
+}
+
 // The name in the status line and the title, and the palette on the display.
 void finish_flow() {
     platform::set_window_title(model::editing().main_file_name);
     display::hide_cursor_and_preview();
     display::show_file_name();
+    show_read_note();
     display::show_cursor();
     platform::set_palette(model::editing().main_palette);
 }
@@ -267,6 +278,7 @@ void reload_picture() {
     if (!model::editing().main_modified || ui::confirm("Discard unsaved changes ?")) load_into_page({}, keep_name(), true);
     display::hide_cursor_and_preview();
     display::release_button(load_button);
+    show_read_note();
     display::show_cursor();
 }
 

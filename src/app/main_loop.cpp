@@ -61,7 +61,8 @@ void handle_menu_mouse() {
 void handle_picture_mouse() {
     // A message in the status line stays until the mouse goes to the menu bar or a button goes down.
     const bool message_ends = display::menu_bar().status_message_shown && platform::input().mouse_buttons != 0;
-    if ((loop_state.was_in_menu || message_ends) && display::menu_bar().menu_visible) {
+    if ((loop_state.was_in_menu || message_ends) && display::menu_bar().menu_visible &&
+        !display::menu_bar().note_shown) {
         display::hide_cursor_and_preview();
         // A hover text may be longer than the template.
         clear_status_area();
@@ -87,6 +88,11 @@ void main_loop() {
     do {
         platform::poll_input();
         load_queued_dropped_file();
+        // A note in the status line gives way once the mouse moves: the line is drawn anew.
+        if (display::end_moved_status_note()) {
+            loop_state.was_in_menu = true;
+            loop_state.last_button = -2;
+        }
         const platform::Input& in = platform::input();
         // Once the user has agreed to quit, nothing else of this poll is done.
         if (handle_close_request() && s.quit_requested) break;

@@ -77,6 +77,19 @@ const files::FileFormat* format_row(int number) {
     return &files::file_formats()[static_cast<std::size_t>(number - 1)];
 }
 
+// The format's extension, or, for a format that shares it with one before it, the first three
+// letters of its name ("jas" for JASC-PAL after PAL's "pal"), so that every entry reads apart.
+std::string filter_label(const files::FileFormat& format) {
+    for (const files::FileFormat& other : files::file_formats()) {
+        if (&other == &format) break;
+        if (std::string_view(other.extension) != format.extension) continue;
+        std::string label = std::string(format.name).substr(0, 3);
+        for (char& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return label;
+    }
+    return format.extension;
+}
+
 bool has_comment(int number) {
     const files::FileFormat* f = format_row(number);
     return f && f->has_comment;
@@ -282,7 +295,7 @@ private:
     void show_filter() {
         const auto& c = colour::menu_colours();
         const files::FileFormat* f = format_row(format());
-        ui::window_text(83, 65, f ? f->extension : "*.*", c.menu_black, c.menu_light);
+        ui::window_text(83, 65, f ? filter_label(*f) : "*.*", c.menu_black, c.menu_light);
     }
 
     void update_list_scroller() {

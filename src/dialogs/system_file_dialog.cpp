@@ -1,5 +1,6 @@
 #include "dialogs/system_file_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "display/button_frames.h"
@@ -16,8 +17,9 @@ namespace {
 constexpr int save_button = 25;
 constexpr int load_button = 26;
 
-// The formats in the order the chooser's list offers them.
-constexpr int listed_formats[] = {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+// The formats in the order the chooser's list offers them. JASC-PAL files are PAL files: their
+// filter is PAL's.
+constexpr int listed_formats[] = {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17};
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -39,7 +41,9 @@ platform::FileDialogRequest system_dialog_request(bool save, bool picture, const
     request.directory = directory;
     platform::FileFilter all{"All formats", {}};
     for (int n = 1; n <= files::format_count; ++n)
-        for (std::string& p : patterns_of(n)) all.patterns.push_back(std::move(p));
+        for (std::string& p : patterns_of(n))
+            if (std::find(all.patterns.begin(), all.patterns.end(), p) == all.patterns.end())
+                all.patterns.push_back(std::move(p));
     request.filters.push_back(std::move(all));
     request.filters.push_back({"All files", {"*"}});
     for (int n : listed_formats)

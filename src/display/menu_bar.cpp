@@ -96,7 +96,23 @@ bool mouse_over_picture() {
     return in.mouse_y < state.menu_top && !on_separator;
 }
 
+void show_status_note(std::string_view text) {
+    if (!state.menu_visible) return;
+    show_status_message(text);
+    state.note_shown = true;
+    state.note_mouse_x = platform::input().mouse_x;
+    state.note_mouse_y = platform::input().mouse_y;
+}
+
+bool end_moved_status_note() {
+    const platform::Input& in = platform::input();
+    if (!state.note_shown || (in.mouse_x == state.note_mouse_x && in.mouse_y == state.note_mouse_y)) return false;
+    state.note_shown = false;
+    return true;
+}
+
 void draw_status_template() {
+    if (state.note_shown) return;
     print_text(18, state.status_row, shows_colour_under_cursor() ? "X:       Y:       (    )" : "X:       Y:             ",
                colours().menu_black, colours().menu_light);
 }
@@ -123,7 +139,7 @@ void show_status_message(std::string_view text) {
 }
 
 void show_coordinates() {
-    if (!state.menu_visible || state.status_message_shown) return;
+    if (!state.menu_visible || state.status_message_shown || state.note_shown) return;
     model::EditingState& s = model::editing();
     char number[8];
     if (shows_colour_under_cursor()) {

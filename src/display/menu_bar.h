@@ -20,6 +20,10 @@ struct MenuBar {
     // A message holds the status line: the coordinates wait until the status line is written
     // again (a hover text, the coordinates after a button went down over the picture).
     bool status_message_shown = false;
+    // A note stands in the status text area until the mouse leaves this point.
+    bool note_shown = false;
+    int note_mouse_x = 0;
+    int note_mouse_y = 0;
 };
 
 MenuBar& menu_bar();
@@ -52,6 +56,12 @@ void draw_paintbrush_icon();
 void show_file_name();
 // Whether the mouse is over a view of the picture: above the menu bar and off the separator.
 bool mouse_over_picture();
+// Writes a note in the status text area ("Only the first 256 of its 300 colours were read"),
+// cut to its width. It stays there, over the hover texts and the coordinates, until the mouse
+// moves.
+void show_status_note(std::string_view text);
+// Once the mouse has moved, ends the note: true then, and the caller draws the status line anew.
+bool end_moved_status_note();
 // The status line's coordinates template for the current operation ("X:       Y: ...").
 void draw_status_template();
 // Writes a message over the status text area, where it stays until the line is written again.

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
+#include "files/act.h"
 #include "files/bmp_format.h"
 #include "files/file_list.h"
 #include "files/gif.h"
+#include "files/gpl.h"
+#include "files/hex_palette.h"
 #include "files/img_scx.h"
+#include "files/jasc_pal.h"
 #include "files/kiss.h"
 #include "files/lbm.h"
 #include "files/pal.h"
@@ -41,6 +45,13 @@ constexpr std::array<FileFormat, format_count> registry{{
     {"KCF", "kcf", false, false, test_kcf, read_kcf, write_kcf, {any_size, any_size, 0, 0, 0, opaque}},
     {"PAL", "pal", false, false, test_pal, read_pal, write_pal, {any_size, any_size, 0, 0, 0, opaque}},
     {"PNG", "png", true, true, test_png, read_png, write_png, {any_size, any_size, 0, 0, 256, every_opacity}},
+    // The palette files of other programs. A ".pal" file is the program's own PAL unless its first
+    // line makes it a JASC-PAL; that one is written when asked for by name.
+    {"GPL", "gpl", false, false, test_gpl, read_gpl, write_gpl, {any_size, any_size, 0, 0, 0, opaque}},
+    {"JASC-PAL", "pal", false, false, test_jasc_pal, read_jasc_pal, write_jasc_pal, {any_size, any_size, 0, 0, 0, opaque}},
+    {"ACT", "act", false, false, test_act, read_act, write_act, {any_size, any_size, 0, 0, 0, one_clear}},
+    {"HEX", "hex", false, false, test_hex_palette, read_hex_palette, write_hex_palette,
+     {any_size, any_size, 0, 0, 0, opaque}},
 }};
 
 }  // namespace
@@ -74,8 +85,12 @@ int format_of_name(std::string_view name) {
 }
 
 SaveName name_for_saving(const std::string& name, int chosen_format) {
+    const bool chosen = chosen_format >= 1 && chosen_format <= format_count;
+    // Two formats share an extension ("pal"): a name that has it keeps the one chosen.
+    if (chosen && extension_matches(name, registry[static_cast<std::size_t>(chosen_format - 1)].extension))
+        return {name, chosen_format};
     if (const int format = format_of_name(name); format != 0) return {name, format};
-    if (chosen_format < 1 || chosen_format > format_count) return {name, chosen_format};
+    if (!chosen) return {name, chosen_format};
     std::string named = name;
     if (named.empty() || named.back() != '.') named += '.';
     return {named + registry[static_cast<std::size_t>(chosen_format - 1)].extension, chosen_format};

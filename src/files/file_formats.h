@@ -1,4 +1,4 @@
-// The registry of the 13 formats in the order the program numbers them, and the file names a
+// The registry of the 17 formats in the order the program numbers them, and the file names a
 // picture is saved under.
 #pragma once
 
@@ -22,7 +22,7 @@ struct FileFormat {
     FormatCapacity holds;
 };
 
-inline constexpr int format_count = 13;
+inline constexpr int format_count = 17;
 inline constexpr int png_format_number = 13;
 
 // The registry in its fixed order; format number = index + 1.

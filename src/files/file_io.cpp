@@ -500,6 +500,10 @@ int load_file(const std::string& given_path, bool update_page) {
     }
     int format = 0;
     if (state.selector_format != 0 && matches(state.selector_format, path)) format = state.selector_format;
+    // Then the format the name's extension gives: a palette of 768 bytes named ".act" is not
+    // taken for a picture whose test its first colours happen to pass.
+    if (const int named = format_of_name(path.substr(path.rfind('/') + 1)); format == 0 && matches(named, path))
+        format = named;
     for (int n = 1; format == 0 && n <= format_count; ++n)
         if (matches(n, path)) format = n;
     if (format == 0) {
@@ -523,6 +527,7 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     state.grey_depth = 0;
     state.made_page = false;
     forget_failure();
+    state.read_note.clear();
     // A reader's own blocks (rows, tables) come from the standard containers, which report a
     // refusal by throwing: it ends the read as any refusal of memory does.
     try {

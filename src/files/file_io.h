@@ -85,6 +85,9 @@ struct FileIo {
     // stop short of the right edge raises it to the rows it passed).
     int rows_expected = 0;
     int rows_read = 0;
+    // What the reader left out of a file it read ("only the first 256 of its 300 colours were
+    // read"), for the status line or the converter's message; empty when nothing.
+    std::string read_note;
 };
 
 FileIo& file_io();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "files/act.h"
 #include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
@@ -221,7 +222,8 @@ bool test_pi1(const std::string& path) {
     // A file cut short is taken for one only with a whole line and a palette of clear top bits,
     // and never when it is a whole palette file of the formats tested after this one.
     return start.size >= static_cast<long long>(pi1_shortest_cut) && start.size < static_cast<long long>(pi1_size) &&
-           plausible_palette(&start.bytes[palette_at]) && !test_kcf(path) && !test_pal(path);
+           plausible_palette(&start.bytes[palette_at]) && !test_kcf(path) && !test_pal(path) &&
+           !test_act(path);
 }
 
 void read_pi1(const std::string& path) {

@@ -34,28 +34,53 @@ struct Event {
     int x = 0;
     int y = 0;
     std::vector<std::string> files;
+    // mouse_move: when the backend took it from the window system, in ticks_ms(); 0 when unknown.
+    std::uint32_t time = 0;
+};
+
+// The memory the frame buffer is converted into, in the output's pixel format.
+struct OutputSurface {
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0;               // bytes from one row to the next
+    int width = 0, height = 0;   // in the surface's pixels
+    bool fresh = false;          // what it holds is not what was shown last: all of it is drawn
+};
+
+// A rectangle of the surface that changed, in the surface's pixels.
+struct ShownArea {
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Creates (or re-creates) the output for a frame buffer of width x height; full_screen asks for
-    // a desktop-sized window showing it scaled. Reports the surface depth. False on failure.
+    // Creates (or re-creates) the output: a window whose inside is width x height, or with
+    // full_screen one of the desktop's size. Reports the surface depth. False on failure.
     virtual bool open_output(int width, int height, bool full_screen, int& depth) = 0;
     virtual void close_output() = 0;
+    // The size of the output surface as it is now.
+    virtual void output_size(int& width, int& height) = 0;
     // Why the output could not be opened, for the user.
     virtual std::string output_error() const { return "the window system refused it"; }
     // The desktop's size, which decides which screen modes are offered.
     virtual void desktop_size(int& width, int& height) = 0;
-    // The surface the frame buffer is converted into, or null when it cannot be written now.
-    virtual std::uint8_t* lock_surface(int& pitch) = 0;
-    // Shows the surface; rows first_row .. first_row + rows - 1 changed since the last call.
-    virtual void unlock_and_show(int first_row, int rows) = 0;
+    // How often the display shows a new picture, in hertz; 0 when it does not say.
+    virtual int refresh_rate() { return 0; }
+    // The surface the frame buffer is converted into; false when it cannot be written now.
+    virtual bool lock_surface(OutputSurface& surface) = 0;
+    // Shows what changed on the surface since the last call.
+    virtual void unlock_and_show(const std::vector<ShownArea>& changed) = 0;
 
     // Takes the next pending event; false when none is waiting.
     virtual bool next_event(Event& event) = 0;
     virtual void sleep_ms(int ms) = 0;
+    // Waits until an event is waiting, at most `ms` milliseconds; true when one came. A backend that
+    // cannot wait for its events only lets the time pass.
+    virtual bool wait_event(int ms) {
+        sleep_ms(ms);
+        return false;
+    }
     virtual std::uint32_t ticks_ms() = 0;
 
     virtual void set_title(const std::string& title) = 0;

@@ -1,5 +1,6 @@
 #include "platform/headless_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,9 +59,17 @@ bool HeadlessBackend::open_output(int width, int height, bool full_screen, int& 
         ++full_screen_requests;
         if (refuse_full_screen) return false;
     }
+    if (full_screen) {
+        width = desktop_width;
+        height = desktop_height;
+    }
     const int bytes = surface_depth == 8 ? 1 : surface_depth == 32 ? 4 : 2;
+    surface_width = width;
+    surface_height = height;
     surface_pitch = width * bytes;
-    surface.assign(static_cast<std::size_t>(surface_pitch) * height, 0);
+    // Not black: a present must draw the whole of a new surface, border and all.
+    surface.assign(static_cast<std::size_t>(surface_pitch) * height, 0x55);
+    fresh_ = true;
     output_open = true;
     output_full_screen = full_screen;
     depth = surface_depth;
@@ -74,16 +83,29 @@ void HeadlessBackend::desktop_size(int& width, int& height) {
     height = desktop_height;
 }
 
-std::uint8_t* HeadlessBackend::lock_surface(int& pitch) {
-    if (!output_open || fail_lock) return nullptr;
-    pitch = surface_pitch;
-    return surface.data();
+void HeadlessBackend::output_size(int& width, int& height) {
+    width = surface_width;
+    height = surface_height;
 }
 
-void HeadlessBackend::unlock_and_show(int first_row, int rows) {
+bool HeadlessBackend::lock_surface(OutputSurface& out) {
+    if (!output_open || fail_lock) return false;
+    out = {surface.data(), surface_pitch, surface_width, surface_height, fresh_};
+    fresh_ = false;
+    return true;
+}
+
+void HeadlessBackend::unlock_and_show(const std::vector<ShownArea>& changed) {
     ++shows;
-    last_show_first = first_row;
-    last_show_rows = rows;
+    show_times.push_back(clock);
+    last_shown = changed;
+    int first = surface_height, end = 0;
+    for (const ShownArea& area : changed) {
+        first = std::min(first, area.y);
+        end = std::max(end, area.y + area.height);
+    }
+    last_show_first = first;
+    last_show_rows = std::max(end - first, 0);
 }
 
 bool HeadlessBackend::next_event(Event& event) {
@@ -124,6 +146,23 @@ void HeadlessBackend::sleep_ms(int ms) {
         std::fprintf(stderr, "headless backend: the script ran dry while the program waits for input\n");
         std::abort();
     }
+}
+
+bool HeadlessBackend::wait_event(int ms) {
+    if (!script_.empty() && script_.front().kind == Step::Kind::wait) {
+        Step& front = script_.front();
+        if (!front.waiting) {
+            front.waiting = true;
+            front.wait_until = clock + static_cast<std::uint32_t>(front.wait_ms);
+        }
+        if (front.wait_until - clock <= static_cast<std::uint32_t>(ms)) {
+            clock = front.wait_until;
+            idle_sleeps_ = 0;
+            return true;
+        }
+    }
+    sleep_ms(ms);
+    return false;
 }
 
 std::uint32_t HeadlessBackend::ticks_ms() { return clock; }

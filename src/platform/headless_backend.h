@@ -48,23 +48,32 @@ public:
     bool output_full_screen = false;
     bool system_pointer_shown = true;
     int shows = 0;               // presents that reached the output
-    int last_show_first = 0, last_show_rows = 0;
+    int last_show_first = 0, last_show_rows = 0;  // the surface rows the last present covered
+    std::vector<ShownArea> last_shown;            // and its areas
+    std::vector<std::uint32_t> show_times;        // the clock at every present
+    int refresh_hz = 0;          // the display's refresh rate; 0 says none, and presents are not paced
     std::uint32_t clock = 0;     // virtual milliseconds
     int idle_limit = 100000;     // empty-script sleeps tolerated before the test is aborted
 
-    // The converted output, 32-bit pixels when surface_depth is 32.
+    // The converted output, 32-bit pixels when surface_depth is 32: in a window as large as it was
+    // asked, in full screen as large as the desktop.
     std::vector<std::uint8_t> surface;
     int surface_pitch = 0;
+    int surface_width = 0, surface_height = 0;
     std::uint32_t surface_pixel(int x, int y) const;
 
     bool open_output(int width, int height, bool full_screen, int& depth) override;
     void close_output() override;
+    void output_size(int& width, int& height) override;
     std::string output_error() const override { return "the test's output fails to open"; }
     void desktop_size(int& width, int& height) override;
-    std::uint8_t* lock_surface(int& pitch) override;
-    void unlock_and_show(int first_row, int rows) override;
+    int refresh_rate() override { return refresh_hz; }
+    bool lock_surface(OutputSurface& out) override;
+    void unlock_and_show(const std::vector<ShownArea>& changed) override;
     bool next_event(Event& event) override;
     void sleep_ms(int ms) override;
+    // A wait of the script that ends within `ms` ends the wait then: what follows it has come.
+    bool wait_event(int ms) override;
     std::uint32_t ticks_ms() override;
     void set_title(const std::string& title) override;
     std::uint64_t free_memory() override;
@@ -87,6 +96,7 @@ private:
     };
     std::deque<Step> script_;
     int idle_sleeps_ = 0;
+    bool fresh_ = false;  // the surface was made anew and has not been locked since
 };
 
 // Installs a fresh headless backend for the lifetime of the object and resets the platform state.

@@ -137,11 +137,12 @@ void button_up(int button) {
     else in.raw_buttons &= static_cast<std::uint8_t>(~bit);
 }
 
+// x and y are in the output's pixels.
 void move_mouse(int x, int y) {
     Input& in = input();
+    output_to_frame(x, y);
     in.raw_mouse_x = x;
     in.raw_mouse_y = y;
-    clamp_raw_mouse();
 }
 
 // A button went down or was let go and no poll has seen it yet: a move now would take it away
@@ -214,9 +215,22 @@ void handle(const Event& e) {
     }
 }
 
+// How far behind the window system a drag may fall before its moves are taken together: a tool
+// slower than the mouse then gets the latest position instead of an ever longer queue of old ones.
+constexpr std::uint32_t drag_backlog_ms = 40;
+
+// A button is held and the mouse went somewhere that no poll has seen yet: the tool is to see
+// this position before the next, so that a drag reaches the tool with every move it made.
+bool drag_move_unseen(const Event& next, Backend& b) {
+    const Input& in = input();
+    if (in.raw_buttons == 0 || (in.raw_mouse_x == in.mouse_x && in.raw_mouse_y == in.mouse_y)) return false;
+    return next.time == 0 || b.ticks_ms() - next.time < drag_backlog_ms;
+}
+
 // Handles the events waiting; true when there was any. A move that comes after a button change
 // no poll has seen waits for the next pump, so that the poll sees where the press or the release
-// happened: a stroke starts where the button went down and reaches where it was let go.
+// happened: a stroke starts where the button went down and reaches where it was let go. So does
+// a move that comes after another of the same drag.
 bool handle_waiting_events(Backend& b) {
     Input& in = input();
     bool processed = false;
@@ -228,7 +242,7 @@ bool handle_waiting_events(Backend& b) {
     Event e;
     while (b.next_event(e)) {
         processed = true;
-        if (e.kind == Event::Kind::mouse_move && in.app_active && button_change_unseen()) {
+        if (e.kind == Event::Kind::mouse_move && in.app_active && (button_change_unseen() || drag_move_unseen(e, b))) {
             in.move_waiting = true;
             in.waiting_move_x = e.x;
             in.waiting_move_y = e.y;
@@ -240,23 +254,61 @@ bool handle_waiting_events(Backend& b) {
     return processed;
 }
 
-// With `for_a_key`, a key press already waiting is work at hand: the pump does not sleep.
-void pump(bool for_a_key) {
+// How long a pump with nothing to do waits for the window system before its loop goes on: the
+// pace of what works while nothing happens (the spray, a held scroller arrow).
+constexpr int pace_ms = 20;
+
+// What a pump shows: nothing, the screen as it is, or the screen with the cursor that the poll
+// took away before its pump (drawn again for the present, then taken away again).
+enum class Showing { nothing, screen, screen_with_cursor };
+
+void show(Showing showing) {
+    const Hooks& h = hooks();
+    const bool with_cursor = showing == Showing::screen_with_cursor;
+    if (with_cursor && h.show_cursor) h.show_cursor();
+    present_screen();
+    if (with_cursor && h.hide_cursor) h.hide_cursor();
+}
+
+// Handles the events that are waiting; when there are none, waits for the next one, at most one
+// pace, and handles it as soon as it comes. With `for_a_key`, a key press already waiting is work
+// at hand: the pump does not wait. While the program is not active the pump waits on until it is.
+//
+// A pump that shows, shows what the loop drew before it waits, and while the events keep coming,
+// once every display refresh; never more often.
+void pump(bool for_a_key, Showing showing) {
     Backend* b = backend();
     if (!b) return;
     bool processed = false;
+    const std::uint32_t start = b->ticks_ms();
+    const auto time_left = [&] {
+        const std::uint32_t waited = b->ticks_ms() - start;
+        return waited >= static_cast<std::uint32_t>(pace_ms) ? 0 : pace_ms - static_cast<int>(waited);
+    };
+    const bool shows = showing != Showing::nothing;
     for (;;) {
         if (termination_requested()) end_process(0);
         if (handle_waiting_events(*b)) processed = true;
-        const bool busy = processed || (for_a_key && input().pending_key_count > 0);
-        if (!input().app_active || !busy) b->sleep_ms(20);
-        if (input().app_active) return;
+        const bool active = input().app_active;
+        if (active && (processed || (for_a_key && input().pending_key_count > 0))) {
+            if (shows && show_pause_ms() == 0) show(showing);
+            return;
+        }
+        if (active && shows) {
+            // Until the display refreshes; an event that comes first is handled first, and a pace
+            // that ends first leaves the showing to the next pump.
+            if (const int pause = std::min(show_pause_ms(), time_left()); pause > 0 && b->wait_event(pause)) continue;
+            if (show_pause_ms() == 0) show(showing);
+        }
+        const int wait = active ? time_left() : pace_ms;
+        const bool came = wait > 0 && b->wait_event(wait);
+        if (active && !came) return;
     }
 }
 
 }  // namespace
 
-void pump_messages() { pump(false); }
+void pump_messages() { pump(false, Showing::nothing); }
 
 void pump_pending_messages() {
     if (termination_requested()) end_process(0);
@@ -275,7 +327,9 @@ void poll_input() {
     in.key_event = 0;
     in.typed_char = 0;
     if (h.hide_cursor) h.hide_cursor();
-    pump(true);
+    // The screen as the last turn of the loop left it is shown, cursor and all, before the pump
+    // waits for what comes next.
+    pump(true, Showing::screen_with_cursor);
     // Before the movement keys and after them: neither the mouse nor a key may take a running
     // operation out of its view.
     if (h.constrain_mouse) h.constrain_mouse(in.raw_mouse_x, in.raw_mouse_y);
@@ -302,12 +356,11 @@ void poll_input() {
     take_buttons();
     if (h.update_paintbrush_position) h.update_paintbrush_position();
     if (h.show_cursor) h.show_cursor();
-    present_screen();
 }
 
 KeyCode read_key() {
     Input& in = input();
-    pump(true);
+    pump(true, Showing::screen);
     PendingKey key;
     if (!take_pending_key(key)) return 0;
     in.key_event = key.code;

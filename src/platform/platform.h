@@ -48,6 +48,22 @@ struct DirtyRow {
 inline constexpr int full_refresh_pending = 16000;
 inline constexpr int rows_only = -1;
 
+// The whole-number scales a window can show the frame buffer at.
+inline constexpr int largest_window_scale = 8;
+
+// Where the frame buffer lies on the output surface: each of its pixels is shown as a square of
+// scale x scale surface pixels, the first at (left, top). The rest of the surface is black.
+struct OutputLayout {
+    int width = 0, height = 0;  // the surface, in its own pixels
+    int scale = 1;
+    int left = 0, top = 0;
+    bool operator==(const OutputLayout&) const = default;
+};
+// The layout of a frame of frame_width x frame_height on a surface of width x height: the largest
+// whole scale, at most max_scale, at which the frame fits, centred; a surface smaller than the frame
+// shows its top left part.
+OutputLayout lay_out_output(int frame_width, int frame_height, int width, int height, int max_scale);
+
 // The frame buffer and everything needed to show it.
 struct Display {
     int screen_width = 0;
@@ -67,8 +83,17 @@ struct Display {
     bool full_screen_refused = false;
     bool refusal_unreported = false;  // the status line has not said so yet
     int output_depth = 32;     // 8, 15, 16 or 32 bits per pixel of the output surface
+    // The whole-number scale asked for the window (1 to largest_window_scale); full screen takes the
+    // largest that fits the desktop.
+    int window_scale = 1;
+    OutputLayout output;
     int full_refresh = rows_only;
+    // Rows to show. A present narrows each record to the columns that differ from what is shown.
     std::vector<DirtyRow> dirty_rows;
+    // When the output last showed something, in milliseconds of time_ms(), and how long the
+    // display takes to show a new picture (0 when it does not say): the polls show no more often.
+    std::uint32_t last_show_ms = 0;
+    std::uint32_t refresh_interval_ms = 0;
 
     struct HardwareEntry {
         std::uint8_t red = 0, green = 0, blue = 0, flags = 5;
@@ -77,6 +102,12 @@ struct Display {
     std::array<std::uint32_t, 256> table15{};
     std::array<std::uint32_t, 256> table16{};
     std::array<std::uint32_t, 256> table32{};
+    // The 32-bit words of two pixels side by side, indexed by their two palette indices (the left
+    // one in the low byte): half the look-ups of the 32-bit conversion. Made again at the first
+    // present after a colour changed.
+    std::vector<std::uint64_t> table32_pairs;
+    bool pairs_stale = true;
+    std::vector<std::uint32_t> scaled_row;  // one frame buffer row at a large scale, on its way
 };
 
 // A key press that no poll or read_key has taken yet.
@@ -160,9 +191,17 @@ void set_palette(const PaletteColours& palette);
 void set_palette_entry(int index, int r, int g, int b);
 void mark_rows_dirty(int x, int y, int width, int height);
 void present_screen();
-// Converts frame buffer rows to a surface of the given depth through the conversion tables.
-void convert_rows(int x, int y, int width, int rows, std::uint8_t* destination, int pitch);
+// Milliseconds until the polls may show the screen again, 0 when they may now: they show it no
+// more often than the display refreshes.
+int show_pause_ms();
 std::uint8_t* frame_buffer_row(int y);
+// Shows the window at a whole-number scale: each frame buffer pixel a square of scale x scale (1 to
+// largest_window_scale, and no larger than lets the window fit the desktop), the window sized to
+// match, and mouse positions mapped back to frame buffer pixels. A new screen mode keeps the scale;
+// full screen has its own. Returns the scale in force.
+int set_window_scale(int scale);
+// The frame buffer pixel under a point of the output surface, clamped to the screen.
+void output_to_frame(int& x, int& y);
 
 // Input and pumps.
 void poll_input();

@@ -62,6 +62,20 @@ std::string why_video_failed() {
     return "no display is named (DISPLAY is not set)";
 }
 
+// The depth at which the frame buffer is converted straight into a surface of this pixel format;
+// 0 for a format of the surface's own, which a blit converts to.
+int direct_depth(Uint32 format) {
+    switch (format) {
+    case SDL_PIXELFORMAT_RGB888: return 32;
+    case SDL_PIXELFORMAT_RGB565: return 16;
+    case SDL_PIXELFORMAT_RGB555: return 15;
+    default: return 0;
+    }
+}
+
+// A display that does not say how often it refreshes is taken to refresh at the common rate.
+constexpr int assumed_refresh_rate = 60;
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
@@ -70,15 +84,18 @@ SdlBackend::SdlBackend() {
     catch_termination_signals();
     // The close box asks the program, which decides; only signals end the process directly.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     started_ = SDL_Init(SDL_INIT_TIMER) == 0 && start_video();
     if (!started_) error_ = why_video_failed();
+    // On X11 the window surface is shared memory that the server copies from: only the changed
+    // areas travel, and nothing is drawn twice. SDL would otherwise draw it through OpenGL, which
+    // without a graphics driver is many times slower. Other systems keep SDL's own choice.
+    const char* driver = started_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     title_ = program_title;
 }
 
 SdlBackend::~SdlBackend() {
     close_output();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (started_) SDL_Quit();
 }
@@ -93,8 +110,6 @@ bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN);
         if (!window_) return failed("the window system refused the window");
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) return failed("nothing can be drawn in the window");
         SDL_StartTextInput();
     }
     if (full_screen) {
@@ -109,23 +124,35 @@ bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, width, height);
     }
-    // The logical size maps mouse positions back to frame buffer pixels and keeps the picture
-    // centred at a whole scale in full-screen mode.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture_) return failed("the window cannot show a screen of that size");
-    width_ = width;
-    height_ = height;
-    shadow_.assign(static_cast<std::size_t>(width) * height, 0);
-    depth = 32;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return failed("nothing can be drawn in the window");
+    depth = direct_depth(surface->format->format);
+    if (depth == 0) {
+        if (!make_staging(surface->w, surface->h)) return failed("the window cannot show a screen of that size");
+        depth = 32;
+    }
+    open_ = true;
+    fresh_ = true;
     return true;
 }
 
+bool SdlBackend::make_staging(int width, int height) {
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (staging_) SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+    return staging_ != nullptr;
+}
+
 void SdlBackend::close_output() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    shadow_.clear();
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+    locked_ = nullptr;
+    open_ = false;
+}
+
+void SdlBackend::output_size(int& width, int& height) {
+    width = height = 0;
+    if (window_) SDL_GetWindowSizeInPixels(window_, &width, &height);
 }
 
 void SdlBackend::desktop_size(int& width, int& height) {
@@ -140,22 +167,56 @@ void SdlBackend::desktop_size(int& width, int& height) {
     }
 }
 
-std::uint8_t* SdlBackend::lock_surface(int& pitch) {
-    if (!texture_) return nullptr;
-    pitch = width_ * 4;
-    return reinterpret_cast<std::uint8_t*>(shadow_.data());
+int SdlBackend::refresh_rate() {
+    SDL_DisplayMode mode;
+    const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return assumed_refresh_rate;
 }
 
-void SdlBackend::unlock_and_show(int first_row, int rows) {
-    if (!texture_) return;
-    if (rows > 0) {
-        SDL_Rect area{0, first_row, width_, rows};
-        SDL_UpdateTexture(texture_, &area, shadow_.data() + static_cast<std::size_t>(first_row) * width_, width_ * 4);
+bool SdlBackend::lock_surface(OutputSurface& out) {
+    if (!open_) return false;
+    // SDL makes the window surface anew when the window changed size.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    if (surface != locked_ || surface->pixels != locked_pixels_ || surface->w != locked_width_ ||
+        surface->h != locked_height_)
+        fresh_ = true;
+    locked_ = surface;
+    locked_pixels_ = surface->pixels;
+    locked_width_ = surface->w;
+    locked_height_ = surface->h;
+    SDL_Surface* target = surface;
+    if (staging_) {
+        if (staging_->w != surface->w || staging_->h != surface->h) {
+            if (!make_staging(surface->w, surface->h)) return false;
+            fresh_ = true;
+        }
+        target = staging_;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    out = {static_cast<std::uint8_t*>(target->pixels), target->pitch, target->w, target->h, fresh_};
+    fresh_ = false;
+    return true;
+}
+
+void SdlBackend::unlock_and_show(const std::vector<ShownArea>& changed) {
+    if (!locked_) return;
+    SDL_Surface* target = staging_ ? staging_ : locked_;
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    rects_.clear();
+    for (const ShownArea& area : changed) {
+        if (area.width <= 0 || area.height <= 0) continue;
+        // The X server copies whole rows of the surface faster than parts of them, most of all in
+        // full screen, where the frame buffer does not fill the rows: its rows go whole.
+        if (staging_) {
+            SDL_Rect from{area.x, area.y, area.width, area.height};
+            SDL_Rect into = from;
+            SDL_BlitSurface(staging_, &from, locked_, &into);
+        }
+        rects_.push_back({0, area.y, target->w, area.height});
+    }
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 bool SdlBackend::next_event(Event& event) {
@@ -188,6 +249,7 @@ bool SdlBackend::next_event(Event& event) {
             event.kind = Event::Kind::mouse_move;
             event.x = e.motion.x;
             event.y = e.motion.y;
+            event.time = e.motion.timestamp;
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -235,6 +297,9 @@ bool SdlBackend::next_event(Event& event) {
 }
 
 void SdlBackend::sleep_ms(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+
+// Without an event to fill, SDL leaves the event that came in its queue for next_event.
+bool SdlBackend::wait_event(int ms) { return SDL_WaitEventTimeout(nullptr, ms) != 0; }
 
 std::uint32_t SdlBackend::ticks_ms() { return SDL_GetTicks(); }
 

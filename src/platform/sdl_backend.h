@@ -1,5 +1,6 @@
-// The real program's window: SDL2 with a streaming texture shown 1:1, or scaled by whole
-// factors on a desktop-sized window in full-screen mode.
+// The real program's window: SDL2's window surface, into which the changed rows are converted
+// (at the window's whole-number scale, or centred at the largest whole scale on a desktop-sized
+// window in full-screen mode) and from which only the changed areas are sent to the window system.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 #include "platform/backend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace kelvra::platform {
 
@@ -23,23 +24,35 @@ public:
     bool open_output(int width, int height, bool full_screen, int& depth) override;
     void close_output() override;
     std::string output_error() const override { return error_; }
+    void output_size(int& width, int& height) override;
     void desktop_size(int& width, int& height) override;
-    std::uint8_t* lock_surface(int& pitch) override;
-    void unlock_and_show(int first_row, int rows) override;
+    int refresh_rate() override;
+    bool lock_surface(OutputSurface& out) override;
+    void unlock_and_show(const std::vector<ShownArea>& changed) override;
     bool next_event(Event& event) override;
     void sleep_ms(int ms) override;
+    bool wait_event(int ms) override;
     std::uint32_t ticks_ms() override;
     void set_title(const std::string& title) override;
     void raise_window() override;
     void show_system_pointer(bool shown) override;
 
 private:
+    bool make_staging(int width, int height);  // the 32-bit surface for a window of another format
+
     bool started_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> shadow_;  // what the texture shows, kept so only changed rows are sent
+    bool open_ = false;
+    // The window surface as it was last locked: another one, or one of another size, holds nothing
+    // that was shown.
+    SDL_Surface* locked_ = nullptr;
+    void* locked_pixels_ = nullptr;
+    int locked_width_ = 0, locked_height_ = 0;
+    bool fresh_ = true;
+    // Where the window surface has a pixel format of its own, the frame buffer is converted to
+    // 32-bit pixels here and blitted into it.
+    SDL_Surface* staging_ = nullptr;
+    std::vector<SDL_Rect> rects_;  // the changed areas, handed to SDL
     std::vector<std::string> dropping_;  // files of a drop still being delivered
     std::string title_;
     std::string error_;  // why the window could not be opened

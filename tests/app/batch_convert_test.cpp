@@ -95,6 +95,9 @@ TEST_F(ConvertTest, FormatsAreKnownByNameAndByExtension) {
     EXPECT_EQ(format_named("jpeg"), 0);
     EXPECT_EQ(format_of_path("/a.b/pic.GIF"), 3);
     EXPECT_EQ(format_of_path("/a.gif/pic"), 0);
+    EXPECT_EQ(format_named("jasc-pal"), 15);
+    EXPECT_EQ(format_of_path("colours.pal"), 12) << "a .pal file is the program's own PAL unless asked otherwise";
+    EXPECT_EQ(format_of_path("colours.GPL"), 14);
 }
 
 TEST_F(ConvertTest, APictureGoesThroughAnotherFormatAndComesBackTheSame) {
@@ -365,10 +368,68 @@ TEST_F(ConvertTest, AFormatThatKeepsOnlyPartOfThePictureSaysWhatItKeeps) {
     }
 }
 
+// The palette files of other programs, from a picture's palette and back to a picture: the 16 x 16
+// grid of the palette, entry i in column i / 16 and row i % 16, as the file selector shows it.
+TEST_F(ConvertTest, APicturesPaletteGoesIntoEachPaletteFormatAndAPaletteBecomesAGrid) {
+    write_sample(folder.file("in.png"));
+    struct Case {
+        const char* output;
+        const char* format;
+        std::string starts;  // the first bytes written
+        bool exact;          // the format keeps every palette value (KCF keeps 4 or 6 bits of each)
+    };
+    const Case cases[] = {
+        {"walk.gpl", "", "GIMP Palette\nName: walk\nColumns: 16\n#\n  0 255   7\tIndex 0\n", true},
+        {"walk.pal", "jasc-pal", "JASC-PAL\r\n0100\r\n256\r\n0 255 7\r\n16 254 7\r\n", true},
+        {"walk.act", "", std::string("\x00\xff\x07\x10\xfe\x07", 6), true},
+        {"walk.hex", "", "00ff07\n10fe07\n", true},
+        {"walk.PAL", "", "", true},
+        {"walk.kcf", "", "", false},
+    };
+    const testing::DecodedImage picture = testing::read_png_file(folder.file("in.png"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.output);
+        reset_program_state();
+        EXPECT_EQ(kelvra(k.format[0] ? std::vector<std::string>{"--convert", folder.file("in.png"), folder.file(k.output),
+                                                                 "--format", k.format}
+                                     : std::vector<std::string>{"--convert", folder.file("in.png"), folder.file(k.output)}),
+                  converted);
+        EXPECT_EQ(testing::read_text_file(folder.file(k.output)).rfind(k.starts, 0), 0u);
+        EXPECT_EQ(kelvra({"--convert", folder.file(k.output), folder.file("grid.png")}), converted);
+        const testing::DecodedImage grid = testing::read_png_file(folder.file("grid.png"));
+        ASSERT_EQ(grid.width, 16);
+        ASSERT_EQ(grid.height, 16);
+        for (int i = 0; i < 256; ++i) ASSERT_EQ(grid.samples[static_cast<std::size_t>(i % 16 * 16 + i / 16)], i) << i;
+        ASSERT_GE(grid.palette.size(), 16u * 3u);
+        for (std::size_t n = 0; n < 16 * 3 && k.exact; ++n) EXPECT_EQ(grid.palette[n], picture.palette[n]) << n;
+    }
+}
+
+// A palette file that cannot be read says the line at fault; one of more than 256 colours is
+// converted with a word that only the first 256 were read.
+TEST_F(ConvertTest, APaletteFileTellsTheLineAtFaultAndTheColoursLeftOut) {
+    testing::write_text_file(folder.file("bad.gpl"), "GIMP Palette\n1 2 3\n4 5 300\n");
+    std::string many = "ff0000\n";
+    for (int i = 0; i < 299; ++i) many += "00ff00\n";
+    testing::write_text_file(folder.file("many.hex"), many);
+    std::string message;
+    EXPECT_EQ(convert_file(folder.file("bad.gpl"), folder.file("bad.act"), "", message), input_unreadable);
+    EXPECT_EQ(message, folder.file("bad.gpl") + ": line 3: a component above 255");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("bad.act")));
+    EXPECT_EQ(kelvra({"--convert", folder.file("bad.gpl"), folder.file("bad.act")}), input_unreadable);
+    reset_program_state();
+    EXPECT_EQ(convert_file(folder.file("many.hex"), folder.file("many.act"), "", message), converted);
+    EXPECT_EQ(message, folder.file("many.hex") + ": only the first 256 of its 300 colours were read");
+    const std::string act = testing::read_text_file(folder.file("many.act"));
+    ASSERT_EQ(act.size(), 772u);
+    EXPECT_EQ(act.substr(0, 6), std::string("\xff\x00\x00\x00\xff\x00", 6));
+}
+
 TEST_F(ConvertTest, TheProgramTellsItsUsageAndVersionWithoutAWindow) {
     std::string output;
     EXPECT_EQ(kelvra({"--help"}, &output), 0);
     EXPECT_NE(output.find("--convert INPUT OUTPUT"), std::string::npos);
+    EXPECT_NE(output.find("KCF, PAL, GPL, JASC-PAL, ACT, HEX"), std::string::npos) << "the palette formats";
     EXPECT_EQ(kelvra({"--version"}, &output), 0);
     EXPECT_EQ(output, "Kelvra 2.00 a96.5%\n");
     EXPECT_EQ(kelvra({"--bogus"}, &output), 64);

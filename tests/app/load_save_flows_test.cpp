@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <filesystem>
@@ -712,6 +713,53 @@ TEST_F(FlowsTest, AFileThatCannotBeReadLeavesThePictureItsNameAndComment) {
     }
 }
 
+// A GIMP palette of more than 256 colours, chosen in the file selector with any format or with
+// GPL shown: the palette takes its first 256, no pixel changes, the picture keeps its name, and
+// the status line says what was left out until the mouse moves on.
+TEST_F(FlowsTest, AGimpPaletteFromTheSelectorChangesThePaletteAndNoPixel) {
+    std::string gpl = "GIMP Palette\r\nName: Ramp\r\n#\r\n";
+    for (int i = 0; i < 300; ++i) gpl += std::to_string(255 - i % 256) + "\t" + std::to_string(i / 256) + "\t9\tramp\r\n";
+    testing::write_text_file(pictures().file("ramp.gpl"), gpl);
+    const std::string note = "Only the first 256 of its 300 colours were read";
+    model::EditingState& s = model::editing();
+    for (const int shown : {0, 14}) {
+        SCOPED_TRACE(shown);
+        name_the_picture("mine.png");
+        s.main_modified = false;
+        s.main_pixels[0] = 5;
+        s.main_pixels[641] = 200;
+        files::file_io().selector_format = shown;
+        press_load();
+        key(key_down);  // from ".." to the palette
+        key(key_return);
+        then([&] {
+            EXPECT_FALSE(ui::windows().open);
+            for (int i = 0; i < 256; ++i) {
+                const platform::RgbColour& c = s.main_palette[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(c.r == 255 - i && c.g == 0 && c.b == 9) << i;
+            }
+            EXPECT_EQ(page_pixel(0, 0), 5);
+            EXPECT_EQ(page_pixel(1, 1), 200);
+            EXPECT_EQ(s.main_file_name, "mine.png");
+            EXPECT_EQ(backend().titles.back(), title_of("mine.png"));
+            EXPECT_TRUE(s.main_modified) << "the picture no longer matches its file";
+            EXPECT_TRUE(testing::status_area_shows(note));
+        });
+        backend().end_batch();
+        then([&] { EXPECT_TRUE(testing::status_area_shows(note)) << "it stays while the mouse does"; });
+        backend().move_mouse(300, 200);
+        backend().end_batch();
+        then([&] {
+            // The text at the point reached in the picture: the note is gone.
+            EXPECT_TRUE(testing::status_area_shows("X: 300   Y: 200"));
+        });
+        run();
+        EXPECT_TRUE(take_errors().empty());
+        s.quit_requested = false;
+        s.main_palette = s.default_palette;
+    }
+}
+
 // A picture of 64 x 40 whose every pixel is a colour from 1 up, never 0.
 std::uint8_t cut_pattern(int x, int y) { return static_cast<std::uint8_t>(1 + (7 * x + 13 * y) % 250); }
 
@@ -778,6 +826,8 @@ TEST_F(FlowsTest, AFileThatCannotBeReadSaysWhyAfterTheUserAgreedToDiscard) {
     // Cut before its first row: a PNG cut later keeps its rows as damage.
     testing::write_text_file(pictures().file("short.png"), whole.substr(0, 20));
     testing::write_blank_png_file(pictures().file("big.png"), 9999, 9999);
+    // A palette file refused names the line at fault.
+    testing::write_text_file(pictures().file("above.gpl"), "GIMP Palette\nName: x\n1 2 3\n4 5 256\n");
     struct Case {
         const char* name;
         std::string told;
@@ -785,6 +835,7 @@ TEST_F(FlowsTest, AFileThatCannotBeReadSaysWhyAfterTheUserAgreedToDiscard) {
     const Case cases[] = {
         {"short.png", "short.png cannot be read: it ends early"},
         {"big.png", "big.png cannot be read: 9999 x 9999 is too large: at most 67108864 pixels (8192 x 8192)"},
+        {"above.gpl", "above.gpl cannot be read: line 4: a component above 255"},
     };
     model::EditingState& s = model::editing();
     for (const Case& k : cases) {
@@ -868,6 +919,16 @@ TEST_F(FlowsTest, TheDesktopsChooserIsUsedWhenAskedForAndTheOwnSelectorWithoutIt
         EXPECT_EQ(backend().file_dialogs[0].title, "Load picture");
         EXPECT_EQ(backend().file_dialogs[0].directory, pictures().path().string());
         EXPECT_FALSE(backend().file_dialogs[0].save);
+        // The palette files are offered too; JASC-PAL files are PAL files, listed once.
+        const std::vector<platform::FileFilter>& filters = backend().file_dialogs[0].filters;
+        ASSERT_FALSE(filters.empty());
+        const std::vector<std::string>& all = filters[0].patterns;
+        for (const char* pattern : {"*.gpl", "*.pal", "*.act", "*.HEX"})
+            EXPECT_EQ(std::count(all.begin(), all.end(), pattern), 1) << pattern;
+        std::vector<std::string> names;
+        for (const platform::FileFilter& f : filters) names.push_back(f.label);
+        for (const char* name : {"GPL Files", "PAL Files", "ACT Files", "HEX Files"})
+            EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     });
     for (const char* name : {"out", "out.gif", "out.v2"}) {
         then([&, name] { backend().file_dialog_path = pictures().file(name); });

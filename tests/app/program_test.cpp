@@ -74,7 +74,9 @@ TEST_F(ProgramTest, AnIdleProgramShowsNothingNewWhereverTheMouseRests) {
         backend().queue_call([&] { shows = backend().shows; });
         for (int i = 0; i < 50; ++i) backend().end_batch();
         backend().queue_call([&] { EXPECT_EQ(backend().shows, shows) << "presents while idle"; });
+        // The loop shows the moved cursor before it waits again.
         backend().move_mouse(place.at.first + 1, place.at.second);
+        backend().end_batch();
         backend().end_batch();
         backend().queue_call([&] { EXPECT_GT(backend().shows, shows) << "the cursor moved"; });
         run_until_script_ends();

@@ -45,6 +45,19 @@ protected:
         });
     }
     void cancel() { key(key_escape); }
+    // The save window, with `format` shown in its list, saves under the name typed into its name
+    // field (which proposes ".."; what is typed replaces it); `while_open` checks the window first.
+    void save_as(int format, const char* typed, std::function<void()> while_open = {}) {
+        files::file_io().selector_format = format;
+        press_save();
+        if (while_open) then_screen(std::move(while_open));
+        click_selector(210, 75);
+        type(typed);
+        key(key_return);
+        run();
+        model::editing().quit_requested = false;
+        EXPECT_TRUE(take_errors().empty());
+    }
 };
 
 TEST_F(SelectorTest, ListsDirectoriesThenFilesAndFiltersThemByFormat) {
@@ -99,15 +112,8 @@ TEST_F(SelectorTest, ASaveGoesUnderTheNameAsTypedInTheFormatItsExtensionNames) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
-        files::file_io().selector_format = k.chosen;
         model::editing().main_modified = true;
-        press_save();
-        click_selector(210, 75);  // the name field proposes ".."; what is typed replaces it
-        type(k.typed);
-        key(key_return);
-        run();
-        model::editing().quit_requested = false;
-        EXPECT_TRUE(take_errors().empty());
+        save_as(k.chosen, k.typed);
         const std::string written = pictures().file(k.written);
         ASSERT_TRUE(std::filesystem::exists(written));
         EXPECT_TRUE(files::file_formats()[static_cast<std::size_t>(k.format - 1)].test(written)) << "written as " << k.format;
@@ -116,6 +122,38 @@ TEST_F(SelectorTest, ASaveGoesUnderTheNameAsTypedInTheFormatItsExtensionNames) {
         EXPECT_EQ(files::file_io().selector_format, k.format) << "the next save window shows the format written";
         EXPECT_FALSE(model::editing().main_modified);
         std::filesystem::remove(written);
+    }
+}
+
+// A palette saved from the save window goes in the format chosen in its list, which shows each
+// palette format apart: PAL and JASC-PAL share ".pal", and a name with it keeps the one chosen.
+TEST_F(SelectorTest, APaletteIsSavedInTheFormatChosenForItsExtension) {
+    struct Case {
+        int chosen;
+        const char* shown;  // the list's entry
+        const char* typed;
+        const char* written;
+        int format;
+    };
+    constexpr int png = 13, pal = 12, gpl = 14, jasc = 15, act = 16, hex = 17;
+    const Case cases[] = {
+        {jasc, "jas", "psp", "psp.pal", jasc},
+        {jasc, "jas", "psp2.pal", "psp2.pal", jasc},
+        {pal, "pal", "raw.pal", "raw.pal", pal},
+        {gpl, "gpl", "dusk", "dusk.gpl", gpl},
+        {act, "act", "dusk", "dusk.act", act},
+        {png, "png", "dusk.hex", "dusk.hex", hex},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        save_as(k.chosen, k.typed,
+                [&] { EXPECT_TRUE(testing::shows_text(selector_x + 83, selector_y + 65, k.shown)); });
+        const std::string written = pictures().file(k.written);
+        ASSERT_TRUE(std::filesystem::exists(written));
+        for (int format : {pal, jasc, gpl, act, hex})
+            EXPECT_EQ(files::file_formats()[static_cast<std::size_t>(format - 1)].test(written), format == k.format)
+                << format;
+        EXPECT_EQ(model::editing().main_file_name, "Untitled.png") << "a palette saved leaves the picture's name";
     }
 }
 

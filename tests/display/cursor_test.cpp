@@ -597,8 +597,8 @@ TEST_F(CursorTest, TheMagnifierFrameStaysInsideTheVisiblePicture) {
     return ::testing::AssertionSuccess();
 }
 
-// The checks run inside the next poll's pump: the output still shows what the last poll
-// presented, and the frame buffer has the cursor taken away.
+// The checks run in the pump after the one in which the loop last waited: the output shows what
+// the loop showed before it waited, and the frame buffer has the cursor taken away.
 TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndLeavesNothingBehind) {
     start_with_picture();
     settings::settings().cursor_aspect = 1;
@@ -628,8 +628,10 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
     };
     backend().move_mouse(100, 100);
     backend().end_batch();
+    backend().end_batch();
     backend().queue_call([&] { check_cursor_at(100, 100); });
     backend().move_mouse(300, 200);
+    backend().end_batch();
     backend().end_batch();
     backend().queue_call([&] {
         check_cursor_at(300, 200);
@@ -641,6 +643,7 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
     backend().end_batch();
     backend().move_mouse(310, 205);
     backend().end_batch();
+    backend().end_batch();
     backend().queue_call([&] {
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i) EXPECT_TRUE(shows(310 + i, 205 + j, picture_at(310 + i, 205 + j)));
@@ -648,6 +651,7 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
     backend().release_button(0);
     backend().end_batch();
     backend().move_mouse(400, 300);
+    backend().end_batch();
     backend().end_batch();
     backend().queue_call([&] { check_cursor_at(400, 300); });
     run_until_script_ends();

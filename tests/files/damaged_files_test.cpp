@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/batch_convert.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"
 #include "support/format_fixture.h"
@@ -51,15 +52,10 @@ struct CorpusFile {
     Bytes bytes;
 };
 
-// The files of one format's corpus folder, named by the format's extension.
+// The files of one format's corpus folder, named by the format's name in small letters.
 std::vector<CorpusFile> corpus_files(const std::string& folder) {
     std::vector<CorpusFile> files;
-    const auto& formats = file_formats();
-    int format = 0;
-    for (int n = 0; n < format_count; ++n) {
-        const std::string extension = formats[static_cast<std::size_t>(n)].extension;
-        if (extension == folder || (extension == "sc?" && folder == "scx")) format = n + 1;
-    }
+    const int format = app::format_named(folder);
     for (const auto& file : fs::directory_iterator(fs::path(KELVRA_TEST_DATA) / "corpus" / folder))
         files.push_back({folder + "/" + file.path().filename().string(), format, testing::read_file_bytes(file.path())});
     std::sort(files.begin(), files.end(), [](const CorpusFile& a, const CorpusFile& b) { return a.name < b.name; });
@@ -167,8 +163,13 @@ TEST_P(DamagedFilesTest, AFileWithChangedBytesLoadsOrIsDamagedOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DamagedFilesTest,
-                         ::testing::Values("pkm", "lbm", "gif", "bmp", "pcx", "img", "scx", "pi1", "pc1", "cel", "kcf", "pal", "png"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         ::testing::Values("pkm", "lbm", "gif", "bmp", "pcx", "img", "scx", "pi1", "pc1", "cel", "kcf", "pal", "png",
+                                           "gpl", "jasc-pal", "act", "hex"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace kelvra::files

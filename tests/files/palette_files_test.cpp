@@ -10,8 +10,10 @@ namespace {
 
 constexpr int kcf_format = 11;
 constexpr int pal_format = 12;
+constexpr int gpl_format = 14, jasc_format = 15, act_format = 16, hex_format = 17;
+constexpr int palette_formats[] = {kcf_format, pal_format, gpl_format, jasc_format, act_format, hex_format};
 
-// KCF and PAL files hold a palette and nothing else.
+// The palette files hold a palette and nothing else.
 class PaletteFilesTest : public testing::FormatTest {
 protected:
     // Saves a palette with entry i as (i, 255 - i, i / 2), rounded to what both formats keep.
@@ -28,7 +30,7 @@ protected:
 };
 
 TEST_F(PaletteFilesTest, LoadedAsAPictureTheyChangeOnlyThePalette) {
-    for (int format : {kcf_format, pal_format}) {
+    for (int format : palette_formats) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });  // colours above 15
         const std::string file = save_palette(format);
         make_picture(6, 5, [](int x, int y) { return static_cast<std::uint8_t>(x + y); });
@@ -50,7 +52,7 @@ TEST_F(PaletteFilesTest, LoadedAsAPictureTheyChangeOnlyThePalette) {
 }
 
 TEST_F(PaletteFilesTest, LoadedAsABrushTheyKeepTheBrush) {
-    for (int format : {kcf_format, pal_format}) {
+    for (int format : palette_formats) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });
         const std::string file = save_palette(format);
         FileIo& io = file_io();
@@ -73,7 +75,7 @@ TEST_F(PaletteFilesTest, LoadedAsABrushTheyKeepTheBrush) {
 }
 
 TEST_F(PaletteFilesTest, TheSelectorPreviewShowsTheirColoursAsAGrid) {
-    for (int format : {kcf_format, pal_format}) {
+    for (int format : palette_formats) {
         make_picture(40, 2, [](int x, int) { return static_cast<std::uint8_t>(x); });
         const std::string file = save_palette(format);
         ui::Windows& w = ui::windows();

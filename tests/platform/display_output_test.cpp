@@ -159,6 +159,159 @@ TEST_F(DisplayOutputTest, SixteenBitOutputGetsTheLowHalfOfTheTableWord) {
     EXPECT_EQ(pixel, static_cast<std::uint16_t>(display().table16[7]));
 }
 
+// The cursor moved over a wide screen changes a few columns of its rows: only those are converted
+// and sent, and the rest of the surface is left as it is.
+TEST_F(DisplayOutputTest, APresentConvertsAndSendsOnlyTheColumnsThatChanged) {
+    open(64, 8);
+    HeadlessBackend& out = session.backend();
+    PaletteColours palette{};
+    palette[3] = {1, 2, 3};
+    set_palette(palette);
+    present_screen();
+    // Marks on the surface where nothing changes: a conversion of whole rows would write over them.
+    const auto mark = [&out](int x, int y) {
+        std::memset(out.surface.data() + static_cast<std::size_t>(y) * out.surface_pitch + x * 4, 0x77, 4);
+    };
+    mark(0, 3);
+    mark(63, 4);
+    frame_buffer_row(3)[20] = 3;
+    frame_buffer_row(4)[13] = 3;
+    frame_buffer_row(4)[21] = 3;
+    frame_buffer_row(6)[40] = 3;
+    mark_rows_dirty(0, 2, 64, 5);
+    present_screen();
+    EXPECT_EQ(out.surface_pixel(20, 3), 0x010203u);
+    EXPECT_EQ(out.surface_pixel(13, 4), 0x010203u);
+    EXPECT_EQ(out.surface_pixel(0, 3), 0x77777777u);
+    EXPECT_EQ(out.surface_pixel(63, 4), 0x77777777u);
+    // Rows 3 and 4 are one run as wide as both changes; row 6 is another.
+    ASSERT_EQ(out.last_shown.size(), 2u);
+    const ShownArea& run = out.last_shown[0];
+    EXPECT_EQ(std::vector<int>({run.x, run.y, run.width, run.height}), std::vector<int>({13, 3, 9, 2}));
+    const ShownArea& single = out.last_shown[1];
+    EXPECT_EQ(std::vector<int>({single.x, single.y, single.width, single.height}), std::vector<int>({40, 6, 1, 1}));
+    EXPECT_FALSE(any_row_pending());
+}
+
+TEST(OutputLayout, TheFrameIsCentredAtTheLargestWholeScaleThatFitsAndIsAllowed) {
+    struct Case {
+        int frame_width, frame_height, width, height, max_scale;
+        OutputLayout want;
+    };
+    constexpr int any = 1 << 16;
+    const Case cases[] = {
+        {640, 480, 640, 480, 1, {640, 480, 1, 0, 0}},
+        {640, 480, 1920, 1080, any, {1920, 1080, 2, 320, 60}},
+        {320, 200, 3840, 2160, any, {3840, 2160, 10, 320, 80}},
+        {1280, 1024, 3840, 2160, any, {3840, 2160, 2, 640, 56}},
+        {640, 480, 1280, 960, 2, {1280, 960, 2, 0, 0}},
+        {640, 480, 1920, 1440, 2, {1920, 1440, 2, 320, 240}},  // a window made larger than asked
+        {640, 480, 600, 400, any, {600, 400, 1, 0, 0}},        // a surface too small shows the top left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame_width) + " x " + std::to_string(c.frame_height) + " on " +
+                     std::to_string(c.width) + " x " + std::to_string(c.height));
+        const OutputLayout got = lay_out_output(c.frame_width, c.frame_height, c.width, c.height, c.max_scale);
+        EXPECT_EQ(got.scale, c.want.scale);
+        EXPECT_EQ(got.left, c.want.left);
+        EXPECT_EQ(got.top, c.want.top);
+        EXPECT_TRUE(got == c.want);
+    }
+}
+
+// What a window at scale N shows: every frame buffer pixel as an N x N square of its colour, and a
+// change as the squares of its columns; the mouse on any pixel of a square is on that pixel.
+TEST_F(DisplayOutputTest, AWindowScaleShowsEachPixelAsASquareAndMapsTheMouseBack) {
+    open(16, 8);
+    HeadlessBackend& out = session.backend();
+    PaletteColours palette{};
+    palette[5] = {10, 20, 30};
+    set_palette(palette);
+    frame_buffer_row(3)[2] = 5;
+    mark_rows_dirty(0, 3, 16, 1);
+    EXPECT_EQ(set_window_scale(3), 3);
+    EXPECT_EQ(out.surface_width, 48);
+    EXPECT_EQ(out.surface_height, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const bool square = x / 3 == 2 && y / 3 == 3;
+            ASSERT_EQ(out.surface_pixel(x, y), square ? 0x0A141Eu : 0u) << x << ", " << y;
+        }
+    frame_buffer_row(7)[15] = 5;
+    mark_rows_dirty(15, 7, 1, 1);
+    present_screen();
+    ASSERT_EQ(out.last_shown.size(), 1u);
+    const ShownArea& area = out.last_shown[0];
+    EXPECT_EQ(std::vector<int>({area.x, area.y, area.width, area.height}), std::vector<int>({45, 21, 3, 3}));
+    EXPECT_EQ(out.surface_pixel(47, 23), 0x0A141Eu);
+
+    struct Move {
+        int x, y, frame_x, frame_y;
+    };
+    for (const Move& m : {Move{6, 9, 2, 3}, Move{8, 11, 2, 3}, Move{9, 11, 3, 3}, Move{47, 23, 15, 7}, Move{90, 90, 15, 7}}) {
+        out.move_mouse(m.x, m.y);
+        out.end_batch();
+        poll_input();
+        EXPECT_EQ(input().mouse_x, m.frame_x) << m.x << ", " << m.y;
+        EXPECT_EQ(input().mouse_y, m.frame_y) << m.x << ", " << m.y;
+    }
+    // A window no larger than the desktop: 16 x 8 on 40 x 40 takes scale 2 at the most.
+    out.desktop_width = out.desktop_height = 40;
+    EXPECT_EQ(set_window_scale(8), 2);
+    EXPECT_EQ(out.surface_width, 32);
+    EXPECT_EQ(set_window_scale(1), 1);
+    EXPECT_EQ(out.surface_width, 16);
+    EXPECT_EQ(out.surface_pixel(15, 7), 0x0A141Eu);
+}
+
+// Full screen is the desktop's size: the frame buffer at the largest whole scale in its middle, on
+// black, whatever the window's scale.
+TEST_F(DisplayOutputTest, FullScreenCentresTheFrameAtTheLargestWholeScaleOnBlack) {
+    struct Case {
+        int desktop_width, desktop_height;
+        OutputLayout want;
+    };
+    // The second starts its rows half way into a word of eight bytes.
+    for (const Case& c : {Case{50, 30, {50, 30, 3, 1, 3}}, Case{34, 16, {34, 16, 2, 1, 0}}}) {
+        SCOPED_TRACE(std::to_string(c.desktop_width) + " x " + std::to_string(c.desktop_height));
+        HeadlessBackend& out = session.backend();
+        out.desktop_width = c.desktop_width;
+        out.desktop_height = c.desktop_height;
+        display().full_screen = false;
+        open(16, 8);
+        set_window_scale(2);
+        PaletteColours palette{};
+        palette[0] = {200, 200, 200};
+        palette[1] = {1, 2, 3};
+        set_palette(palette);
+        frame_buffer_row(5)[2] = 1;
+        toggle_full_screen();
+        ASSERT_TRUE(out.output_full_screen);
+        ASSERT_EQ(out.surface_width, c.desktop_width);
+        ASSERT_EQ(out.surface_height, c.desktop_height);
+        const OutputLayout& l = c.want;
+        EXPECT_TRUE(display().output == l);
+        for (int y = 0; y < l.height; ++y)
+            for (int x = 0; x < l.width; ++x) {
+                const bool frame = x >= l.left && x < l.left + 16 * l.scale && y >= l.top && y < l.top + 8 * l.scale;
+                const bool marked = frame && (x - l.left) / l.scale == 2 && (y - l.top) / l.scale == 5;
+                ASSERT_EQ(out.surface_pixel(x, y), marked ? 0x010203u : frame ? 0xC8C8C8u : 0u) << x << ", " << y;
+            }
+        out.move_mouse(l.left + l.scale * 2, l.top + l.scale * 5 + l.scale - 1);
+        out.end_batch();
+        poll_input();
+        EXPECT_EQ(input().mouse_x, 2);
+        EXPECT_EQ(input().mouse_y, 5);
+        out.move_mouse(0, 0);  // on the border: the nearest pixel
+        out.end_batch();
+        poll_input();
+        EXPECT_EQ(input().mouse_x, 0);
+        EXPECT_EQ(input().mouse_y, 0);
+        toggle_full_screen();
+        EXPECT_EQ(out.surface_width, 32) << "the window keeps its scale";
+    }
+}
+
 TEST_F(DisplayOutputTest, NoOutputBeforeTheDisplayIsMadeShowsNothing) {
     mark_rows_dirty(0, 1, 8, 1);
     present_screen();

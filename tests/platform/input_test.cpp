@@ -122,9 +122,9 @@ TEST_F(InputTest, AClickWithinOnePumpIsSeenDownByOnePollThenUp) {
     EXPECT_EQ(input().mouse_buttons, 0);
 }
 
-// What came since the last pump arrives together; a poll still sees the button down at the point
-// where it went down, and down at the point where it was let go, before later moves.
-TEST_F(InputTest, APollSeesThePressAndTheReleaseWhereTheyHappened) {
+// A poll sees the button down at the point where it went down, every move of the drag, and the
+// button down at the point where it was let go, before later moves.
+TEST_F(InputTest, APollSeesThePressEveryMoveOfTheDragAndTheReleaseWhereTheyHappened) {
     struct Seen {
         int x, y, buttons;
     };
@@ -143,12 +143,14 @@ TEST_F(InputTest, APollSeesThePressAndTheReleaseWhereTheyHappened) {
     script().move_mouse(30, 10);
     script().end_batch();
     expect(poll(), {10, 10, 1}, "the press");
-    expect(poll(), {30, 10, 1}, "the moves after it");
+    expect(poll(), {20, 10, 1}, "the first move after it");
+    expect(poll(), {30, 10, 1}, "the second");
     script().move_mouse(40, 12);
     script().move_mouse(50, 14);
     script().release_button(0);
     script().move_mouse(60, 16);
     script().end_batch();
+    expect(poll(), {40, 12, 1}, "a move");
     expect(poll(), {50, 14, 1}, "the release, with the button still down");
     expect(poll(), {60, 16, 0}, "after the release");
     // A release where the last poll saw the button down is no news: it counts at once.
@@ -448,6 +450,103 @@ TEST_F(InputTest, AnInactiveProgramStandsStillUntilItIsActiveAgain) {
     poll_input();  // one poll: the pump waits through the inactive time
     EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_a));
     EXPECT_GE(script().clock, 40u);
+}
+
+// The program's cursor in these tests: one pixel at the top left corner, in colour 9.
+std::uint8_t under_cursor = 0;
+void show_test_cursor() {
+    under_cursor = frame_buffer_row(0)[0];
+    frame_buffer_row(0)[0] = 9;
+    mark_rows_dirty(0, 0, 1, 1);
+}
+void hide_test_cursor() {
+    frame_buffer_row(0)[0] = under_cursor;
+    mark_rows_dirty(0, 0, 1, 1);
+}
+
+// What the loop drew after one poll reaches the screen when the next poll finds nothing to do,
+// before it waits: a stroke's last move is shown at once, not a pace later.
+TEST_F(InputTest, APollShowsWhatTheLoopDrewWithTheCursorBeforeItWaits) {
+    PaletteColours palette{};
+    palette[4] = {1, 2, 3};
+    palette[9] = {9, 9, 9};
+    set_palette(palette);
+    hooks().show_cursor = show_test_cursor;
+    hooks().hide_cursor = hide_test_cursor;
+    poll_input();
+    frame_buffer_row(5)[5] = 4;  // the loop draws
+    mark_rows_dirty(5, 5, 1, 1);
+    const std::uint32_t before = script().clock;
+    poll_input();
+    ASSERT_FALSE(script().show_times.empty());
+    EXPECT_EQ(script().show_times.back(), before) << "shown before the wait";
+    EXPECT_EQ(script().surface_pixel(5, 5), 0x010203u);
+    EXPECT_EQ(script().surface_pixel(0, 0), 0x090909u) << "with the cursor";
+    EXPECT_EQ(frame_buffer_row(0)[0], 9) << "the poll ends with the cursor shown";
+    EXPECT_EQ(script().clock, before + 20) << "then the poll waited one pace";
+}
+
+TEST_F(InputTest, ThePollsShowNoMoreOftenThanTheDisplayRefreshes) {
+    script().refresh_hz = 25;  // a new picture every 40 ms
+    ASSERT_TRUE(init_display(false));
+    PaletteColours palette{};
+    palette[1] = {1, 1, 1};
+    set_palette(palette);
+    // The loop changes the screen at every turn, and every turn waits one pace (20 ms).
+    for (int turn = 0; turn < 12; ++turn) {
+        frame_buffer_row(7)[turn] = 1;
+        mark_rows_dirty(0, 7, 320, 1);
+        poll_input();
+    }
+    const std::vector<std::uint32_t>& times = script().show_times;
+    ASSERT_GE(times.size(), 5u);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 40u) << "present " << i;
+    poll_input();
+    poll_input();
+    EXPECT_EQ(script().surface_pixel(11, 7), 0x010101u) << "the last change is shown all the same";
+}
+
+TEST_F(InputTest, AnEventThatComesWhileAPollWaitsIsTakenAtOnce) {
+    const std::uint32_t before = script().clock;
+    script().wait(5);
+    script().move_mouse(30, 40);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_x, 30);
+    EXPECT_EQ(input().mouse_y, 40);
+    EXPECT_EQ(script().clock - before, 5u);
+}
+
+// Every move of a drag waits for a poll of its own while the program keeps up with the mouse;
+// moves that waited longer than that are taken together, so that a slow tool is not left ever
+// further behind.
+TEST_F(InputTest, ADragThatFallsBehindTheMouseTakesItsLatestPosition) {
+    script().clock = 1000;
+    const auto move = [this](int x, std::uint32_t time) {
+        Event e(Event::Kind::mouse_move);
+        e.x = x;
+        e.y = 10;
+        e.time = time;
+        script().queue(e);
+    };
+    move(10, 1000);
+    script().press_button(0);
+    script().end_batch();
+    poll_input();
+    poll_input();
+    ASSERT_EQ(input().mouse_buttons, 1);
+    move(20, 900);
+    move(30, 900);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_x, 30) << "moves that waited 100 ms";
+    move(40, 1000);
+    move(50, 1000);
+    script().end_batch();
+    poll_input();
+    EXPECT_EQ(input().mouse_x, 40) << "fresh moves, one a poll";
+    poll_input();
+    EXPECT_EQ(input().mouse_x, 50);
 }
 
 TEST_F(InputTest, DelaysWaitAtLeastAHundredMillisecondsOfVirtualTime) {

@@ -93,14 +93,21 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height) {
 
 ::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend) {
     const platform::Display& d = platform::display();
+    const platform::OutputLayout& l = d.output;
     const model::Palette& palette = model::editing().main_palette;
     for (int y = 0; y < d.screen_height; ++y) {
         for (int x = 0; x < d.screen_width; ++x) {
             const platform::RgbColour& c = palette[platform::frame_buffer_row(y)[x]];
             const auto wanted = static_cast<std::uint32_t>((c.r << 16) | (c.g << 8) | c.b);
-            if (backend.surface_pixel(x, y) != wanted)
-                return ::testing::AssertionFailure() << "the output at " << x << ", " << y << " is "
-                                                     << backend.surface_pixel(x, y) << " instead of " << wanted;
+            // Every surface pixel of the frame buffer pixel's square.
+            for (int j = 0; j < l.scale; ++j)
+                for (int i = 0; i < l.scale; ++i) {
+                    const int sx = l.left + x * l.scale + i, sy = l.top + y * l.scale + j;
+                    if (backend.surface_pixel(sx, sy) != wanted)
+                        return ::testing::AssertionFailure() << "the output at " << sx << ", " << sy << " (frame buffer "
+                                                             << x << ", " << y << ") is " << backend.surface_pixel(sx, sy)
+                                                             << " instead of " << wanted;
+                }
         }
     }
     return ::testing::AssertionSuccess();

@@ -29,7 +29,8 @@ std::vector<std::uint8_t> screen_rect(int x, int y, int width, int height);
 // Whether the open window is the program's "Error" box showing `text`, broken into its lines as
 // the box breaks it, with its OK button. Run it while the box is up (a queued call).
 ::testing::AssertionResult error_box_shows(std::string_view text);
-// Whether the 32-bit output shows the whole frame buffer in the colours of the palette on screen.
+// Whether the 32-bit output shows the whole frame buffer in the colours of the palette on screen, at
+// the output's scale and place.
 ::testing::AssertionResult output_shows_frame_buffer(const platform::HeadlessBackend& backend);
 
 }  // namespace kelvra::testing
