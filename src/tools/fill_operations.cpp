@@ -15,6 +15,7 @@
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/operation_numbers.h"
 #include "pages/replace_colour.h"
 #include "tools/page_commands.h"
@@ -43,6 +44,7 @@ void replace_step() {
     model::EditingState& s = model::editing();
     if (backup_page_or_warn()) {
         s.main_modified = true;
+        model::note_whole_change(s.main_pages);
         const effects::DrawingModes& modes = effects::drawing_modes();
         const auto stencilled = [&](std::uint8_t c) { return modes.stencil_on && modes.stencil_table[c] != 0; };
         if (pages::replace_colour(s.main_pixels, s.main_width, s.main_height, steps::paintbrush_x(), steps::paintbrush_y(),
