@@ -161,7 +161,7 @@ void bring_backup_up_to_date(PageList& list) {
     if (list.before_page == list.current) return;
     const std::uint8_t* picture = page.pixels.get();
     const int from = std::min(list.before_page, list.current), to = std::max(list.before_page, list.current);
-    bool by_tiles = list.before_page >= 0;
+    bool by_tiles = list.before_page >= 0 && list.before_page < list.count;
     for (int j = from; by_tiles && j < to; ++j) by_tiles = !list.links[static_cast<std::size_t>(j)].is_whole();
     if (by_tiles) {
         const TileGrid grid(page.width, page.height);
@@ -364,7 +364,12 @@ bool add_page(Page page, PageList& list, PageList& other) {
         list.pages[0] = std::move(page);
         list.count = 1;
         list.current = 0;
+        for (PageLink& link : list.links) give_back(link);
         list.links.clear();
+        list.before.reset();
+        list.before_pixels = 0;
+        list.before_page = -1;
+        list.changing = false;
         return true;
     }
     settle_and_keep(list, other);
