@@ -27,7 +27,10 @@ struct WholePage {
 // The lists as they were before pages were told by their changes: every slot a whole page.
 class WholeHistory {
 public:
-    explicit WholeHistory(int capacity) : capacity_(capacity) {}
+    // A history of one page of width x height in the one colour.
+    WholeHistory(int capacity, int width, int height, std::uint8_t colour) : capacity_(capacity) {
+        slots.push_back({width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, colour)});
+    }
     std::vector<WholePage> slots;
 
     void step() {
@@ -106,8 +109,7 @@ protected:
 TEST_F(PageHistoryTest, AStepKeepsOnlyTheTilesItChanged) {
     PageList list = fresh_list(65, 1024, 1024, 0);
     PageList other;
-    WholeHistory model(65);
-    model.slots.push_back({1024, 1024, std::vector<std::uint8_t>(1024 * 1024, 0)});
+    WholeHistory model(65, 1024, 1024, 0);
     for (int stroke = 0; stroke < 12; ++stroke) {
         ASSERT_TRUE(begin_change_step(list, other));
         model.step();
@@ -130,8 +132,7 @@ TEST_F(PageHistoryTest, EveryPageComesBackExactlyAfterAnyOperation) {
     for (const int capacity : {1, 2, 3, 6}) {
         PageList list = fresh_list(capacity, 150, 90, 3);
         PageList other;
-        WholeHistory model(capacity);
-        model.slots.push_back({150, 90, std::vector<std::uint8_t>(150 * 90, 3)});
+        WholeHistory model(capacity, 150, 90, 3);
         std::string walk;  // the operations so far, for the message of a failure
         for (int op = 0; op < 1000; ++op) {
             const int width = list.pages[0].width, height = list.pages[0].height;
@@ -199,8 +200,7 @@ TEST_F(PageHistoryTest, EveryPageComesBackExactlyAfterAnyOperation) {
 TEST_F(PageHistoryTest, ShortOfMemoryAStepGivesUpTheOldestPagesNotThePicture) {
     PageList list = fresh_list(10, 256, 256, 0);
     PageList other;
-    WholeHistory model(10);
-    model.slots.push_back({256, 256, std::vector<std::uint8_t>(256 * 256, 0)});
+    WholeHistory model(10, 256, 256, 0);
     for (int stroke = 0; stroke < 6; ++stroke) {
         ASSERT_TRUE(begin_change_step(list, other));
         model.step();
