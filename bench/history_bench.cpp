@@ -1,6 +1,7 @@
 // What the history costs on pictures of 1024², 2048², 4096² and 8192² pixels: a click that changes
 // a 16 x 16 square (its backup and what the step keeps), an undo and redo of it, and a flood fill
-// of the whole picture run by run. Each benchmark times a memcpy or memset of the whole picture in
+// of the whole picture run by run; and a click of the fill tool on a 1280 x 1024 screen and picture,
+// with its step and its showing on screen. Each benchmark times a memcpy or memset of the whole picture in
 // the same run, and reports its own time against it as "x_baseline", with the bytes a step keeps.
 #include <benchmark/benchmark.h>
 
@@ -12,12 +13,14 @@
 
 #include "bench_program.h"
 #include "display/cursor.h"
+#include "display/video_modes.h"
 #include "drawing/flood_fill.h"
 #include "model/editing_state.h"
 #include "model/page_history.h"
 #include "model/page_memory.h"
 #include "pages/history.h"
 #include "pages/page_list.h"
+#include "tools/fill_operations.h"
 
 namespace {
 
@@ -128,5 +131,26 @@ void BM_FloodFillWholePicture(benchmark::State& state) {
     report(state, seconds, baseline);
 }
 BENCHMARK(BM_FloodFillWholePicture)->RangeMultiplier(2)->Range(1024, 8192)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fill tool's click over an open picture the size of the screen, colour after colour.
+void BM_FloodFillClick(benchmark::State& state) {
+    bench::BenchProgram program{{.memory = 4ull << 30}};
+    if (!display::switch_video_mode(61) || !pages::new_main_page(true, 1280, 1024, true)) std::abort();
+    display::hide_cursor_and_preview();
+    model::EditingState& s = model::editing();
+    s.paintbrush_x = 10;
+    s.paintbrush_y = 10;
+    const double baseline = baseline_seconds(std::size_t{1280} * 1024, false);
+    std::uint8_t colour = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        tools::flood_fill_at_paintbrush(++colour);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (s.main_pixels[1280 * 100 + 1200] != colour) state.SkipWithError("the fill did not spread");
+    report(state, seconds, baseline);
+}
+BENCHMARK(BM_FloodFillClick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -41,6 +41,7 @@ bool backup_page() {
 void undo() { turn(true); }
 
 void redo() { turn(false); }
+
 void pages_of_file_changed(const std::string& directory, const std::string& file_name) {
     model::EditingState& s = model::editing();
     const auto names_file = [&](const Page& page) {
