@@ -32,6 +32,20 @@ std::string notice(const std::string& path, const std::string& problem, const st
     return std::string(keyboard_file_name) + " " + problem + "\nin " + path.substr(0, slash + 1) + "\n" + outcome;
 }
 
+// The sections added after the first keyboard file: a user's file written before them has none
+// of them, which is no damage, so they take their shipped keys without a notice. A new action
+// adds its section's name here.
+constexpr const char* later_sections[] = {
+    "Horizontal mirror", "Vertical mirror", "Horizontal mirror at paintbrush", "Vertical mirror at paintbrush",
+    "Pixel-perfect freehand drawing",
+};
+
+bool added_later(const char* section) {
+    for (const char* later : later_sections)
+        if (std::strcmp(later, section) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string keyboard_file_path() { return settings_directory() + keyboard_file_name; }
@@ -49,21 +63,23 @@ void read_keyboard_file() {
         const auto in_file = [&](const char* key, std::string& value) {
             return error == 0 && read_setting_text(section, key, value, text_buffer_size, path);
         };
+        bool section_in_file = false;
         const auto text = [&](const char* key) {
             std::string value;
-            return in_file(key, value) ? value : cut(shipped.find(section, key).value_or(std::string()));
+            if (!in_file(key, value)) return cut(shipped.find(section, key).value_or(std::string()));
+            section_in_file = true;
+            return value;
         };
         ShortcutTexts& t = k.texts[static_cast<std::size_t>(row)];
         t.description = text("Description");
         t.info = text("Info");
         std::string shortcut;
-        if (!in_file("ShortCut", shortcut)) {
-            shortcut = text("ShortCut");
-            ++defaulted;
-        }
+        const bool shortcut_in_file = in_file("ShortCut", shortcut);
+        if (!shortcut_in_file) shortcut = text("ShortCut");
         set_shortcut_text(row, std::move(shortcut));
         t.default_shortcut = text("DefaultShortCut");
         t.dp_shortcut = text("DPShortCut");
+        if (!shortcut_in_file && (section_in_file || !added_later(section))) ++defaulted;
     }
     std::vector<std::string>& notices = file_notices();
     if (error == ENOENT) {

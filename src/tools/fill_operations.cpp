@@ -12,6 +12,7 @@
 #include "drawing/drawing_limits.h"
 #include "drawing/flood_fill.h"
 #include "effects/drawing_modes.h"
+#include "effects/mirror_painting.h"
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
@@ -115,19 +116,27 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
     const drawing::FillSearch search =
         drawing::mark_fill_region(s.main_pixels, s.main_width, s.main_height, limits, x, y, region);
     if (search == drawing::FillSearch::found && before_painting()) {
-        // With no drawing mode that tests or colours pixels the region is painted run by run;
-        // either way the screen is brought up to date once, over the region's box.
-        if (!rule.tests && !rule.colours)
-            drawing::fill_region_runs(region, colour, s.main_pixels, s.main_width);
-        else
-            drawing::paint_fill_region(region, colour,
-                                       [&rule](int px, int py, std::uint8_t c) { effects::paint_pixel(rule, px, py, c); });
-        const int stride = region.area.right - region.area.left + 1;
-        display::show_painted_pixels(region.left, region.top, region.right - region.left + 1,
-                                     region.bottom - region.top + 1,
-                                     region.marks.data() + static_cast<std::size_t>(region.top - region.area.top) * stride +
-                                         (region.left - region.area.left),
-                                     stride);
+        if (effects::mirror_on(*rule.modes)) {
+            // Each pixel with its mirror images, which show themselves as they are painted.
+            drawing::paint_fill_region(region, colour, [&rule](int px, int py, std::uint8_t c) {
+                effects::paint_point_and_images(rule, px, py, c);
+            });
+        } else {
+            // With no drawing mode that tests or colours pixels the region is painted run by run;
+            // either way the screen is brought up to date once, over the region's box.
+            if (!rule.tests && !rule.colours)
+                drawing::fill_region_runs(region, colour, s.main_pixels, s.main_width);
+            else
+                drawing::paint_fill_region(region, colour,
+                                           [&rule](int px, int py, std::uint8_t c) { effects::paint_pixel(rule, px, py, c); });
+            const int stride = region.area.right - region.area.left + 1;
+            display::show_painted_pixels(region.left, region.top, region.right - region.left + 1,
+                                         region.bottom - region.top + 1,
+                                         region.marks.data() +
+                                             static_cast<std::size_t>(region.top - region.area.top) * stride +
+                                             (region.left - region.area.left),
+                                         stride);
+        }
     }
     if (search != drawing::FillSearch::found) back_to_cursor();
     if (search == drawing::FillSearch::no_memory) warn_not_enough_memory();

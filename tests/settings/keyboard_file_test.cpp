@@ -77,11 +77,11 @@ TEST_F(KeyboardFileTest, TheShippedFileBindsEveryActionToAKeyOfItsOwn) {
 TEST_F(KeyboardFileTest, SavingAndReadingAgainKeepsEveryBindingAndText) {
     testing::install_shipped_keyboard_file(folder);
     read_keyboard_file();
-    assign_shortcut_key(72, 0x71);                 // "Paintbrush choice", left click
-    assign_shortcut_key(73, 0x72);                 // "Paintbrush choice", right click: a row of the same name
+    assign_shortcut_key(first_button_row, 0x71);      // "Paintbrush choice", left click
+    assign_shortcut_key(first_button_row + 1, 0x72);  // "Paintbrush choice", right click: a row of the same name
     assign_shortcut_key(45, platform::key_ctrl | 0xBC);  // "Zoom in": a key without a name
     const std::string description = "Has [brackets] and ShortCut=F9 inside, and is long: " + std::string(300, 'x');
-    keyboard_shortcuts().texts[75].description = description;
+    keyboard_shortcuts().texts[first_button_row + 3].description = description;
     std::map<int, platform::KeyCode> keys;
     std::map<int, std::string> shortcut_texts;
     for (int row = 0; row < shortcut_row_count; ++row) {
@@ -97,8 +97,8 @@ TEST_F(KeyboardFileTest, SavingAndReadingAgainKeepsEveryBindingAndText) {
     }
     EXPECT_EQ(model::menu_buttons()[0].left_shortcut, 0x71u);
     EXPECT_EQ(model::menu_buttons()[0].right_shortcut, 0x72u);
-    EXPECT_EQ(texts(75).description, description);
-    EXPECT_EQ(key_of(75), platform::KeyCode{'B'});  // the description set no key
+    EXPECT_EQ(texts(first_button_row + 3).description, description);
+    EXPECT_EQ(key_of(first_button_row + 3), platform::KeyCode{'B'});  // the description set no key
 }
 
 TEST_F(KeyboardFileTest, NamesAndTextsKeepTheirCodePage437Bytes) {
@@ -152,7 +152,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
         {"missing", [] {}, "is missing", 0},
         {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (Is a directory)", 0},
         {"random bytes", [&] { testing::write_text_file(path, std::string("\x89\x01[\0\xFF\xFEShortCut=", 14) + "garbage"); },
-         "is damaged: 132 of 132 actions have no key in it", 0},
+         "is damaged: 132 of 137 actions have no key in it", 0},
         // Cut short before "Undo": that row and the ones after it are gone, the others are there,
         // with one of them changed by the user.
         {"cut short", [&] {
@@ -162,7 +162,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
              text.replace(zoom, 12, "ShortCut='K'");
              testing::write_text_file(path, text);
          },
-         "is damaged: 12 of 132 actions have no key in it", 120},
+         "is damaged: 12 of 137 actions have no key in it", 125},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +190,40 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
     EXPECT_NE(testing::read_text_file(path).find("[Quit program]\nDescription="), std::string::npos);
     reload();
     EXPECT_TRUE(file_notices().empty());
-    EXPECT_EQ(key_of(123), shipped.at(123));
+    EXPECT_EQ(key_of(first_button_row + 51), shipped.at(first_button_row + 51));  // "Quit program"
+}
+
+// A file written before the drawing aids' actions existed has no sections for them: that is no
+// damage, and they take their shipped keys. A section that is there but lost its key still is.
+TEST_F(KeyboardFileTest, AFileFromBeforeTheLaterActionsGivesThemTheirShippedKeysWithoutANotice) {
+    const std::map<int, platform::KeyCode> shipped = shipped_keys(folder);
+    std::string older = testing::read_text_file(KELVRA_KEYBOARD_FILE);
+    const std::size_t first = older.find("[Horizontal mirror]\n");
+    const std::size_t end = older.find("[Paintbrush choice]\n");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_LT(first, end);
+    older.erase(first, end - first);
+    const std::string path = keyboard_file_path();
+    testing::write_text_file(path, older);
+    reset_setting_cache();
+    read_keyboard_file();
+    EXPECT_TRUE(file_notices().empty());
+    for (int row = 0; row < shortcut_row_count; ++row) {
+        SCOPED_TRACE(shortcut_rows()[static_cast<std::size_t>(row)].name);
+        EXPECT_EQ(key_of(row), shipped.at(row));
+    }
+    EXPECT_EQ(settings::shortcut_key_of("Horizontal mirror"), platform::key_ctrl | 'M');
+    EXPECT_EQ(settings::shortcut_key_of("Pixel-perfect freehand drawing"),
+              platform::key_shift | platform::key_ctrl | 'D');
+    // The section of one of them, without its key.
+    testing::write_text_file(path, older + "\n[Vertical mirror]\nDescription=mine\n");
+    reset_setting_cache();
+    read_keyboard_file();
+    const std::vector<std::string>& notices = file_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("KelvraKeyboard.ini is damaged: 1 of 137 actions have no key in it\n", 0), 0u)
+        << notices[0];
+    EXPECT_EQ(settings::shortcut_key_of("Vertical mirror"), platform::key_shift | platform::key_ctrl | 'M');
 }
 
 TEST_F(KeyboardFileTest, LivesBesideTheSettingsFile) {
@@ -210,7 +243,7 @@ TEST_F(KeyboardFileTest, IsReadAndWrittenWithTheSettings) {
     Settings s;
     load_settings(s);
     EXPECT_EQ(model::menu_buttons()[30].left_shortcut, platform::key_ctrl | 'U');
-    assign_shortcut_key(121, platform::key_ctrl | 'Y');  // "Redo"
+    assign_shortcut_key(first_button_row + 49, platform::key_ctrl | 'Y');  // "Redo"
     ASSERT_EQ(save_settings(s), 0);
     const std::string text = testing::read_text_file(keyboard_file_path());
     EXPECT_NE(text.find("[Undo]\nShortCut=Ctrl+'U'\n"), std::string::npos) << text;
