@@ -36,9 +36,10 @@ void load_main_page();
 // The same through the swap that stored the working set before the list changed.
 void load_main_page(model::WorkingSetSwap& swap);
 
-// backup_pixels after any change of the lists: main pages[1] when it exists and has the current
-// page's size, otherwise the current page itself, so that it never points at a missing buffer or
-// at a picture of another size.
+// backup_pixels after any change of the lists: the picture of main pages[1] when the history keeps
+// one whole beside the current page (from the start of a change until the lists turn), otherwise
+// the current page itself, so that it never points at a missing buffer or at a picture of another
+// size.
 void repoint_backup();
 
 // Frees every page of both lists and empties the working sets' pixel pointers.
