@@ -63,10 +63,11 @@ void mirror_through(DrawingModes& m, Mirror which, int position) {
 }
 
 void paint_point_and_images(const PixelRule& rule, int x, int y, std::uint8_t colour) {
+    if (!inside_limits(rule, x, y)) return;
     const MirrorImages images = mirror_images(*rule.modes, rule.width, rule.height);
     for (int k = 0; k < images.count; ++k) {
         const int ix = images.x_of(k, x), iy = images.y_of(k, y);
-        if (!inside_limits(rule, ix, iy) || repeats_earlier(images, k, x, y)) continue;
+        if (!inside_picture(rule, ix, iy) || repeats_earlier(images, k, x, y)) continue;
         if (open_batch && !open_batch->first_time(ix, iy, rule.width, rule.height)) continue;
         if (paint_pixel(rule, ix, iy, colour)) display::preview_pixel(ix, iy, rule.page[index_of(ix, iy, rule.width)]);
     }
@@ -75,7 +76,7 @@ void paint_point_and_images(const PixelRule& rule, int x, int y, std::uint8_t co
 void restore_point_and_images(const std::uint8_t* before, int x, int y, int keep_x, int keep_y) {
     model::EditingState& s = model::editing();
     const PixelRule rule = current_pixel_rule();
-    if (!before || !rule.page) return;
+    if (!before || !rule.page || !inside_limits(rule, x, y)) return;
     const MirrorImages images = mirror_images(*rule.modes, rule.width, rule.height);
     const auto kept = [&](int ix, int iy) {
         for (int j = 0; j < images.count; ++j)
@@ -84,7 +85,7 @@ void restore_point_and_images(const std::uint8_t* before, int x, int y, int keep
     };
     for (int k = 0; k < images.count; ++k) {
         const int ix = images.x_of(k, x), iy = images.y_of(k, y);
-        if (!inside_limits(rule, ix, iy) || repeats_earlier(images, k, x, y) || kept(ix, iy)) continue;
+        if (!inside_picture(rule, ix, iy) || repeats_earlier(images, k, x, y) || kept(ix, iy)) continue;
         const std::size_t at = index_of(ix, iy, rule.width);
         s.main_pixels[at] = before[at];
         display::preview_pixel(ix, iy, before[at]);
