@@ -3,6 +3,7 @@
 #include "app/keyboard_actions.h"
 #include "app/main_loop.h"
 #include "app/mode_shortcuts.h"
+#include "app/window_scale.h"
 #include "dialogs/paintbrush_menu.h"
 #include "display/button_frames.h"
 #include "display/cursor.h"
@@ -34,7 +35,7 @@ void toggle_cursor_visibility() {
 // button pressed by its shortcut, so that no redraw wipes its previews and no backup comes mid-stroke.
 bool keeps_operation(int index) {
     return (index >= 6 && index <= 11) || index == 28 || index == invert_sieve_shortcut ||
-           switches_a_mode(index);
+           switches_a_mode(index) || is_window_scale_shortcut(index);
 }
 
 }  // namespace
@@ -48,6 +49,7 @@ model::Action special_action(int index) {
     default:
         if (const model::Action action = keyboard_action(index)) return action;
         if (const model::Action action = tools::brush_shortcut_action(index)) return action;
+        if (const model::Action action = window_scale_action(index)) return action;
         return mode_shortcut_action(index);
     }
 }

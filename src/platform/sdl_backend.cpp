@@ -167,6 +167,25 @@ void SdlBackend::desktop_size(int& width, int& height) {
     }
 }
 
+void SdlBackend::usable_area(int& width, int& height) {
+    SDL_Rect area;
+    const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) != 0) {
+        desktop_size(width, height);
+        return;
+    }
+    width = area.w;
+    height = area.h;
+    // The frame the window manager puts round the window takes room too; it is known once the
+    // window has been shown.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) &&
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        width -= left + right;
+        height -= top + bottom;
+    }
+}
+
 int SdlBackend::refresh_rate() {
     SDL_DisplayMode mode;
     const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;

@@ -26,6 +26,7 @@ public:
     std::string output_error() const override { return error_; }
     void output_size(int& width, int& height) override;
     void desktop_size(int& width, int& height) override;
+    void usable_area(int& width, int& height) override;
     int refresh_rate() override;
     bool lock_surface(OutputSurface& out) override;
     void unlock_and_show(const std::vector<ShownArea>& changed) override;

@@ -139,6 +139,9 @@ constexpr std::array<ShortcutRow, shortcut_row_count> rows{{
     {kind_right, 35, "Scroll palette to the right faster"},
     {kind_left, 36, "Color Choice???"},
     {kind_left, 37, "Show/hide option menu"},
+    // The window's scale, one step larger or smaller.
+    special(72, "Window scale up"),
+    special(73, "Window scale down"),
 }};
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Every action that can be bound to a key: the 72 special actions that the main loop runs itself,
-// then the left and right clicks of the menu buttons. A row's name is also its section in the
-// keyboard file.
+// then the left and right clicks of the menu buttons, then the special actions added since (their
+// numbers follow the first 72). A row's name is also its section in the keyboard file.
 #pragma once
 
 #include <array>
@@ -23,8 +23,8 @@ struct ShortcutRow {
     const char* section = nullptr;
 };
 
-inline constexpr int special_shortcut_count = 72;
-inline constexpr int shortcut_row_count = 132;
+inline constexpr int special_shortcut_count = 74;
+inline constexpr int shortcut_row_count = 134;
 
 const std::array<ShortcutRow, shortcut_row_count>& shortcut_rows();
 const char* section_of(const ShortcutRow& row);

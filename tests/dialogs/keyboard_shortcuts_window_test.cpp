@@ -190,9 +190,10 @@ TEST_F(KeyboardWindowTest, TheListShowsTheNamesKeysAndDescriptionAndFollowsTheKe
     check([this] { EXPECT_TRUE(list_line_shows(0, "Save picture")); });  // row 112
     keys(page_down);
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Palette menu"));  // row 124: the last page
-        EXPECT_TRUE(list_line_shows(7, "Show/hide option menu", true));
-        EXPECT_TRUE(dark_text_shows(12, 37, "Tab", 16));
+        EXPECT_TRUE(list_line_shows(0, "Scroll palette to the left"));  // row 126: the last page
+        EXPECT_TRUE(list_line_shows(5, "Show/hide option menu"));
+        EXPECT_TRUE(list_line_shows(7, "Window scale down", true));
+        EXPECT_TRUE(dark_text_shows(12, 37, "Ctrl+KpadMinus", 16));
     });
     keys(home);
     keys(down, 8);  // "Next background color": a key text too long for one line of the box

@@ -152,7 +152,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
         {"missing", [] {}, "is missing", 0},
         {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (Is a directory)", 0},
         {"random bytes", [&] { testing::write_text_file(path, std::string("\x89\x01[\0\xFF\xFEShortCut=", 14) + "garbage"); },
-         "is damaged: 132 of 132 actions have no key in it", 0},
+         "is damaged: 134 of 134 actions have no key in it", 0},
         // Cut short before "Undo": that row and the ones after it are gone, the others are there,
         // with one of them changed by the user.
         {"cut short", [&] {
@@ -162,7 +162,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
              text.replace(zoom, 12, "ShortCut='K'");
              testing::write_text_file(path, text);
          },
-         "is damaged: 12 of 132 actions have no key in it", 120},
+         "is damaged: 14 of 134 actions have no key in it", 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
