@@ -40,6 +40,7 @@ public:
 
 private:
     bool make_staging(int width, int height);  // the 32-bit surface for a window of another format
+    void keep_window_on_desktop(int width, int height);
 
     bool started_ = false;
     SDL_Window* window_ = nullptr;
