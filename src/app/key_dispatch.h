@@ -7,8 +7,8 @@
 
 namespace kelvra::app {
 
-// What the main loop runs for special shortcut `index` (0..71); null for the first six, which the
-// input poll applies itself.
+// What the main loop runs for the special action at `index` (its place in settings::SpecialAction);
+// null for the cursor movement and click keys, which the input poll applies itself.
 model::Action special_action(int index);
 // Runs the key's special action (abandoning an operation under way unless the action keeps it)
 // or presses the button it is the shortcut of.

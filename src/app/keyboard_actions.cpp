@@ -63,26 +63,6 @@ void step_back_colour(int d) {
     display::show_cursor();
 }
 
-// A scroll shortcut: direction (dx, dy) of unit length, scaled by the view's step. `magnifier_part`
-// and `main_part` divide the visible size (0: one pixel).
-void scroll_by(int dx, int dy, int magnifier_part, int main_part) {
-    const display::View& v = display::view();
-    const platform::Display& screen = platform::display();
-    if (v.magnifier_on) {
-        const int sx = magnifier_part ? v.magnifier_width / magnifier_part : 1;
-        const int sy = magnifier_part ? v.magnifier_height / magnifier_part : 1;
-        scroll_magnifier_view(dx * sx, dy * sy);
-    } else {
-        const int sx = main_part ? screen.screen_width / main_part : 1;
-        const int sy = main_part ? screen.screen_height / main_part : 1;
-        scroll_main_view(dx * sx, dy * sy);
-    }
-}
-
-template <int dx, int dy, int magnifier_part, int main_part>
-void scroll_shortcut() {
-    scroll_by(dx, dy, magnifier_part, main_part);
-}
 
 // Where a view of `visible` pixels may start over a picture of `size` pixels.
 int limited(int position, int size, int visible) { return std::max(std::min(position, size - visible), 0); }
@@ -133,6 +113,20 @@ void scroll_magnifier_view(int dx, int dy) {
     redraw_after_scroll();
 }
 
+void scroll_by(int dx, int dy, int magnifier_part, int main_part) {
+    const display::View& v = display::view();
+    const platform::Display& screen = platform::display();
+    if (v.magnifier_on) {
+        const int sx = magnifier_part ? v.magnifier_width / magnifier_part : 1;
+        const int sy = magnifier_part ? v.magnifier_height / magnifier_part : 1;
+        scroll_magnifier_view(dx * sx, dy * sy);
+    } else {
+        const int sx = main_part ? screen.screen_width / main_part : 1;
+        const int sy = main_part ? screen.screen_height / main_part : 1;
+        scroll_main_view(dx * sx, dy * sy);
+    }
+}
+
 void zoom_step(int d) {
     const display::View& v = display::view();
     const auto at = std::find(display::zoom_factors.begin(), display::zoom_factors.end(), v.zoom);
@@ -153,31 +147,7 @@ void continuous_freehand() {
         tools::press_button(model::freehand_button, 2);
 }
 
-model::Action keyboard_action(int special_index) {
-    switch (special_index) {
-    case 6: return next_fore_colour;
-    case 7: return previous_fore_colour;
-    case 8: return next_back_colour;
-    case 9: return previous_back_colour;
-    case 10: return shrink_paintbrush;
-    case 11: return enlarge_paintbrush;
-    case 16: return scroll_shortcut<0, -1, 4, 8>;
-    case 17: return scroll_shortcut<0, 1, 4, 8>;
-    case 18: return scroll_shortcut<-1, 0, 4, 8>;
-    case 19: return scroll_shortcut<1, 0, 4, 8>;
-    case 20: return scroll_shortcut<0, -1, 2, 4>;
-    case 21: return scroll_shortcut<0, 1, 2, 4>;
-    case 22: return scroll_shortcut<-1, 0, 2, 4>;
-    case 23: return scroll_shortcut<1, 0, 2, 4>;
-    case 24: return scroll_shortcut<0, -1, 0, 0>;
-    case 25: return scroll_shortcut<0, 1, 0, 0>;
-    case 26: return scroll_shortcut<-1, 0, 0, 0>;
-    case 27: return scroll_shortcut<1, 0, 0, 0>;
-    case 30: return continuous_freehand;
-    case 45: return [] { zoom_step(+1); };
-    case 46: return [] { zoom_step(-1); };
-    default: return nullptr;
-    }
-}
+void zoom_in() { zoom_step(+1); }
+void zoom_out() { zoom_step(-1); }
 
 }  // namespace kelvra::app

@@ -2,8 +2,6 @@
 // and the zoom step.
 #pragma once
 
-#include "model/menu_buttons.h"
-
 namespace kelvra::app {
 
 // Disc-based paintbrushes stay at odd sizes, so that they stay centred on the paintbrush position.
@@ -22,11 +20,18 @@ void scroll_magnifier_view(int dx, int dy);
 
 // One step along the zoom factors; nothing at either end of the list.
 void zoom_step(int d);
+void zoom_in();
+void zoom_out();
+
+// A scroll key: direction (dx, dy) of unit length, scaled by the view's step. `magnifier_part` and
+// `main_part` divide the visible size (0: one pixel).
+void scroll_by(int dx, int dy, int magnifier_part, int main_part);
+template <int dx, int dy, int magnifier_part, int main_part>
+void scroll_key() {
+    scroll_by(dx, dy, magnifier_part, main_part);
+}
 
 // The "Continus Freehand drawing" key: the freehand button, stepped on to continuous freehand.
 void continuous_freehand();
-
-// The action of a special shortcut that this file provides, null for the others.
-model::Action keyboard_action(int special_index);
 
 }  // namespace kelvra::app

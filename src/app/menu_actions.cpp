@@ -1,19 +1,23 @@
 #include "app/menu_actions.h"
 
 #include <algorithm>
+#include <array>
 
-#include "app/effect_buttons.h"
 #include "app/load_save_flows.h"
 #include "colour/menu_colours.h"
 #include "dialogs/about_window.h"
 #include "dialogs/brush_effects_window.h"
 #include "dialogs/copy_to_spare_window.h"
+#include "dialogs/drawing_modes_window.h"
+#include "dialogs/gradation_menu.h"
 #include "dialogs/keyboard_shortcuts_window.h"
 #include "dialogs/paintbrush_menu.h"
 #include "dialogs/palette_editor.h"
+#include "dialogs/palettes_window.h"
 #include "dialogs/quit_window.h"
 #include "dialogs/screen_sizes_window.h"
 #include "dialogs/settings_window.h"
+#include "dialogs/spray_menu.h"
 #include "dialogs/statistics_window.h"
 #include "dialogs/zoom_factors_window.h"
 #include "display/button_frames.h"
@@ -209,83 +213,76 @@ void toggle_menu_bar() {
     display::release_button(model::hide_button);
 }
 
+namespace {
+
+// What a button's clicks and its release run; null where a click does nothing of its own.
+struct ButtonActions {
+    int button;
+    model::Action left;
+    model::Action right;
+    model::Action unpress = nullptr;
+};
+
+using namespace model;
+
+// Every button of the menu bar, in the button table's order.
+constexpr std::array<ButtonActions, button_count> button_actions{{
+    {paintbrush_button, dialogs::paintbrush_menu, select_monochrome_brush},
+    {adjust_picture_button, tools::select_adjust_picture, tools::select_adjust_picture},
+    {freehand_button, select_freehand, toggle_freehand_kind},
+    {curve_button, select_curve, toggle_curve_kind},
+    {lines_button, select_lines, toggle_line_kind},
+    {spray_button, select_spray, dialogs::spray_menu},
+    {fill_button, tools::select_flood_fill, tools::select_replace_colour, tools::leave_flood_fill},
+    {polylines_button, select_tool<empty_polygon_operation>, select_tool<empty_polyform_operation>},
+    {polyfill_button, select_tool<filled_polygon_operation>, select_tool<filled_polyform_operation>},
+    {empty_rectangles_button, select_tool<empty_rectangle_operation>, select_tool<empty_rectangle_operation>},
+    {filled_rectangles_button, select_tool<filled_rectangle_operation>, select_tool<filled_rectangle_operation>},
+    {empty_circles_button, select_tool<empty_circle_operation>, select_tool<empty_ellipse_operation>},
+    {filled_circles_button, select_tool<filled_circle_operation>, select_tool<filled_ellipse_operation>},
+    {grad_rectangles_button, ui::not_available_window, ui::not_available_window},
+    {gradation_button, dialogs::gradation_menu, dialogs::gradation_menu},
+    {grad_spheres_button, select_tool<gradation_sphere_operation>, select_tool<gradation_ellipse_operation>},
+    {brush_grab_button, tools::select_brush_grab, tools::restore_brush, tools::leave_brush_grab},
+    {lasso_button, tools::select_lasso, tools::restore_brush, tools::leave_lasso},
+    {brush_effects_button, dialogs::brush_effects_window, dialogs::brush_effects_window},
+    {drawing_modes_button, dialogs::drawing_modes_window, dialogs::drawing_modes_window},
+    {text_button, ui::not_available_window, ui::not_available_window},
+    {magnifier_button, tools::magnifier_on_or_choose_area, dialogs::zoom_factors_window, tools::leave_magnifier},
+    {pipette_button, tools::select_pipette, swap_fore_and_back_colours, tools::leave_pipette},
+    {screen_size_button, dialogs::screen_sizes_window, safety_resolution},
+    {spare_page_button, jump_to_spare_page, dialogs::copy_to_spare_window},
+    {save_button, save_picture, quick_save},
+    {load_button, load_picture, reload_picture},
+    {settings_button, dialogs::settings_window, dialogs::keyboard_shortcuts_window},
+    {clear_button, tools::clear_page, tools::clear_page_with_back_colour},
+    {help_button, dialogs::about_window, dialogs::statistics_window},
+    {undo_button, tools::undo_command, tools::redo_command},
+    {kill_button, tools::kill_page_command, tools::kill_page_command},
+    {quit_button, dialogs::quit_action, dialogs::quit_action},
+    {palette_editor_button, dialogs::palette_editor, dialogs::palettes_window},
+    {scroll_left_button, scroll_palette_left, scroll_palette_left_fast},
+    {scroll_right_button, scroll_palette_right, scroll_palette_right_fast},
+    {palette_button, pick_fore_colour, pick_back_colour},
+    {hide_button, toggle_menu_bar, toggle_menu_bar},
+}};
+
+constexpr bool buttons_in_order() {
+    for (std::size_t i = 0; i < button_actions.size(); ++i)
+        if (button_actions[i].button != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(buttons_in_order(), "every menu button has its row, in the button table's order");
+
+}  // namespace
+
 void install_button_actions(model::ButtonTable& buttons) {
-    buttons[model::freehand_button].left_action = select_freehand;
-    buttons[model::freehand_button].right_action = toggle_freehand_kind;
-    buttons[model::paintbrush_button].right_action = select_monochrome_brush;
-    buttons[model::lines_button].left_action = select_lines;
-    buttons[model::lines_button].right_action = toggle_line_kind;
-    buttons[model::spray_button].left_action = select_spray;
-    buttons[model::curve_button].left_action = select_curve;
-    buttons[model::curve_button].right_action = toggle_curve_kind;
-    buttons[model::fill_button].left_action = tools::select_flood_fill;
-    buttons[model::fill_button].right_action = tools::select_replace_colour;
-    buttons[model::fill_button].unpress_action = tools::leave_flood_fill;
-    // The polygon, rectangle, circle and gradation buttons, by their left and right operations.
-    buttons[model::polylines_button].left_action = select_tool<model::empty_polygon_operation>;
-    buttons[model::polylines_button].right_action = select_tool<model::empty_polyform_operation>;
-    buttons[model::polyfill_button].left_action = select_tool<model::filled_polygon_operation>;
-    buttons[model::polyfill_button].right_action = select_tool<model::filled_polyform_operation>;
-    buttons[model::empty_rectangles_button].left_action = select_tool<model::empty_rectangle_operation>;
-    buttons[model::empty_rectangles_button].right_action = select_tool<model::empty_rectangle_operation>;
-    buttons[model::filled_rectangles_button].left_action = select_tool<model::filled_rectangle_operation>;
-    buttons[model::filled_rectangles_button].right_action = select_tool<model::filled_rectangle_operation>;
-    buttons[model::empty_circles_button].left_action = select_tool<model::empty_circle_operation>;
-    buttons[model::empty_circles_button].right_action = select_tool<model::empty_ellipse_operation>;
-    buttons[model::filled_circles_button].left_action = select_tool<model::filled_circle_operation>;
-    buttons[model::filled_circles_button].right_action = select_tool<model::filled_ellipse_operation>;
-    buttons[model::grad_spheres_button].left_action = select_tool<model::gradation_sphere_operation>;
-    buttons[model::grad_spheres_button].right_action = select_tool<model::gradation_ellipse_operation>;
-    buttons[model::magnifier_button].left_action = tools::magnifier_on_or_choose_area;
-    buttons[model::magnifier_button].unpress_action = tools::leave_magnifier;
-    buttons[model::adjust_picture_button].left_action = tools::select_adjust_picture;
-    buttons[model::adjust_picture_button].right_action = tools::select_adjust_picture;
-    buttons[model::brush_grab_button].left_action = tools::select_brush_grab;
-    buttons[model::brush_grab_button].right_action = tools::restore_brush;
-    buttons[model::brush_grab_button].unpress_action = tools::leave_brush_grab;
-    buttons[model::lasso_button].left_action = tools::select_lasso;
-    buttons[model::lasso_button].right_action = tools::restore_brush;
-    buttons[model::lasso_button].unpress_action = tools::leave_lasso;
-    buttons[model::brush_effects_button].left_action = dialogs::brush_effects_window;
-    buttons[model::brush_effects_button].right_action = dialogs::brush_effects_window;
-    buttons[model::pipette_button].left_action = tools::select_pipette;
-    buttons[model::pipette_button].unpress_action = tools::leave_pipette;
-    buttons[model::pipette_button].right_action = swap_fore_and_back_colours;
-    buttons[model::screen_size_button].left_action = dialogs::screen_sizes_window;
-    buttons[model::screen_size_button].right_action = safety_resolution;
-    buttons[model::spare_page_button].left_action = jump_to_spare_page;
-    buttons[model::spare_page_button].right_action = dialogs::copy_to_spare_window;
-    buttons[model::clear_button].left_action = tools::clear_page;
-    buttons[model::clear_button].right_action = tools::clear_page_with_back_colour;
-    buttons[model::undo_button].left_action = tools::undo_command;
-    buttons[model::undo_button].right_action = tools::redo_command;
-    buttons[model::kill_button].left_action = tools::kill_page_command;
-    buttons[model::kill_button].right_action = tools::kill_page_command;
-    buttons[model::save_button].left_action = save_picture;
-    buttons[model::save_button].right_action = quick_save;
-    buttons[model::load_button].left_action = load_picture;
-    buttons[model::load_button].right_action = reload_picture;
-    buttons[model::settings_button].left_action = dialogs::settings_window;
-    buttons[model::settings_button].right_action = dialogs::keyboard_shortcuts_window;
-    buttons[model::palette_editor_button].left_action = dialogs::palette_editor;
-    buttons[model::scroll_left_button].left_action = scroll_palette_left;
-    buttons[model::scroll_left_button].right_action = scroll_palette_left_fast;
-    buttons[model::scroll_right_button].left_action = scroll_palette_right;
-    buttons[model::scroll_right_button].right_action = scroll_palette_right_fast;
-    buttons[model::palette_button].left_action = pick_fore_colour;
-    buttons[model::palette_button].right_action = pick_back_colour;
-    buttons[model::grad_rectangles_button].left_action = ui::not_available_window;
-    buttons[model::grad_rectangles_button].right_action = ui::not_available_window;
-    buttons[model::text_button].left_action = ui::not_available_window;
-    buttons[model::text_button].right_action = ui::not_available_window;
-    buttons[model::magnifier_button].right_action = dialogs::zoom_factors_window;
-    buttons[model::help_button].left_action = dialogs::about_window;
-    buttons[model::help_button].right_action = dialogs::statistics_window;
-    buttons[model::quit_button].left_action = dialogs::quit_action;
-    buttons[model::quit_button].right_action = dialogs::quit_action;
-    buttons[model::hide_button].left_action = toggle_menu_bar;
-    buttons[model::hide_button].right_action = toggle_menu_bar;
-    install_effect_buttons(buttons);
+    for (const ButtonActions& row : button_actions) {
+        model::MenuButton& b = buttons[static_cast<std::size_t>(row.button)];
+        b.left_action = row.left;
+        b.right_action = row.right;
+        b.unpress_action = row.unpress;
+    }
 }
 
 }  // namespace kelvra::app

@@ -1,4 +1,5 @@
-// What the menu buttons do: each part of the program installs the actions it provides.
+// What the menu buttons do: one table of every button's click and release actions, installed at
+// start-up.
 #pragma once
 
 #include "model/menu_buttons.h"

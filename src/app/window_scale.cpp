@@ -26,12 +26,7 @@ void step_window_scale(int d) {
     display::show_cursor();
 }
 
-model::Action window_scale_action(int special_index) {
-    switch (special_index) {
-    case larger_window_scale_shortcut: return [] { step_window_scale(+1); };
-    case smaller_window_scale_shortcut: return [] { step_window_scale(-1); };
-    default: return nullptr;
-    }
-}
+void window_scale_up() { step_window_scale(+1); }
+void window_scale_down() { step_window_scale(-1); }
 
 }  // namespace kelvra::app

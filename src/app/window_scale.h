@@ -2,16 +2,7 @@
 // window larger and smaller while the user works.
 #pragma once
 
-#include "model/menu_buttons.h"
-
 namespace kelvra::app {
-
-inline constexpr int larger_window_scale_shortcut = 72;   // "Window scale up"
-inline constexpr int smaller_window_scale_shortcut = 73;  // "Window scale down"
-
-constexpr bool is_window_scale_shortcut(int index) {
-    return index == larger_window_scale_shortcut || index == smaller_window_scale_shortcut;
-}
 
 // Asks the display for the scale of the settings: called before the first window is made.
 void use_window_scale_setting();
@@ -20,8 +11,8 @@ void use_window_scale_setting();
 // keep that scale. Nothing changes at 1, at the largest scale, or where a larger window would not
 // fit the desktop; the status line tells the scale either way. The frame buffer stays as it is.
 void step_window_scale(int d);
-
-// The action of a window scale shortcut, null for the others.
-model::Action window_scale_action(int special_index);
+// "Window scale up" and "Window scale down".
+void window_scale_up();
+void window_scale_down();
 
 }  // namespace kelvra::app

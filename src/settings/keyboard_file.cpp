@@ -1,7 +1,10 @@
 #include "settings/keyboard_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "settings/ini_file.h"
@@ -19,6 +22,16 @@ constexpr std::size_t text_buffer_size = 4096;
 const IniIndex& shipped_texts() {
     static const IniIndex index{std::string(shipped_keyboard_text())};
     return index;
+}
+
+// The sections of the actions added after the first keyboard files were written. A file without
+// one is older, not damaged: the action takes its shipped key and nothing is said. A file that
+// holds the section but no key in it is damaged all the same.
+constexpr std::string_view sections_added_later[] = {"Window scale up", "Window scale down"};
+
+bool added_later(std::string_view section) {
+    return std::find(std::begin(sections_added_later), std::end(sections_added_later), section) !=
+           std::end(sections_added_later);
 }
 
 std::string cut(std::string text) {
@@ -59,7 +72,10 @@ void read_keyboard_file() {
         std::string shortcut;
         if (!in_file("ShortCut", shortcut)) {
             shortcut = text("ShortCut");
-            ++defaulted;
+            std::string other;
+            const bool section_in_file = in_file("Description", other) || in_file("Info", other) ||
+                                         in_file("DPShortCut", other) || in_file("DefaultShortCut", other);
+            if (section_in_file || !added_later(section)) ++defaulted;
         }
         set_shortcut_text(row, std::move(shortcut));
         t.default_shortcut = text("DefaultShortCut");

@@ -1,14 +1,16 @@
-// Every action that can be bound to a key: the 72 special actions that the main loop runs itself,
-// then the left and right clicks of the menu buttons, then the special actions added since (their
-// numbers follow the first 72). A row's name is also its section in the keyboard file.
+// Every action that can be bound to a key: the special actions that the main loop runs itself, in
+// the order of SpecialAction, then the left and right clicks of the menu buttons. A row's name is
+// also its section in the keyboard file.
 #pragma once
 
 #include <array>
 
+#include "settings/special_actions.h"
+
 namespace kelvra::settings {
 
 enum ShortcutKind : int {
-    kind_special = 1,  // target: the special action number
+    kind_special = 1,  // target: the special action's place in SpecialAction
     kind_left = 2,     // target: the button whose left click the key makes
     kind_right = 4,    // target: the button whose right click the key makes
     kind_both = 6,     // one key for both clicks of the button
@@ -23,8 +25,9 @@ struct ShortcutRow {
     const char* section = nullptr;
 };
 
-inline constexpr int special_shortcut_count = 74;
-inline constexpr int shortcut_row_count = 134;
+inline constexpr int shortcut_row_count = special_shortcut_count + 60;
+// The rows of the menu buttons' clicks follow the special actions.
+inline constexpr int first_button_row = special_shortcut_count;
 
 const std::array<ShortcutRow, shortcut_row_count>& shortcut_rows();
 const char* section_of(const ShortcutRow& row);

@@ -77,27 +77,4 @@ void save_brush_command() {
     if (tool_hooks().save_brush) tool_hooks().save_brush();
 }
 
-model::Action brush_shortcut_action(int index) {
-    switch (index) {
-    case 31: return flip_brush_horizontally_command;
-    case 32: return flip_brush_vertically_command;
-    case 33: return rotate_brush_90_command;
-    case 34: return rotate_brush_180_command;
-    case 35: return start_brush_stretch;
-    case 37: return outline_brush_command;
-    case 38: return nibble_brush_command;
-    case 39: return get_brush_colours;
-    case 40: return recolorize_brush_command;
-    case 41: return start_brush_rotation;
-    case 42: return load_brush_command;
-    case 43: return save_brush_command;
-    case 47: return centre_brush_handle;
-    case 48: return top_left_brush_handle;
-    case 49: return top_right_brush_handle;
-    case 50: return bottom_left_brush_handle;
-    case 51: return bottom_right_brush_handle;
-    default: return nullptr;
-    }
-}
-
 }  // namespace kelvra::tools

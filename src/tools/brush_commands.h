@@ -3,8 +3,6 @@
 // message when a new brush cannot be had.
 #pragma once
 
-#include "model/menu_buttons.h"
-
 namespace kelvra::tools {
 
 void flip_brush_horizontally_command();
@@ -27,8 +25,5 @@ void start_brush_rotation();
 // The brush load and save flows, through the program's hooks (ToolHooks).
 void load_brush_command();
 void save_brush_command();
-
-// The action of special shortcut `index` (31 to 51) when it works on the brush, else null.
-model::Action brush_shortcut_action(int index);
 
 }  // namespace kelvra::tools

@@ -44,9 +44,9 @@ protected:
 TEST_F(MenuMouseTest, HoveringAButtonShowsItsNameAndItsShortcutsInTheStatusLine) {
     start();
     const platform::KeyCode all = platform::key_shift | platform::key_ctrl | platform::key_alt;
-    settings::assign_shortcut_key(75, 0x70);        // "Freehand drawing": F1
-    settings::assign_shortcut_key(79, all | 0x21);  // "Line"
-    settings::assign_shortcut_key(80, all | 0x22);  // "Knotted lines"
+    settings::assign_shortcut_key(settings::first_button_row + 3, 0x70);        // "Freehand drawing": F1
+    settings::assign_shortcut_key(settings::first_button_row + 7, all | 0x21);  // "Line"
+    settings::assign_shortcut_key(settings::first_button_row + 8, all | 0x22);  // "Knotted lines"
     struct Case {
         int x, menu_y;
         const char* text;
@@ -72,7 +72,7 @@ TEST_F(MenuMouseTest, HoveringAButtonShowsItsNameAndItsShortcutsInTheStatusLine)
 
 TEST_F(MenuMouseTest, OnANarrowScreenTheHoverTextIsTheBareName) {
     start();
-    settings::assign_shortcut_key(75, 0x70);  // "Freehand drawing": F1
+    settings::assign_shortcut_key(settings::first_button_row + 3, 0x70);  // "Freehand drawing": F1
     ASSERT_TRUE(display::switch_video_mode(0));
     display::draw_menu();
     move_and_run(20, top() + 5);

@@ -134,7 +134,7 @@ TEST_F(KeyboardWindowTest, AnyKeyCanBeAssignedWithTheAssignKey) {
 
 TEST_F(KeyboardWindowTest, CancelBringsBackTheKeysOfWhenTheWindowOpened) {
     start();
-    settings::assign_shortcut_key(120, platform::key_ctrl | 'U');  // the user's own key for "Undo"
+    settings::assign_shortcut_key(settings::first_button_row + 48, platform::key_ctrl | 'U');  // the user's own key for "Undo"
     open();
     press_assign();
     keys('K');  // row 0
@@ -146,7 +146,7 @@ TEST_F(KeyboardWindowTest, CancelBringsBackTheKeysOfWhenTheWindowOpened) {
     EXPECT_EQ(special(0), 0x68u);  // Kpad8 again
     EXPECT_EQ(settings::keyboard_shortcuts().texts[0].shortcut, "Kpad8");
     EXPECT_EQ(model::menu_buttons()[30].left_shortcut, platform::key_ctrl | 'U');
-    EXPECT_EQ(settings::keyboard_shortcuts().texts[120].shortcut, "Ctrl+'U'");
+    EXPECT_EQ(settings::keyboard_shortcuts().texts[settings::first_button_row + 48].shortcut, "Ctrl+'U'");
 }
 
 TEST_F(KeyboardWindowTest, ResetGivesTheDefaultAndAnEmptyDefaultLeavesNoKey) {
@@ -181,19 +181,19 @@ TEST_F(KeyboardWindowTest, TheListShowsTheNamesKeysAndDescriptionAndFollowsTheKe
     });
     keys(page_down, 12);  // the selection to the last line, then the list a page of 7 at a time
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Bezier's curves"));
-        EXPECT_TRUE(list_line_shows(1, "Bezier's curve with 3 or 4 poin"));  // names are cut to 31
-        EXPECT_TRUE(list_line_shows(7, "Empty polygon", true));
+        EXPECT_TRUE(list_line_shows(0, "Freehand drawing"));
+        EXPECT_TRUE(list_line_shows(2, "Bezier's curves"));
+        EXPECT_TRUE(list_line_shows(3, "Bezier's curve with 3 or 4 poin"));  // names are cut to 31
+        EXPECT_TRUE(list_line_shows(7, "Spray menu", true));
         EXPECT_EQ(ui::find_scroller(4)->position, 77);
     });
     keys(page_down, 5);
-    check([this] { EXPECT_TRUE(list_line_shows(0, "Save picture")); });  // row 112
+    check([this] { EXPECT_TRUE(list_line_shows(0, "Copy current page to spare page")); });  // row 112
     keys(page_down);
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Scroll palette to the left"));  // row 126: the last page
-        EXPECT_TRUE(list_line_shows(5, "Show/hide option menu"));
-        EXPECT_TRUE(list_line_shows(7, "Window scale down", true));
-        EXPECT_TRUE(dark_text_shows(12, 37, "Ctrl+KpadMinus", 16));
+        EXPECT_TRUE(list_line_shows(0, "Palette menu"));  // row 126: the last page
+        EXPECT_TRUE(list_line_shows(7, "Show/hide option menu", true));
+        EXPECT_TRUE(dark_text_shows(12, 37, "Tab", 16));
     });
     keys(home);
     keys(down, 8);  // "Next background color": a key text too long for one line of the box

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "model/menu_buttons.h"
@@ -14,6 +15,7 @@
 #include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
 #include "settings/shortcut_text.h"
+#include "settings/special_actions.h"
 #include "support/program_fixture.h"
 #include "support/temp_directory.h"
 
@@ -77,11 +79,11 @@ TEST_F(KeyboardFileTest, TheShippedFileBindsEveryActionToAKeyOfItsOwn) {
 TEST_F(KeyboardFileTest, SavingAndReadingAgainKeepsEveryBindingAndText) {
     testing::install_shipped_keyboard_file(folder);
     read_keyboard_file();
-    assign_shortcut_key(72, 0x71);                 // "Paintbrush choice", left click
-    assign_shortcut_key(73, 0x72);                 // "Paintbrush choice", right click: a row of the same name
+    assign_shortcut_key(first_button_row + 0, 0x71);                 // "Paintbrush choice", left click
+    assign_shortcut_key(first_button_row + 1, 0x72);                 // "Paintbrush choice", right click: a row of the same name
     assign_shortcut_key(45, platform::key_ctrl | 0xBC);  // "Zoom in": a key without a name
     const std::string description = "Has [brackets] and ShortCut=F9 inside, and is long: " + std::string(300, 'x');
-    keyboard_shortcuts().texts[75].description = description;
+    keyboard_shortcuts().texts[first_button_row + 3].description = description;
     std::map<int, platform::KeyCode> keys;
     std::map<int, std::string> shortcut_texts;
     for (int row = 0; row < shortcut_row_count; ++row) {
@@ -97,8 +99,8 @@ TEST_F(KeyboardFileTest, SavingAndReadingAgainKeepsEveryBindingAndText) {
     }
     EXPECT_EQ(model::menu_buttons()[0].left_shortcut, 0x71u);
     EXPECT_EQ(model::menu_buttons()[0].right_shortcut, 0x72u);
-    EXPECT_EQ(texts(75).description, description);
-    EXPECT_EQ(key_of(75), platform::KeyCode{'B'});  // the description set no key
+    EXPECT_EQ(texts(first_button_row + 3).description, description);
+    EXPECT_EQ(key_of(first_button_row + 3), platform::KeyCode{'B'});  // the description set no key
 }
 
 TEST_F(KeyboardFileTest, NamesAndTextsKeepTheirCodePage437Bytes) {
@@ -152,7 +154,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
         {"missing", [] {}, "is missing", 0},
         {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (Is a directory)", 0},
         {"random bytes", [&] { testing::write_text_file(path, std::string("\x89\x01[\0\xFF\xFEShortCut=", 14) + "garbage"); },
-         "is damaged: 134 of 134 actions have no key in it", 0},
+         "is damaged: 132 of 134 actions have no key in it", 0},
         // Cut short before "Undo": that row and the ones after it are gone, the others are there,
         // with one of them changed by the user.
         {"cut short", [&] {
@@ -162,7 +164,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
              text.replace(zoom, 12, "ShortCut='K'");
              testing::write_text_file(path, text);
          },
-         "is damaged: 14 of 134 actions have no key in it", 120},
+         "is damaged: 12 of 134 actions have no key in it", first_button_row + 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +192,43 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
     EXPECT_NE(testing::read_text_file(path).find("[Quit program]\nDescription="), std::string::npos);
     reload();
     EXPECT_TRUE(file_notices().empty());
-    EXPECT_EQ(key_of(123), shipped.at(123));
+    EXPECT_EQ(key_of(first_button_row + 51), shipped.at(first_button_row + 51));
+}
+
+// A file written before the window scale keys existed has no sections for them: it is older, not
+// damaged, and those actions take their shipped keys without a word. A file that holds such a
+// section without its key is damaged all the same.
+TEST_F(KeyboardFileTest, AFileFromBeforeTheWindowScaleKeysIsNotDamaged) {
+    const std::string shipped_text = testing::read_text_file(KELVRA_KEYBOARD_FILE);
+    const std::size_t first = shipped_text.find("[Window scale up]\n");
+    const std::size_t after = shipped_text.find("[Paintbrush choice]\n");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_LT(first, after);
+    const std::string older = shipped_text.substr(0, first) + shipped_text.substr(after);
+    const int up = index_of(SpecialAction::window_scale_up), down = index_of(SpecialAction::window_scale_down);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {"without the sections", older, {}},
+        {"with a section but no key", older + "[Window scale down]\nDescription=Smaller.\n",
+         {"KelvraKeyboard.ini is damaged: 1 of 134 actions have no key in it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::reset_program_state();
+        model::build_button_table();
+        testing::write_text_file(keyboard_file_path(), c.text);
+        reset_setting_cache();
+        read_keyboard_file();
+        std::vector<std::string> first_lines;
+        for (const std::string& notice : file_notices()) first_lines.push_back(notice.substr(0, notice.find('\n')));
+        EXPECT_EQ(first_lines, c.notices);
+        EXPECT_EQ(keyboard_shortcuts().special_shortcuts[static_cast<std::size_t>(up)], platform::key_ctrl | 0x6Bu);
+        EXPECT_EQ(keyboard_shortcuts().special_shortcuts[static_cast<std::size_t>(down)], platform::key_ctrl | 0x6Du);
+    }
 }
 
 TEST_F(KeyboardFileTest, LivesBesideTheSettingsFile) {
@@ -210,7 +248,7 @@ TEST_F(KeyboardFileTest, IsReadAndWrittenWithTheSettings) {
     Settings s;
     load_settings(s);
     EXPECT_EQ(model::menu_buttons()[30].left_shortcut, platform::key_ctrl | 'U');
-    assign_shortcut_key(121, platform::key_ctrl | 'Y');  // "Redo"
+    assign_shortcut_key(first_button_row + 49, platform::key_ctrl | 'Y');  // "Redo"
     ASSERT_EQ(save_settings(s), 0);
     const std::string text = testing::read_text_file(keyboard_file_path());
     EXPECT_NE(text.find("[Undo]\nShortCut=Ctrl+'U'\n"), std::string::npos) << text;

@@ -85,44 +85,44 @@ TEST_F(ShortcutRows, AssignBindsTheRowsTargetAndWritesItsText) {
     assign_shortcut_key(45, ctrl | shift | 0x25);  // "Zoom in"
     EXPECT_EQ(keyboard_shortcuts().special_shortcuts[45], ctrl | shift | 0x25);
     EXPECT_EQ(keyboard_shortcuts().texts[45].shortcut, "Shift+Ctrl+Left");
-    assign_shortcut_key(123, 27);  // "Quit program": both clicks of button 32
+    assign_shortcut_key(first_button_row + 51, 27);  // "Quit program": both clicks of button 32
     EXPECT_EQ(button(32).left_shortcut, 27u);
     EXPECT_EQ(button(32).right_shortcut, 27u);
-    assign_shortcut_key(106, 'X');  // "Swap foreground/background colors": the right click only
+    assign_shortcut_key(first_button_row + 34, 'X');  // "Swap foreground/background colors": the right click only
     EXPECT_EQ(button(22).left_shortcut, model::no_shortcut);
     EXPECT_EQ(button(22).right_shortcut, platform::KeyCode{'X'});
 }
 
 TEST_F(ShortcutRows, AnEmptyTextKeepsTheKeysAndABlankOneClearsThem) {
-    set_shortcut_text(79, "F3");  // "Line"
-    EXPECT_EQ(parse_shortcut_text(79, *keyboard_shortcuts().texts[79].shortcut), 1);
+    set_shortcut_text(first_button_row + 7, "F3");  // "Line"
+    EXPECT_EQ(parse_shortcut_text(first_button_row + 7, *keyboard_shortcuts().texts[first_button_row + 7].shortcut), 1);
     std::string empty;
-    EXPECT_EQ(parse_shortcut_text(79, empty), 0);
+    EXPECT_EQ(parse_shortcut_text(first_button_row + 7, empty), 0);
     EXPECT_EQ(button(4).left_shortcut, 0x72u);
-    set_shortcut_text(79, " + ");
+    set_shortcut_text(first_button_row + 7, " + ");
     EXPECT_EQ(button(4).left_shortcut, 0u);
 }
 
 TEST_F(ShortcutRows, TheKeyOfAnActionIsLookedUpByItsExactName) {
     EXPECT_EQ(shortcut_key_of("Quit program"), 0u);  // a button field without a shortcut is no key
-    set_shortcut_text(123, "Escape");
+    set_shortcut_text(first_button_row + 51, "Escape");
     EXPECT_EQ(shortcut_key_of("Quit program"), 27u);
     EXPECT_EQ(shortcut_key_of("quit program"), 0u);
     EXPECT_EQ(shortcut_key_of("No such action"), 0u);
     set_shortcut_text(33, "'Q'");
     EXPECT_EQ(shortcut_key_of("90\xF8 brush rotation"), platform::KeyCode{'Q'});
-    set_shortcut_text(99, "Shift+'S'");  // "Lasso brush grabbing": the right click of button 17
+    set_shortcut_text(first_button_row + 27, "Shift+'S'");  // "Lasso brush grabbing": the right click of button 17
     EXPECT_EQ(shortcut_key_of("Lasso brush grabbing"), shift | 'S');
 }
 
 TEST_F(ShortcutRows, ClearingARowLeavesItWithoutKeyOrText) {
-    set_shortcut_text(123, "Escape");
+    set_shortcut_text(first_button_row + 51, "Escape");
     set_shortcut_text(45, "'Z'");
-    clear_shortcut(123);
+    clear_shortcut(first_button_row + 51);
     clear_shortcut(45);
     EXPECT_EQ(button(32).left_shortcut, model::no_shortcut);
     EXPECT_EQ(keyboard_shortcuts().special_shortcuts[45], 0u);
-    EXPECT_EQ(keyboard_shortcuts().texts[123].shortcut, "");
+    EXPECT_EQ(keyboard_shortcuts().texts[first_button_row + 51].shortcut, "");
     EXPECT_EQ(shortcut_key_of("Quit program"), 0u);
 }
 

@@ -1,7 +1,6 @@
 // The 3-point and 4-point curves through the "Splines / Toggle" button.
 #include <gtest/gtest.h>
 
-#include "app/mode_shortcuts.h"
 #include "display/view.h"
 #include "drawing/lines.h"
 #include "pages/page_list.h"
@@ -133,7 +132,7 @@ TEST_F(CurveOperationsTest, ScrollingTheViewUnderWayAbandonsTheCurveAndLeavesNoM
 TEST_F(CurveOperationsTest, AWindowOpenedByAShortcutUnderWayAbandonsTheCurve) {
     // "Shade menu": its window, closed again, would take the markers away and leave the curve's
     // later steps inverting the screen where they no longer are.
-    settings::keyboard_shortcuts().special_shortcuts[app::first_mode_shortcut + 1] = 'M';
+    settings::keyboard_shortcuts().special_shortcuts[settings::index_of(settings::SpecialAction::shade_menu)] = 'M';
     choose_curve(19);
     drag({{10, 300}, {80, 260}});
     backend().type_key('M');
