@@ -161,7 +161,8 @@ void take_buttons() {
     in.pending_releases = 0;
 }
 
-void handle(const Event& e) {
+// Handles one event; a window to be redrawn sets `exposed`, and its caller shows the screen.
+void handle(const Event& e, bool& exposed) {
     Input& in = input();
     switch (e.kind) {
     case Event::Kind::key_down:
@@ -207,7 +208,7 @@ void handle(const Event& e) {
         break;
     case Event::Kind::expose:
         mark_rows_dirty(0, 0, display().screen_width, display().screen_height);
-        present_screen();
+        exposed = true;
         break;
     case Event::Kind::maximise:
         toggle_full_screen();
@@ -231,7 +232,7 @@ bool drag_move_unseen(const Event& next, Backend& b) {
 // no poll has seen waits for the next pump, so that the poll sees where the press or the release
 // happened: a stroke starts where the button went down and reaches where it was let go. So does
 // a move that comes after another of the same drag.
-bool handle_waiting_events(Backend& b) {
+bool handle_waiting_events(Backend& b, bool& exposed) {
     Input& in = input();
     bool processed = false;
     if (in.move_waiting) {
@@ -248,7 +249,7 @@ bool handle_waiting_events(Backend& b) {
             in.waiting_move_y = e.y;
             break;
         }
-        handle(e);
+        handle(e, exposed);
         e = Event{};
     }
     return processed;
@@ -288,8 +289,15 @@ void pump(bool for_a_key, Showing showing) {
     const bool shows = showing != Showing::nothing;
     for (;;) {
         if (termination_requested()) end_process(0);
-        if (handle_waiting_events(*b)) processed = true;
+        bool exposed = false;
+        if (handle_waiting_events(*b, exposed)) processed = true;
         const bool active = input().app_active;
+        // A window to be redrawn is shown at once, whatever the pace; in a pump that shows, with
+        // the cursor, so that a window just opened comes up whole in one present.
+        if (exposed) {
+            if (shows && active) show(showing);
+            else present_screen();
+        }
         if (active && (processed || (for_a_key && input().pending_key_count > 0))) {
             if (shows && show_pause_ms() == 0) show(showing);
             return;
@@ -312,7 +320,8 @@ void pump_messages() { pump(false, Showing::nothing); }
 
 void pump_pending_messages() {
     if (termination_requested()) end_process(0);
-    if (Backend* b = backend()) handle_waiting_events(*b);
+    bool exposed = false;
+    if (Backend* b = backend()) handle_waiting_events(*b, exposed);
     present_screen();
 }
 

@@ -506,6 +506,51 @@ TEST_F(InputTest, ThePollsShowNoMoreOftenThanTheDisplayRefreshes) {
     EXPECT_EQ(script().surface_pixel(11, 7), 0x010101u) << "the last change is shown all the same";
 }
 
+// A window the window system asks to redraw (the first time it is mapped, or uncovered) is shown
+// at once and whole, cursor and all: not first without the cursor and then, a refresh later, with
+// it.
+TEST_F(InputTest, AnExposedWindowIsShownAtOnceWithTheCursorInOnePresent) {
+    script().refresh_hz = 60;
+    ASSERT_TRUE(init_display(false));
+    PaletteColours palette{};
+    palette[4] = {1, 2, 3};
+    palette[9] = {9, 9, 9};
+    set_palette(palette);
+    hooks().show_cursor = show_test_cursor;
+    hooks().hide_cursor = hide_test_cursor;
+    frame_buffer_row(5)[5] = 4;  // the title window, drawn before the window is shown
+    mark_rows_dirty(5, 5, 1, 1);
+    present_screen();
+    show_test_cursor();
+    Event exposed;
+    exposed.kind = Event::Kind::expose;
+    script().queue(exposed);
+    script().end_batch();
+    const int shows_before = script().shows;
+    const std::uint32_t before = script().clock;
+    poll_input();
+    EXPECT_EQ(script().shows, shows_before + 1) << "one present";
+    ASSERT_FALSE(script().show_times.empty());
+    EXPECT_EQ(script().show_times.back(), before) << "at once, though the last present was just now";
+    EXPECT_EQ(script().surface_pixel(5, 5), 0x010203u);
+    EXPECT_EQ(script().surface_pixel(0, 0), 0x090909u) << "with the cursor";
+}
+
+// Outside a poll, as while an operation works, an exposed window is shown too.
+TEST_F(InputTest, AnExposedWindowIsShownByAPumpThatShowsNothingElse) {
+    PaletteColours palette{};
+    palette[4] = {1, 2, 3};
+    set_palette(palette);
+    present_screen();
+    frame_buffer_row(5)[5] = 4;  // drawn, not yet shown
+    Event exposed;
+    exposed.kind = Event::Kind::expose;
+    script().queue(exposed);
+    script().end_batch();
+    pump_messages();
+    EXPECT_EQ(script().surface_pixel(5, 5), 0x010203u);
+}
+
 TEST_F(InputTest, AnEventThatComesWhileAPollWaitsIsTakenAtOnce) {
     const std::uint32_t before = script().clock;
     script().wait(5);
