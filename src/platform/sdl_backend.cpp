@@ -194,8 +194,9 @@ void SdlBackend::usable_area(int& width, int& height) {
     width = area.w;
     height = area.h;
     // The frame the window manager puts round the window takes room too; it is known once the
-    // window has been shown.
+    // window has been shown and the window manager's word has come (the events stay queued).
     int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_) SDL_PumpEvents();
     if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) &&
         SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
         width -= left + right;

@@ -51,6 +51,7 @@
     F(int, SDL_UpperBlit, (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),         \
       (src, srcrect, dst, dstrect))                                                                                  \
     F(int, SDL_PollEvent, (SDL_Event * event), (event))                                                              \
+    F(void, SDL_PumpEvents, (void), ())                                                                              \
     F(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))                                 \
     F(void, SDL_StartTextInput, (void), ())                                                                          \
     F(int, SDL_ShowCursor, (int toggle), (toggle))                                                                   \
