@@ -1,54 +1,47 @@
-// What `kelvra --convert` costs on a 4096 x 4096 palette picture, beside ImageMagick and the Python
-// imaging library doing the same conversions of the same file, each run as a program of its own:
-// from PNG, and between every two of PNG, GIF, BMP and PCX (the GIF, BMP and PCX files written by
-// ImageMagick from the PNG, so that each program reads files the other made). Baselines in the
-// same run: a plain write and read of the picture's bytes, the start-up of each program alone, and
-// the memcpy of the same picture that the formats benchmark registers in this binary.
+// What `kelvra --convert` costs on a 4096 x 4096 palette picture, beside ImageMagick, the Python
+// imaging library and netpbm doing the same conversions of the same file, each run as a program
+// of its own: from PNG, between every two of PNG, GIF, BMP and PCX, and within each format
+// (LBM too, which only netpbm knows besides us). The GIF, BMP and PCX files are written by
+// ImageMagick from the PNG, so that each program reads files the other made; the LBM by us.
+// netpbm converts through its own PPM in a pipe, as its users do. Baselines in the same run: a
+// plain write and read of the picture's bytes, the start-up of each program alone, and the memcpy
+// of the same picture that the formats benchmark registers in this binary. scripts/bench prints
+// every kelvra_ figure beside those of the same name and the ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "external_command.h"
+#include "sample_picture.h"
 #include "temporary_folder.h"
 
 namespace {
 
 using namespace kelvra;
 
-constexpr int side = 4096;
-constexpr std::size_t picture_bytes = std::size_t{side} * side;
-
-// Pixel-art-like content: flat blocks, dithered gradients and a band of noise.
-std::uint8_t sample_pixel(int x, int y, std::mt19937& random) {
-    if (y < side / 4) return static_cast<std::uint8_t>((x / 64 + y / 64) * 9);
-    if (y < side / 2) return static_cast<std::uint8_t>(x / 16 + ((x ^ y) & 1));
-    if (y < 3 * side / 4) return static_cast<std::uint8_t>(random());
-    return static_cast<std::uint8_t>(((x / 8) ^ (y / 8)) & 15);
-}
+constexpr std::size_t picture_bytes = bench::sample_bytes;
 
 // A folder holding the picture as raw bytes and, written by the imaging library, as a PNG.
 class Folder {
 public:
     Folder() {
-        std::mt19937 random(1);
-        picture_.resize(picture_bytes);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) picture_[static_cast<std::size_t>(y) * side + x] = sample_pixel(x, y, random);
+        picture_ = bench::sample_pixels();
         std::ofstream(file("picture.raw"), std::ios::binary)
             .write(reinterpret_cast<const char*>(picture_.data()), static_cast<std::streamsize>(picture_bytes));
         std::ofstream palette(file("palette.raw"), std::ios::binary);
-        for (int i = 0; i < 256; ++i) palette << char(i) << char((i * 37) & 255) << char(255 - i);
+        for (int i = 0; i < 256; ++i)
+            palette << char(bench::sample_red(i)) << char(bench::sample_green(i)) << char(bench::sample_blue(i));
         palette.close();
         bench::run_command(python + "; i = Image.frombytes('P', (4096, 4096), open('" + file("picture.raw") +
                            "', 'rb').read()); i.putpalette(open('" + file("palette.raw") + "', 'rb').read()); i.save('" +
                            file("picture.png") + "')\"");
         for (const char* format : {"gif", "bmp", "pcx"})
             bench::run_command("/usr/bin/convert " + file("picture.png") + " " + file("picture." + std::string(format)));
+        bench::run_command(std::string(KELVRA_PROGRAM) + " --convert " + file("picture.png") + " " + file("picture.lbm"));
     }
     std::string file(const std::string& name) const { return folder_.file(name); }
     const std::vector<std::uint8_t>& picture() const { return picture_; }
@@ -100,12 +93,46 @@ PROGRAM_BENCHMARK(pil_startup, pil + "\"");
 PROGRAM_BENCHMARK(pil_png_to_png, pil + "; Image.open('@picture.png').save('@pil.png')\"");
 PROGRAM_BENCHMARK(pil_png_to_gif, pil + "; Image.open('@picture.png').save('@pil.gif')\"");
 
+PROGRAM_BENCHMARK(netpbm_startup, "/usr/bin/pngtopam -version");
+
+// netpbm's reader and writer of each format, through its PPM.
+struct NetpbmTools {
+    const char* format;
+    const char* reader;
+    const char* writer;
+};
+constexpr NetpbmTools netpbm_tools[] = {
+    {"png", "pngtopam", "pnmtopng"}, {"gif", "giftopnm", "pamtogif"}, {"bmp", "bmptopnm", "ppmtobmp"},
+    {"pcx", "pcxtoppm", "ppmtopcx"}, {"lbm", "ilbmtoppm", "ppmtoilbm"},
+};
+
+// Within each format, by every program that knows it.
+const bool same_format_registered = [] {
+    for (const NetpbmTools& tools : netpbm_tools) {
+        const std::string f = tools.format;
+        const std::string pair = f + "_to_" + f, in = "@picture." + f;
+        const auto add = [&](const std::string& program, const std::string& command) {
+            benchmark::RegisterBenchmark((program + "_" + pair).c_str(), BM_Program, command)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        };
+        // PNG to PNG is timed above for ImageMagick, PIL and us.
+        if (f != "png") add("kelvra", kelvra + " --convert " + in + " @kelvra." + f);
+        if (f != "png" && f != "lbm") {
+            add("imagemagick", "/usr/bin/convert " + in + " @im." + f);
+            add("pil", pil + "; Image.open('" + in + "').save('@pil." + f + "')\"");
+        }
+        add("netpbm", std::string("/usr/bin/") + tools.reader + " " + in + " | /usr/bin/" + tools.writer + " > @netpbm." + f);
+    }
+    return true;
+}();
+
 // Between every two of the four formats, each conversion by both programs from the same file.
 const bool format_pairs_registered = [] {
     const char* formats[] = {"png", "gif", "bmp", "pcx"};
     for (const std::string from : formats) {
         for (const std::string to : formats) {
-            if (from == to || (from == "png" && to == "gif")) continue;  // the second is timed above
+            if (from == to || (from == "png" && to == "gif")) continue;  // timed above
             const std::string pair = from + "_to_" + to;
             const std::string in = "@picture." + from;
             benchmark::RegisterBenchmark(("kelvra_" + pair).c_str(), BM_Program, kelvra + " --convert " + in + " @kelvra." + to)

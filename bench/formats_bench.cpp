@@ -1,15 +1,17 @@
-// What loading and saving a 4096 x 4096 picture costs in PKM, LBM and GIF, beside the same files
-// read and written by the Python imaging library and ImageMagick (GIF) and by netpbm (LBM, which
-// neither of the others knows), each run as a program of its own. Baselines in the same run: a
-// memcpy of the picture, a plain write and read of its bytes, and the start-up of each program.
+// What loading and saving a 4096 x 4096 picture costs in PKM, LBM and GIF through the program's
+// load and save (a save puts its file on the disk), beside the same files read and written by the
+// Python imaging library and ImageMagick (GIF) and by netpbm (LBM, which neither of the others
+// knows), each run as a program of its own (named _process_; bench/in_process_bench times them
+// inside Python). Baselines in the same run: a memcpy of the picture, a plain write and read of its
+// bytes, and the start-up of each program.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,21 +23,14 @@
 #include "files/pkm.h"
 #include "model/editing_state.h"
 #include "pages/page_list.h"
+#include "sample_picture.h"
 
 namespace {
 
 using namespace kelvra;
 
-constexpr int side = 4096;
-constexpr std::size_t picture_bytes = std::size_t{side} * side;
-
-// Pixel-art-like content: flat blocks, dithered gradients and a band of noise.
-std::uint8_t sample_pixel(int x, int y, std::mt19937& random) {
-    if (y < side / 4) return static_cast<std::uint8_t>((x / 64 + y / 64) * 9);
-    if (y < side / 2) return static_cast<std::uint8_t>(x / 16 + ((x ^ y) & 1));
-    if (y < 3 * side / 4) return static_cast<std::uint8_t>(random());
-    return static_cast<std::uint8_t>(((x / 8) ^ (y / 8)) & 15);
-}
+constexpr int side = bench::sample_side;
+constexpr std::size_t picture_bytes = bench::sample_bytes;
 
 // The program started in a folder of its own with the 4096 x 4096 picture as its main page, and
 // the files every benchmark works on.
@@ -44,11 +39,10 @@ public:
     Workbench() {
         if (!pages::new_main_page(true, side, side)) std::abort();
         model::EditingState& s = model::editing();
-        std::mt19937 random(1);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) s.main_pixels[static_cast<std::size_t>(y) * side + x] = sample_pixel(x, y, random);
-        for (int i = 0; i < 256; ++i) s.main_palette[static_cast<std::size_t>(i)] = {i, (i * 37) & 255, 255 - i};
-        picture_.assign(s.main_pixels, s.main_pixels + picture_bytes);
+        picture_ = bench::sample_pixels();
+        std::copy(picture_.begin(), picture_.end(), s.main_pixels);
+        for (int i = 0; i < 256; ++i)
+            s.main_palette[static_cast<std::size_t>(i)] = {bench::sample_red(i), bench::sample_green(i), bench::sample_blue(i)};
         std::ofstream(file("picture.raw"), std::ios::binary).write(reinterpret_cast<const char*>(picture_.data()),
                                                                     static_cast<std::streamsize>(picture_bytes));
         std::ofstream palette(file("palette.raw"), std::ios::binary);
@@ -141,16 +135,16 @@ FILE_BENCHMARK(BM_LoadOurs, pkm, "picture.pkm");
 FILE_BENCHMARK(BM_SaveOurs, lbm, files::lbm_format_number, "lbm");
 FILE_BENCHMARK(BM_LoadOurs, lbm, "picture.lbm");
 FILE_BENCHMARK(BM_Program, netpbm_startup, "/usr/bin/ilbmtoppm -version");
-FILE_BENCHMARK(BM_Program, netpbm_save_lbm_from_ppm, "/usr/bin/ppmtoilbm @picture.ppm > @netpbm.lbm");
-FILE_BENCHMARK(BM_Program, netpbm_load_lbm, "/usr/bin/ilbmtoppm @picture.lbm > /dev/null");
+FILE_BENCHMARK(BM_Program, netpbm_process_save_lbm_from_ppm, "/usr/bin/ppmtoilbm @picture.ppm > @netpbm.lbm");
+FILE_BENCHMARK(BM_Program, netpbm_process_load_lbm, "/usr/bin/ilbmtoppm @picture.lbm > /dev/null");
 FILE_BENCHMARK(BM_SaveOurs, gif, files::gif_format_number, "gif");
 FILE_BENCHMARK(BM_LoadOurs, gif, "picture.gif");
 FILE_BENCHMARK(BM_Program, pil_startup, pil_startup);
-FILE_BENCHMARK(BM_Program, pil_save_gif_from_raw, pil_save_gif);
-FILE_BENCHMARK(BM_Program, pil_load_gif, pil_load_gif);
+FILE_BENCHMARK(BM_Program, pil_process_save_gif_from_raw, pil_save_gif);
+FILE_BENCHMARK(BM_Program, pil_process_load_gif, pil_load_gif);
 FILE_BENCHMARK(BM_Program, imagemagick_startup, "/usr/bin/convert -version");
-FILE_BENCHMARK(BM_Program, imagemagick_load_gif, "/usr/bin/convert @picture.gif null:");
-FILE_BENCHMARK(BM_Program, imagemagick_load_and_save_gif, "/usr/bin/convert @picture.gif @im.gif");
-FILE_BENCHMARK(BM_Program, netpbm_load_gif, "/usr/bin/giftopnm @picture.gif > /dev/null");
+FILE_BENCHMARK(BM_Program, imagemagick_process_load_gif, "/usr/bin/convert @picture.gif null:");
+FILE_BENCHMARK(BM_Program, imagemagick_process_load_and_save_gif, "/usr/bin/convert @picture.gif @im.gif");
+FILE_BENCHMARK(BM_Program, netpbm_process_load_gif, "/usr/bin/giftopnm @picture.gif > /dev/null");
 
 }  // namespace

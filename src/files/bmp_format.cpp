@@ -119,8 +119,14 @@ void read_indexed_rows(BufferedReader& in, const BmpHeader& header, const RowOrd
     const std::size_t row_bytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(header.bits) + 31) / 32 * 4;
     std::vector<std::uint8_t> row(row_bytes), indices(static_cast<std::size_t>(width));
     for (int line = 0; line < order.rows; ++line) {
-        if (!in.read_bytes(row.data(), row_bytes)) return;
-        unpack_indices(row.data(), header.bits, width, indices.data());
+        const std::uint8_t* bytes = in.read_in_place(row.data(), row_bytes);
+        if (!bytes) return;
+        // An 8-bit row is its indices.
+        if (header.bits == 8) {
+            row_sink(order.picture_row(line), bytes, width);
+            continue;
+        }
+        unpack_indices(bytes, header.bits, width, indices.data());
         row_sink(order.picture_row(line), indices.data(), width);
     }
 }
@@ -370,11 +376,12 @@ void write_bmp(const std::string& path) {
         table[4 * i + 2] = static_cast<std::uint8_t>(std::clamp(c.r, 0, 255));
     }
     out.write_bytes(table, sizeof table);
-    // The bytes that pad a row to its words stay 0.
-    std::vector<std::uint8_t> row(row_bytes, 0);
+    // The bytes that pad a row to its words are 0.
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
+    const std::uint8_t padding[4] = {};
     for (int y = height - 1; y >= 0; --y) {
-        source_row(y, width, row.data());
-        out.write_bytes(row.data(), row.size());
+        out.write_bytes(source_row_pointer(y, width, scratch.data()), static_cast<std::size_t>(width));
+        out.write_bytes(padding, static_cast<std::size_t>(row_bytes) - static_cast<std::size_t>(width));
     }
     io.file_error = out.close() ? file_ok : file_unusable;
 }

@@ -10,7 +10,7 @@ namespace kelvra::files {
 
 namespace {
 
-constexpr std::size_t buffer_size = 64000;
+constexpr std::size_t buffer_size = file_buffer_size;
 
 }  // namespace
 
@@ -27,14 +27,12 @@ BufferedReader::~BufferedReader() {
     if (file_) std::fclose(file_);
 }
 
-std::uint8_t BufferedReader::read_byte() {
-    if (position_ == count_) {
-        count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
-        position_ = 0;
-        if (count_ == 0) {
-            file_io().file_error = file_damaged;
-            return 0;
-        }
+std::uint8_t BufferedReader::refill_and_read() {
+    count_ = file_ ? std::fread(buffer_.get(), 1, buffer_size, file_) : 0;
+    position_ = 0;
+    if (count_ == 0) {
+        file_io().file_error = file_damaged;
+        return 0;
     }
     return buffer_[position_++];
 }
@@ -99,7 +97,7 @@ void BufferedWriter::flush_buffer() {
     count_ = 0;
 }
 
-void BufferedWriter::write_byte(std::uint8_t byte) {
+void BufferedWriter::write_byte_and_flush(std::uint8_t byte) {
     if (!file_) return;
     buffer_[count_++] = byte;
     if (count_ == buffer_size) flush_buffer();

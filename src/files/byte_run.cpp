@@ -60,6 +60,10 @@ void ByteRunPacker::add(std::uint8_t byte) {
     }
 }
 
+void ByteRunPacker::add(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) add(bytes[i]);
+}
+
 void ByteRunPacker::flush() {
     if (count_ == 0) return;
     if (run_) write_run();
@@ -72,6 +76,22 @@ bool unpack_byte_run(BufferedReader& in, std::uint8_t* out, std::size_t length) 
     std::size_t filled = 0;
     bool fits = true;
     while (filled < length && io.file_error == file_ok) {
+        // Whole packets that the buffer holds and the row takes, where they lie; the others one
+        // by one below.
+        const std::uint8_t* bytes = in.buffered_bytes();
+        const std::size_t at_hand = in.buffered();
+        std::size_t used = 0;
+        while (filled < length && used + 129 <= at_hand) {
+            const std::uint8_t control = bytes[used];
+            const std::size_t count = control < 128 ? std::size_t{control} + 1 : std::size_t{257u - control};
+            if (control == 128 || count > length - filled) break;
+            if (control < 128) std::memcpy(out + filled, bytes + used + 1, count);
+            else std::memset(out + filled, bytes[used + 1], count);
+            used += control < 128 ? count + 1 : 2;
+            filled += count;
+        }
+        in.skip_buffered(used);
+        if (filled == length) break;
         const std::uint8_t control = in.read_byte();
         if (io.file_error != file_ok) break;
         if (control < 128) {

@@ -16,6 +16,7 @@ class ByteRunPacker {
 public:
     explicit ByteRunPacker(BufferedWriter& out) : out_(out) {}
     void add(std::uint8_t byte);
+    void add(const std::uint8_t* bytes, std::size_t count);
     void flush();
 
 private:

@@ -23,9 +23,20 @@ std::string size_refusal(std::string_view format_name, const FormatCapacity& cap
 PictureLoss picture_loss(const FormatCapacity& capacity, const SavedPixels& saved) {
     PictureLoss loss;
     if (capacity.colours == 0 || !saved.pixels || saved.width < 1 || saved.height < 1) return loss;
-    std::array<bool, 256> used{};
+    if (capacity.colours >= 256 && capacity.fixed_width == 0 && !saved.transparency.any()) return loss;
+    // Four tables side by side, so that a run of one colour does not wait on one entry.
+    std::array<std::array<bool, 256>, 4> marks{};
     const std::size_t count = static_cast<std::size_t>(saved.width) * static_cast<std::size_t>(saved.height);
-    for (std::size_t i = 0; i < count; ++i) used[saved.pixels[i]] = true;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        marks[0][saved.pixels[i]] = true;
+        marks[1][saved.pixels[i + 1]] = true;
+        marks[2][saved.pixels[i + 2]] = true;
+        marks[3][saved.pixels[i + 3]] = true;
+    }
+    for (; i < count; ++i) marks[0][saved.pixels[i]] = true;
+    std::array<bool, 256> used{};
+    for (std::size_t c = 0; c < 256; ++c) used[c] = marks[0][c] || marks[1][c] || marks[2][c] || marks[3][c];
     loss.cut = capacity.fixed_width > 0 && (saved.width > capacity.fixed_width || saved.height > capacity.fixed_height);
     const int kept_clear = capacity.transparency == KeptTransparency::one_clear_colour
                                ? saved.transparency.first_clear_entry()

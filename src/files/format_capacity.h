@@ -62,6 +62,8 @@ struct PictureLoss {
     bool any() const { return cut || colours_kept < colours_used || transparency_lost; }
 };
 
+// A format that keeps every colour and the whole picture loses nothing of an opaque one: its
+// pixels are not looked at, and the colours used and kept are then left at 0.
 PictureLoss picture_loss(const FormatCapacity& capacity, const SavedPixels& saved);
 
 // What the format keeps of each part it loses, in words: "320 x 200 of its 640 x 480 pixels",

@@ -10,6 +10,7 @@
 #include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/row_assembly.h"
 #include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -22,7 +23,6 @@ constexpr int table_size = 4096;  // codes of at most 12 bits
 constexpr int widest_code = 12;
 constexpr int smallest_code_size = 2;
 constexpr int largest_code_size = 11;
-constexpr std::uint16_t no_entry = table_size;
 constexpr std::uint8_t extension_introducer = 0x21;
 constexpr std::uint8_t image_separator = 0x2C;
 constexpr std::uint8_t trailer = 0x3B;
@@ -71,19 +71,19 @@ bool skip_to_image(BufferedReader& in, int& transparent_index) {
 // ends at the zero-length sub-block, or where the file does.
 class CodeInput {
 public:
-    explicit CodeInput(BufferedReader& in) : in_(in) {}
+    explicit CodeInput(BufferedReader& in) : in_(in), io_(file_io()) {}
     bool read(int width, int& code) {
         while (bits_ < width) {
             if (block_left_ == 0) {
                 if (ended_) return false;
                 block_left_ = in_.read_byte();
-                if (file_io().file_error != file_ok || block_left_ == 0) {
+                if (io_.file_error != file_ok || block_left_ == 0) {
                     ended_ = true;
                     return false;
                 }
             }
             const std::uint8_t byte = in_.read_byte();
-            if (file_io().file_error != file_ok) {
+            if (io_.file_error != file_ok) {
                 ended_ = true;
                 return false;
             }
@@ -99,56 +99,70 @@ public:
 
 private:
     BufferedReader& in_;
+    const FileIo& io_;
     std::uint32_t accumulator_ = 0;
     int bits_ = 0;
     int block_left_ = 0;
     bool ended_ = false;
 };
 
-// Where the next decoded pixel goes: rows in order, or the four passes of an interlaced image.
-// A pass that would start below a short image is skipped.
-class GifRows {
-public:
-    GifRows(int width, int height, bool interlaced) : width_(width), height_(height), interlaced_(interlaced) {}
-    void put(std::uint8_t colour) {
-        if (complete_) return;
-        pixel_sink(x_, y_, colour);
-        if (++x_ < width_) return;
-        x_ = 0;
-        next_row();
-    }
-    bool complete() const { return complete_; }
-
-private:
-    static constexpr int pass_start[4] = {0, 4, 2, 1};
-    static constexpr int pass_step[4] = {8, 8, 4, 2};
-    void next_row() {
-        if (!interlaced_) {
-            complete_ = ++y_ == height_;
-            return;
-        }
-        y_ += pass_step[pass_];
-        while (y_ >= height_) {
-            if (++pass_ == 4) {
-                complete_ = true;
-                return;
-            }
-            y_ = pass_start[pass_];
-        }
-    }
-    int width_, height_;
-    bool interlaced_;
-    int x_ = 0, y_ = 0, pass_ = 0;
-    bool complete_ = false;
-};
-
+// Every string of the table: its prefix code and last pixel, its length, and where in the decoded
+// pixels it was last put out, so that a code's string is copied from there; a string from
+// further back than the pixels kept is written by walking its prefixes instead.
 struct DecoderTables {
     std::array<std::uint16_t, table_size> prefix{};
     std::array<std::uint8_t, table_size> suffix{};
-    std::array<std::uint8_t, table_size + 1> stack{};
+    std::array<std::uint16_t, table_size> length{};
+    std::array<std::int64_t, table_size> position{};
 };
 
-void decode(BufferedReader& in, int code_size, GifRows& rows) {
+// The decoded pixels, gathered into whole rows and kept for a while after they are handed on:
+// most strings are copies of pixels decoded shortly before.
+class PixelStream {
+public:
+    PixelStream(int width, int height, RowAssembler& rows)
+        : width_(std::max(width, 1)),
+          kept_(std::min<std::int64_t>(std::int64_t{width_} * std::max(height, 1), std::int64_t{4} << 20)),
+          pixels_(static_cast<std::size_t>(2 * kept_ + width_ + 2 * table_size)),
+          rows_(rows) {}
+    // The number of pixels decoded so far.
+    std::int64_t end() const { return end_; }
+    // Whether the pixel at `position` is still kept.
+    bool holds(std::int64_t position) const { return position >= first_; }
+    const std::uint8_t* at(std::int64_t position) const { return pixels_.data() + (position - first_); }
+    // Room for `count` more pixels (at most table_size). Makes room by forgetting the oldest
+    // pixels, beyond the last kept_ and those not yet handed on.
+    std::uint8_t* room(std::size_t count) {
+        if (static_cast<std::size_t>(end_ - first_) + count > pixels_.size()) {
+            const std::int64_t keep_from = std::max(first_, std::min(handed_, end_ - kept_));
+            std::memmove(pixels_.data(), at(keep_from), static_cast<std::size_t>(end_ - keep_from));
+            first_ = keep_from;
+        }
+        return pixels_.data() + (end_ - first_);
+    }
+    void added(std::size_t count) {
+        end_ += static_cast<std::int64_t>(count);
+        if (end_ - handed_ < width_) return;
+        const std::int64_t whole = (end_ - handed_) / width_ * width_;
+        rows_.put_pixels(at(handed_), static_cast<std::size_t>(whole));
+        handed_ += whole;
+    }
+    // Hands on the pixels of a row begun.
+    void finish() {
+        rows_.put_pixels(at(handed_), static_cast<std::size_t>(end_ - handed_));
+        handed_ = end_;
+        rows_.finish();
+    }
+
+private:
+    int width_;
+    std::int64_t kept_;
+    std::vector<std::uint8_t> pixels_;  // pixels first_ .. end_ - 1
+    std::int64_t first_ = 0, end_ = 0, handed_ = 0;
+    RowAssembler& rows_;
+};
+
+void decode(BufferedReader& in, int code_size, PixelStream& pixels) {
     FileIo& io = file_io();
     auto tables = std::make_unique<DecoderTables>();
     CodeInput codes(in);
@@ -157,6 +171,7 @@ void decode(BufferedReader& in, int code_size, GifRows& rows) {
     int width = code_size + 1;
     int next = clear + 2;
     int previous = -1;  // none: the state after a clear, which is also where the data begins
+    std::int64_t previous_at = 0;  // where the previous code's string was put out
     std::uint8_t first = 0;
     int code = 0;
     while (io.file_error == file_ok && codes.read(width, code)) {
@@ -167,14 +182,17 @@ void decode(BufferedReader& in, int code_size, GifRows& rows) {
             continue;
         }
         if (code == end) return;
+        const std::int64_t at = pixels.end();
         if (previous < 0) {
             // Only a single pixel can follow a clear.
             if (code > clear) {
                 io.file_error = file_damaged;
                 return;
             }
-            rows.put(static_cast<std::uint8_t>(code));
+            *pixels.room(1) = static_cast<std::uint8_t>(code);
+            pixels.added(1);
             previous = code;
+            previous_at = at;
             first = static_cast<std::uint8_t>(code);
             continue;
         }
@@ -182,29 +200,40 @@ void decode(BufferedReader& in, int code_size, GifRows& rows) {
             io.file_error = file_damaged;
             return;
         }
-        std::size_t depth = 0;
-        int walk = code;
-        if (code == next) {
-            tables->stack[depth++] = first;
-            walk = previous;
-        }
-        while (walk > clear) {
-            if (depth == table_size) {
-                io.file_error = file_damaged;
-                return;
+        // The code's string; a code not yet in the table is the previous string and its first
+        // pixel. A string of the table lies whole before the pixels it is put out to.
+        const int known = code == next ? previous : code;
+        const bool single = known <= clear;
+        const std::size_t known_length = single ? 1 : tables->length[static_cast<std::size_t>(known)];
+        const std::size_t length = known_length + (code == next ? 1 : 0);
+        std::uint8_t* out = pixels.room(length);
+        if (single) {
+            out[0] = static_cast<std::uint8_t>(known);
+        } else if (const std::int64_t from = tables->position[static_cast<std::size_t>(known)]; pixels.holds(from)) {
+            std::memcpy(out, pixels.at(from), known_length);
+        } else {
+            // Every prefix is a smaller code, so the walk ends at a single pixel.
+            int walk = known;
+            for (std::size_t i = known_length - 1; walk > clear; --i) {
+                out[i] = tables->suffix[static_cast<std::size_t>(walk)];
+                walk = tables->prefix[static_cast<std::size_t>(walk)];
             }
-            tables->stack[depth++] = tables->suffix[static_cast<std::size_t>(walk)];
-            walk = tables->prefix[static_cast<std::size_t>(walk)];
+            out[0] = static_cast<std::uint8_t>(walk);
         }
-        first = static_cast<std::uint8_t>(walk);
-        tables->stack[depth++] = first;
-        while (depth > 0) rows.put(tables->stack[--depth]);
+        first = out[0];
+        if (code == next) out[known_length] = first;
+        pixels.added(length);
         if (next < table_size) {
-            tables->prefix[static_cast<std::size_t>(next)] = static_cast<std::uint16_t>(previous);
-            tables->suffix[static_cast<std::size_t>(next)] = first;
+            const auto entry = static_cast<std::size_t>(next);
+            tables->prefix[entry] = static_cast<std::uint16_t>(previous);
+            tables->suffix[entry] = first;
+            tables->length[entry] = static_cast<std::uint16_t>(
+                (previous > clear ? tables->length[static_cast<std::size_t>(previous)] : 1) + 1);
+            tables->position[entry] = previous_at;
             if (++next > (1 << width) - 1 && width < widest_code) ++width;
         }
         previous = code;
+        previous_at = at;
     }
 }
 
@@ -244,55 +273,65 @@ private:
     int bits_ = 0;
 };
 
-// The strings already coded, found through the children of their prefix.
-struct EncoderTables {
-    std::array<std::uint8_t, table_size> suffix{};
-    std::array<std::uint16_t, table_size> first_child{};
-    std::array<std::uint16_t, table_size> next_sibling{};
+// The strings already coded, found by hashing their prefix code and last pixel. A slot holds the
+// prefix and pixel and the string's code, 0 when empty (no string has code 0): small enough to
+// stay in the processor's nearest cache, and emptied at each clear code.
+class StringTable {
+public:
+    StringTable() { clear(); }
+    // The code of the string `prefix` + `pixel`, or -1 with the slot where it goes.
+    int find(int prefix, std::uint8_t pixel, std::size_t& slot) const {
+        const std::uint32_t key = static_cast<std::uint32_t>(prefix) << 8 | pixel;
+        // The pixel spread over the high bits and the prefix over the low ones: quick to reckon,
+        // and codes are handed out in order, so the slots fill evenly.
+        slot = ((std::size_t{pixel} << (slot_bits - 8)) ^ static_cast<std::size_t>(prefix)) & (slot_count - 1);
+        for (;;) {
+            const std::uint32_t held = slots_[slot];
+            if (held == 0) return -1;
+            if (held >> code_bits == key) return static_cast<int>(held & code_mask);
+            slot = (slot + 1) & (slot_count - 1);
+        }
+    }
+    void add(std::size_t slot, int prefix, std::uint8_t pixel, int code) {
+        slots_[slot] = (static_cast<std::uint32_t>(prefix) << 8 | pixel) << code_bits | static_cast<std::uint32_t>(code);
+    }
+    void clear() { slots_.fill(0); }
+
+private:
+    static constexpr int slot_bits = 13;  // twice the 4096 codes, so that probes stay short
+    static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
+    static constexpr int code_bits = 12;
+    static constexpr std::uint32_t code_mask = table_size - 1;
+    std::array<std::uint32_t, slot_count> slots_;
 };
 
 // The pixels come a row at a time from the installed pixel source.
 void encode(BufferedWriter& out, int width, int height) {
     const int clear = 1 << written_code_size;
     const int end = clear + 1;
-    auto tables = std::make_unique<EncoderTables>();
+    auto strings = std::make_unique<StringTable>();
     CodeOutput codes(out);
     int code_width = written_code_size + 1;
     int next = clear + 2;
-    auto restart = [&] {
-        code_width = written_code_size + 1;
-        next = clear + 2;
-        std::fill_n(tables->first_child.begin(), clear, no_entry);
-    };
-    restart();
     codes.write(clear, code_width);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
-    source_row(0, width, row.data());
-    int prefix = row[0];
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
+    int prefix = source_row_pointer(0, width, scratch.data())[0];
     for (int y = 0; y < height; ++y) {
-        if (y > 0) source_row(y, width, row.data());
+        const std::uint8_t* row = source_row_pointer(y, width, scratch.data());
         for (int x = y == 0 ? 1 : 0; x < width; ++x) {
-            const std::uint8_t pixel = row[static_cast<std::size_t>(x)];
-            std::uint16_t last = no_entry;
-            std::uint16_t child = tables->first_child[static_cast<std::size_t>(prefix)];
-            while (child != no_entry && tables->suffix[child] != pixel) {
-                last = child;
-                child = tables->next_sibling[child];
-            }
-            if (child != no_entry) {
-                prefix = child;
+            const std::uint8_t pixel = row[x];
+            std::size_t slot = 0;
+            if (const int found = strings->find(prefix, pixel, slot); found >= 0) {
+                prefix = found;
                 continue;
             }
-            const auto entry = static_cast<std::uint16_t>(next);
-            if (last == no_entry) tables->first_child[static_cast<std::size_t>(prefix)] = entry;
-            else tables->next_sibling[last] = entry;
-            tables->suffix[entry] = pixel;
-            tables->first_child[entry] = no_entry;
-            tables->next_sibling[entry] = no_entry;
+            strings->add(slot, prefix, pixel, next);
             codes.write(prefix, code_width);
             if (++next > table_size - 1) {
                 codes.write(clear, code_width);
-                restart();
+                code_width = written_code_size + 1;
+                next = clear + 2;
+                strings->clear();
             } else if (next > 1 << code_width) {
                 ++code_width;
             }
@@ -375,8 +414,10 @@ void read_gif(const std::string& path) {
         io.file_error = file_damaged;
         return;
     }
-    GifRows rows(width, height, (flags & interlace_flag) != 0);
-    decode(in, code_size, rows);
+    RowAssembler rows(width, height, (flags & interlace_flag) != 0);
+    PixelStream pixels(width, height, rows);
+    decode(in, code_size, pixels);
+    pixels.finish();
     if (io.file_error == file_ok && !rows.complete()) io.file_error = file_damaged;
 }
 

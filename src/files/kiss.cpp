@@ -64,12 +64,26 @@ ColourMap identity_map() {
     return map;
 }
 
+// Row y of the pixels being saved through the map: where the page or the brush holds it when the
+// map changes nothing, otherwise in `scratch` (room for `width` bytes).
+const std::uint8_t* mapped_row(int y, int width, const ColourMap& map, bool identity, std::uint8_t* scratch) {
+    if (identity) return source_row_pointer(y, width, scratch);
+    source_row(y, width, scratch);
+    for (int x = 0; x < width; ++x) scratch[x] = map[scratch[x]];
+    return scratch;
+}
+
 bool uses_high_colours(const ColourMap& map = identity_map()) {
     const model::EditingState& s = model::editing();
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max(s.main_width, 0)));
+    const int width = std::max(s.main_width, 0);
+    const bool identity = map == identity_map();
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
     for (int y = 0; y < s.main_height; ++y) {
-        source_row(y, s.main_width, row.data());
-        if (std::any_of(row.begin(), row.end(), [&](std::uint8_t colour) { return map[colour] >= 16; })) return true;
+        const std::uint8_t* row = mapped_row(y, width, map, identity, scratch.data());
+        // All bits above the low four of the whole row at once.
+        std::uint8_t high = 0;
+        for (int x = 0; x < width; ++x) high |= row[x];
+        if (high >= 16) return true;
     }
     return false;
 }
@@ -184,19 +198,17 @@ void write_cel(const std::string& path) {
     BufferedWriter out(path);
     if (!out.is_open()) return;
     io.file_error = file_ok;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width));
-    const auto read_row = [&](int y) {
-        source_row(y, width, pixels.data());
-        for (std::uint8_t& colour : pixels) colour = map[colour];
-    };
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
+    const bool identity = map == identity_map();
+    const auto read_row = [&](int y) { return mapped_row(y, width, map, identity, scratch.data()); };
     if (!eight_bits) {
         write_little_endian_16(out, static_cast<std::uint32_t>(width));
         write_little_endian_16(out, static_cast<std::uint32_t>(height));
         std::vector<std::uint8_t> row(old_cel_row_bytes(width));
         for (int y = 0; y < height; ++y) {
-            read_row(y);
+            const std::uint8_t* pixels = read_row(y);
             std::fill(row.begin(), row.end(), 0);
-            for (std::size_t x = 0; x < pixels.size(); ++x)
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
                 row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? pixels[x] << 4 : pixels[x]);
             out.write_bytes(row.data(), row.size());
         }
@@ -204,11 +216,11 @@ void write_cel(const std::string& path) {
         // Colour 0 is transparent: the border of it above and left of the cell is left out.
         int top = height, left = width;
         for (int y = 0; y < height; ++y) {
-            read_row(y);
-            const auto first = std::find_if(pixels.begin(), pixels.end(), [](std::uint8_t colour) { return colour != 0; });
-            if (first == pixels.end()) continue;
+            const std::uint8_t* pixels = read_row(y);
+            const std::uint8_t* first = std::find_if(pixels, pixels + width, [](std::uint8_t colour) { return colour != 0; });
+            if (first == pixels + width) continue;
             top = std::min(top, y);
-            left = std::min(left, static_cast<int>(first - pixels.begin()));
+            left = std::min(left, static_cast<int>(first - pixels));
         }
         std::array<std::uint8_t, header_size> header{};
         std::memcpy(header.data(), "KiSS", 4);
@@ -219,10 +231,8 @@ void write_cel(const std::string& path) {
         put_little_endian_16(&header[x_offset_at], static_cast<std::uint32_t>(left));
         put_little_endian_16(&header[y_offset_at], static_cast<std::uint32_t>(top));
         out.write_bytes(header.data(), header.size());
-        for (int y = top; y < height; ++y) {
-            read_row(y);
-            out.write_bytes(pixels.data() + left, pixels.size() - static_cast<std::size_t>(left));
-        }
+        for (int y = top; y < height; ++y)
+            out.write_bytes(read_row(y) + left, static_cast<std::size_t>(width - left));
     }
     if (!out.close()) io.file_error = file_unusable;
 }

@@ -339,8 +339,10 @@ void write_lbm(const std::string& path) {
         ByteRunPacker packer(out);
         // Rows are padded to an even length with the pixel the source gives beyond the width.
         const int row_length = width + (width & 1);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(row_length));
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < row_length; ++x) packer.add(io.pixel_source(x, y));
+            source_row(y, row_length, row.data());
+            packer.add(row.data(), row.size());
             packer.flush();
         }
         if (!out.close()) io.file_error = file_unusable;

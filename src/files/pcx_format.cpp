@@ -83,23 +83,33 @@ public:
         pending_ -= carried;
         const FileIo& io = file_io();
         while (filled_ < length) {
+            // Whole packets from the bytes at hand; one at a time through read_byte where the
+            // buffer ends inside a packet or the file ends.
+            const std::uint8_t* bytes = in_.buffered_bytes();
+            const std::size_t at_hand = in_.buffered();
+            std::size_t used = 0;
+            while (filled_ < length && used + 1 < at_hand) {
+                const std::uint8_t byte = bytes[used++];
+                if (byte < 0xC0) {
+                    line[filled_++] = byte;
+                    continue;
+                }
+                if (!put_run(line, length, byte & 0x3F, bytes[used++])) {
+                    in_.skip_buffered(used);
+                    return overrun();
+                }
+            }
+            in_.skip_buffered(used);
+            if (filled_ == length) break;
             const std::uint8_t byte = in_.read_byte();
             if (io.file_error != file_ok) return false;
             if (byte < 0xC0) {
                 line[filled_++] = byte;
                 continue;
             }
-            const std::size_t count = byte & 0x3F;
             const std::uint8_t value = in_.read_byte();
             if (io.file_error != file_ok) return false;
-            const std::size_t fit = std::min(count, length - filled_);
-            std::memset(line + filled_, value, fit);
-            filled_ += fit;
-            if (fit < count) {
-                pending_ = count - fit;
-                pending_value_ = value;
-                if (!runs_cross_lines_) return overrun();
-            }
+            if (!put_run(line, length, byte & 0x3F, value)) return overrun();
         }
         return true;
     }
@@ -110,6 +120,19 @@ public:
     }
 
 private:
+    // A run of `count` bytes; what does not fit the line is carried into the next, and false
+    // where runs may not go on into it.
+    bool put_run(std::uint8_t* line, std::size_t length, std::size_t count, std::uint8_t value) {
+        const std::size_t fit = std::min(count, length - filled_);
+        std::memset(line + filled_, value, fit);
+        filled_ += fit;
+        if (fit < count) {
+            pending_ = count - fit;
+            pending_value_ = value;
+            if (!runs_cross_lines_) return false;
+        }
+        return true;
+    }
     bool overrun() {
         file_io().file_error = file_damaged;
         return false;
@@ -150,6 +173,11 @@ void read_indexed_lines(ScanLines& lines, const PcxHeader& header, int width, in
             // An 8-bit picture is a stream of pixels: the part of a line that was decoded is shown.
             if (header.bits == 8) row_sink(y, line.data(), static_cast<int>(std::min<std::size_t>(lines.filled(), width)));
             return;
+        }
+        // An 8-bit line is the row itself.
+        if (header.bits == 8) {
+            row_sink(y, line.data(), width);
+            continue;
         }
         convert_line(line.data(), header, width, indices.data());
         row_sink(y, indices.data(), width);
@@ -246,16 +274,18 @@ void set_indexed_palette(const PcxHeader& header, int colour_count, const model:
 
 // Runs of equal pixels of at most 63, never across the end of the row; a single pixel whose value
 // would read as a count is written as a run of one.
-void encode_row(const std::uint8_t* row, std::size_t length, std::vector<std::uint8_t>& out) {
-    out.clear();
+// `out` has room for two bytes a pixel; returns the bytes written.
+std::size_t encode_row(const std::uint8_t* row, std::size_t length, std::uint8_t* out) {
+    std::uint8_t* start = out;
     for (std::size_t x = 0; x < length;) {
         const std::uint8_t value = row[x];
         std::size_t run = 1;
         while (x + run < length && run < longest_run && row[x + run] == value) ++run;
-        if (run > 1 || value >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
-        out.push_back(value);
+        if (run > 1 || value >= 0xC0) *out++ = static_cast<std::uint8_t>(0xC0 | run);
+        *out++ = value;
         x += run;
     }
+    return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace
@@ -331,12 +361,10 @@ void write_pcx(const std::string& path) {
     put_little_endian_16(h + 72, static_cast<std::uint32_t>(std::clamp(display.screen_height, 0, 0xFFFF)));
     out.write_bytes(h, header_size);
     // An odd width is padded with what the pixel source answers outside the picture.
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(bytes_per_line)), encoded;
-    encoded.reserve(row.size() * 2);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(bytes_per_line)), encoded(row.size() * 2);
     for (int y = 0; y < height; ++y) {
         source_row(y, bytes_per_line, row.data());
-        encode_row(row.data(), row.size(), encoded);
-        out.write_bytes(encoded.data(), encoded.size());
+        out.write_bytes(encoded.data(), encode_row(row.data(), row.size(), encoded.data()));
     }
     std::uint8_t palette[standard_palette_size + 1] = {palette_marker};
     for (std::size_t i = 0; i < 256; ++i) {

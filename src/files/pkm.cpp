@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "files/buffered_io.h"
 #include "files/byte_words.h"
 #include "files/file_io.h"
+#include "files/row_assembly.h"
 #include "model/editing_state.h"
 #include "platform/platform.h"
 
@@ -60,54 +62,70 @@ bool read_blocks(BufferedReader& in, int jump, Blocks& blocks) {
     return io.file_error == file_ok && consumed == jump;
 }
 
-// Hands runs of pixels to the sink in row order, never past the last pixel.
-class PixelCursor {
-public:
-    PixelCursor(int width, int height) : width_(width), remaining_(std::int64_t{width} * height) {}
-    void put(std::uint8_t colour, std::int64_t count) {
-        count = std::min(count, remaining_);
-        remaining_ -= count;
-        while (count-- > 0) {
-            pixel_sink(x_, y_, colour);
-            if (++x_ == width_) {
-                x_ = 0;
-                ++y_;
-            }
-        }
-    }
-    bool full() const { return remaining_ == 0; }
-
-private:
-    int width_;
-    std::int64_t remaining_;
-    int x_ = 0, y_ = 0;
-};
-
 void unpack(BufferedReader& in, long long packed_size, std::uint8_t pack_1, std::uint8_t pack_2, int width,
             int height) {
     FileIo& io = file_io();
-    PixelCursor cursor(width, height);
+    RowAssembler rows(width, height);
     long long consumed = 0;
-    while (consumed < packed_size && io.file_error == file_ok && !cursor.full()) {
+    while (consumed < packed_size && io.file_error == file_ok && !rows.complete()) {
+        // Whole codes from the bytes at hand (a code takes at most four); one at a time through
+        // read_byte where the buffer ends, or the file does.
+        const std::uint8_t* bytes = in.buffered_bytes();
+        const std::size_t at_hand = in.buffered();
+        std::size_t used = 0;
+        while (used + 4 <= at_hand && consumed < packed_size && !rows.complete()) {
+            const std::uint8_t byte = bytes[used];
+            if (byte == pack_1) {
+                rows.put_run(bytes[used + 1], bytes[used + 2]);
+                used += 3;
+                consumed += 3;
+            } else if (byte == pack_2) {
+                rows.put_run(bytes[used + 1], bytes[used + 2] * 256 + bytes[used + 3]);
+                used += 4;
+                consumed += 4;
+            } else {
+                rows.put(byte);
+                used += 1;
+                consumed += 1;
+            }
+        }
+        in.skip_buffered(used);
+        if (consumed >= packed_size || rows.complete()) break;
         const std::uint8_t byte = in.read_byte();
         if (byte == pack_1) {
             const std::uint8_t colour = in.read_byte();
             const std::uint8_t count = in.read_byte();
-            if (io.file_error == file_ok) cursor.put(colour, count);
+            if (io.file_error == file_ok) rows.put_run(colour, count);
             consumed += 3;
         } else if (byte == pack_2) {
             const std::uint8_t colour = in.read_byte();
             const std::uint8_t high = in.read_byte();
             const std::uint8_t low = in.read_byte();
-            if (io.file_error == file_ok) cursor.put(colour, high * 256 + low);
+            if (io.file_error == file_ok) rows.put_run(colour, high * 256 + low);
             consumed += 4;
         } else if (io.file_error == file_ok) {
-            cursor.put(byte, 1);
+            rows.put(byte);
             consumed += 1;
         }
     }
+    rows.finish();
     // A file cut short keeps the pixels read, but says it is incomplete.
-    if (io.file_error == file_ok && !cursor.full()) io.file_error = file_damaged;
+    if (io.file_error == file_ok && !rows.complete()) io.file_error = file_damaged;
+}
+
+// Adds how often each colour occurs in the row; four tables side by side, so that runs of one
+// colour do not wait on the same counter.
+void count_colours(const std::uint8_t* row, int width, std::array<std::int64_t, 256>& counts) {
+    std::array<std::array<std::uint32_t, 256>, 4> part{};
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        ++part[0][row[x]];
+        ++part[1][row[x + 1]];
+        ++part[2][row[x + 2]];
+        ++part[3][row[x + 3]];
+    }
+    for (; x < width; ++x) ++part[0][row[x]];
+    for (std::size_t c = 0; c < 256; ++c) counts[c] += part[0][c] + part[1][c] + part[2][c] + part[3][c];
 }
 
 // The least-used colours become the run markers: runs of them cost three bytes even when short.
@@ -129,7 +147,7 @@ std::array<std::uint8_t, 2> choose_markers(const std::array<std::int64_t, 256>& 
     return {static_cast<std::uint8_t>(pack_1), static_cast<std::uint8_t>(pack_2)};
 }
 
-void write_run(BufferedWriter& out, std::uint8_t pack_1, std::uint8_t pack_2, std::uint8_t colour, int count) {
+inline void write_run(BufferedWriter& out, std::uint8_t pack_1, std::uint8_t pack_2, std::uint8_t colour, int count) {
     const bool marker = colour == pack_1 || colour == pack_2;
     if (!marker && count <= 2) {
         for (int i = 0; i < count; ++i) out.write_byte(colour);
@@ -204,9 +222,9 @@ void write_pkm(const std::string& path) {
     io.file_error = file_unusable;
     const int width = s.main_width, height = s.main_height;
     if (!format_holds_size(pkm_format_number, width, height) || !io.pixel_source) return;
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width));
     std::array<std::int64_t, 256> counts{};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) ++counts[io.pixel_source(x, y)];
+    for (int y = 0; y < height; ++y) count_colours(source_row_pointer(y, width, scratch.data()), width, counts);
     const auto [pack_1, pack_2] = choose_markers(counts);
     const std::string comment = s.main_comment.substr(0, model::comment_capacity);
 
@@ -243,19 +261,26 @@ void write_pkm(const std::string& path) {
     out.write_byte(1);
     out.write_byte(s.back_colour);
 
-    std::uint8_t colour = io.pixel_source(0, 0);
+    // Runs go on from one row into the next.
+    std::uint8_t colour = source_row_pointer(0, width, scratch.data())[0];
     int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t pixel = io.pixel_source(x, y);
-            if (pixel == colour && count < longest_long_run) {
-                ++count;
-                continue;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = source_row_pointer(y, width, scratch.data());
+        for (int x = 0; x < width;) {
+            const std::uint8_t pixel = row[x];
+            if (pixel != colour || count == longest_long_run) {
+                write_run(out, pack_1, pack_2, colour, count);
+                colour = pixel;
+                count = 0;
             }
-            write_run(out, pack_1, pack_2, colour, count);
-            colour = pixel;
-            count = 1;
+            // The rest of the run inside this row, as far as a long run reaches.
+            int end = x + 1;
+            const int limit = static_cast<int>(std::min<std::int64_t>(width, std::int64_t{x} + longest_long_run - count));
+            while (end < limit && row[end] == colour) ++end;
+            count += end - x;
+            x = end;
         }
+    }
     write_run(out, pack_1, pack_2, colour, count);
     io.file_error = out.close() ? file_ok : file_unusable;
 }

@@ -27,6 +27,7 @@ namespace {
 
 const char* const comment_key = "comments";
 constexpr std::size_t read_block = 65536;  // bytes of the file handed to libpng at a time
+constexpr std::size_t write_block = 1 << 18;  // bytes of the file written at a time
 
 // How the rows of a picture reach the program after libpng's transforms.
 enum class PixelKind {
@@ -336,6 +337,9 @@ void feed(std::FILE* file, PngReader& reader) {
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     // libpng keeps a chunk other than the image data whole before it reads it: never a larger one.
     png_set_chunk_malloc_max(png, 8u << 20);
+    // Every chunk's CRC is checked, the image data's included; zlib's own sum over the unpacked
+    // rows, which a fifth of the read went into, is not.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_progressive_read_fn(png, &reader, on_header, on_row, on_end);
     std::size_t count = 0;
     while (!reader.whole() && (count = std::fread(block, 1, read_block, file)) > 0)
@@ -450,6 +454,9 @@ void write_png(const std::string& path) {
         note_write_error(errno);
         return;
     }
+    // libpng hands over each chunk in three small writes: a large buffer makes them a few system
+    // calls instead of three for every 8 KB of picture data.
+    std::setvbuf(file, nullptr, _IOFBF, write_block);
     const std::string comment = cp437_to_latin1(s.main_comment.substr(0, model::comment_capacity));
     bool memory_refused = false;
     bool ok = encode(file, width, height, scratch.get(), palette, io.transparency, comment.c_str(), memory_refused);

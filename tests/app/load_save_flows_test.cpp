@@ -221,7 +221,7 @@ TEST_F(FlowsTest, ASaveRefusedMemorySaysSoAndKeepsThePictureWithNoFileLeftBehind
     };
     const Case cases[] = {
         {"a PNG, without a block of the picture's size", "pic.png", files::png_format_number, width * height, true},
-        {"a BMP, without a block of its padded row", "pic.bmp", 4, 736, false},
+        {"a BMP, without a block of its row", "pic.bmp", 4, width, false},
         {"a GIF, without a block of its row", "pic.gif", 3, width, false},
         {"a PCX, without a block of its even row", "pic.pcx", 5, width + 1, false},
     };

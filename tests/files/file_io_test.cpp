@@ -39,12 +39,12 @@ TEST(BufferedReader, NeverHandsOutStaleBytesAfterTheEnd) {
 
 TEST(BufferedReader, ReadsAcrossItsBufferBoundary) {
     testing::TempDirectory folder;
-    std::string text(64000 * 2 + 5, 'x');
-    text[64000] = 'y';
+    std::string text(file_buffer_size * 2 + 5, 'x');
+    text[file_buffer_size] = 'y';
     testing::write_text_file(folder.file("long"), text);
     reset_file_io();
     BufferedReader reader(folder.file("long"));
-    std::vector<std::uint8_t> first(63999);
+    std::vector<std::uint8_t> first(file_buffer_size - 1);
     ASSERT_TRUE(reader.read_bytes(first.data(), first.size()));
     EXPECT_EQ(reader.read_byte(), 'x');
     EXPECT_EQ(reader.read_byte(), 'y');

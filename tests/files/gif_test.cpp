@@ -215,6 +215,46 @@ TEST_F(GifTest, ARandomPictureCrossesTheFullTableAndReloads) {
     for (int i = 0; i < 256; ++i) ASSERT_EQ(model::editing().main_palette[static_cast<std::size_t>(i)].g, palette[static_cast<std::size_t>(i)].g);
 }
 
+// LZW codes of 8-bit pixels from an encoder that sends one clear code at the start and none when
+// its table is full: it goes on with the strings it has, as some writers do.
+std::vector<Code> codes_with_a_table_kept_full(const Bytes& pixels) {
+    constexpr int clear = 256, end = 257, full = 4096;
+    // The code of each string by its prefix code and last pixel, 0 for none.
+    std::vector<int> strings(std::size_t{full} * 256, 0);
+    std::vector<Code> codes{{clear, 9}};
+    int width = 9, next = clear + 2, prefix = pixels[0];
+    for (std::size_t i = 1; i < pixels.size(); ++i) {
+        int& string = strings[static_cast<std::size_t>(prefix) * 256 + pixels[i]];
+        if (string != 0) {
+            prefix = string;
+            continue;
+        }
+        codes.push_back({prefix, width});
+        if (next < full) {
+            string = next++;
+            if (next > (1 << width) && width < 12) ++width;
+        }
+        prefix = pixels[i];
+    }
+    codes.push_back({prefix, width});
+    codes.push_back({end, width});
+    return codes;
+}
+
+TEST_F(GifTest, StringsMadeLongBeforeTheyAreUsedStillDecodeWhole) {
+    // Rows that repeat every seven rows: the strings of the first rows serve the whole picture, to
+    // its last rows, millions of pixels after they were made.
+    constexpr int width = 3000, height = 3000;
+    Bytes pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x / 3) * 5 + (y % 7) * 40 + (x % 2));
+    testing::write_file_bytes(path("kept.gif"), gif_file(width, height, 0, 8, pack_codes(codes_with_a_table_kept_full(pixels))));
+    ASSERT_EQ(load(path("kept.gif")), file_ok);
+    ASSERT_EQ(model::editing().main_width, width);
+    EXPECT_TRUE(page() == pixels);
+}
+
 TEST_F(GifTest, TheHeaderTellsTheScreenSizeWhenAsked) {
     make_picture(320, 200, [](int x, int) { return static_cast<std::uint8_t>(x); });
     settings::settings().save_screen_size_in_gif = 1;
