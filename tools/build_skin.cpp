@@ -634,7 +634,7 @@ void build(const std::filesystem::path& dir, const std::string& output) {
     const Palette palette = read_palette(dir, "palette.txt");
 
     GridFile button_sprites = read_grid_file(dir, "button_sprites.txt", menu_rule, false);
-    require_count(button_sprites, 9, "sprite");
+    require_count(button_sprites, 10, "sprite");
     for (const auto& [n, g] : button_sprites.grids)
         if (g.w != 14 || g.h != 14) fail(button_sprites.name, g.line, "button sprites are 14 x 14");
 
@@ -649,7 +649,7 @@ void build(const std::filesystem::path& dir, const std::string& output) {
                 fail(f.name, g.line, "sprites of this file are " + std::to_string(w) + " x " + std::to_string(h));
         return f;
     };
-    GridFile effects = sprites("effect_icons.txt", menu_rule, 10, 14, 14);
+    GridFile effects = sprites("effect_icons.txt", menu_rule, 12, 14, 14);
     GridFile cursors = sprites("cursors.txt", cursor_rule, 8, 15, 15);
     GridFile brushes = sprites("paintbrushes.txt", any_rule, 48, 16, 16);
     check_paintbrushes(brushes);

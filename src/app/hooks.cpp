@@ -11,7 +11,9 @@
 #include "display/point_functions.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "effects/drawing_modes.h"
 #include "effects/grid.h"
+#include "effects/mirror_painting.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"
 #include "platform/platform.h"
@@ -51,6 +53,14 @@ void tell_no_memory() {
     ui::not_enough_memory_window();
 }
 
+// The axes the cursor marks: those of the mirrors that are on, for the current picture.
+void mirror_axes_in_force(int& sum_x, int& sum_y) {
+    const effects::DrawingModes& m = effects::drawing_modes();
+    const model::EditingState& s = model::editing();
+    sum_x = m.mirror_horizontal_on ? effects::mirror_sum_x(m, s.main_width) : display::no_axis;
+    sum_y = m.mirror_vertical_on ? effects::mirror_sum_y(m, s.main_height) : display::no_axis;
+}
+
 }  // namespace
 
 void install_platform_hooks() {
@@ -59,6 +69,7 @@ void install_platform_hooks() {
     h.show_cursor = display::show_cursor;
     h.update_paintbrush_position = display::update_paintbrush_position;
     display::cursor().invert_point = display::point_invert;
+    display::cursor().mirror_axes = mirror_axes_in_force;
     h.constrain_mouse = constrain_mouse;
     h.movement_shortcuts = settings::keyboard_shortcuts().special_shortcuts.data();
     h.load_dropped_file = queue_dropped_file;

@@ -11,6 +11,7 @@
 #include "display/text_output.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
+#include "model/operation_numbers.h"
 #include "platform/platform.h"
 #include "settings/keyboard_shortcuts.h"
 
@@ -70,6 +71,9 @@ void show_hover_text(int hovered) {
 std::string button_hover_text(int button, bool wide_screen) {
     if (button < 0 || button >= model::button_count) return {};
     std::string text = model::menu_buttons()[static_cast<std::size_t>(button)].name;
+    // The freehand button names its pixel-perfect kind, which its sprite alone tells less plainly.
+    if (button == model::freehand_button && model::editing().freehand_kind == model::pixel_perfect_freehand_kind)
+        text = "Pixel-perfect draw / Toggle";
     if (!wide_screen) return text;
     const auto [left, right] = settings::button_shortcut_texts(button);
     if (!left.empty() && !right.empty()) return text + " (" + left + "/" + right + ")";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/drawing_aid_keys.h"
 #include "app/keyboard_actions.h"
 #include "app/main_loop.h"
 #include "app/mode_shortcuts.h"
@@ -136,6 +137,11 @@ constexpr std::array<SpecialActionRow, settings::special_shortcut_count> special
     {A::smear_mode, switch_mode_by_key<modes::smear>, keeps, shows_modes},
     {A::tiling_mode, switch_mode_by_key<modes::tiling>, keeps, shows_modes},
     {A::tiling_menu, dialogs::tiling_window, abandons, shows_modes},
+    {A::horizontal_mirror, switch_mode_by_key<modes::horizontal_mirror>, keeps, shows_modes},
+    {A::vertical_mirror, switch_mode_by_key<modes::vertical_mirror>, keeps, shows_modes},
+    {A::horizontal_mirror_at_paintbrush, horizontal_mirror_at_paintbrush, keeps, shows_modes},
+    {A::vertical_mirror_at_paintbrush, vertical_mirror_at_paintbrush, keeps, shows_modes},
+    {A::pixel_perfect_freehand, pixel_perfect_freehand},
     {A::window_scale_up, window_scale_up, keeps},
     {A::window_scale_down, window_scale_down, keeps},
 }};

@@ -140,12 +140,13 @@ void zoom_step(int d) {
     display::show_cursor();
 }
 
-void continuous_freehand() {
+void choose_freehand(int operation) {
     tools::press_button(model::freehand_button, 1);
-    // The right click steps through the three freehand kinds; continuous freehand is one of them.
-    for (int step = 0; step < 3 && model::editing().current_operation != model::continuous_freehand_operation; ++step)
+    for (int step = 0; step < model::freehand_kind_count && model::editing().current_operation != operation; ++step)
         tools::press_button(model::freehand_button, 2);
 }
+
+void continuous_freehand() { choose_freehand(model::continuous_freehand_operation); }
 
 void zoom_in() { zoom_step(+1); }
 void zoom_out() { zoom_step(-1); }

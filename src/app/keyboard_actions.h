@@ -31,6 +31,9 @@ void scroll_key() {
     scroll_by(dx, dy, magnifier_part, main_part);
 }
 
+// The freehand button, then its right click until the freehand kind that is `operation` is
+// chosen (at most one turn through the kinds).
+void choose_freehand(int operation);
 // The "Continus Freehand drawing" key: the freehand button, stepped on to continuous freehand.
 void continuous_freehand();
 

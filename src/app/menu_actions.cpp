@@ -90,20 +90,23 @@ void safety_resolution() {
     display::show_cursor();
 }
 
+// The skin keeps the pixel-perfect kind's sprite after the nine of the first layout.
+int freehand_sprite(int kind) { return kind == model::pixel_perfect_freehand_kind ? 9 : kind; }
+
 }  // namespace
 
 void select_freehand() {
     display::hide_cursor_and_preview();
-    tools::start_operation(model::editing().freehand_kind);
+    tools::start_operation(model::freehand_operation_of(model::editing().freehand_kind));
     display::show_cursor();
 }
 
 void toggle_freehand_kind() {
     model::EditingState& s = model::editing();
-    s.freehand_kind = static_cast<std::uint8_t>((s.freehand_kind + 1) % 3);
+    s.freehand_kind = static_cast<std::uint8_t>((s.freehand_kind + 1) % model::freehand_kind_count);
     display::hide_cursor_and_preview();
-    display::draw_button_sprite(model::freehand_button, s.freehand_kind);
-    tools::start_operation(s.freehand_kind);
+    display::draw_button_sprite(model::freehand_button, freehand_sprite(s.freehand_kind));
+    tools::start_operation(model::freehand_operation_of(s.freehand_kind));
     display::show_cursor();
 }
 

@@ -16,7 +16,9 @@
 #include "display/skin.h"
 #include "display/view.h"
 #include "effects/drawing_modes.h"
+#include "effects/mirror_painting.h"
 #include "effects/mode_switching.h"
+#include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "settings/settings.h"
 #include "ui/text_field.h"
@@ -30,24 +32,37 @@ using ui::ButtonRow;
 
 using namespace window_modes;
 
-enum Control { first_mode = 1, close_button = first_mode + mode_count, all_off, feedback };
+enum Control { first_mode = 1, close_button = first_mode + window_switch_count, all_off, feedback };
 
 constexpr platform::KeyCode numpad_decimal = 0x6E;
 
-constexpr std::array<const char*, mode_count> labels{"Shade",   "Q-shade", "Transp.", "Smooth", "Smear",
-                                                     "Stencil", "Mask",    "Sieve",   "Grid",   "Tiling"};
+constexpr std::array<const char*, window_switch_count> labels{
+    "Shade", "Q-shade", "Transp.", "Smooth", "Smear", "Stencil", "Mask", "Sieve", "Grid", "Tiling", "H-mirr.", "V-mirr."};
+
+// The mirrors take a sixth row below the modes' five, which puts the line of help and the three
+// buttons one row lower than the modes alone would.
+constexpr int mirror_row = 5;
+constexpr int window_height = 171;
+constexpr int bottom_y = 150;
 
 constexpr ButtonRow buttons[] = {
-    {195, 131, 68, 14, "Close", 0, ui::vk_return},
-    {7, 131, 68, 14, "All off", 0, numpad_decimal},
-    {83, 131, 104, 14, "Feedback:   ", 1, 'F'},
+    {195, bottom_y, 68, 14, "Close", 0, ui::vk_return},
+    {7, bottom_y, 68, 14, "All off", 0, numpad_decimal},
+    {83, bottom_y, 104, 14, "Feedback:   ", 1, 'F'},
 };
 
-int button_x(int mode) { return mode < 5 ? 7 : 153; }
-int button_y(int mode) { return 19 + 19 * (mode % 5); }
-int label_x(int mode) { return mode < 5 ? 30 : 176; }
+bool is_mirror(int mode) { return mode >= mode_count; }
+bool left_column(int mode) { return mode < 5 || mode == horizontal_mirror; }
+int row_of(int mode) { return is_mirror(mode) ? mirror_row : mode % 5; }
+int button_x(int mode) { return left_column(mode) ? 7 : 153; }
+int button_y(int mode) { return 19 + 19 * row_of(mode); }
+int label_x(int mode) { return left_column(mode) ? 30 : 176; }
 
-// The mode's icon from the skin; the tenth, Tiling, is the skin's tenth icon.
+effects::Mirror mirror_of(int mode) {
+    return mode == horizontal_mirror ? effects::Mirror::horizontal : effects::Mirror::vertical;
+}
+
+// The mode's icon from the skin; Tiling's and the mirrors' follow the nine of the skin layout.
 void draw_icon(int mode) {
     const std::uint8_t* icon = &display::skin().effect_icons[static_cast<std::size_t>(mode) * display::icon_size *
                                                               display::icon_size];
@@ -61,7 +76,7 @@ void draw_state(int mode) {
     const auto& c = colour::menu_colours();
     const bool on = mode_is_on(mode);
     const std::uint8_t ink = on ? c.menu_white : c.menu_black;
-    const int y = 24 + 19 * (mode % 5);
+    const int y = 24 + 19 * row_of(mode);
     ui::window_text(label_x(mode), y, labels[static_cast<std::size_t>(mode)], ink, c.menu_light);
     ui::window_text(label_x(mode) + 56, y, on ? ":ON " : ":OFF", ink, c.menu_light);
 }
@@ -69,8 +84,8 @@ void draw_state(int mode) {
 void draw_states() {
     const auto& c = colour::menu_colours();
     display::hide_cursor_and_preview();
-    for (int mode = 0; mode < mode_count; ++mode) draw_state(mode);
-    ui::window_text(159, 134, settings::settings().fx_feedback != 0 ? "YES" : " NO", c.menu_black, c.menu_light);
+    for (int mode = 0; mode < window_switch_count; ++mode) draw_state(mode);
+    ui::window_text(159, bottom_y + 3, settings::settings().fx_feedback != 0 ? "YES" : " NO", c.menu_black, c.menu_light);
     display::show_cursor();
 }
 
@@ -94,6 +109,8 @@ bool mode_is_on(int mode) {
     case sieve: return m.sieve_on;
     case grid: return m.grid_on;
     case tiling: return m.tiling_on;
+    case horizontal_mirror: return m.mirror_horizontal_on;
+    case vertical_mirror: return m.mirror_vertical_on;
     default: return false;
     }
 }
@@ -116,8 +133,23 @@ void switch_mode(int mode) {
             display::update_paintbrush_position();
         });
         break;
+    case horizontal_mirror:
+    case vertical_mirror:
+        // The axis is drawn with the cursor.
+        display::with_cursor_hidden([&m, mode] { effects::switch_mirror(m, mirror_of(mode)); });
+        break;
     default: break;
     }
+}
+
+void mirror_through_paintbrush(int mirror) {
+    if (!is_mirror(mirror)) return;
+    const model::EditingState& s = model::editing();
+    const effects::Mirror which = mirror_of(mirror);
+    display::with_cursor_hidden([&s, which] {
+        effects::mirror_through(effects::drawing_modes(), which,
+                                which == effects::Mirror::horizontal ? s.paintbrush_x : s.paintbrush_y);
+    });
 }
 
 void open_mode_window(int mode) {
@@ -137,14 +169,14 @@ void open_mode_window(int mode) {
 
 void drawing_modes_window() {
     const auto& c = colour::menu_colours();
-    ui::open_window(270, 152, "Drawing modes (effects)");
-    for (int mode = 0; mode < mode_count; ++mode) {
+    ui::open_window(270, window_height, "Drawing modes (effects)");
+    for (int mode = 0; mode < window_switch_count; ++mode) {
         ui::add_button(button_x(mode), button_y(mode), 16, 16, "", 0, true,
                        ui::vk_f1 + static_cast<platform::KeyCode>(mode));
         draw_icon(mode);
     }
     ui::add_buttons(buttons);
-    ui::window_text(12, 117, "Click: Left:Switch / Right:Edit", c.menu_white, c.menu_light);
+    ui::window_text(12, bottom_y - 14, "Click: Left:Switch / Right:Edit", c.menu_white, c.menu_light);
     draw_states();
     display::show_cursor();
 
@@ -153,9 +185,10 @@ void drawing_modes_window() {
     for (;;) {
         const int event = ui::wait_window_event();
         if (event == close_button || (event == 0 && in.key_event == ui::vk_escape)) break;
-        if (event >= first_mode && event < first_mode + mode_count) {
+        if (event >= first_mode && event < first_mode + window_switch_count) {
             const int mode = event - first_mode;
-            if (ui::windows().event_button == 2 && mode != smear) {
+            // Smear and the mirrors have no window: they switch with either button.
+            if (ui::windows().event_button == 2 && mode != smear && !is_mirror(mode)) {
                 edit = mode;
                 break;
             }

@@ -210,6 +210,10 @@ void show_cursor() {
     state.mouse_y = in.mouse_y;
     state.paintbrush_x = s.paintbrush_x;
     state.paintbrush_y = s.paintbrush_y;
+    // The axes belong to the views: a window or the separator's drag covers them.
+    int sum_x = no_axis, sum_y = no_axis;
+    if (state.mirror_axes && !menu_bar().dialog_active) state.mirror_axes(sum_x, sum_y);
+    draw_mirror_axes(sum_x, sum_y, state.axis_dots);
     // While a button is held the preview would hide what is being painted.
     state.preview = (shape == tool_shape || shape == pipette_shape) && !s.hide_paintbrush_preview &&
                     in.mouse_buttons == 0;
@@ -229,6 +233,7 @@ void hide_cursor_and_preview() {
     if (state.look == CursorLook::sprite) restore_sprite();
     else invert_look();
     if (state.preview) hide_paintbrush_preview(state.preview_area);
+    take_mirror_axes_away(state.axis_dots);
 }
 
 }  // namespace kelvra::display

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "display/mirror_axis_marks.h"
 #include "display/paintbrush_preview.h"
 #include "display/skin.h"
 
@@ -38,6 +40,10 @@ struct Cursor {
     // Inverts one picture point within the drawing limits, for the brush outline; the drawing
     // layer provides it at start-up.
     void (*invert_point)(int x, int y, std::uint8_t) = nullptr;
+    // The mirror axes in force as sums (no_axis while a mirror is off); the effects layer provides
+    // it at start-up. Their dots are drawn under the preview and the cursor.
+    void (*mirror_axes)(int& sum_x, int& sum_y) = nullptr;
+    std::vector<AxisDot> axis_dots;
 };
 
 Cursor& cursor();

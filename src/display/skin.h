@@ -20,9 +20,11 @@ inline constexpr int paintbrush_sprite_size = 16;
 inline constexpr int drive_icon_size = 7;
 inline constexpr int logo_width = 231;
 inline constexpr int logo_height = 56;
-inline constexpr int effect_icon_count = 10;  // the nine of the skin layout and Tiling's beside them
+// The nine of the skin layout, then Tiling's and the two mirrors' beside them.
+inline constexpr int effect_icon_count = 12;
 inline constexpr int cursor_count = 8;
-inline constexpr int button_sprite_count = 9;
+// The nine of the skin layout, then the pixel-perfect freehand kind's beside them.
+inline constexpr int button_sprite_count = 10;
 inline constexpr int paintbrush_sprite_count = 48;
 inline constexpr int drive_icon_count = 5;
 inline constexpr int sieve_pattern_count = 12;

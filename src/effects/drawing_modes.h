@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace kelvra::effects {
 
@@ -31,6 +32,7 @@ using TagTable = std::array<std::uint8_t, 256>;    // non-zero: tagged
 using WeightTable = std::array<int, 256>;
 
 inline constexpr int sieve_size = 16;
+inline constexpr int centre_mirror_axis = -1;
 using SieveCells = std::array<std::uint8_t, sieve_size * sieve_size>;
 
 // Every cell open: what the sieve lets through before the skin's first preset is loaded.
@@ -112,12 +114,24 @@ struct DrawingModes {
 
     bool smear_first_stamp = true;
     SmearRectangle smear_previous;
+
+    // Mirror painting: every painted point is also painted at its image across a vertical axis
+    // (the horizontal mirror: x becomes mirror_sum_x - x), across a horizontal one (the vertical
+    // mirror), or both. A sum of centre_mirror_axis puts the axis on the picture's centre line.
+    bool mirror_horizontal_on = false;
+    bool mirror_vertical_on = false;
+    int mirror_sum_x = centre_mirror_axis;
+    int mirror_sum_y = centre_mirror_axis;
+    // What the mirrored paintbrushes of a Smear stroke drag along, one per image beside the
+    // paintbrush's own (which is the editing state's smear buffer).
+    std::array<std::vector<std::uint8_t>, 3> mirror_smear_buffers;
+    std::array<SmearRectangle, 3> mirror_smear_previous{};
 };
 
 DrawingModes& drawing_modes();
 void reset_drawing_modes();
 
-// Whether any of the ten switches is on; the drawing modes button shows it.
+// Whether any of the ten switches or a mirror is on; the drawing modes button shows it.
 bool any_mode_on(const DrawingModes& modes);
 
 }  // namespace kelvra::effects

@@ -63,6 +63,7 @@ void all_modes_off(DrawingModes& m) {
     m.colour_effect = ColourEffect::none;
     m.shade_on = m.quick_shade_on = m.transparency_on = m.smooth_on = m.smear_on = m.tiling_on = false;
     m.stencil_on = m.mask_on = m.sieve_on = m.grid_on = false;
+    m.mirror_horizontal_on = m.mirror_vertical_on = false;
 }
 
 }  // namespace kelvra::effects

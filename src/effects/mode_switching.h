@@ -11,7 +11,7 @@ enum class ColourMode { shade, quick_shade, transparency, smooth, smear, tiling 
 void set_colour_effect(DrawingModes& modes, ColourMode mode, bool on);
 void set_colour_effect(ColourMode mode, bool on);
 bool colour_mode_on(const DrawingModes& modes, ColourMode mode);
-// Colour effect None and all ten switches off.
+// Colour effect None, all ten switches and both mirrors off.
 void all_modes_off(DrawingModes& modes);
 
 }  // namespace kelvra::effects

@@ -4,6 +4,7 @@
 
 #include "display/screen_driver.h"
 #include "display/view.h"
+#include "effects/mirror_painting.h"
 #include "model/editing_state.h"
 
 namespace kelvra::effects {
@@ -36,6 +37,7 @@ PixelRule current_pixel_rule() {
 void plot_with_effects(int x, int y, std::uint8_t colour) {
     const PixelRule rule = current_pixel_rule();
     if (!inside_limits(rule, x, y)) return;
+    if (mirror_on(*rule.modes)) return paint_point_and_images(rule, x, y, colour);
     if (paint_pixel(rule, x, y, colour))
         display::preview_pixel(x, y, rule.page[static_cast<std::size_t>(y) * static_cast<std::size_t>(rule.width) +
                                                static_cast<std::size_t>(x)]);

@@ -60,7 +60,8 @@ inline bool paint_pixel(const PixelRule& rule, int x, int y, std::uint8_t colour
     return true;
 }
 
-// The rule for one picture point; points outside the drawing limits are left alone.
+// The rule for one picture point and its mirror images; points outside the drawing limits are
+// left alone.
 void plot_with_effects(int x, int y, std::uint8_t colour);
 
 }  // namespace kelvra::effects

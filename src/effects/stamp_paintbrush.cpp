@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+#include <vector>
 
 #include "display/masked_blend.h"
 #include "display/screen_driver.h"
 #include "effects/drawing_modes.h"
+#include "effects/mirror_painting.h"
 #include "effects/plot_with_effects.h"
 #include "model/editing_state.h"
 
@@ -21,9 +24,13 @@ struct Tip {
     int stride = 0;
     int width = 0;
     int height = 0;
-    int origin_x = 0;  // picture point of cell (0, 0)
+    int origin_x = 0;  // picture point of the rectangle's top-left corner
     int origin_y = 0;
     bool is_brush = false;
+    // A mirror image reads its cells from the other side: the top-left corner shows the cell of
+    // the last column where flip_x is set, of the last row where flip_y is.
+    bool flip_x = false;
+    bool flip_y = false;
 };
 
 Tip tip_at(int x, int y) {
@@ -48,14 +55,53 @@ Area clipped_area(const Tip& tip, const PixelRule& rule) {
 }
 
 std::uint8_t cell_at(const Tip& tip, int px, int py) {
-    return tip.cells[static_cast<std::size_t>(py - tip.origin_y) * static_cast<std::size_t>(tip.stride) +
-                     static_cast<std::size_t>(px - tip.origin_x)];
+    const int column = tip.flip_x ? tip.origin_x + tip.width - 1 - px : px - tip.origin_x;
+    const int row = tip.flip_y ? tip.origin_y + tip.height - 1 - py : py - tip.origin_y;
+    return tip.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(tip.stride) +
+                     static_cast<std::size_t>(column)];
 }
 
 bool cell_set(const Tip& tip, int px, int py, std::uint8_t back_colour) {
     const std::uint8_t cell = cell_at(tip, px, py);
     return tip.is_brush ? cell != back_colour : cell != 0;
 }
+
+// Image k of the paintbrush: its rectangle mirrored across the axes, its cells read mirrored.
+Tip image_of(const Tip& tip, const MirrorImages& images, int k) {
+    Tip image = tip;
+    const MirrorImages::Flip flip = images.flips[static_cast<std::size_t>(k)];
+    if (flip.x) {
+        image.flip_x = !tip.flip_x;
+        image.origin_x = images.sum_x - (tip.origin_x + tip.width - 1);
+    }
+    if (flip.y) {
+        image.flip_y = !tip.flip_y;
+        image.origin_y = images.sum_y - (tip.origin_y + tip.height - 1);
+    }
+    return image;
+}
+
+bool overlap(const Tip& a, const Tip& b) {
+    return a.origin_x < b.origin_x + b.width && b.origin_x < a.origin_x + a.width && a.origin_y < b.origin_y + b.height &&
+           b.origin_y < a.origin_y + a.height;
+}
+
+// The images painted before this one in the same stamp that share points with it: a point that
+// one of them covers is not painted again.
+struct Earlier {
+    std::array<const Tip*, 3> tips{};
+    int count = 0;
+
+    bool cover(int px, int py, std::uint8_t back_colour) const {
+        for (int i = 0; i < count; ++i) {
+            const Tip& t = *tips[static_cast<std::size_t>(i)];
+            if (px >= t.origin_x && px < t.origin_x + t.width && py >= t.origin_y && py < t.origin_y + t.height &&
+                cell_set(t, px, py, back_colour))
+                return true;
+        }
+        return false;
+    }
+};
 
 std::uint8_t& page_pixel(const PixelRule& rule, int px, int py) {
     return rule.page[static_cast<std::size_t>(py) * static_cast<std::size_t>(rule.width) +
@@ -96,13 +142,14 @@ void paint_mask_plainly(const Tip& tip, const Area& area, const PixelRule& rule,
                                  paintbrush_capacity);
 }
 
-void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uint8_t colour) {
+void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uint8_t colour, const Earlier& earlier) {
     const model::EditingState& s = model::editing();
     const std::uint8_t back = s.back_colour;
     if (!tip.is_brush) {
-        if (!rule.tests && !rule.colours) return paint_mask_plainly(tip, area, rule, colour);
+        if (!rule.tests && !rule.colours && !tip.flip_x && !tip.flip_y && earlier.count == 0)
+            return paint_mask_plainly(tip, area, rule, colour);
         return paint_area(area, [&](int px, int py) {
-            return cell_at(tip, px, py) != 0 && paint_pixel(rule, px, py, colour);
+            return cell_at(tip, px, py) != 0 && !earlier.cover(px, py, back) && paint_pixel(rule, px, py, colour);
         });
     }
     // The colour brush paints its own colours on a forward (left-button) stroke and acts as a
@@ -111,45 +158,67 @@ void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uin
                              rule.modes->stroke_shade_remap == StrokeRemap::forward;
     paint_area(area, [&](int px, int py) {
         const std::uint8_t pixel = cell_at(tip, px, py);
-        if (pixel == back) return false;  // transparent, before any test
+        if (pixel == back || earlier.cover(px, py, back)) return false;  // transparent, before any test
         return paint_pixel(rule, px, py, own_colours ? pixel : colour);
     });
 }
 
-void smear(const Tip& tip, Area area, const PixelRule& rule) {
+// Where one paintbrush image of a Smear stroke keeps what it drags along: rows of `stride` bytes
+// at its paintbrush coordinates, and the rectangle of its last stamp.
+struct SmearTrack {
+    std::uint8_t* buffer = nullptr;
+    int stride = 0;
+    int rows = 0;
+    SmearRectangle* previous = nullptr;
+};
+
+SmearTrack smear_track(int image) {
     model::EditingState& s = model::editing();
     DrawingModes& m = drawing_modes();
-    std::uint8_t* buffer = s.smear_buffer.get();
+    if (image == 0) return {s.smear_buffer.get(), s.smear_width, s.smear_height, &m.smear_previous};
+    std::vector<std::uint8_t>& buffer = m.mirror_smear_buffers[static_cast<std::size_t>(image - 1)];
+    const std::size_t size = static_cast<std::size_t>(s.smear_width) * static_cast<std::size_t>(s.smear_height);
+    try {
+        if (buffer.size() != size) buffer.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    return {buffer.data(), s.smear_width, s.smear_height, &m.mirror_smear_previous[static_cast<std::size_t>(image - 1)]};
+}
+
+void smear(const Tip& tip, Area area, const PixelRule& rule, const SmearTrack& track, bool first_stamp,
+           const Earlier& earlier) {
+    const model::EditingState& s = model::editing();
+    std::uint8_t* buffer = track.buffer;
     if (!buffer) return;
     // The buffer is sized for any paintbrush; this only guards a brush that outgrew it.
-    area.right = std::min(area.right, tip.origin_x + s.smear_width);
-    area.bottom = std::min(area.bottom, tip.origin_y + s.smear_height);
+    area.right = std::min(area.right, tip.origin_x + track.stride);
+    area.bottom = std::min(area.bottom, tip.origin_y + track.rows);
     const auto smeared = [&](int px, int py) -> std::uint8_t& {
-        return buffer[static_cast<std::size_t>(py - tip.origin_y) * static_cast<std::size_t>(s.smear_width) +
+        return buffer[static_cast<std::size_t>(py - tip.origin_y) * static_cast<std::size_t>(track.stride) +
                       static_cast<std::size_t>(px - tip.origin_x)];
     };
     const SmearRectangle here{area.left - tip.origin_x, area.top - tip.origin_y, area.right - tip.origin_x,
                               area.bottom - tip.origin_y};
-    if (m.smear_first_stamp) {
+    if (first_stamp) {
         for (int py = area.top; py < area.bottom; ++py)
             for (int px = area.left; px < area.right; ++px) smeared(px, py) = page_pixel(rule, px, py);
-        m.smear_previous = here;
-        m.smear_first_stamp = false;
+        *track.previous = here;
         return;
     }
-    const SmearRectangle previous = m.smear_previous;
+    const SmearRectangle previous = *track.previous;
     const std::uint8_t back = s.back_colour;
     paint_area(area, [&](int px, int py) {
         const std::uint8_t under = page_pixel(rule, px, py);
         const int bx = px - tip.origin_x, by = py - tip.origin_y;
         bool written = false;
         if (cell_set(tip, px, py, back) && bx >= previous.left && bx < previous.right && by >= previous.top &&
-            by < previous.bottom)
+            by < previous.bottom && !earlier.cover(px, py, back))
             written = paint_pixel(rule, px, py, smeared(px, py));
         smeared(px, py) = under;
         return written;
     });
-    m.smear_previous = here;
+    *track.previous = here;
 }
 
 }  // namespace
@@ -160,11 +229,23 @@ void stamp_paintbrush(int x, int y, std::uint8_t colour) {
     const Tip tip = tip_at(x, y);
     if (!tip.cells) return;
     const PixelRule rule = current_pixel_rule();
-    const Area area = clipped_area(tip, rule);
-    const DrawingModes& m = *rule.modes;
-    if (m.smear_on && m.stroke_shade_remap == StrokeRemap::forward) return smear(tip, area, rule);
-    if (area.empty()) return;
-    paint_tip(tip, area, rule, colour);
+    DrawingModes& m = drawing_modes();
+    const MirrorImages images = mirror_images(m, rule.width, rule.height);
+    std::array<Tip, 4> tips{tip};
+    for (int k = 1; k < images.count; ++k) tips[static_cast<std::size_t>(k)] = image_of(tip, images, k);
+    const bool smearing = m.smear_on && m.stroke_shade_remap == StrokeRemap::forward;
+    const bool first_smear = m.smear_first_stamp;
+    for (int k = 0; k < images.count; ++k) {
+        const Tip& image = tips[static_cast<std::size_t>(k)];
+        Earlier earlier;
+        for (int j = 0; j < k; ++j)
+            if (overlap(tips[static_cast<std::size_t>(j)], image))
+                earlier.tips[static_cast<std::size_t>(earlier.count++)] = &tips[static_cast<std::size_t>(j)];
+        const Area area = clipped_area(image, rule);
+        if (smearing) smear(image, area, rule, smear_track(k), first_smear, earlier);
+        else if (!area.empty()) paint_tip(image, area, rule, colour, earlier);
+    }
+    if (smearing && s.smear_buffer) m.smear_first_stamp = false;
 }
 
 void begin_stroke(int button) {

@@ -33,5 +33,15 @@ inline constexpr int gradation_sphere_operation = 26;
 inline constexpr int gradation_ellipse_operation = 27;
 inline constexpr int any_angle_rotation_operation = 28;
 inline constexpr int brush_stretch_operation = 29;
+// The fourth freehand kind, in the table's first free place.
+inline constexpr int pixel_perfect_freehand_operation = 30;
+
+// The freehand button's right click steps through four kinds: continuous, discontinuous, dot
+// and pixel-perfect. Kind k is operation k, but for the last.
+inline constexpr int freehand_kind_count = 4;
+inline constexpr int pixel_perfect_freehand_kind = 3;
+constexpr int freehand_operation_of(int kind) {
+    return kind == pixel_perfect_freehand_kind ? pixel_perfect_freehand_operation : kind;
+}
 
 }  // namespace kelvra::model

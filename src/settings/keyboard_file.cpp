@@ -1,10 +1,7 @@
 #include "settings/keyboard_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
-#include <string_view>
 #include <vector>
 
 #include "settings/ini_file.h"
@@ -24,16 +21,6 @@ const IniIndex& shipped_texts() {
     return index;
 }
 
-// The sections of the actions added after the first keyboard files were written. A file without
-// one is older, not damaged: the action takes its shipped key and nothing is said. A file that
-// holds the section but no key in it is damaged all the same.
-constexpr std::string_view sections_added_later[] = {"Window scale up", "Window scale down"};
-
-bool added_later(std::string_view section) {
-    return std::find(std::begin(sections_added_later), std::end(sections_added_later), section) !=
-           std::end(sections_added_later);
-}
-
 std::string cut(std::string text) {
     if (text.size() >= text_buffer_size) text.resize(text_buffer_size - 1);
     return text;
@@ -43,6 +30,20 @@ std::string cut(std::string text) {
 std::string notice(const std::string& path, const std::string& problem, const std::string& outcome) {
     const std::size_t slash = path.rfind('/');
     return std::string(keyboard_file_name) + " " + problem + "\nin " + path.substr(0, slash + 1) + "\n" + outcome;
+}
+
+// The sections added after the first keyboard file: a user's file written before them has none
+// of them, which is no damage, so they take their shipped keys without a notice. A new action
+// adds its section's name here.
+constexpr const char* later_sections[] = {
+    "Horizontal mirror", "Vertical mirror", "Horizontal mirror at paintbrush", "Vertical mirror at paintbrush",
+    "Pixel-perfect freehand drawing", "Window scale up", "Window scale down",
+};
+
+bool added_later(const char* section) {
+    for (const char* later : later_sections)
+        if (std::strcmp(later, section) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -62,24 +63,23 @@ void read_keyboard_file() {
         const auto in_file = [&](const char* key, std::string& value) {
             return error == 0 && read_setting_text(section, key, value, text_buffer_size, path);
         };
+        bool section_in_file = false;
         const auto text = [&](const char* key) {
             std::string value;
-            return in_file(key, value) ? value : cut(shipped.find(section, key).value_or(std::string()));
+            if (!in_file(key, value)) return cut(shipped.find(section, key).value_or(std::string()));
+            section_in_file = true;
+            return value;
         };
         ShortcutTexts& t = k.texts[static_cast<std::size_t>(row)];
         t.description = text("Description");
         t.info = text("Info");
         std::string shortcut;
-        if (!in_file("ShortCut", shortcut)) {
-            shortcut = text("ShortCut");
-            std::string other;
-            const bool section_in_file = in_file("Description", other) || in_file("Info", other) ||
-                                         in_file("DPShortCut", other) || in_file("DefaultShortCut", other);
-            if (section_in_file || !added_later(section)) ++defaulted;
-        }
+        const bool shortcut_in_file = in_file("ShortCut", shortcut);
+        if (!shortcut_in_file) shortcut = text("ShortCut");
         set_shortcut_text(row, std::move(shortcut));
         t.default_shortcut = text("DefaultShortCut");
         t.dp_shortcut = text("DPShortCut");
+        if (!shortcut_in_file && (section_in_file || !added_later(section))) ++defaulted;
     }
     std::vector<std::string>& notices = file_notices();
     if (error == ENOENT) {

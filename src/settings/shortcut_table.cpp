@@ -79,6 +79,11 @@ constexpr std::array<ShortcutRow, shortcut_row_count> rows{{
     special(SpecialAction::smear_mode, "Smear mode"),
     special(SpecialAction::tiling_mode, "Tiling mode"),
     special(SpecialAction::tiling_menu, "Tiling menu"),
+    special(SpecialAction::horizontal_mirror, "Horizontal mirror"),
+    special(SpecialAction::vertical_mirror, "Vertical mirror"),
+    special(SpecialAction::horizontal_mirror_at_paintbrush, "Horizontal mirror at paintbrush"),
+    special(SpecialAction::vertical_mirror_at_paintbrush, "Vertical mirror at paintbrush"),
+    special(SpecialAction::pixel_perfect_freehand, "Pixel-perfect freehand drawing"),
     // The window's scale, one step larger or smaller.
     special(SpecialAction::window_scale_up, "Window scale up"),
     special(SpecialAction::window_scale_down, "Window scale down"),

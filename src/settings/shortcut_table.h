@@ -25,9 +25,9 @@ struct ShortcutRow {
     const char* section = nullptr;
 };
 
-inline constexpr int shortcut_row_count = special_shortcut_count + 60;
-// The rows of the menu buttons' clicks follow the special actions.
+// The buttons' rows follow the special actions': "Paintbrush choice" (left click) first.
 inline constexpr int first_button_row = special_shortcut_count;
+inline constexpr int shortcut_row_count = first_button_row + 60;
 
 const std::array<ShortcutRow, shortcut_row_count>& shortcut_rows();
 const char* section_of(const ShortcutRow& row);

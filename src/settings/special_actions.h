@@ -87,6 +87,13 @@ enum class SpecialAction : int {
     smear_mode,
     tiling_mode,
     tiling_menu,
+    // The drawing aids: the mirror switches, the same with the axis through the paintbrush, and
+    // pixel-perfect freehand.
+    horizontal_mirror,
+    vertical_mirror,
+    horizontal_mirror_at_paintbrush,
+    vertical_mirror_at_paintbrush,
+    pixel_perfect_freehand,
     // The window's scale.
     window_scale_up,
     window_scale_down,

@@ -12,6 +12,7 @@
 #include "drawing/drawing_limits.h"
 #include "drawing/flood_fill.h"
 #include "effects/drawing_modes.h"
+#include "effects/mirror_painting.h"
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
@@ -113,6 +114,7 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
     const drawing::FillSearch search =
         flood_fill(s.main_pixels, s.main_width, s.main_height, limits, x, y, colour, region, before_painting,
                    [&rule](int px, int py, std::uint8_t c) {
+                       if (effects::mirror_on(*rule.modes)) return effects::paint_point_and_images(rule, px, py, c);
                        if (effects::paint_pixel(rule, px, py, c))
                            display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
                    });

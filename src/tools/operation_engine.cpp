@@ -7,6 +7,7 @@
 #include "display/menu_bar.h"
 #include "display/text_output.h"
 #include "display/view.h"
+#include "effects/mirror_painting.h"
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
@@ -172,6 +173,9 @@ void run_current_step() {
     const OperationStep& step = current_step();
     if (!step.action) return;
     engine.in_step = true;
+    // A step draws at most one filled shape, so with a mirror on each point is painted once
+    // however the shape and its images overlap.
+    const effects::MirrorBatch painted_once;
     if (step.hide) {
         display::hide_cursor_and_preview();
         step.action();

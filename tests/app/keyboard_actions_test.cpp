@@ -39,14 +39,7 @@ protected:
         testing::install_shipped_keyboard_file(program_folder());
     }
     // Types a key with its modifiers held, as the user does.
-    void type(platform::KeyCode key) {
-        if (key & shift) backend().press_key(platform::vk_shift);
-        if (key & ctrl) backend().press_key(platform::vk_control);
-        backend().type_key(static_cast<int>(key & 0xFF));
-        if (key & ctrl) backend().release_key(platform::vk_control);
-        if (key & shift) backend().release_key(platform::vk_shift);
-        backend().end_batch();
-    }
+    void type(platform::KeyCode key) { testing::type_with_modifiers(backend(), key); }
     void type_and_run(platform::KeyCode key) {
         type(key);
         run_until_script_ends();

@@ -192,7 +192,7 @@ TEST_F(ProgramTest, DamagedSettingsAndKeyboardFilesAreSaidInABoxEachAtStartUp) {
         backend().type_key(platform::vk_return);
     };
     read_box({"KELVRA.INI is damaged: Undo_pages has no number", "in " + folder, "It takes its default."});
-    read_box({"KelvraKeyboard.ini is damaged: 131 of 134 actions have no key in it", "in " + folder,
+    read_box({"KelvraKeyboard.ini is damaged: 131 of 139 actions have no key in it", "in " + folder,
               "They take their default keys."});
     bool keys_work = false;
     backend().queue_call([&] {
@@ -326,8 +326,8 @@ TEST(ButtonHoverText, NamesTheShortcutsOnWideScreensOnly) {
     reset_program_state();
     model::build_button_table();
     settings::set_shortcut_text(settings::first_button_row + 3, "Escape");  // "Freehand drawing": both clicks
-    settings::set_shortcut_text(settings::first_button_row + 4, "Tab");     // "Switch freehand drawing mode"
-    settings::set_shortcut_text(settings::first_button_row + 43, "F5");     // "Settings": both clicks
+    settings::set_shortcut_text(settings::first_button_row + 4, "Tab"); // "Switch freehand drawing mode"
+    settings::set_shortcut_text(settings::first_button_row + 43, "F5"); // "Settings": both clicks
     // The later row replaces the right click of the row that binds both.
     EXPECT_EQ(model::menu_buttons()[2].left_shortcut, 27u);
     EXPECT_EQ(model::menu_buttons()[2].right_shortcut, 9u);

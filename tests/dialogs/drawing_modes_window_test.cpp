@@ -8,6 +8,7 @@
 #include "display/menu_bar.h"
 #include "display/skin.h"
 #include "effects/drawing_modes.h"
+#include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "settings/settings.h"
 #include "support/screen_reading.h"
@@ -17,11 +18,15 @@ namespace kelvra::dialogs {
 namespace {
 
 constexpr int escape = 27, enter = 13, f1 = 0x70, numpad_decimal = 0x6E;
-// The 270 x 152 window at (185, 164); mode k's button at (7, 19 + 19 k) or (153, 19 + 19 (k - 5)).
-constexpr int wx = 185, wy = 164;
+// The 270 x 171 window at (185, 154); mode k's button at (7, 19 + 19 k) or (153, 19 + 19 (k - 5)),
+// the mirrors' below them at (7, 114) and (153, 114).
+constexpr int wx = 185, wy = 154;
+constexpr int f11 = 0x7A, f12 = 0x7B;
 
-int mode_button_x(int mode) { return wx + (mode < 5 ? 7 : 153) + 8; }
-int mode_button_y(int mode) { return wy + 19 + 19 * (mode % 5) + 8; }
+bool left_column(int mode) { return mode < 5 || mode == window_modes::horizontal_mirror; }
+int row_of(int mode) { return mode >= mode_count ? 5 : mode % 5; }
+int mode_button_x(int mode) { return wx + (left_column(mode) ? 7 : 153) + 8; }
+int mode_button_y(int mode) { return wy + 19 + 19 * row_of(mode) + 8; }
 
 class DrawingModesWindowTest : public testing::EffectWindowTest {
 protected:
@@ -29,7 +34,7 @@ protected:
     // Label and state of a mode as the window shows them.
     static ::testing::AssertionResult shows_state(int mode, const char* label, bool on) {
         const auto& c = colour::menu_colours();
-        const int x = wx + (mode < 5 ? 30 : 176), y = wy + 24 + 19 * (mode % 5);
+        const int x = wx + (left_column(mode) ? 30 : 176), y = wy + 24 + 19 * row_of(mode);
         const std::uint8_t ink = on ? c.menu_white : c.menu_black;
         if (auto r = testing::shows_text_in(x, y, label, ink, c.menu_light); !r) return r;
         return testing::shows_text_in(x + 56, y, on ? ":ON " : ":OFF", ink, c.menu_light);
@@ -46,13 +51,17 @@ TEST_F(DrawingModesWindowTest, ShowsTheTenModesAndEscapeLeavesTheScreenAsItWas) 
     const std::vector<std::uint8_t> before = screen_contents();
     open();
     check([] {
-        const char* labels[] = {"Shade", "Q-shade", "Transp.", "Smooth", "Smear",
-                                "Stencil", "Mask", "Sieve", "Grid", "Tiling"};
-        for (int mode = 0; mode < mode_count; ++mode) EXPECT_TRUE(shows_state(mode, labels[mode], false)) << mode;
-        EXPECT_TRUE(testing::shows_text(wx + 159, wy + 134, "YES"));
-        // Each button shows its mode's icon; Tiling's is the skin's tenth.
+        const char* labels[] = {"Shade", "Q-shade", "Transp.", "Smooth", "Smear",  "Stencil",
+                                "Mask",  "Sieve",   "Grid",    "Tiling", "H-mirr.", "V-mirr."};
+        for (int mode = 0; mode < window_switch_count; ++mode)
+            EXPECT_TRUE(shows_state(mode, labels[mode], false)) << mode;
+        EXPECT_TRUE(testing::shows_text(wx + 159, wy + 153, "YES"));
+        const auto& c = colour::menu_colours();
+        EXPECT_TRUE(testing::shows_text_in(wx + 12, wy + 136, "Click: Left:Switch / Right:Edit", c.menu_white,
+                                           c.menu_light));
+        // Each button shows its mode's icon; Tiling's is the skin's tenth, the mirrors' the two after.
         const display::Skin& skin = display::skin();
-        for (int mode = 0; mode < mode_count; ++mode) {
+        for (int mode = 0; mode < window_switch_count; ++mode) {
             const int x = mode_button_x(mode) - 8 + 1, y = mode_button_y(mode) - 8 + 1;
             bool same = true;
             for (int row = 0; row < display::icon_size; ++row)
@@ -114,6 +123,39 @@ TEST_F(DrawingModesWindowTest, LeftClicksAndFunctionKeysSwitchRightClicksOpenThe
     EXPECT_EQ(modes_button_edge(), colour::menu_colours().menu_dark);
 }
 
+TEST_F(DrawingModesWindowTest, TheMirrorsSwitchByEitherClickOrTheirKeysAndKeepTheButtonPressed) {
+    open();
+    key(f11);  // the horizontal mirror
+    click(mode_button_x(window_modes::vertical_mirror), mode_button_y(window_modes::vertical_mirror));
+    check([] {
+        const effects::DrawingModes& m = effects::drawing_modes();
+        EXPECT_TRUE(m.mirror_horizontal_on);
+        EXPECT_TRUE(m.mirror_vertical_on);
+        EXPECT_EQ(m.mirror_sum_x, effects::centre_mirror_axis);
+        EXPECT_TRUE(shows_state(window_modes::horizontal_mirror, "H-mirr.", true));
+        EXPECT_TRUE(shows_state(window_modes::vertical_mirror, "V-mirr.", true));
+    });
+    key(f12);  // the vertical mirror off again
+    click(mode_button_x(window_modes::horizontal_mirror), mode_button_y(window_modes::horizontal_mirror), 1);
+    click(mode_button_x(window_modes::horizontal_mirror), mode_button_y(window_modes::horizontal_mirror), 1);
+    check([] {
+        const effects::DrawingModes& m = effects::drawing_modes();
+        EXPECT_TRUE(ui::windows().open) << "a mirror has no window of its own";
+        EXPECT_FALSE(m.mirror_vertical_on);
+        EXPECT_TRUE(m.mirror_horizontal_on) << "switched off and on again by the right button";
+        EXPECT_TRUE(shows_state(window_modes::vertical_mirror, "V-mirr.", false));
+    });
+    key(enter);
+    run();
+    EXPECT_EQ(modes_button_edge(), colour::menu_colours().menu_dark) << "a mirror on keeps the button pressed";
+    open();
+    key(numpad_decimal);  // All off switches the mirrors off too
+    key(enter);
+    run();
+    EXPECT_FALSE(effects::drawing_modes().mirror_horizontal_on);
+    EXPECT_EQ(modes_button_edge(), colour::menu_colours().menu_white);
+}
+
 TEST_F(DrawingModesWindowTest, TheButtonStaysPressedWhileAModeIsOn) {
     const auto& c = colour::menu_colours();
     open();
@@ -137,7 +179,7 @@ TEST_F(DrawingModesWindowTest, FeedbackSwitchesTheSettingAtOnce) {
     key('F');
     check([] {
         EXPECT_EQ(settings::settings().fx_feedback, 0);
-        EXPECT_TRUE(testing::shows_text(wx + 159, wy + 134, " NO"));
+        EXPECT_TRUE(testing::shows_text(wx + 159, wy + 153, " NO"));
     });
     key(escape);
     run();

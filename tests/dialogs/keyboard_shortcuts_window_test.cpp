@@ -181,17 +181,19 @@ TEST_F(KeyboardWindowTest, TheListShowsTheNamesKeysAndDescriptionAndFollowsTheKe
     });
     keys(page_down, 12);  // the selection to the last line, then the list a page of 7 at a time
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Freehand drawing"));
-        EXPECT_TRUE(list_line_shows(2, "Bezier's curves"));
-        EXPECT_TRUE(list_line_shows(3, "Bezier's curve with 3 or 4 poin"));  // names are cut to 31
-        EXPECT_TRUE(list_line_shows(7, "Spray menu", true));
+        EXPECT_TRUE(list_line_shows(0, "Window scale up"));  // row 77, the last special actions
+        EXPECT_TRUE(list_line_shows(2, "Paintbrush choice"));  // the buttons' rows after them
+        EXPECT_TRUE(list_line_shows(6, "Switch freehand drawing mode"));
+        EXPECT_TRUE(list_line_shows(7, "Bezier's curves", true));
         EXPECT_EQ(ui::find_scroller(4)->position, 77);
     });
     keys(page_down, 5);
-    check([this] { EXPECT_TRUE(list_line_shows(0, "Copy current page to spare page")); });  // row 112
+    check([this] { EXPECT_TRUE(list_line_shows(0, "Pipette")); });  // row 112
+    keys(page_down);
+    check([this] { EXPECT_TRUE(list_line_shows(0, "Save picture")); });  // row 119
     keys(page_down);
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Palette menu"));  // row 126: the last page
+        EXPECT_TRUE(list_line_shows(0, "Palette menu"));  // row 131: the last page
         EXPECT_TRUE(list_line_shows(7, "Show/hide option menu", true));
         EXPECT_TRUE(dark_text_shows(12, 37, "Tab", 16));
     });

@@ -15,7 +15,6 @@
 #include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
 #include "settings/shortcut_text.h"
-#include "settings/special_actions.h"
 #include "support/program_fixture.h"
 #include "support/temp_directory.h"
 
@@ -79,8 +78,8 @@ TEST_F(KeyboardFileTest, TheShippedFileBindsEveryActionToAKeyOfItsOwn) {
 TEST_F(KeyboardFileTest, SavingAndReadingAgainKeepsEveryBindingAndText) {
     testing::install_shipped_keyboard_file(folder);
     read_keyboard_file();
-    assign_shortcut_key(first_button_row + 0, 0x71);                 // "Paintbrush choice", left click
-    assign_shortcut_key(first_button_row + 1, 0x72);                 // "Paintbrush choice", right click: a row of the same name
+    assign_shortcut_key(first_button_row, 0x71);      // "Paintbrush choice", left click
+    assign_shortcut_key(first_button_row + 1, 0x72);  // "Paintbrush choice", right click: a row of the same name
     assign_shortcut_key(45, platform::key_ctrl | 0xBC);  // "Zoom in": a key without a name
     const std::string description = "Has [brackets] and ShortCut=F9 inside, and is long: " + std::string(300, 'x');
     keyboard_shortcuts().texts[first_button_row + 3].description = description;
@@ -154,7 +153,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
         {"missing", [] {}, "is missing", 0},
         {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (Is a directory)", 0},
         {"random bytes", [&] { testing::write_text_file(path, std::string("\x89\x01[\0\xFF\xFEShortCut=", 14) + "garbage"); },
-         "is damaged: 132 of 134 actions have no key in it", 0},
+         "is damaged: 132 of 139 actions have no key in it", 0},
         // Cut short before "Undo": that row and the ones after it are gone, the others are there,
         // with one of them changed by the user.
         {"cut short", [&] {
@@ -164,7 +163,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
              text.replace(zoom, 12, "ShortCut='K'");
              testing::write_text_file(path, text);
          },
-         "is damaged: 12 of 134 actions have no key in it", first_button_row + 48},
+         "is damaged: 12 of 139 actions have no key in it", first_button_row + 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,43 +191,42 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
     EXPECT_NE(testing::read_text_file(path).find("[Quit program]\nDescription="), std::string::npos);
     reload();
     EXPECT_TRUE(file_notices().empty());
-    EXPECT_EQ(key_of(first_button_row + 51), shipped.at(first_button_row + 51));
+    EXPECT_EQ(key_of(first_button_row + 51), shipped.at(first_button_row + 51));  // "Quit program"
 }
 
-// A file written before the window scale keys existed has no sections for them: it is older, not
-// damaged, and those actions take their shipped keys without a word. A file that holds such a
-// section without its key is damaged all the same.
-TEST_F(KeyboardFileTest, AFileFromBeforeTheWindowScaleKeysIsNotDamaged) {
-    const std::string shipped_text = testing::read_text_file(KELVRA_KEYBOARD_FILE);
-    const std::size_t first = shipped_text.find("[Window scale up]\n");
-    const std::size_t after = shipped_text.find("[Paintbrush choice]\n");
+// A file written before the drawing aids' and the window scale's actions existed has no sections
+// for them: that is no damage, and they take their shipped keys. A section that is there but lost
+// its key still is.
+TEST_F(KeyboardFileTest, AFileFromBeforeTheLaterActionsGivesThemTheirShippedKeysWithoutANotice) {
+    const std::map<int, platform::KeyCode> shipped = shipped_keys(folder);
+    std::string older = testing::read_text_file(KELVRA_KEYBOARD_FILE);
+    const std::size_t first = older.find("[Horizontal mirror]\n");
+    const std::size_t end = older.find("[Paintbrush choice]\n");
     ASSERT_NE(first, std::string::npos);
-    ASSERT_LT(first, after);
-    const std::string older = shipped_text.substr(0, first) + shipped_text.substr(after);
-    const int up = index_of(SpecialAction::window_scale_up), down = index_of(SpecialAction::window_scale_down);
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<std::string> notices;
-    };
-    const Case cases[] = {
-        {"without the sections", older, {}},
-        {"with a section but no key", older + "[Window scale down]\nDescription=Smaller.\n",
-         {"KelvraKeyboard.ini is damaged: 1 of 134 actions have no key in it"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        app::reset_program_state();
-        model::build_button_table();
-        testing::write_text_file(keyboard_file_path(), c.text);
-        reset_setting_cache();
-        read_keyboard_file();
-        std::vector<std::string> first_lines;
-        for (const std::string& notice : file_notices()) first_lines.push_back(notice.substr(0, notice.find('\n')));
-        EXPECT_EQ(first_lines, c.notices);
-        EXPECT_EQ(keyboard_shortcuts().special_shortcuts[static_cast<std::size_t>(up)], platform::key_ctrl | 0x6Bu);
-        EXPECT_EQ(keyboard_shortcuts().special_shortcuts[static_cast<std::size_t>(down)], platform::key_ctrl | 0x6Du);
+    ASSERT_LT(first, end);
+    older.erase(first, end - first);
+    const std::string path = keyboard_file_path();
+    testing::write_text_file(path, older);
+    reset_setting_cache();
+    read_keyboard_file();
+    EXPECT_TRUE(file_notices().empty());
+    for (int row = 0; row < shortcut_row_count; ++row) {
+        SCOPED_TRACE(shortcut_rows()[static_cast<std::size_t>(row)].name);
+        EXPECT_EQ(key_of(row), shipped.at(row));
     }
+    EXPECT_EQ(settings::shortcut_key_of("Horizontal mirror"), platform::key_ctrl | 'M');
+    EXPECT_EQ(settings::shortcut_key_of("Pixel-perfect freehand drawing"),
+              platform::key_shift | platform::key_ctrl | 'D');
+    EXPECT_EQ(settings::shortcut_key_of("Window scale up"), platform::key_ctrl | 0x6Bu);  // KpadPlus
+    // The section of one of them, without its key.
+    testing::write_text_file(path, older + "\n[Vertical mirror]\nDescription=mine\n");
+    reset_setting_cache();
+    read_keyboard_file();
+    const std::vector<std::string>& notices = file_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("KelvraKeyboard.ini is damaged: 1 of 139 actions have no key in it\n", 0), 0u)
+        << notices[0];
+    EXPECT_EQ(settings::shortcut_key_of("Vertical mirror"), platform::key_shift | platform::key_ctrl | 'M');
 }
 
 TEST_F(KeyboardFileTest, LivesBesideTheSettingsFile) {

@@ -41,4 +41,13 @@ void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> point
     backend.end_batch();
 }
 
+void type_with_modifiers(platform::HeadlessBackend& backend, platform::KeyCode key) {
+    if (key & platform::key_shift) backend.press_key(platform::vk_shift);
+    if (key & platform::key_ctrl) backend.press_key(platform::vk_control);
+    backend.type_key(static_cast<int>(key & 0xFF));
+    if (key & platform::key_ctrl) backend.release_key(platform::vk_control);
+    if (key & platform::key_shift) backend.release_key(platform::vk_shift);
+    backend.end_batch();
+}
+
 }  // namespace kelvra::testing

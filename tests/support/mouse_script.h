@@ -1,5 +1,5 @@
 // Scripting the mouse for end-to-end tests: clicks on menu buttons and on the picture, and drags,
-// each event in a loop iteration of its own.
+// each event in a loop iteration of its own; and keys typed with their modifiers.
 #pragma once
 
 #include <initializer_list>
@@ -18,5 +18,7 @@ void click_menu_button(platform::HeadlessBackend& backend, int n, int mouse_butt
 void click_at(platform::HeadlessBackend& backend, Point at, int mouse_button = 0);
 // Presses at the first point, moves through the others with the button held and lets go at the last.
 void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points, int mouse_button = 0);
+// Types a whole KeyCode: its Shift and Ctrl held down around its key, as the user does.
+void type_with_modifiers(platform::HeadlessBackend& backend, platform::KeyCode key);
 
 }  // namespace kelvra::testing

@@ -4,7 +4,12 @@
 
 #include <set>
 
+#include "app/hover_text.h"
+#include "display/skin.h"
 #include "model/editing_state.h"
+#include "model/operation_numbers.h"
+#include "settings/keyboard_shortcuts.h"
+#include "support/mouse_script.h"
 #include "tools/operation_fixture.h"
 
 namespace kelvra::tools {
@@ -42,7 +47,7 @@ TEST_F(FreehandTest, AStrokePaintsTheButtonsColourAlongTheMousePath) {
         EXPECT_EQ(pixel(a.x, a.y), k.colour);
         EXPECT_TRUE(view_shows_page());
         EXPECT_TRUE(model::editing().main_modified);
-        for (int i = k.kind; i < 3 && k.kind != 0; ++i) queue_button(freehand_button, right_click);
+        for (int i = k.kind; i < model::freehand_kind_count && k.kind != 0; ++i) queue_button(freehand_button, right_click);
         run();
     }
 }
@@ -109,6 +114,117 @@ TEST_F(FreehandTest, UndoAfterAStrokeGivesThePictureBack) {
     click_button(undo_button, left_click);
     EXPECT_TRUE(painted(3).empty());
     EXPECT_TRUE(view_shows_page());
+}
+
+// A staircase of one-pixel steps, right then down, from (100, 100): 2 n + 1 points.
+std::vector<Point> staircase(int steps) {
+    std::vector<Point> path{{100, 100}};
+    for (int i = 0; i < steps; ++i) {
+        path.push_back({101 + i, 100 + i});
+        path.push_back({101 + i, 101 + i});
+    }
+    return path;
+}
+
+std::uint8_t pattern(int x, int y) { return static_cast<std::uint8_t>(40 + (3 * x + 5 * y) % 11); }
+
+class PixelPerfectTest : public FreehandTest {
+protected:
+    void SetUp() override {
+        FreehandTest::SetUp();
+        testing::install_shipped_keyboard_file(program_folder());
+        start();
+    }
+    static void fill_with_pattern() {
+        const model::EditingState& s = model::editing();
+        for (int y = 0; y < s.main_height; ++y)
+            for (int x = 0; x < s.main_width; ++x) s.main_pixels[y * s.main_width + x] = pattern(x, y);
+        display::hide_cursor_and_preview();
+        display::redraw_views();
+    }
+    // The points that differ from the pattern, each of which must hold the stroke's colour.
+    static PointSet changed() {
+        const model::EditingState& s = model::editing();
+        PointSet points;
+        for (int y = 0; y < s.main_height; ++y)
+            for (int x = 0; x < s.main_width; ++x)
+                if (pixel(x, y) != pattern(x, y)) {
+                    EXPECT_EQ(pixel(x, y), 15) << x << ", " << y;
+                    points.insert({x, y});
+                }
+        return points;
+    }
+};
+
+TEST_F(PixelPerfectTest, AStaircaseLeavesADiagonalAndGivesTheCornersBackWhileContinuousKeepsThem) {
+    const std::vector<Point> stairs = staircase(20);
+    PointSet diagonal, every_step(stairs.begin(), stairs.end());
+    for (int i = 0; i <= 20; ++i) diagonal.insert({100 + i, 100 + i});
+    // An L turn of longer arms loses its corner too; the straight parts stay.
+    PointSet turn = joined({line_points({100, 100}, {105, 100}), line_points({105, 100}, {105, 105})});
+    PointSet cut_turn = turn;
+    cut_turn.erase({105, 100});
+    struct Case {
+        const char* name;
+        const char* key;  // the action that chooses the kind, typed
+        int paintbrush_size;
+        std::vector<Point> path;
+        PointSet expected;
+    };
+    const Case cases[] = {
+        {"pixel-perfect, staircase", "Pixel-perfect freehand drawing", 1, stairs, diagonal},
+        {"pixel-perfect, L turn", "Pixel-perfect freehand drawing", 1, {{100, 100}, {105, 100}, {105, 105}}, cut_turn},
+        {"continuous, staircase", "Continus Freehand drawing", 1, stairs, every_step},
+        {"continuous, L turn", "Continus Freehand drawing", 1, {{100, 100}, {105, 100}, {105, 105}}, turn},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testing::type_with_modifiers(backend(), settings::shortcut_key_of(k.key));
+        run();
+        model::set_paintbrush_size(k.paintbrush_size, k.paintbrush_size);
+        fill_with_pattern();
+        drag(k.path, left_click);
+        EXPECT_EQ(changed(), k.expected);
+        EXPECT_TRUE(view_shows_page());
+        click_button(undo_button, left_click);
+        EXPECT_TRUE(changed().empty()) << "one undo takes the stroke away";
+    }
+}
+
+TEST_F(PixelPerfectTest, WithALargerPaintbrushItPaintsAsContinuousFreehand) {
+    model::editing().paintbrush.kind = model::paintbrush_square;
+    const std::vector<Point> stairs = staircase(6);
+    PointSet kept[2];
+    const char* kinds[] = {"Continus Freehand drawing", "Pixel-perfect freehand drawing"};
+    for (int i = 0; i < 2; ++i) {
+        testing::type_with_modifiers(backend(), settings::shortcut_key_of(kinds[i]));
+        run();
+        model::set_paintbrush_size(2, 2);
+        fill_with_pattern();
+        drag(stairs, left_click);
+        kept[i] = changed();
+    }
+    EXPECT_FALSE(kept[0].empty());
+    EXPECT_EQ(kept[1], kept[0]);
+}
+
+TEST_F(PixelPerfectTest, IsTheFourthKindOfTheButtonsRightClickWithItsOwnSpriteAndHoverText) {
+    for (int i = 0; i < 3; ++i) queue_button(freehand_button, right_click);
+    queue_move({300, 100});  // the cursor off the button
+    run();
+    EXPECT_EQ(model::editing().current_operation, model::pixel_perfect_freehand_operation);
+    const model::MenuButton& b = model::menu_buttons()[freehand_button];
+    const display::Skin& skin = display::skin();
+    for (int row = 0; row < display::icon_size; ++row)
+        for (int column = 0; column < display::icon_size; ++column)
+            ASSERT_EQ(screen(b.x + 1 + column, display::menu_bar().menu_top + b.y + 1 + row),
+                      skin.button_sprites[static_cast<std::size_t>((9 * display::icon_size + row) * display::icon_size +
+                                                                   column)])
+                << column << ", " << row;
+    EXPECT_EQ(app::button_hover_text(freehand_button, true).rfind("Pixel-perfect draw / Toggle", 0), 0u);
+    click_button(freehand_button, right_click);
+    EXPECT_EQ(model::editing().current_operation, model::continuous_freehand_operation);
+    EXPECT_EQ(app::button_hover_text(freehand_button, true).rfind("Freehand draw. / Toggle", 0), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "display/cursor.h"
 #include "display/menu_bar.h"
@@ -56,11 +57,13 @@ protected:
     }
     // Press at the first point, move through the others with the button held, release at the last.
     void queue_drag(std::initializer_list<Point> path, int mouse_button) {
-        const Point* p = path.begin();
-        queue_move(*p);
+        queue_drag(std::vector<Point>(path), mouse_button);
+    }
+    void queue_drag(const std::vector<Point>& path, int mouse_button) {
+        queue_move(path.front());
         backend().press_button(mouse_button);
         backend().end_batch();
-        for (++p; p != path.end(); ++p) queue_move(*p);
+        for (std::size_t i = 1; i < path.size(); ++i) queue_move(path[i]);
         backend().release_button(mouse_button);
         backend().end_batch();
     }
@@ -77,6 +80,10 @@ protected:
         run();
     }
     void drag(std::initializer_list<Point> path, int mouse_button) {
+        queue_drag(path, mouse_button);
+        run();
+    }
+    void drag(const std::vector<Point>& path, int mouse_button) {
         queue_drag(path, mouse_button);
         run();
     }
