@@ -1,6 +1,8 @@
 // What stamping a 127 x 127 disc along a line costs per painted pixel, with no drawing mode and
 // with each colour effect, against a memset of the same pixels: the program runs at 1280 x 1024
 // on the headless backend, with a picture of many colours and the views shown as they are painted.
+// A colour brush of 1 x 1 to 256 x 256 (a quarter of it the transparent colour) is dragged along
+// the same line with no drawing mode, beside a memcpy of its rows to the same places.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "bench_program.h"
 #include "display/cursor.h"
 #include "display/video_modes.h"
+#include "drawing/brush_memory.h"
 #include "effects/drawing_modes.h"
 #include "effects/mode_switching.h"
 #include "effects/stamp_paintbrush.h"
@@ -112,7 +115,55 @@ void BM_StampDisc(benchmark::State& state) {
     report_per_pixel(state, disc_cells());
 }
 
+// A brush of size x size in many colours, its left quarter the back colour 0 (transparent).
+void make_colour_brush(int size) {
+    drawing::NewBrush brush = drawing::allocate_brush(size, size);
+    if (!brush.ready) std::abort();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            brush.pixels[static_cast<std::size_t>(y * size + x)] =
+                x < size / 4 ? 0 : static_cast<std::uint8_t>(1 + (x + y * 3) % 251);
+    drawing::install_brush(std::move(brush));
+    model::editing().back_colour = 0;
+    model::editing().paintbrush.kind = model::paintbrush_colour_brush;
+}
+
+void report_per_stamp(benchmark::State& state) {
+    state.counters["per_stamp"] =
+        benchmark::Counter(line_length, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The baseline: every row of the brush copied with one memcpy, at every point of the line.
+void BM_MemcpyBrushRows(benchmark::State& state) {
+    RunningProgram program;
+    const int size = static_cast<int>(state.range(0));
+    make_colour_brush(size);
+    const model::Brush& brush = model::editing().brush;
+    std::uint8_t* page = model::editing().main_pixels;
+    for (auto _ : state) {
+        for (int i = 0; i < line_length; ++i)
+            for (int y = 0; y < size; ++y)
+                std::memcpy(page + (line_y - size / 2 + y) * 1280 + line_start + i, &brush.pixels[static_cast<std::size_t>(y * size)],
+                            static_cast<std::size_t>(size));
+        benchmark::ClobberMemory();
+    }
+    report_per_stamp(state);
+}
+
+void BM_StampColourBrush(benchmark::State& state) {
+    RunningProgram program;
+    make_colour_brush(static_cast<int>(state.range(0)));
+    effects::begin_stroke(1);
+    for (auto _ : state) {
+        for (int i = 0; i < line_length; ++i) effects::stamp_paintbrush(line_start + i, line_y, 9);
+        benchmark::ClobberMemory();
+    }
+    report_per_stamp(state);
+}
+
 BENCHMARK(BM_MemsetDiscPixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyBrushRows)->Arg(1)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StampColourBrush)->Arg(1)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampDisc)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

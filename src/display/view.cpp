@@ -9,6 +9,7 @@
 #include "display/menu_bar.h"
 #include "display/screen_driver.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -100,6 +101,9 @@ void compute_limits() {
     state.limit_top = state.scroll_y;
     state.limit_right = std::min(state.scroll_x + main_view_width() - 1, picture_width() - 1);
     state.limit_bottom = std::min(state.scroll_y + menu_top() - 1, picture_height() - 1);
+    // A change of the picture under way may draw anywhere inside the limits.
+    model::note_change(model::editing().main_pages, state.limit_left, state.limit_top, state.limit_right,
+                       state.limit_bottom);
     state.magnifier_right = std::min(state.magnifier_scroll_x + state.magnifier_width - 1, picture_width() - 1);
     state.magnifier_bottom = std::min(state.magnifier_scroll_y + state.magnifier_height - 1, picture_height() - 1);
 }

@@ -8,6 +8,7 @@
 #include "drawing/drawing_limits.h"
 #include "drawing/lines.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "platform/platform.h"
 
 namespace kelvra::drawing {
@@ -49,6 +50,7 @@ bool capture_brush_rectangle(int x0, int y0, int x1, int y1, bool cut) {
     if (!make_room(width, height)) return false;
     model::Brush& brush = s.brush;
     brush.transparency = s.main_transparency;
+    if (cut) model::note_change(s.main_pages, left, top, right, bottom);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = &s.main_pixels[at(left, top + y, s.main_width)];
         std::memcpy(&brush.pixels[at(0, y, width)], row, static_cast<std::size_t>(width));
@@ -93,6 +95,7 @@ bool grab_brush_polygon(std::span<const Vertex> vertices, const DrawingLimits& l
         draw_line(from.x, from.y, to.x, to.y, inside, point_into_brush);
     }
 
+    if (cut) model::note_change(s.main_pages, box.left, box.top, box.left + width - 1, box.top + height - 1);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = &s.main_pixels[at(box.left, box.top + y, s.main_width)];
         std::uint8_t* cells = &brush.pixels[at(0, y, width)];

@@ -153,6 +153,33 @@ private:
 
 }  // namespace
 
+void fill_region_runs(const FillRegion& region, std::uint8_t colour, std::uint8_t* picture, int width) {
+    constexpr std::uint64_t region_word = 0x0202020202020202ull;
+    const int stride = region.area.right - region.area.left + 1;
+    const int left = region.area.left;
+    const int end = region.right - left + 1;
+    for (int y = region.top; y <= region.bottom; ++y) {
+        const std::uint8_t* marks = region.marks.data() + static_cast<std::size_t>(y - region.area.top) * stride;
+        std::uint8_t* row = picture + static_cast<std::size_t>(y) * width + left;
+        int x = region.left - left;
+        while (x < end) {
+            const void* found = std::memchr(marks + x, FillRegion::region_mark, static_cast<std::size_t>(end - x));
+            if (!found) break;
+            const int begin = static_cast<int>(static_cast<const std::uint8_t*>(found) - marks);
+            x = begin + 1;
+            for (; x + 8 <= end; x += 8) {
+                const std::uint64_t others = detail::load_marks(marks + x) ^ region_word;
+                if (others) {
+                    x += std::countr_zero(others) / 8;
+                    break;
+                }
+            }
+            while (x < end && marks[x] == FillRegion::region_mark) ++x;
+            std::memset(row + begin, colour, static_cast<std::size_t>(x - begin));
+        }
+    }
+}
+
 FillSearch mark_fill_region(const std::uint8_t* pixels, int width, int height, const DrawingLimits& limits, int x,
                             int y, FillRegion& region) {
     const DrawingLimits area{std::max(limits.left, 0), std::max(limits.top, 0), std::min(limits.right, width - 1),

@@ -47,6 +47,10 @@ FillSearch mark_fill_region(const std::uint8_t* pixels, int width, int height, c
 template <typename Pixel>
 void paint_fill_region(const FillRegion& region, std::uint8_t colour, Pixel&& pixel);
 
+// Writes `colour` over every pixel of the region in a picture of `width` columns, run by run: the
+// fill with no drawing mode that could refuse a pixel or change its colour.
+void fill_region_runs(const FillRegion& region, std::uint8_t colour, std::uint8_t* picture, int width);
+
 // The whole fill: the search, then before_painting() (where the caller makes its backup page and
 // points the drawing modes' effect source at the picture as it was), then the painting. Nothing
 // happens, before_painting included, unless the search finds the region; before_painting may

@@ -164,6 +164,30 @@ void paint_mask_plainly(const Tip& tip, const Area& area, const PixelRule& rule,
                                  paintbrush_capacity);
 }
 
+// A brush with no test and no colour effect: its rows are blended into the page, skipping the
+// transparent colour, in its own colours or as a silhouette, and shown a band of rows at a time.
+void paint_brush_plainly(const Tip& tip, const Area& area, const PixelRule& rule, bool own_colours,
+                         std::uint8_t colour, std::uint8_t back) {
+    const int count = area.right - area.left;
+    constexpr int band_bytes = 1 << 16;
+    const int band_rows = std::max(1, band_bytes / count);
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(count) * std::min(band_rows, area.bottom - area.top));
+    for (int band = area.top; band < area.bottom; band += band_rows) {
+        const int rows = std::min(band_rows, area.bottom - band);
+        for (int r = 0; r < rows; ++r) {
+            const int py = band + r;
+            const std::uint8_t* cells = &tip.cells[static_cast<std::size_t>(py - tip.origin_y) * static_cast<std::size_t>(tip.stride) +
+                                                   static_cast<std::size_t>(area.left - tip.origin_x)];
+            std::uint8_t* set = flags.data() + static_cast<std::size_t>(r) * count;
+            for (int i = 0; i < count; ++i) set[i] = cells[i] != back ? 1 : 0;
+            std::uint8_t* target = &page_pixel(rule, area.left, py);
+            if (own_colours) display::copy_where_set(target, cells, set, count);
+            else display::fill_where_set(target, colour, set, count);
+        }
+        display::show_painted_pixels(area.left, band, count, rows, flags.data(), count);
+    }
+}
+
 void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uint8_t colour, const Earlier& earlier) {
     const model::EditingState& s = model::editing();
     const std::uint8_t back = s.back_colour;
@@ -178,6 +202,8 @@ void paint_tip(const Tip& tip, const Area& area, const PixelRule& rule, std::uin
     // silhouette in the given colour on a backward one; the monochrome brush is always a silhouette.
     const bool own_colours = s.paintbrush.kind == model::paintbrush_colour_brush &&
                              rule.modes->stroke_shade_remap == StrokeRemap::forward;
+    if (!rule.tests && !rule.colours && !tip.flip_x && !tip.flip_y && earlier.count == 0)
+        return paint_brush_plainly(tip, area, rule, own_colours, colour, back);
     paint_area(area, [&](int px, int py) {
         const std::uint8_t pixel = cell_at(tip, px, py);
         if (pixel == back || earlier.cover(px, py, back)) return false;  // transparent, before any test

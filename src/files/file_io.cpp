@@ -227,6 +227,20 @@ void count_row(int last_x) {
 
 }  // namespace
 
+std::uint8_t* target_rows(int width, int height) {
+    if (state.true_colour.rgb || width != state.picture_width || height != state.picture_height) return nullptr;
+    model::EditingState& s = model::editing();
+    switch (state.target) {
+    case LoadTarget::picture:
+    case LoadTarget::conversion:
+        return s.main_pixels && s.main_width == width && s.main_height == height ? s.main_pixels : nullptr;
+    case LoadTarget::brush:
+        return s.brush.pixels && s.brush.width == width && s.brush.height == height ? s.brush.pixels.get() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 void pixel_sink(int x, int y, std::uint8_t colour) {
     if (x < 0 || y < 0 || x >= state.picture_width || y >= state.picture_height) return;
     put_pixel(x, y, colour);
@@ -240,12 +254,13 @@ void row_sink(int y, const std::uint8_t* pixels, int width) {
     switch (state.target) {
     case LoadTarget::picture:
     case LoadTarget::conversion:
-        if (s.main_pixels && y < s.main_height)
+        // A row decoded where it belongs (target_rows) is there already.
+        if (s.main_pixels && y < s.main_height && s.main_pixels + static_cast<std::size_t>(y) * s.main_width != pixels)
             std::memcpy(s.main_pixels + static_cast<std::size_t>(y) * s.main_width, pixels,
                         static_cast<std::size_t>(std::min(width, s.main_width)));
         break;
     case LoadTarget::brush:
-        if (s.brush.pixels && y < s.brush.height)
+        if (s.brush.pixels && y < s.brush.height && s.brush.pixels.get() + static_cast<std::size_t>(y) * s.brush.width != pixels)
             std::memcpy(s.brush.pixels.get() + static_cast<std::size_t>(y) * s.brush.width, pixels,
                         static_cast<std::size_t>(std::min(width, s.brush.width)));
         break;

@@ -123,6 +123,12 @@ void pixel_sink(int x, int y, std::uint8_t colour);
 // Hands pixels 0 .. width - 1 of row y to the installed target at once: the page and the brush
 // take them with one copy instead of a call per pixel. What lies outside the picture is ignored.
 void row_sink(int y, const std::uint8_t* pixels, int width);
+// After begin_picture, the rows of an indexed target that holds the picture itself at its whole
+// size (the main page, a conversion's picture, the brush), one byte a pixel, `width` apart: a
+// reader that must keep every row until the file is done may decode into them instead of a
+// buffer of its own, and hand them to row_sink where they are. Nothing for the previews and the
+// custom targets, and for a true-colour picture.
+std::uint8_t* target_rows(int width, int height);
 // Hands one true-colour pixel to the installed target: stored for the reduction, or drawn at once
 // through the 3-3-2 palette in a preview. Coordinates outside the picture are ignored.
 void rgb_sink(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);

@@ -79,6 +79,9 @@ public:
     char error[128] = {};
     // Every row delivered and the file read to its end.
     bool whole() const { return ended_ && rows_delivered_ == height_; }
+    // After a read that stopped short: rows the target holds that no final pass reached are
+    // cleared again, as a cut file's rows always are.
+    void clear_rows_not_delivered();
 
 private:
     void deliver(int y, const std::uint8_t* row);
@@ -93,8 +96,11 @@ private:
     int rows_delivered_ = 0;
     model::Transparency transparency_;
     // Interlaced pictures: the passes fill the whole picture, and a row is final once the last
-    // pass holding it has come.
+    // pass holding it has come. The picture is put together in image_rows_: the target's own
+    // rows, or image_.
+    bool make_image();
     std::unique_ptr<std::uint8_t[]> image_;
+    std::uint8_t* image_rows_ = nullptr;
     std::vector<std::uint8_t> last_pass_, final_;
     std::vector<std::uint8_t> rgb_;  // one row of R, G, B taken out of R, G, B, alpha
 };
@@ -179,6 +185,18 @@ std::string PngReader::failure() const {
     return std::string("it is damaged (") + error + ")";
 }
 
+bool PngReader::make_image() {
+    image_ = allocate_file_buffer(row_bytes_ * static_cast<std::size_t>(height_));
+    if (!image_) {
+        memory_refused = true;
+        file_io().file_error = file_unusable;
+        return false;
+    }
+    std::memset(image_.get(), 0, row_bytes_ * static_cast<std::size_t>(height_));
+    image_rows_ = image_.get();
+    return true;
+}
+
 bool PngReader::start(png_structp png, png_infop info) {
     FileIo& io = file_io();
     const std::size_t bytes_per_pixel = kind_ == PixelKind::rgba ? 4 : kind_ == PixelKind::rgb ? 3 : 1;
@@ -187,14 +205,10 @@ bool PngReader::start(png_structp png, png_infop info) {
         return false;
     }
     row_bytes_ = static_cast<std::size_t>(width_) * bytes_per_pixel;
+    // An interlaced picture of indices is put together in the rows of the target itself where it
+    // has them (known once the target is made); any other gets a buffer of its own first.
+    if (interlaced_ && kind_ != PixelKind::indices && !make_image()) return false;
     if (interlaced_) {
-        image_ = allocate_file_buffer(row_bytes_ * static_cast<std::size_t>(height_));
-        if (!image_) {
-            memory_refused = true;
-            io.file_error = file_unusable;
-            return false;
-        }
-        std::memset(image_.get(), 0, row_bytes_ * static_cast<std::size_t>(height_));
         last_pass_.assign(static_cast<std::size_t>(height_), 0);
         final_.assign(static_cast<std::size_t>(height_), 0);
         for (int y = 0; y < height_; ++y)
@@ -209,6 +223,11 @@ bool PngReader::start(png_structp png, png_infop info) {
     io.file_error = file_ok;
     begin_picture(width_, height_, file_size_, png_format_number, kind_ != PixelKind::indices);
     if (io.file_error != file_ok) return false;
+    if (interlaced_ && kind_ == PixelKind::indices) {
+        image_rows_ = target_rows(width_, height_);
+        if (image_rows_) std::memset(image_rows_, 0, row_bytes_ * static_cast<std::size_t>(height_));
+        else if (!make_image()) return false;
+    }
     started_ = true;
     io.stored_screen_width = width_;
     io.stored_screen_height = height_;
@@ -254,13 +273,19 @@ void PngReader::take_row(png_structp png, png_const_bytep new_row, int y, int pa
     }
     if (!new_row) return;
     const auto row = static_cast<std::size_t>(y);
-    png_progressive_combine_row(png, image_.get() + row * row_bytes_, new_row);
+    png_progressive_combine_row(png, image_rows_ + row * row_bytes_, new_row);
     // A pass also fills the rows below its own with its pixels for show: only its own rows count.
     const auto p = static_cast<std::size_t>(pass);
     if (pass >= 0 && pass < interlace_passes && y % pass_row_step[p] == pass_row_start[p] && last_pass_[row] == pass)
         final_[row] = 1;
     while (rows_delivered_ < height_ && final_[static_cast<std::size_t>(rows_delivered_)])
-        deliver(rows_delivered_, image_.get() + static_cast<std::size_t>(rows_delivered_) * row_bytes_);
+        deliver(rows_delivered_, image_rows_ + static_cast<std::size_t>(rows_delivered_) * row_bytes_);
+}
+
+void PngReader::clear_rows_not_delivered() {
+    if (!interlaced_ || image_ || !image_rows_ || rows_delivered_ >= height_) return;
+    std::memset(image_rows_ + static_cast<std::size_t>(rows_delivered_) * row_bytes_, 0,
+                static_cast<std::size_t>(height_ - rows_delivered_) * row_bytes_);
 }
 
 void PngReader::deliver(int y, const std::uint8_t* row) {
@@ -421,6 +446,7 @@ void read_png(const std::string& path) {
     PngReader reader(size);
     feed(file, reader);
     std::fclose(file);
+    if (!reader.whole()) reader.clear_rows_not_delivered();
     // A file whose header passed keeps the rows read before a fault or its end; one refused
     // keeps the error begin_picture gave it.
     if (reader.started()) io.file_error = reader.whole() ? file_ok : file_damaged;

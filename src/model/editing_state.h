@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/transparency.h"
 #include "platform/platform.h"
@@ -32,11 +33,51 @@ struct Page {
     bool modified = false;  // changed since it was loaded or saved under file_name
 };
 
+// A square of a picture, tile_size pixels a side (less at the right and bottom edges), kept as it
+// was in another page of the history.
+struct PageTile {
+    int index = 0;  // row by row across the picture
+    std::unique_ptr<std::uint8_t[]> pixels;
+};
+
+// What tells two neighbouring pages of a history apart: the tiles where the farther one (from the
+// current page) differs, in its own colours, or that page whole when its size differs or a
+// whole-picture change made it so.
+struct PageLink {
+    std::vector<PageTile> tiles;  // sorted by index
+    std::unique_ptr<std::uint8_t[]> whole;
+    int whole_width = 0;
+    int whole_height = 0;
+    bool is_whole() const { return whole != nullptr; }
+};
+
 // The history of one page kind: pages[0] is the current page, older states follow, newest first.
+// Only the current page keeps its pixels; the others are told by the links of a chain that orders
+// the pages so that undo and redo walk it one link at a time. Slot i is the page at chain
+// position (current + i) mod count; link j lies between chain positions j and j + 1.
 struct PageList {
     int capacity = 0;
     int count = 0;
     std::unique_ptr<Page[]> pages;
+    std::vector<PageLink> links;
+    int current = 0;
+    // The picture as it was when the current change began: the backup page, kept whole. Holds
+    // the page at chain position before_page (-1: none) as it is stored.
+    std::unique_ptr<std::uint8_t[]> before;
+    std::int64_t before_pixels = 0;
+    int before_page = -1;
+    // A change of the current page under way: `before` holds it as it was when the change began,
+    // and it may differ from that only inside the box below (inclusive, picture coordinates).
+    bool changing = false;
+    int changed_left = 0;
+    int changed_top = 0;
+    int changed_right = -1;
+    int changed_bottom = -1;
+};
+
+// Tile buffers given back by the history, kept for its next steps.
+struct TilePool {
+    std::vector<std::unique_ptr<std::uint8_t[]>> free;
 };
 
 enum class PageKind { main, spare };
@@ -106,6 +147,7 @@ struct OperationStack {
 struct EditingState {
     PageList main_pages;
     PageList spare_pages;
+    TilePool tile_pool;
     // The working sets; main_palette is the palette on screen.
     std::uint8_t* main_pixels = nullptr;
     int main_width = 0;
@@ -127,7 +169,7 @@ struct EditingState {
     std::string spare_file_name;
     std::uint8_t spare_file_format = png_format;
     bool spare_modified = false;
-    std::uint8_t* backup_pixels = nullptr;  // main pages[1]: the picture before the current operation
+    std::uint8_t* backup_pixels = nullptr;  // the picture before the current operation, or main_pixels
 
     Brush brush;
     std::unique_ptr<std::uint8_t[]> smear_buffer;

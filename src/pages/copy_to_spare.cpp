@@ -5,6 +5,7 @@
 #include "colour/colour_matching.h"
 #include "display/view.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/page_memory.h"
 #include "pages/page_list.h"
 
@@ -29,6 +30,8 @@ void remap_spare_to_main_palette() {
         const platform::RgbColour& rgb = s.spare_palette[c];
         map[c] = static_cast<std::uint8_t>(colour::find_best_match(rgb.r, rgb.g, rgb.b));
     }
+    model::begin_change_in_place(s.spare_pages, s.main_pages);
+    model::note_whole_change(s.spare_pages);
     remap_pixels({s.spare_pixels, static_cast<std::size_t>(model::pixel_count(s.spare_width, s.spare_height))}, map);
 }
 

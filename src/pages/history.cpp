@@ -1,11 +1,8 @@
 #include "pages/history.h"
 
-#include <algorithm>
-#include <cstring>
-#include <utility>
-
+#include "display/drawing_limits.h"
 #include "model/editing_state.h"
-#include "model/page_memory.h"
+#include "model/page_history.h"
 #include "pages/page_list.h"
 
 namespace kelvra::pages {
@@ -16,15 +13,10 @@ using model::PageList;
 
 namespace {
 
-void rotate_used(bool towards_older) {
-    PageList& list = model::editing().main_pages;
+void turn(bool towards_older) {
+    model::EditingState& s = model::editing();
     model::store_working_set(PageKind::main);
-    if (list.count > 1) {
-        Page* first = list.pages.get();
-        Page* last = first + list.count;
-        if (towards_older) std::rotate(first, first + 1, last);
-        else std::rotate(first, last - 1, last);
-    }
+    model::turn_history(s.main_pages, s.spare_pages, towards_older);
     load_main_page();
 }
 
@@ -35,25 +27,20 @@ bool backup_page() {
     PageList& list = s.main_pages;
     if (list.count == 0) return false;
     model::store_working_set(PageKind::main);
-    if (list.capacity >= 2) {
-        Page copy;
-        model::copy_working_set_into(PageKind::main, copy);
-        if (!add_page(std::move(copy), list, s.spare_pages)) {
-            repoint_backup();  // older pages may have been given up on the way
-            return false;
-        }
-        load_main_page();
-        std::memcpy(s.main_pixels, s.backup_pixels, static_cast<std::size_t>(model::pixel_count(s.main_width, s.main_height)));
-    } else {
-        repoint_backup();
+    if (!model::begin_change_step(list, s.spare_pages)) {
+        repoint_backup();  // older pages may have been given up on the way
+        return false;
     }
+    load_main_page();
+    const drawing::DrawingLimits limits = display::drawing_limits();
+    model::note_change(list, limits.left, limits.top, limits.right, limits.bottom);
     s.main_modified = true;
     return true;
 }
 
-void undo() { rotate_used(true); }
+void undo() { turn(true); }
 
-void redo() { rotate_used(false); }
+void redo() { turn(false); }
 
 void pages_of_file_changed(const std::string& directory, const std::string& file_name) {
     model::EditingState& s = model::editing();
@@ -72,8 +59,8 @@ bool kill_page() {
     PageList& list = model::editing().main_pages;
     if (list.count <= 1) return false;
     model::store_working_set(PageKind::main);
-    std::rotate(list.pages.get(), list.pages.get() + 1, list.pages.get() + list.count);
-    drop_oldest(list);
+    model::turn_history(list, model::editing().spare_pages, true);
+    model::drop_oldest(list);
     load_main_page();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/view.h"
+#include "model/page_history.h"
 #include "model/page_memory.h"
 #include "platform/platform.h"
 
@@ -31,8 +32,9 @@ bool fresh_slots(PageList& list, int capacity) {
     return list.pages != nullptr;
 }
 
-// Moves the newest pages into the new slots; the pages beyond the new capacity go with the old ones.
+// Moves the newest pages into the new slots; the pages beyond the new capacity are given up.
 void move_into(PageList& list, std::unique_ptr<Page[]> slots, int capacity) {
+    while (list.count > capacity) model::drop_oldest(list);
     const int kept = std::min(capacity, list.capacity);
     for (int i = 0; i < kept; ++i) slots[i] = std::move(list.pages[i]);
     list.pages = std::move(slots);
@@ -103,8 +105,9 @@ void repoint_backup() {
     model::EditingState& s = model::editing();
     const PageList& list = s.main_pages;
     const bool has_backup = list.count >= 2 && list.pages[1].width == list.pages[0].width &&
-                            list.pages[1].height == list.pages[0].height && list.pages[1].pixels;
-    s.backup_pixels = has_backup ? list.pages[1].pixels.get() : s.main_pixels;
+                            list.pages[1].height == list.pages[0].height;
+    const std::uint8_t* backup = has_backup ? model::backup_buffer(list) : nullptr;
+    s.backup_pixels = backup ? const_cast<std::uint8_t*>(backup) : s.main_pixels;
 }
 
 bool new_main_page(bool store, int width, int height, bool clear) {
@@ -138,7 +141,7 @@ std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n) {
                                    current_pixels(s.main_pages) - current_pixels(s.spare_pages) - load_margin;
     if (reachable < n) return nullptr;
     const int main_count = s.main_pages.count;
-    auto buffer = room_giving_up_oldest(n, s.spare_pages, s.main_pages, false, false);
+    auto buffer = room_giving_up_oldest(n, s.spare_pages, s.main_pages, false);
     if (s.main_pages.count != main_count) repoint_backup();
     return buffer;
 }

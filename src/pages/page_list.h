@@ -34,9 +34,10 @@ std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n);
 // is reset when the size changed, and the backup page is re-pointed.
 void load_main_page();
 
-// backup_pixels after any change of the lists: main pages[1] when it exists and has the current
-// page's size, otherwise the current page itself, so that it never points at a missing buffer or
-// at a picture of another size.
+// backup_pixels after any change of the lists: the picture of main pages[1] when the history keeps
+// one whole beside the current page (from the start of a change until the lists turn), otherwise
+// the current page itself, so that it never points at a missing buffer or at a picture of another
+// size.
 void repoint_backup();
 
 // Frees every page of both lists and empties the working sets' pixel pointers.

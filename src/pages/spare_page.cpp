@@ -7,6 +7,7 @@
 #include "display/screen_driver.h"
 #include "display/view.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/menu_buttons.h"
 #include "pages/current_page.h"
 #include "pages/page_list.h"
@@ -37,6 +38,8 @@ void exchange_pages() {
     display::hide_cursor_and_preview();
     model::store_working_set(model::PageKind::main);
     model::store_working_set(model::PageKind::spare);
+    model::settle_change(s.main_pages, s.spare_pages);
+    model::settle_change(s.spare_pages, s.main_pages);
     std::swap(s.main_pages, s.spare_pages);
     model::load_working_set(model::PageKind::main);
     model::load_working_set(model::PageKind::spare);

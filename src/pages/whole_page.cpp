@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/page_memory.h"
 
 namespace kelvra::pages {
@@ -11,6 +12,7 @@ namespace kelvra::pages {
 std::span<std::uint8_t> main_page_pixels() {
     model::EditingState& s = model::editing();
     if (!s.main_pixels) return {};
+    model::note_whole_change(s.main_pages);
     return {s.main_pixels, static_cast<std::size_t>(model::pixel_count(s.main_width, s.main_height))};
 }
 

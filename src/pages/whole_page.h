@@ -10,7 +10,8 @@ namespace kelvra::pages {
 using ColourCounts = std::array<std::int64_t, 256>;
 using TagTable = std::array<std::uint8_t, 256>;  // non-zero: the colour is tagged
 
-// The pixels of the current main page.
+// The pixels of the current main page, for an operation on all of them: a change under way
+// counts them all as changed.
 std::span<std::uint8_t> main_page_pixels();
 
 void fill_page(std::span<std::uint8_t> pixels, std::uint8_t colour);

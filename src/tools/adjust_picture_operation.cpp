@@ -4,6 +4,7 @@
 #include "display/view.h"
 #include "drawing/shift_picture.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/operation_numbers.h"
 
 namespace kelvra::tools {
@@ -44,6 +45,7 @@ void shift() {
         display::hide_cursor_and_preview();
         show_relative_coordinates(x0, y0);
         if (const std::uint8_t* source = picture_at_press(); source && s.main_pixels) {
+            model::note_whole_change(s.main_pages);
             drawing::shift_picture(source, s.main_pixels, s.main_width, s.main_height, shift_by(x0, x, s.main_width),
                                    shift_by(y0, y, s.main_height));
             display::redraw_views();

@@ -16,6 +16,7 @@
 #include "effects/plot_with_effects.h"
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/operation_numbers.h"
 #include "pages/replace_colour.h"
 #include "tools/page_commands.h"
@@ -44,6 +45,7 @@ void replace_step() {
     model::EditingState& s = model::editing();
     if (backup_page_or_warn()) {
         s.main_modified = true;
+        model::note_whole_change(s.main_pages);
         const effects::DrawingModes& modes = effects::drawing_modes();
         const auto stencilled = [&](std::uint8_t c) { return modes.stencil_on && modes.stencil_table[c] != 0; };
         if (pages::replace_colour(s.main_pixels, s.main_width, s.main_height, steps::paintbrush_x(), steps::paintbrush_y(),
@@ -112,12 +114,30 @@ void flood_fill_at_paintbrush(std::uint8_t colour) {
     };
     drawing::FillRegion region;
     const drawing::FillSearch search =
-        flood_fill(s.main_pixels, s.main_width, s.main_height, limits, x, y, colour, region, before_painting,
-                   [&rule](int px, int py, std::uint8_t c) {
-                       if (effects::mirror_on(*rule.modes)) return effects::paint_point_and_images(rule, px, py, c);
-                       if (effects::paint_pixel(rule, px, py, c))
-                           display::preview_pixel(px, py, rule.page[static_cast<std::size_t>(py) * rule.width + px]);
-                   });
+        drawing::mark_fill_region(s.main_pixels, s.main_width, s.main_height, limits, x, y, region);
+    if (search == drawing::FillSearch::found && before_painting()) {
+        if (effects::mirror_on(*rule.modes)) {
+            // Each pixel with its mirror images, which show themselves as they are painted.
+            drawing::paint_fill_region(region, colour, [&rule](int px, int py, std::uint8_t c) {
+                effects::paint_point_and_images(rule, px, py, c);
+            });
+        } else {
+            // With no drawing mode that tests or colours pixels the region is painted run by run;
+            // either way the screen is brought up to date once, over the region's box.
+            if (!rule.tests && !rule.colours)
+                drawing::fill_region_runs(region, colour, s.main_pixels, s.main_width);
+            else
+                drawing::paint_fill_region(region, colour,
+                                           [&rule](int px, int py, std::uint8_t c) { effects::paint_pixel(rule, px, py, c); });
+            const int stride = region.area.right - region.area.left + 1;
+            display::show_painted_pixels(region.left, region.top, region.right - region.left + 1,
+                                         region.bottom - region.top + 1,
+                                         region.marks.data() +
+                                             static_cast<std::size_t>(region.top - region.area.top) * stride +
+                                             (region.left - region.area.left),
+                                         stride);
+        }
+    }
     if (search != drawing::FillSearch::found) back_to_cursor();
     if (search == drawing::FillSearch::no_memory) warn_not_enough_memory();
 }

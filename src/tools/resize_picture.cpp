@@ -6,6 +6,7 @@
 
 #include "display/cursor.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/picture_size.h"
 #include "pages/page_list.h"
 #include "pages/whole_page.h"
@@ -32,10 +33,10 @@ bool resize_picture(int width, int height) {
     if (!pages::new_main_page(true, width, height)) return refuse(ui::not_enough_memory_window);
     // The picture that was current is now the first page behind the new one.
     const model::PageList& list = s.main_pages;
-    if (list.count >= 2 && list.pages[1].pixels) {
+    if (const std::uint8_t* pixels = model::whole_page_behind(list)) {
         const model::Page& old = list.pages[1];
         const pages::Block block{0, 0, 0, 0, std::min(old.width, width), std::min(old.height, height)};
-        pages::copy_block(old.pixels.get(), old.width, s.main_pixels, width, block);
+        pages::copy_block(pixels, old.width, s.main_pixels, width, block);
     }
     s.main_modified = true;
     return true;

@@ -7,6 +7,7 @@
 #include "files/buffered_io.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/page_memory.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
@@ -272,7 +273,7 @@ TEST_F(PictureIoTest, AReaderThatGivesUpOnceThePageIsMadeKeepsItAsDamagedWithThe
     EXPECT_EQ(s.main_file_format, pkm) << "a save never writes the old format under the new size";
     ASSERT_EQ(s.main_pages.count, 2);
     EXPECT_EQ(s.main_pages.pages[1].width, 640);
-    EXPECT_EQ(s.main_pages.pages[1].pixels[0], 7);
+    EXPECT_EQ(model::page_pixels_at(s.main_pages, 1).at(0), 7);
 }
 
 TEST_F(PictureIoTest, APreviewLeavesThePagesFormatAndModifiedFlag) {

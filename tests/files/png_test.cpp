@@ -7,10 +7,12 @@
 #include "app/batch_convert.h"
 #include "files/file_io.h"
 #include "model/editing_state.h"
+#include "pages/history.h"
 #include "support/format_fixture.h"
 #include "support/image_tools.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
+#include "support/refused_arrays.h"
 
 namespace kelvra::files {
 namespace {
@@ -352,6 +354,30 @@ int noisy_sample(int i) {
     std::uint32_t v = static_cast<std::uint32_t>(i) * 2654435761u;
     v ^= v >> 13;
     return static_cast<int>(v % 255) + 1;  // never 0, which a row never delivered holds
+}
+
+// An interlaced file of indices is put together in the page's own rows: a load takes no second
+// buffer of the picture's size, which a large picture may not have room for.
+TEST_F(PngTest, AnInterlacedPaletteFileIsPutTogetherInThePageItself) {
+    model::EditingState& s = model::editing();
+    const int width = s.main_width, height = s.main_height;
+    testing::PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.interlaced = true;
+    for (int i = 0; i < width * height; ++i) layout.samples.push_back(noisy_sample(i));
+    for (int n = 0; n < 256; ++n) layout.palette.insert(layout.palette.end(), {std::uint8_t(n), std::uint8_t(n), 0});
+    testing::write_png_file(path("interlaced.png"), layout);
+    // A step leaves a backup of the picture's size, which the new page takes as its buffer.
+    ASSERT_TRUE(pages::backup_page());
+    const auto n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    {
+        testing::RefusedArrays refused(n, n);  // any other array of the picture's size
+        ASSERT_EQ(load_file(path("interlaced.png"), true), file_ok);
+    }
+    ASSERT_EQ(s.main_width, width);
+    for (int i = 0; i < width * height; ++i)
+        ASSERT_EQ(s.main_pixels[i], noisy_sample(i)) << "pixel " << i % width << ", " << i / width;
 }
 
 TEST_F(PngTest, ACutFileKeepsTheRowsThatDecodedAsDamage) {

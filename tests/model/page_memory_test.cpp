@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "platform/headless_backend.h"
 #include "support/refused_arrays.h"
 
@@ -24,19 +26,20 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 
-// A list of pages of the given sizes, newest first; every page's pixels are its index + 1, so
-// that a buffer can be recognised wherever it goes.
+// A list of pages of the given sizes, newest first, each added in front of the older ones as a
+// new page; every page's pixels are its index + 1, so that a page can be recognised wherever it goes.
 PageList make_list(int capacity, const std::vector<Size>& sizes) {
     PageList list;
+    PageList none;
     list.capacity = capacity;
-    list.count = static_cast<int>(sizes.size());
     list.pages.reset(new Page[static_cast<std::size_t>(capacity)]);
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        Page& page = list.pages[i];
+    for (std::size_t i = sizes.size(); i-- > 0;) {
+        Page page;
         page.width = sizes[i].width;
         page.height = sizes[i].height;
         page.pixels = allocate_pixels(pixel_count(page.width, page.height));
         std::fill_n(page.pixels.get(), pixel_count(page.width, page.height), static_cast<std::uint8_t>(i + 1));
+        if (!add_page(std::move(page), list, none)) std::abort();
     }
     return list;
 }
@@ -48,9 +51,10 @@ Page new_page(int width, int height) {
     return page;
 }
 
-std::vector<const std::uint8_t*> buffers(const PageList& list) {
-    std::vector<const std::uint8_t*> result;
-    for (int i = 0; i < list.count; ++i) result.push_back(list.pages[i].pixels.get());
+// The first pixel of every page, rebuilt from the history.
+std::vector<int> first_pixels(const PageList& list) {
+    std::vector<int> result;
+    for (int i = 0; i < list.count; ++i) result.push_back(page_pixels_at(list, i).at(0));
     return result;
 }
 
@@ -100,29 +104,24 @@ TEST_F(PageMemoryTest, APageFitsWhenBothCurrentPagesFitTwice) {
     }
 }
 
-TEST_F(PageMemoryTest, AFullListHandsItsOldestBufferOnToTheNewPage) {
+TEST_F(PageMemoryTest, AListCountsItsCurrentPageItsRecordsAndWhatItsHistoryHolds) {
+    set_available(1000000);
+    const PageList list = make_list(3, {{10, 10}, {20, 20}});
+    // The page behind the current one has another size: it is kept whole.
+    EXPECT_EQ(list_total(list), 16 + 2 * 3646 + 100 + 400);
+    EXPECT_EQ(first_pixels(list), (std::vector<int>{1, 2}));
+}
+
+TEST_F(PageMemoryTest, AFullListGivesUpItsOldestPageForTheNewOne) {
     set_available(1000000);
     PageList main = make_list(3, {{10, 10}, {10, 10}, {10, 10}});
     PageList spare = make_list(3, {{10, 10}, {10, 10}});
-    const auto oldest = main.pages[2].pixels.get();
-    const auto before = buffers(main);
+    const auto live = main.pages[0].pixels.get();
     ASSERT_TRUE(add_page(new_page(10, 10), main, spare));
     EXPECT_EQ(main.count, 3);
-    EXPECT_EQ(main.pages[0].pixels.get(), oldest);
-    EXPECT_EQ(main.pages[1].pixels.get(), before[0]);
-    EXPECT_EQ(main.pages[2].pixels.get(), before[1]);
-    EXPECT_EQ(spare.count, 2);
-}
-
-TEST_F(PageMemoryTest, ShortOfMemoryTheOlderPagesAreGivenUpUntilOneOfTheSameSizeIsFound) {
-    set_available(10);
-    PageList main = make_list(5, {{10, 10}, {10, 10}, {3, 3}});
-    PageList spare = make_list(5, {{10, 10}, {30, 30}});
-    const auto reusable = main.pages[1].pixels.get();
-    const auto live_main = main.pages[0].pixels.get();
-    ASSERT_TRUE(add_page(new_page(10, 10), main, spare));
-    // The 3 x 3 page went first, which was not enough, then the 10 x 10 one handed over its buffer.
-    EXPECT_EQ(buffers(main), (std::vector<const std::uint8_t*>{reusable, live_main}));
+    EXPECT_NE(main.pages[0].pixels.get(), live);
+    EXPECT_EQ(first_pixels(main).at(1), 1);
+    EXPECT_EQ(first_pixels(main).at(2), 2);
     EXPECT_EQ(spare.count, 2);
 }
 
@@ -130,12 +129,11 @@ TEST_F(PageMemoryTest, WithOnlyItsCurrentPageTheListTakesFromTheOther) {
     set_available(10);
     PageList main = make_list(5, {{10, 10}});
     PageList spare = make_list(5, {{10, 10}, {40, 40}, {10, 10}});
-    const auto live_main = main.pages[0].pixels.get();
     const auto live_spare = spare.pages[0].pixels.get();
-    const auto reusable = spare.pages[2].pixels.get();
     ASSERT_TRUE(add_page(new_page(10, 10), main, spare));
-    EXPECT_EQ(buffers(main), (std::vector<const std::uint8_t*>{reusable, live_main}));
-    EXPECT_EQ(buffers(spare), (std::vector<const std::uint8_t*>{live_spare, spare.pages[1].pixels.get()}));
+    EXPECT_EQ(main.count, 2);
+    EXPECT_EQ(spare.count, 2) << "the oldest spare page was enough";
+    EXPECT_EQ(spare.pages[0].pixels.get(), live_spare);
     EXPECT_EQ(spare.pages[1].width, 40);
 }
 
@@ -195,7 +193,7 @@ TEST_F(PageMemoryTest, OnlyAsManyOfTheOldestPagesGoAsTheRoomNeedsAndTheirMemoryC
         ASSERT_TRUE(add_page(new_page(c.page.width, c.page.height), main, spare));
         EXPECT_EQ((Counts{main.count, spare.count}), (Counts{c.after.main + 1, c.after.spare}));
         EXPECT_EQ(main.pages[0].width, c.page.width);
-        EXPECT_EQ(main.pages[1].pixels[0], 1) << "the page that was current stays";
+        EXPECT_EQ(page_pixels_at(main, 1).at(0), 1) << "the page that was current stays";
     }
 }
 
@@ -203,29 +201,31 @@ TEST_F(PageMemoryTest, WhenTheSystemRefusesWhatTheFiguresPromiseNothingIsGivenUp
     set_available(1000000);
     PageList main = make_list(2, {{10, 10}, {20, 20}});  // full: the ring would give up its oldest
     PageList spare = make_list(2, {{10, 10}, {40, 40}});
-    const auto before_main = buffers(main);
-    const auto before_spare = buffers(spare);
+    const auto live_main = main.pages[0].pixels.get();
+    const std::vector<int> before_main = first_pixels(main);
+    const std::vector<int> before_spare = first_pixels(spare);
     {
         testing::RefusedArrays refused(30 * 30, 30 * 30);
         EXPECT_FALSE(add_page(new_page(30, 30), main, spare));
         EXPECT_GT(refused.refusals(), 0);
     }
-    EXPECT_EQ(buffers(main), before_main);
-    EXPECT_EQ(buffers(spare), before_spare);
+    EXPECT_EQ(main.pages[0].pixels.get(), live_main);
+    EXPECT_EQ(first_pixels(main), before_main);
+    EXPECT_EQ(first_pixels(spare), before_spare);
     ASSERT_TRUE(add_page(new_page(30, 30), main, spare)) << "and the same step succeeds once memory is there";
     EXPECT_EQ(main.count, 2);
-    EXPECT_EQ(main.pages[1].pixels.get(), before_main[0]);
+    EXPECT_EQ(page_pixels_at(main, 1).at(0), 1);
 }
 
 TEST_F(PageMemoryTest, ALoadBufferGivesUpSparePagesFirstAndOnlyWhenThatMakesTheRoom) {
     set_available(100);
     PageList main = make_list(5, {{10, 10}, {30, 30}});
     PageList spare = make_list(5, {{10, 10}, {20, 20}});
-    EXPECT_FALSE(room_giving_up_oldest(2000, spare, main, false, false));
+    EXPECT_FALSE(room_giving_up_oldest(2000, spare, main, false));
     EXPECT_EQ((Counts{main.count, spare.count}), (Counts{2, 2}));
-    EXPECT_TRUE(room_giving_up_oldest(450, spare, main, false, false));
+    EXPECT_TRUE(room_giving_up_oldest(450, spare, main, false));
     EXPECT_EQ((Counts{main.count, spare.count}), (Counts{2, 1}));
-    EXPECT_TRUE(room_giving_up_oldest(900, spare, main, false, false));
+    EXPECT_TRUE(room_giving_up_oldest(900, spare, main, false));
     EXPECT_EQ((Counts{main.count, spare.count}), (Counts{1, 1}));
 }
 

@@ -8,6 +8,7 @@
 
 #include "display/view.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/page_memory.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
@@ -59,7 +60,7 @@ TEST_F(CopyToSpareTest, PixelsAndPaletteMakeANewSparePageLikeTheMainPage) {
     EXPECT_EQ(display::spare_view().zoom, display::view().zoom);
     // The spare page it replaced stays in the spare page's history.
     ASSERT_EQ(s.spare_pages.count, 2);
-    EXPECT_EQ(s.spare_pages.pages[1].pixels[0], 9);
+    EXPECT_EQ(model::page_pixels_at(s.spare_pages, 1).at(0), 9);
 }
 
 TEST_F(CopyToSpareTest, PixelsOnlyGiveTheMainPagesSizeAndKeepTheSparePalette) {

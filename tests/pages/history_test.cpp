@@ -8,6 +8,7 @@
 
 #include "display/view.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/page_memory.h"
 #include "pages/page_fixture.h"
 #include "pages/page_list.h"
@@ -122,12 +123,13 @@ TEST_F(HistoryTest, TheBackupIsAlwaysAPictureOfTheCurrentSize) {
     model::EditingState& s = editing();
     EXPECT_EQ(s.backup_pixels, s.main_pixels);  // one page: no picture behind it
     paint_all(1);
-    EXPECT_EQ(s.backup_pixels, s.main_pages.pages[1].pixels.get());
+    EXPECT_NE(s.backup_pixels, s.main_pixels);
+    EXPECT_EQ(s.backup_pixels[0], 0) << "the picture before the change";
     ASSERT_TRUE(new_main_page(true, 100, 50));
     EXPECT_EQ(s.backup_pixels, s.main_pixels);  // the page behind is 640 x 480
     click(undo_button, left_click);
     EXPECT_EQ(s.main_width, 640);
-    EXPECT_EQ(s.backup_pixels, s.main_pages.pages[1].pixels.get());
+    EXPECT_TRUE(s.backup_pixels == s.main_pixels || s.backup_pixels[0] == 0) << "itself, or the picture before it";
     click(undo_button, right_click);
     EXPECT_EQ(s.main_width, 100);
     EXPECT_EQ(s.backup_pixels, s.main_pixels);
@@ -182,13 +184,13 @@ TEST_F(HistoryTest, ShortOfMemoryTheOldestPageMakesRoomForTheNext) {
     start();
     paint_all(1);
     paint_all(2);
-    const std::uint8_t* oldest = editing().main_pages.pages[2].pixels.get();
     backend().memory = model::memory_reserve + 1000;
     paint_all(3);
     EXPECT_FALSE(ui::windows().open);
     EXPECT_EQ(picture_colour(), 3);
-    EXPECT_EQ(editing().main_pixels, oldest);
-    EXPECT_EQ(undo_walk(2), (std::vector<int>{2, 1}));
+    EXPECT_EQ(editing().main_pages.count, 3) << "the first picture made room for what the second changed";
+    // What the third change changed takes the room of the oldest page left.
+    EXPECT_EQ(undo_walk(2), (std::vector<int>{2, 3}));
 }
 
 }  // namespace

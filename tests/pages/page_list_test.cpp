@@ -8,6 +8,7 @@
 #include "display/video_modes.h"
 #include "display/view.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/page_memory.h"
 #include "pages/page_fixture.h"
 
@@ -23,9 +24,10 @@ using PageListTest = PageTest;
 struct LoadCase {
     const char* name;
     std::int64_t available;  // above the reserve
-    std::int64_t wanted;
+    std::int64_t wanted;  // the bytes asked for; with beyond_everything, those beyond all that could be had
     bool granted;
     int main_after, spare_after;
+    bool beyond_everything = false;
 };
 
 class LoadBufferTest : public PageTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -42,14 +44,18 @@ TEST_P(LoadBufferTest, GivesUpOlderPagesOnlyAsFarAsItCanSucceed) {
     std::uint8_t* live_main = editing().main_pixels;
     std::uint8_t* live_spare = editing().spare_pixels;
     backend().memory = static_cast<std::uint64_t>(model::memory_reserve + c.available);
-    const auto buffer = allocate_for_load(c.wanted);
+    // What every older page and the backups hold, beside what is free.
+    const std::int64_t everything =
+        c.available + model::history_bytes(editing().main_pages) + model::history_bytes(editing().spare_pages);
+    const auto buffer = allocate_for_load(c.beyond_everything ? everything + c.wanted : c.wanted);
     EXPECT_EQ(buffer != nullptr, c.granted);
     EXPECT_EQ(editing().main_pages.count, c.main_after);
     EXPECT_EQ(editing().spare_pages.count, c.spare_after);
     EXPECT_EQ(editing().main_pixels, live_main);
     EXPECT_EQ(editing().spare_pixels, live_spare);
     EXPECT_EQ(picture_colour(), 4);
-    EXPECT_EQ(editing().backup_pixels, c.main_after > 1 ? editing().main_pages.pages[1].pixels.get() : live_main);
+    if (c.main_after > 1) EXPECT_EQ(editing().backup_pixels[0], 3) << "the backup holds the page before";
+    else EXPECT_EQ(editing().backup_pixels, live_main);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The memory figure stays where it is as pages go: what they held counts by
                       // itself, and one older spare page makes the room.
                       LoadCase{"OneSparePageMakesTheRoom", 1000, screen_page, true, 3, 2},
-                      LoadCase{"EveryOlderPage", 1000, 4 * screen_page, true, 1, 1},
+                      LoadCase{"EveryOlderPage", 1000, 0, true, 1, 1, true},
                       // Even all older pages would not be enough: nothing is given up.
-                      LoadCase{"MoreThanEverything", 1000, 5 * screen_page, false, 3, 3},
+                      LoadCase{"MoreThanEverything", 1000, 1, false, 3, 3, true},
                       LoadCase{"NegativeSize", 0, -5, true, 3, 3}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
@@ -71,9 +77,10 @@ TEST_F(PageListTest, ShrinkingTheListsKeepsTheNewestPages) {
     EXPECT_EQ(editing().main_pages.capacity, 3);
     EXPECT_EQ(editing().spare_pages.capacity, 3);
     ASSERT_EQ(editing().main_pages.count, 3);
-    EXPECT_EQ(editing().main_pages.pages[1].pixels[0], 3);
-    EXPECT_EQ(editing().main_pages.pages[2].pixels[0], 2);
-    EXPECT_EQ(editing().backup_pixels, editing().main_pages.pages[1].pixels.get());
+    EXPECT_EQ(model::page_pixels_at(editing().main_pages, 1).at(0), 3);
+    EXPECT_EQ(model::page_pixels_at(editing().main_pages, 2).at(0), 2);
+    EXPECT_NE(editing().backup_pixels, editing().main_pixels);
+    EXPECT_EQ(editing().backup_pixels[0], 3);
     ASSERT_TRUE(resize_page_lists(9));
     EXPECT_EQ(editing().main_pages.capacity, 10);
     EXPECT_EQ(editing().main_pages.count, 3);

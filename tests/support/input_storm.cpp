@@ -24,6 +24,7 @@
 #include "display/view.h"
 #include "files/selector_state.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 #include "model/menu_buttons.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -505,10 +506,14 @@ private:
                 if (page.pixels) return fail(what + " holds pixels past its last page");
                 continue;
             }
-            if (!page.pixels || page.width < 1 || page.height < 1) return fail(what + " holds an empty page");
-            if (__sanitizer_get_allocated_size &&
-                __sanitizer_get_allocated_size(page.pixels.get()) != static_cast<std::size_t>(page.width) * page.height)
-                return fail(what + ": page " + std::to_string(i) + "'s size is not its buffer's");
+            // Only the current page holds a buffer; every older one is rebuilt from the history.
+            if (page.width < 1 || page.height < 1) return fail(what + " holds an empty page");
+            if (i > 0 && page.pixels) return fail(what + ": page " + std::to_string(i) + " holds a buffer of its own");
+            const std::size_t size = static_cast<std::size_t>(page.width) * page.height;
+            if (i == 0 && __sanitizer_get_allocated_size && __sanitizer_get_allocated_size(page.pixels.get()) != size)
+                return fail(what + ": the current page's size is not its buffer's");
+            if (i > 0 && model::page_pixels_at(list, i).size() != size)
+                return fail(what + ": page " + std::to_string(i) + "'s size is not the size its history gives back");
         }
     }
 
@@ -520,8 +525,13 @@ private:
         const model::PageList& main = s.main_pages;
         const bool older_of_same_size =
             main.count >= 2 && main.pages[1].width == s.main_width && main.pages[1].height == s.main_height;
-        const std::uint8_t* expected_backup = older_of_same_size ? main.pages[1].pixels.get() : s.main_pixels;
-        if (s.backup_pixels != expected_backup) return fail("the backup page is not the page before the current one");
+        // The backup is the current page itself, or a picture of the page before it.
+        if (s.backup_pixels != s.main_pixels) {
+            if (!older_of_same_size) return fail("the backup page is not the page before the current one");
+            const std::vector<std::uint8_t> behind = model::page_pixels_at(main, 1);
+            if (!std::equal(behind.begin(), behind.end(), s.backup_pixels))
+                return fail("the backup page is not the page before the current one");
+        }
         if (!s.brush.pixels || s.brush.width < 1 || s.brush.height < 1) return fail("the brush has no pixels");
         if (__sanitizer_get_allocated_size) {
             // The brush may keep a larger array than its size (a refused grab leaves a 1 x 1 brush in
