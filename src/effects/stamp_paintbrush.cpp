@@ -11,6 +11,7 @@
 #include "effects/mirror_painting.h"
 #include "effects/plot_with_effects.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 
 namespace kelvra::effects {
 
@@ -284,7 +285,9 @@ void stamp_paintbrush(int x, int y, std::uint8_t colour) {
     std::array<Area, 4> areas{clipped_area(tip, rule)};
     for (int k = 1; k < images.count; ++k) {
         tips[static_cast<std::size_t>(k)] = image_of(tip, images, k);
-        areas[static_cast<std::size_t>(k)] = image_area(areas[0], images, k, rule);
+        const Area& area = areas[static_cast<std::size_t>(k)] = image_area(areas[0], images, k, rule);
+        // The page's history expects changes inside the limits only.
+        model::note_change(model::editing().main_pages, area.left, area.top, area.right - 1, area.bottom - 1);
     }
     const bool smearing = m.smear_on && m.stroke_shade_remap == StrokeRemap::forward;
     const bool first_smear = m.smear_first_stamp;

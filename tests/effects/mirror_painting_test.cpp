@@ -115,7 +115,8 @@ PointSet with_images(const PointSet& points, int sum_x, int sum_y) {
 }
 
 // What the user paints stays inside the part of the picture the view shows; its images land in
-// the whole picture, seen or not, and the screen shows them only where a view shows them.
+// the whole picture, seen or not, the screen shows them only where a view shows them, and undo
+// takes them all away.
 TEST_F(MirrorPaintingTest, ImagesLandInTheWholePictureAndShowOnlyWhereAViewShowsThem) {
     struct Case {
         const char* name;
@@ -165,6 +166,9 @@ TEST_F(MirrorPaintingTest, ImagesLandInTheWholePictureAndShowOnlyWhereAViewShows
         EXPECT_EQ(painted().size(), 2 * with_images(stamp, 0, 0).size()) << "every painted point has its image";
         EXPECT_TRUE(views_show_page());
         EXPECT_EQ(testing::screen_rect(0, menu_top, 640, 480 - menu_top), menu) << "the menu bar is untouched";
+        click_button(model::undo_button, left_click);
+        EXPECT_EQ(painted(), PointSet{}) << "one undo takes the images away too";
+        EXPECT_TRUE(views_show_page());
         if (v.magnifier_on) press("Magnifier mode");
         if (v.scroll_y != 0) press("Scroll Up");
         ASSERT_EQ(v.scroll_y, 0);
