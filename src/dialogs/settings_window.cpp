@@ -159,7 +159,7 @@ void show_values(const settings::Settings& copy) {
     show_sensitivity(y_scroller, copy.y_sensitivity);
     show_undo_pages(copy.undo_pages);
     black_text(window_scale_value_x, window_scale_value_y,
-               copy.window_scale == platform::fitting_window_scale ? "fit" : ui::right_aligned(copy.window_scale, 3));
+               copy.window_scale == platform::fitting_window_scale ? "fit" : display::right_aligned(copy.window_scale, 3));
 }
 
 // One step of the window scale: fit, 1 to 8, then fit again.

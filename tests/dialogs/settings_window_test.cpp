@@ -173,10 +173,11 @@ TEST_F(SettingsWindowTest, TheWindowScaleStepsBothWaysAndTheWindowTakesItOnClose
     start();  // at scale 1, on 1920 x 1080
     open();
     struct Step {
-        int button;
+        platform::MouseButton button;
         const char* shown;
     };
-    const Step steps[] = {{1, "fit"}, {1, "  8"}, {0, "fit"}, {0, "  1"}, {0, "  2"}};
+    using enum platform::MouseButton;
+    const Step steps[] = {{right, "fit"}, {right, "  8"}, {left, "fit"}, {left, "  1"}, {left, "  2"}};
     std::vector<std::string> shown;
     for (const Step& step : steps) {
         click_screen(wx + scale_button.x, wy + scale_button.y, step.button);
