@@ -7,6 +7,7 @@
 #include "app/keyboard_actions.h"
 #include "app/main_loop.h"
 #include "app/mode_shortcuts.h"
+#include "app/window_scale.h"
 #include "dialogs/grid_window.h"
 #include "dialogs/paintbrush_menu.h"
 #include "dialogs/quick_shade_window.h"
@@ -141,6 +142,8 @@ constexpr std::array<SpecialActionRow, settings::special_shortcut_count> special
     {A::horizontal_mirror_at_paintbrush, horizontal_mirror_at_paintbrush, keeps, shows_modes},
     {A::vertical_mirror_at_paintbrush, vertical_mirror_at_paintbrush, keeps, shows_modes},
     {A::pixel_perfect_freehand, pixel_perfect_freehand},
+    {A::window_scale_up, window_scale_up, keeps},
+    {A::window_scale_down, window_scale_down, keeps},
 }};
 
 // A row out of its place would run another action than the key's: the table follows the enum.

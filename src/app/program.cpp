@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/menu_actions.h"
 #include "app/mode_shortcuts.h"
+#include "app/window_scale.h"
 #include "colour/colour_matching.h"
 #include "colour/menu_colours.h"
 #include "dialogs/paintbrush_menu.h"
@@ -140,6 +141,7 @@ bool start_up() {
     s.main_palette = s.default_palette;
     display::select_menu_colours(s.main_palette);
 
+    use_window_scale_setting();
     if (!allocate_brush_buffers() || !display::switch_video_mode(display::default_video_mode)) {
         platform::signal_error("Kelvra cannot start: there is not enough memory, or no window can be opened");
         free_buffers();

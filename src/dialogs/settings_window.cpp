@@ -47,6 +47,7 @@ enum Control {
     x_scroller,
     y_scroller,
     undo_pages_field,
+    window_scale_button,
 };
 
 // Controls 1 to 19. None has a key: Return closes the window wherever it is pressed.
@@ -72,6 +73,12 @@ constexpr ui::ButtonRow buttons[] = {
     {250, 163, 51, 14, "Close", 0, ui::no_key},
 };
 static_assert(std::size(buttons) == close_button);
+
+// Control 23, on a row of its own below the others: the window's scale, stepped up by the left
+// button and down by the right one, from "fit" (the largest that fits the desktop) to 8 and round.
+constexpr ui::ButtonRow window_scale_row{88, 179, 131, 14, "Window scale:   ", 0, ui::no_key};
+constexpr int window_scale_value_x = 194, window_scale_value_y = 182;
+constexpr int window_height = 198;
 
 // The yes/no switches: the button that toggles the field, and where the label leaves room for
 // its value.
@@ -151,6 +158,14 @@ void show_values(const settings::Settings& copy) {
     show_sensitivity(x_scroller, copy.x_sensitivity);
     show_sensitivity(y_scroller, copy.y_sensitivity);
     show_undo_pages(copy.undo_pages);
+    black_text(window_scale_value_x, window_scale_value_y,
+               copy.window_scale == platform::fitting_window_scale ? "fit" : ui::right_aligned(copy.window_scale, 3));
+}
+
+// One step of the window scale: fit, 1 to 8, then fit again.
+int next_window_scale(int scale, int step) {
+    const int choices = platform::largest_window_scale + 1;
+    return ((std::clamp(scale, 0, platform::largest_window_scale) + step) % choices + choices) % choices;
 }
 
 void read_undo_pages(settings::Settings& copy) {
@@ -206,6 +221,9 @@ bool use_control(int control, settings::Settings& copy, bool& reloaded) {
     case y_scroller:
         copy.y_sensitivity = ui::windows().scroller_value + 1;
         return false;
+    case window_scale_button:
+        copy.window_scale = next_window_scale(copy.window_scale, ui::windows().event_button == 2 ? -1 : +1);
+        return true;
     case undo_pages_field:
         display::hide_cursor_and_preview();
         read_undo_pages(copy);
@@ -221,12 +239,13 @@ bool use_control(int control, settings::Settings& copy, bool& reloaded) {
 void settings_window() {
     settings::Settings copy = settings::settings();
     bool reloaded = false;
-    ui::open_window(307, 182, "Settings");
+    ui::open_window(307, window_height, "Settings");
     draw_frames_and_labels();
     ui::add_buttons(buttons);
     ui::add_scroller(265, 99, 56, sensitivity_positions, 1, 0);
     ui::add_scroller(279, 99, 56, sensitivity_positions, 1, 0);
     ui::add_input_box(undo_box_x, undo_box_y, undo_digits);
+    ui::add_buttons({&window_scale_row, 1});
     show_values(copy);
     display::show_cursor();
 
@@ -244,6 +263,8 @@ void settings_window() {
     const int undo_pages_before = live.undo_pages;
     live = copy;
     if ((live.full_screen != 0) != platform::display().full_screen) platform::toggle_full_screen();
+    // The window takes its new size at once (full screen keeps its own scale until it is left).
+    if (live.window_scale != platform::display().window_scale) platform::set_window_scale(live.window_scale);
     if (reloaded) {
         colour::copy_menu_colour_targets();
         display::select_menu_colours(model::editing().main_palette);

@@ -22,6 +22,7 @@ struct Label {
 constexpr Label labels[] = {
     {10, 19, "Version:"},       {10, 35, "Free memory:"}, {10, 67, "Picture info.:"},
     {18, 75, "Dimensions :"},   {18, 83, "Colors used:"}, {10, 99, "Resolution:"},
+    {10, 115, "Scale:"},
 };
 
 int colours_used(const model::EditingState& s) {
@@ -35,6 +36,16 @@ int colours_used(const model::EditingState& s) {
 }
 
 }  // namespace
+
+std::string scale_in_use_text() {
+    const platform::Display& d = platform::display();
+    if (d.full_screen) return std::to_string(d.output.scale) + " in full screen";
+    const int scale = platform::window_scale_in_force();
+    std::string text = std::to_string(scale);
+    if (d.window_scale == platform::fitting_window_scale) text += ", the largest that fits";
+    else if (d.window_scale > scale) text += " (" + std::to_string(d.window_scale) + " does not fit)";
+    return text;
+}
 
 std::string format_free_memory(std::uint64_t bytes) {
     constexpr std::uint64_t kilo = 1024, mega = kilo * 1024, giga = mega * 1024;
@@ -66,6 +77,7 @@ void statistics_window() {
     value(122, 83, text);
     std::snprintf(text, sizeof text, "%dx%d", screen.screen_width, screen.screen_height);
     value(106, 99, text);
+    value(66, 115, scale_in_use_text());
 
     end_help_window();
 }

@@ -114,9 +114,13 @@ void fill_block(int x, int y, int width, int height, std::uint8_t colour) {
     platform::mark_rows_dirty(x, y, width, height);
 }
 
+// Only the main view's own part of the screen: a point of the picture it does not show, as a
+// mirror image may be, must not land under the menu bar or on the magnifier.
 void preview_pixel_main(int x, int y, std::uint8_t colour) {
     const View& v = view();
-    put_screen_pixel(x - v.scroll_x, y - v.scroll_y, colour);
+    const int sx = x - v.scroll_x, sy = y - v.scroll_y;
+    if (sx < 0 || sy < 0 || sx >= main_view_width() || sy >= menu_bar().menu_top) return;
+    put_screen_pixel(sx, sy, colour);
 }
 
 namespace {
@@ -366,13 +370,14 @@ void show_painted_pixels(int x, int y, int width, int height, const std::uint8_t
         return s.main_pixels + static_cast<std::size_t>(y + row) * s.main_width + x;
     };
     const auto flags_row = [&](int row) { return painted + static_cast<std::size_t>(row) * stride; };
-    int sx = x - v.scroll_x, skip = 0, count = width;
+    // The main view shows the rows above the menu bar and the columns left of the separator.
+    int sx = x - v.scroll_x, skip = 0, count = std::min(width, main_view_width() - sx);
     int first_row = 0, end_row = height;
     if (platform::display().frame_buffer) {
         first_row = std::max(0, v.scroll_y - y);
-        end_row = std::min(height, screen_height() - (y - v.scroll_y));
+        end_row = std::min(height, std::min(screen_height(), menu_bar().menu_top) - (y - v.scroll_y));
     }
-    if (first_row < end_row && clip_run(sx, y + first_row - v.scroll_y, count, skip)) {
+    if (first_row < end_row && count > 0 && clip_run(sx, y + first_row - v.scroll_y, count, skip)) {
         for (int row = first_row; row < end_row; ++row) {
             std::uint8_t* target = screen_at(sx, y + row - v.scroll_y);
             copy_where_set(target, source_row(row) + skip, flags_row(row) + skip, count);

@@ -6,6 +6,7 @@
 
 #include "display/screen_driver.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 
 namespace kelvra::effects {
 
@@ -23,6 +24,11 @@ bool repeats_earlier(const MirrorImages& images, int k, int x, int y) {
     for (int j = 0; j < k; ++j)
         if (images.x_of(j, x) == ix && images.y_of(j, y) == iy) return true;
     return false;
+}
+
+// An image outside the drawing limits is a change the page's history would not expect there.
+void note_image(const PixelRule& rule, int x, int y) {
+    if (!inside_limits(rule, x, y)) model::note_change(model::editing().main_pages, x, y, x, y);
 }
 
 bool& switch_of(DrawingModes& m, Mirror which) {
@@ -63,11 +69,13 @@ void mirror_through(DrawingModes& m, Mirror which, int position) {
 }
 
 void paint_point_and_images(const PixelRule& rule, int x, int y, std::uint8_t colour) {
+    if (!inside_limits(rule, x, y)) return;
     const MirrorImages images = mirror_images(*rule.modes, rule.width, rule.height);
     for (int k = 0; k < images.count; ++k) {
         const int ix = images.x_of(k, x), iy = images.y_of(k, y);
-        if (!inside_limits(rule, ix, iy) || repeats_earlier(images, k, x, y)) continue;
+        if (!inside_picture(rule, ix, iy) || repeats_earlier(images, k, x, y)) continue;
         if (open_batch && !open_batch->first_time(ix, iy, rule.width, rule.height)) continue;
+        note_image(rule, ix, iy);
         if (paint_pixel(rule, ix, iy, colour)) display::preview_pixel(ix, iy, rule.page[index_of(ix, iy, rule.width)]);
     }
 }
@@ -75,7 +83,7 @@ void paint_point_and_images(const PixelRule& rule, int x, int y, std::uint8_t co
 void restore_point_and_images(const std::uint8_t* before, int x, int y, int keep_x, int keep_y) {
     model::EditingState& s = model::editing();
     const PixelRule rule = current_pixel_rule();
-    if (!before || !rule.page) return;
+    if (!before || !rule.page || !inside_limits(rule, x, y)) return;
     const MirrorImages images = mirror_images(*rule.modes, rule.width, rule.height);
     const auto kept = [&](int ix, int iy) {
         for (int j = 0; j < images.count; ++j)
@@ -84,8 +92,9 @@ void restore_point_and_images(const std::uint8_t* before, int x, int y, int keep
     };
     for (int k = 0; k < images.count; ++k) {
         const int ix = images.x_of(k, x), iy = images.y_of(k, y);
-        if (!inside_limits(rule, ix, iy) || repeats_earlier(images, k, x, y) || kept(ix, iy)) continue;
+        if (!inside_picture(rule, ix, iy) || repeats_earlier(images, k, x, y) || kept(ix, iy)) continue;
         const std::size_t at = index_of(ix, iy, rule.width);
+        note_image(rule, ix, iy);
         s.main_pixels[at] = before[at];
         display::preview_pixel(ix, iy, before[at]);
     }

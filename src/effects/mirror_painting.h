@@ -43,14 +43,15 @@ void switch_mirror(DrawingModes& modes, Mirror which);
 // `position`, which then paints only once.
 void mirror_through(DrawingModes& modes, Mirror which, int position);
 
-// Paints picture point (x, y), which lies inside the rule's limits, and its images inside them
-// through the rule, and shows what it wrote. A point shared by several images is painted once,
-// and while a MirrorBatch is open a point is painted once for the whole batch.
+// Paints picture point (x, y) when it lies inside the rule's limits, and then its images wherever
+// they fall in the picture, seen or not, through the rule, and shows what it wrote where the views
+// show it. A point shared by several images is painted once, and while a MirrorBatch is open a
+// point is painted once for the whole batch.
 void paint_point_and_images(const PixelRule& rule, int x, int y, std::uint8_t colour);
 
-// Gives point (x, y) and its images inside the limits back what `before` holds there (the picture
-// before the stroke), in the page and on screen; an image that is also an image of the kept
-// point (keep_x, keep_y), as beside an axis, stays as it is.
+// Gives point (x, y), when it lies inside the limits, and its images in the picture back what
+// `before` holds there (the picture before the stroke), in the page and on screen; an image that
+// is also an image of the kept point (keep_x, keep_y), as beside an axis, stays as it is.
 void restore_point_and_images(const std::uint8_t* before, int x, int y, int keep_x, int keep_y);
 
 // While one is open, paint_point_and_images paints each picture point at most once: a shape that

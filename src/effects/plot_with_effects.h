@@ -33,6 +33,11 @@ inline bool inside_limits(const PixelRule& rule, int x, int y) {
     return x >= rule.left && x <= rule.right && y >= rule.top && y <= rule.bottom;
 }
 
+// Whether (x, y) is a point of the page, seen or not: where mirror images may land.
+inline bool inside_picture(const PixelRule& rule, int x, int y) {
+    return x >= 0 && y >= 0 && x < rule.width && y < rule.height;
+}
+
 // Whether the mask protects (x, y): the spare page's pixel there is tagged. Points beyond the
 // spare page, which may be smaller than the current one, are not protected.
 inline bool masked(const PixelRule& rule, int x, int y) {
@@ -60,8 +65,8 @@ inline bool paint_pixel(const PixelRule& rule, int x, int y, std::uint8_t colour
     return true;
 }
 
-// The rule for one picture point and its mirror images; points outside the drawing limits are
-// left alone.
+// The rule for one picture point and its mirror images; a point outside the drawing limits is left
+// alone, images and all, while the images of a point inside them land anywhere in the picture.
 void plot_with_effects(int x, int y, std::uint8_t colour);
 
 }  // namespace kelvra::effects

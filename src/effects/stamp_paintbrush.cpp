@@ -11,6 +11,7 @@
 #include "effects/mirror_painting.h"
 #include "effects/plot_with_effects.h"
 #include "model/editing_state.h"
+#include "model/page_history.h"
 
 namespace kelvra::effects {
 
@@ -54,6 +55,28 @@ Area clipped_area(const Tip& tip, const PixelRule& rule) {
             std::min(tip.origin_x + tip.width, rule.right + 1), std::min(tip.origin_y + tip.height, rule.bottom + 1)};
 }
 
+// Where image k of the paintbrush paints: the image of the part the paintbrush itself paints, cut
+// to the picture only, so that it lands whether or not the view shows it.
+Area image_area(const Area& painted, const MirrorImages& images, int k, const PixelRule& rule) {
+    if (painted.empty()) return {};
+    Area image = painted;
+    const MirrorImages::Flip flip = images.flips[static_cast<std::size_t>(k)];
+    if (flip.x) {
+        image.left = images.sum_x - (painted.right - 1);
+        image.right = images.sum_x - painted.left + 1;
+    }
+    if (flip.y) {
+        image.top = images.sum_y - (painted.bottom - 1);
+        image.bottom = images.sum_y - painted.top + 1;
+    }
+    return {std::max(image.left, 0), std::max(image.top, 0), std::min(image.right, rule.width),
+            std::min(image.bottom, rule.height)};
+}
+
+bool overlap(const Area& a, const Area& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 std::uint8_t cell_at(const Tip& tip, int px, int py) {
     const int column = tip.flip_x ? tip.origin_x + tip.width - 1 - px : px - tip.origin_x;
     const int row = tip.flip_y ? tip.origin_y + tip.height - 1 - py : py - tip.origin_y;
@@ -81,22 +104,22 @@ Tip image_of(const Tip& tip, const MirrorImages& images, int k) {
     return image;
 }
 
-bool overlap(const Tip& a, const Tip& b) {
-    return a.origin_x < b.origin_x + b.width && b.origin_x < a.origin_x + a.width && a.origin_y < b.origin_y + b.height &&
-           b.origin_y < a.origin_y + a.height;
-}
-
 // The images painted before this one in the same stamp that share points with it: a point that
-// one of them covers is not painted again.
+// one of them covers inside the area it painted is not painted again.
 struct Earlier {
     std::array<const Tip*, 3> tips{};
+    std::array<const Area*, 3> areas{};
     int count = 0;
 
+    void add(const Tip& tip, const Area& area) {
+        tips[static_cast<std::size_t>(count)] = &tip;
+        areas[static_cast<std::size_t>(count++)] = &area;
+    }
     bool cover(int px, int py, std::uint8_t back_colour) const {
         for (int i = 0; i < count; ++i) {
-            const Tip& t = *tips[static_cast<std::size_t>(i)];
-            if (px >= t.origin_x && px < t.origin_x + t.width && py >= t.origin_y && py < t.origin_y + t.height &&
-                cell_set(t, px, py, back_colour))
+            const Area& a = *areas[static_cast<std::size_t>(i)];
+            if (px >= a.left && px < a.right && py >= a.top && py < a.bottom &&
+                cell_set(*tips[static_cast<std::size_t>(i)], px, py, back_colour))
                 return true;
         }
         return false;
@@ -257,17 +280,24 @@ void stamp_paintbrush(int x, int y, std::uint8_t colour) {
     const PixelRule rule = current_pixel_rule();
     DrawingModes& m = drawing_modes();
     const MirrorImages images = mirror_images(m, rule.width, rule.height);
+    // The paintbrush paints what the limits let it; its images are of exactly that part.
     std::array<Tip, 4> tips{tip};
-    for (int k = 1; k < images.count; ++k) tips[static_cast<std::size_t>(k)] = image_of(tip, images, k);
+    std::array<Area, 4> areas{clipped_area(tip, rule)};
+    for (int k = 1; k < images.count; ++k) {
+        tips[static_cast<std::size_t>(k)] = image_of(tip, images, k);
+        const Area& area = areas[static_cast<std::size_t>(k)] = image_area(areas[0], images, k, rule);
+        // The page's history expects changes inside the limits only.
+        model::note_change(model::editing().main_pages, area.left, area.top, area.right - 1, area.bottom - 1);
+    }
     const bool smearing = m.smear_on && m.stroke_shade_remap == StrokeRemap::forward;
     const bool first_smear = m.smear_first_stamp;
     for (int k = 0; k < images.count; ++k) {
         const Tip& image = tips[static_cast<std::size_t>(k)];
+        const Area& area = areas[static_cast<std::size_t>(k)];
         Earlier earlier;
         for (int j = 0; j < k; ++j)
-            if (overlap(tips[static_cast<std::size_t>(j)], image))
-                earlier.tips[static_cast<std::size_t>(earlier.count++)] = &tips[static_cast<std::size_t>(j)];
-        const Area area = clipped_area(image, rule);
+            if (overlap(areas[static_cast<std::size_t>(j)], area))
+                earlier.add(tips[static_cast<std::size_t>(j)], areas[static_cast<std::size_t>(j)]);
         if (smearing) smear(image, area, rule, smear_track(k), first_smear, earlier);
         else if (!area.empty()) paint_tip(image, area, rule, colour, earlier);
     }

@@ -65,6 +65,9 @@ public:
     virtual std::string output_error() const { return "the window system refused it"; }
     // The desktop's size, which decides which screen modes are offered.
     virtual void desktop_size(int& width, int& height) = 0;
+    // The inside of the largest window the desktop has room for: its area less the panels, and
+    // less the window's frame where the window system tells it. The whole desktop when unknown.
+    virtual void usable_area(int& width, int& height) { desktop_size(width, height); }
     // How often the display shows a new picture, in hertz; 0 when it does not say.
     virtual int refresh_rate() { return 0; }
     // The surface the frame buffer is converted into; false when it cannot be written now.

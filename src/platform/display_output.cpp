@@ -41,18 +41,18 @@ void close_output() {
 // Full screen shows the frame buffer at the largest whole scale that fits the desktop.
 constexpr int unbounded_scale = 1 << 16;
 
-// The window's scale: the one asked for, as far as the window still fits the desktop.
-int fitting_window_scale() {
+// A scale asked for, as far as the window still fits the desktop.
+int scale_that_fits(int asked) {
     const Display& d = display_state;
-    int desktop_width = 0, desktop_height = 0;
-    if (installed_backend) installed_backend->desktop_size(desktop_width, desktop_height);
-    if (d.screen_width <= 0 || d.screen_height <= 0) return 1;
-    const int fits = std::min(desktop_width / d.screen_width, desktop_height / d.screen_height);
-    return std::clamp(fits, 1, d.window_scale);
+    int area_width = 0, area_height = 0;
+    if (installed_backend) installed_backend->usable_area(area_width, area_height);
+    return window_scale_that_fits(d.screen_width, d.screen_height, area_width, area_height, asked);
 }
 
+int scale_for_window() { return scale_that_fits(display_state.window_scale); }
+
 // The window is sized for its scale; one that the window system made larger keeps it too.
-int largest_scale() { return display_state.full_screen ? unbounded_scale : display_state.window_scale; }
+int largest_scale() { return display_state.full_screen ? unbounded_scale : display_state.window_scale_in_force; }
 
 // Creates the output; a full-screen failure falls back to a window once, and a program that
 // cannot open its window ends.
@@ -61,7 +61,8 @@ void setup_output() {
     if (!installed_backend) return;
     int depth = 32;
     const auto open = [&] {
-        const int scale = d.full_screen ? 1 : fitting_window_scale();
+        if (!d.full_screen) d.window_scale_in_force = scale_for_window();
+        const int scale = d.full_screen ? 1 : d.window_scale_in_force;
         return installed_backend->open_output(d.screen_width * scale, d.screen_height * scale, d.full_screen, depth);
     };
     d.ready = open();
@@ -71,6 +72,10 @@ void setup_output() {
         d.refusal_unreported = true;
         d.ready = open();
     }
+    if (!d.ready) end_without_window(installed_backend->output_error());
+    // A window just made learns its frame from the window manager: one that no longer fits with
+    // it is made smaller at once.
+    if (!d.full_screen && scale_for_window() < d.window_scale_in_force) d.ready = open();
     if (!d.ready) end_without_window(installed_backend->output_error());
     d.output_depth = depth;
     int width = 0, height = 0;
@@ -465,16 +470,30 @@ int show_pause_ms() {
     return since >= d.refresh_interval_ms ? 0 : static_cast<int>(d.refresh_interval_ms - since);
 }
 
+int window_scale_that_fits(int frame_width, int frame_height, int area_width, int area_height, int asked) {
+    if (frame_width <= 0 || frame_height <= 0) return 1;
+    const int limit = asked == fitting_window_scale ? largest_window_scale : std::clamp(asked, 1, largest_window_scale);
+    return std::clamp(std::min(area_width / frame_width, area_height / frame_height), 1, limit);
+}
+
 int set_window_scale(int scale) {
     Display& d = display_state;
-    d.window_scale = std::clamp(scale, 1, largest_window_scale);
+    d.window_scale = std::clamp(scale, fitting_window_scale, largest_window_scale);
     if (d.ready && !d.full_screen) {
         close_output();
         setup_output();
         d.full_refresh = full_refresh_pending;
         present_screen();
     }
-    return fitting_window_scale();
+    return window_scale_in_force();
+}
+
+int largest_window_scale_that_fits() { return scale_that_fits(fitting_window_scale); }
+
+int window_scale_in_force() {
+    const Display& d = display_state;
+    // Until a window is made, the scale it would be made at.
+    return d.ready && !d.full_screen ? d.window_scale_in_force : scale_for_window();
 }
 
 void output_to_frame(int& x, int& y) {

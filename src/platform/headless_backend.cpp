@@ -83,6 +83,11 @@ void HeadlessBackend::desktop_size(int& width, int& height) {
     height = desktop_height;
 }
 
+void HeadlessBackend::usable_area(int& width, int& height) {
+    width = usable_width > 0 ? usable_width : desktop_width;
+    height = usable_height > 0 ? usable_height : desktop_height;
+}
+
 void HeadlessBackend::output_size(int& width, int& height) {
     width = surface_width;
     height = surface_height;

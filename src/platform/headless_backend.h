@@ -39,6 +39,9 @@ public:
     std::uint64_t memory = 512ull * 1024 * 1024;
     std::string exe_path;  // the program's own path; its folder holds the settings
     int desktop_width = 1920, desktop_height = 1080;
+    // The inside of the largest window: a desktop less its panels and the window's frame. 0: the
+    // whole desktop.
+    int usable_width = 0, usable_height = 0;
     int surface_depth = 32;
     bool fail_open = false;
     bool refuse_full_screen = false;  // as X11 does without a window manager
@@ -67,6 +70,7 @@ public:
     void output_size(int& width, int& height) override;
     std::string output_error() const override { return "the test's output fails to open"; }
     void desktop_size(int& width, int& height) override;
+    void usable_area(int& width, int& height) override;
     int refresh_rate() override { return refresh_hz; }
     bool lock_surface(OutputSurface& out) override;
     void unlock_and_show(const std::vector<ShownArea>& changed) override;

@@ -48,8 +48,15 @@ struct DirtyRow {
 inline constexpr int full_refresh_pending = 16000;
 inline constexpr int rows_only = -1;
 
-// The whole-number scales a window can show the frame buffer at.
+// The whole-number scales a window can show the frame buffer at; a window asked for the fitting
+// scale takes the largest at which it fits in the desktop.
 inline constexpr int largest_window_scale = 8;
+inline constexpr int fitting_window_scale = 0;
+
+// The scale of a window showing a frame of frame_width x frame_height in a usable area of
+// area_width x area_height: the one asked for (or, for fitting_window_scale, the largest there is)
+// lowered to the largest at which the window fits, and never below 1.
+int window_scale_that_fits(int frame_width, int frame_height, int area_width, int area_height, int asked);
 
 // Where the frame buffer lies on the output surface: each of its pixels is shown as a square of
 // scale x scale surface pixels, the first at (left, top). The rest of the surface is black.
@@ -83,9 +90,11 @@ struct Display {
     bool full_screen_refused = false;
     bool refusal_unreported = false;  // the status line has not said so yet
     int output_depth = 32;     // 8, 15, 16 or 32 bits per pixel of the output surface
-    // The whole-number scale asked for the window (1 to largest_window_scale); full screen takes the
-    // largest that fits the desktop.
+    // The whole-number scale asked for the window (1 to largest_window_scale, or
+    // fitting_window_scale), and the one it has, lowered so that the window fits the desktop's
+    // usable area; full screen takes the largest that fits the desktop.
     int window_scale = 1;
+    int window_scale_in_force = 1;
     OutputLayout output;
     int full_refresh = rows_only;
     // Rows to show. A present narrows each record to the columns that differ from what is shown.
@@ -196,10 +205,16 @@ void present_screen();
 int show_pause_ms();
 std::uint8_t* frame_buffer_row(int y);
 // Shows the window at a whole-number scale: each frame buffer pixel a square of scale x scale (1 to
-// largest_window_scale, and no larger than lets the window fit the desktop), the window sized to
-// match, and mouse positions mapped back to frame buffer pixels. A new screen mode keeps the scale;
-// full screen has its own. Returns the scale in force.
+// largest_window_scale, or fitting_window_scale for the largest that fits, and no larger than lets
+// the window fit the desktop's usable area), the window sized to match, and mouse positions mapped
+// back to frame buffer pixels. The frame buffer stays as it is. A new screen mode keeps the scale,
+// lowered where the new size does not fit; full screen has its own, and a window it goes back to
+// has this one again. Returns the scale of the window.
 int set_window_scale(int scale);
+// The scale of the window (in full screen, of the window it goes back to).
+int window_scale_in_force();
+// The largest scale at which the window of the current screen mode fits the desktop.
+int largest_window_scale_that_fits();
 // The frame buffer pixel under a point of the output surface, clamped to the screen.
 void output_to_frame(int& x, int& y);
 

@@ -1,6 +1,7 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -123,6 +124,7 @@ bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth
     } else {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, width, height);
+        keep_window_on_desktop(width, height);
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return failed("nothing can be drawn in the window");
@@ -134,6 +136,21 @@ bool SdlBackend::open_output(int width, int height, bool full_screen, int& depth
     open_ = true;
     fresh_ = true;
     return true;
+}
+
+void SdlBackend::keep_window_on_desktop(int width, int height) {
+    SDL_Rect area;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    // A window made larger where it stands would reach past the desktop's edge: it moves back in,
+    // as far as it fits.
+    const int moved_x = std::max(std::min(x, area.x + area.w - right - width), area.x + left);
+    const int moved_y = std::max(std::min(y, area.y + area.h - bottom - height), area.y + top);
+    if (moved_x != x || moved_y != y) SDL_SetWindowPosition(window_, moved_x, moved_y);
 }
 
 bool SdlBackend::make_staging(int width, int height) {
@@ -164,6 +181,26 @@ void SdlBackend::desktop_size(int& width, int& height) {
     } else {
         width = 640;
         height = 480;
+    }
+}
+
+void SdlBackend::usable_area(int& width, int& height) {
+    SDL_Rect area;
+    const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) != 0) {
+        desktop_size(width, height);
+        return;
+    }
+    width = area.w;
+    height = area.h;
+    // The frame the window manager puts round the window takes room too; it is known once the
+    // window has been shown and the window manager's word has come (the events stay queued).
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_) SDL_PumpEvents();
+    if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) &&
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        width -= left + right;
+        height -= top + bottom;
     }
 }
 

@@ -26,6 +26,7 @@ public:
     std::string output_error() const override { return error_; }
     void output_size(int& width, int& height) override;
     void desktop_size(int& width, int& height) override;
+    void usable_area(int& width, int& height) override;
     int refresh_rate() override;
     bool lock_surface(OutputSurface& out) override;
     void unlock_and_show(const std::vector<ShownArea>& changed) override;
@@ -39,6 +40,7 @@ public:
 
 private:
     bool make_staging(int width, int height);  // the 32-bit surface for a window of another format
+    void keep_window_on_desktop(int width, int height);
 
     bool started_ = false;
     SDL_Window* window_ = nullptr;

@@ -25,6 +25,12 @@
       (title, x, y, w, h, flags))                                                                                    \
     F(void, SDL_DestroyWindow, (SDL_Window * window), (window))                                                      \
     F(int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window))                                               \
+    F(int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect))                     \
+    F(int, SDL_GetWindowBordersSize, (SDL_Window * window, int* top, int* left, int* bottom, int* right),            \
+      (window, top, left, bottom, right))                                                                            \
+    F(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                                   \
+    F(void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))                            \
+    F(void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))                              \
     F(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))                                \
     F(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))                        \
     F(void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))                                  \
@@ -45,6 +51,7 @@
     F(int, SDL_UpperBlit, (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),         \
       (src, srcrect, dst, dstrect))                                                                                  \
     F(int, SDL_PollEvent, (SDL_Event * event), (event))                                                              \
+    F(void, SDL_PumpEvents, (void), ())                                                                              \
     F(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout))                                 \
     F(void, SDL_StartTextInput, (void), ())                                                                          \
     F(int, SDL_ShowCursor, (int toggle), (toggle))                                                                   \

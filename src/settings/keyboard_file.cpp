@@ -37,7 +37,7 @@ std::string notice(const std::string& path, const std::string& problem, const st
 // adds its section's name here.
 constexpr const char* later_sections[] = {
     "Horizontal mirror", "Vertical mirror", "Horizontal mirror at paintbrush", "Vertical mirror at paintbrush",
-    "Pixel-perfect freehand drawing",
+    "Pixel-perfect freehand drawing", "Window scale up", "Window scale down",
 };
 
 bool added_later(const char* section) {

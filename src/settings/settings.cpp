@@ -69,6 +69,7 @@ constexpr Key keys[] = {
     {"MISCELLANEOUS", "Save_screen_size_in_GIF", Form::boolean, &Settings::save_screen_size_in_gif},
     {"MISCELLANEOUS", "Auto_nb_colors_used", Form::boolean, &Settings::auto_nb_colors_used},
     {"MISCELLANEOUS", "Default_video_mode", Form::integer, &Settings::default_video_mode},
+    {"MISCELLANEOUS", "Window_scale", Form::integer, &Settings::window_scale},
 };
 
 bool writable_directory(const std::string& directory) { return access(directory.c_str(), W_OK | X_OK) == 0; }
@@ -160,6 +161,7 @@ void limit_values(Settings& s) {
     s.x_sensitivity = std::clamp(s.x_sensitivity, 1, 255);
     s.y_sensitivity = std::clamp(s.y_sensitivity, 1, 255);
     s.vertices_per_polygon = std::max(s.vertices_per_polygon, 3);
+    s.window_scale = std::clamp(s.window_scale, platform::fitting_window_scale, platform::largest_window_scale);
 }
 
 }  // namespace

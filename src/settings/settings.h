@@ -47,6 +47,9 @@ struct Settings {
     int save_screen_size_in_gif = 0;
     int auto_nb_colors_used = 1;
     int default_video_mode = 0;
+    // The window's whole-number scale: 1 to 8, or 0 for the largest at which the window fits the
+    // desktop.
+    int window_scale = 0;
 };
 
 Settings& settings();

@@ -84,6 +84,9 @@ constexpr std::array<ShortcutRow, shortcut_row_count> rows{{
     special(SpecialAction::horizontal_mirror_at_paintbrush, "Horizontal mirror at paintbrush"),
     special(SpecialAction::vertical_mirror_at_paintbrush, "Vertical mirror at paintbrush"),
     special(SpecialAction::pixel_perfect_freehand, "Pixel-perfect freehand drawing"),
+    // The window's scale, one step larger or smaller.
+    special(SpecialAction::window_scale_up, "Window scale up"),
+    special(SpecialAction::window_scale_down, "Window scale down"),
     {kind_left, 0, "Paintbrush choice"},
     {kind_right, 0, "Paintbrush choice", "Paintbrush choice (right click)"},
     {kind_both, 1, "Adjust picture"},

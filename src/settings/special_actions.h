@@ -94,6 +94,9 @@ enum class SpecialAction : int {
     horizontal_mirror_at_paintbrush,
     vertical_mirror_at_paintbrush,
     pixel_perfect_freehand,
+    // The window's scale.
+    window_scale_up,
+    window_scale_down,
     count
 };
 

@@ -192,7 +192,7 @@ TEST_F(ProgramTest, DamagedSettingsAndKeyboardFilesAreSaidInABoxEachAtStartUp) {
         backend().type_key(platform::vk_return);
     };
     read_box({"KELVRA.INI is damaged: Undo_pages has no number", "in " + folder, "It takes its default."});
-    read_box({"KelvraKeyboard.ini is damaged: 131 of 137 actions have no key in it", "in " + folder,
+    read_box({"KelvraKeyboard.ini is damaged: 131 of 139 actions have no key in it", "in " + folder,
               "They take their default keys."});
     bool keys_work = false;
     backend().queue_call([&] {

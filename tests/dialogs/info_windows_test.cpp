@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,49 @@ TEST_F(InfoWindowTest, StatisticsShowTheMemoryThePictureAndTheScreen) {
         EXPECT_TRUE(closed);
     }
 }
+
+// The "Scale:" line tells the scale the screen is shown at, and why where it is not the one set.
+struct ScaleCase {
+    const char* name;
+    const char* settings;
+    int desktop_width, desktop_height;
+    const char* shown;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
+const ScaleCase scale_cases[] = {
+    {"AsSet", "FullScreen=no\nWindow_scale=1\n", 1920, 1080, "1"},
+    {"Fitting", "FullScreen=no\nWindow_scale=0\n", 1920, 1080, "2, the largest that fits"},
+    {"Lowered", "FullScreen=no\nWindow_scale=3\n", 1920, 1080, "2 (3 does not fit)"},
+    {"FullScreen", "FullScreen=yes\nWindow_scale=2\n", 2560, 1440, "3 in full screen"},
+};
+
+class StatisticsScaleTest : public InfoWindowTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(StatisticsScaleTest, StatisticsShowTheScaleInUse) {
+    const ScaleCase& c = GetParam();
+    testing::write_settings(program_folder(), std::string("[MISCELLANEOUS]\nOpening_message=no\n") + c.settings);
+    backend().desktop_width = c.desktop_width;
+    backend().desktop_height = c.desktop_height;
+    start();
+    model::menu_buttons()[29].right_shortcut = 'S';
+    backend().type_key('S');
+    bool shown = false;
+    backend().queue_call([&] {
+        const auto& colours = colour::menu_colours();
+        shown = ui::windows().open &&
+                shows_text_in(165 + 10, 153 + 115, "Scale:", colours.menu_white, colours.menu_black) &&
+                shows_text_in(165 + 66, 153 + 115, c.shown, colours.menu_light, colours.menu_black);
+    });
+    backend().type_key(platform::vk_return);
+    run_until_script_ends();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(scale_in_use_text(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, StatisticsScaleTest, ::testing::ValuesIn(scale_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FreeMemory, IsShownInTheLargestUnitThatFitsAlsoAboveTwoGigabytes) {
     struct Case {

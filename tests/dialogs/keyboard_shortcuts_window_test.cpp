@@ -181,18 +181,19 @@ TEST_F(KeyboardWindowTest, TheListShowsTheNamesKeysAndDescriptionAndFollowsTheKe
     });
     keys(page_down, 12);  // the selection to the last line, then the list a page of 7 at a time
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Paintbrush choice"));  // row 77, after the special actions
-        EXPECT_TRUE(list_line_shows(6, "Bezier's curve with 3 or 4 poin"));  // names are cut to 31
-        EXPECT_TRUE(list_line_shows(7, "Line", true));
+        EXPECT_TRUE(list_line_shows(0, "Window scale up"));  // row 77, the last special actions
+        EXPECT_TRUE(list_line_shows(2, "Paintbrush choice"));  // the buttons' rows after them
+        EXPECT_TRUE(list_line_shows(6, "Switch freehand drawing mode"));
+        EXPECT_TRUE(list_line_shows(7, "Bezier's curves", true));
         EXPECT_EQ(ui::find_scroller(4)->position, 77);
     });
     keys(page_down, 5);
-    check([this] { EXPECT_TRUE(list_line_shows(0, "Screen resolution menu")); });  // row 112
+    check([this] { EXPECT_TRUE(list_line_shows(0, "Pipette")); });  // row 112
     keys(page_down);
-    check([this] { EXPECT_TRUE(list_line_shows(0, "Re-load picture")); });  // row 119
+    check([this] { EXPECT_TRUE(list_line_shows(0, "Save picture")); });  // row 119
     keys(page_down);
     check([this] {
-        EXPECT_TRUE(list_line_shows(0, "Palette menu"));  // row 129: the last page
+        EXPECT_TRUE(list_line_shows(0, "Palette menu"));  // row 131: the last page
         EXPECT_TRUE(list_line_shows(7, "Show/hide option menu", true));
         EXPECT_TRUE(dark_text_shows(12, 37, "Tab", 16));
     });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,8 +25,8 @@ namespace {
 
 // The left click of "Settings / Keyboard".
 constexpr int settings_x = 186, settings_y = 436 + 26;
-// "Settings" is 307 x 182, centred on the 640 x 480 screen.
-constexpr int wx = 166, wy = 149;
+// "Settings" is 307 x 198, centred on the 640 x 480 screen.
+constexpr int wx = 166, wy = 141;
 
 struct Point {
     int x, y;
@@ -167,6 +168,38 @@ TEST_P(SensitivityTest, TheScrollerSetsItAndReloadMovesItBack) {
 
 INSTANTIATE_TEST_SUITE_P(BothAxes, SensitivityTest, ::testing::ValuesIn(scroller_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "Window scale" steps on with the left button and back with the right one, through "fit" and
+// round from 8; the window takes the scale when the Settings window closes, and Save keeps it.
+TEST_F(SettingsWindowTest, TheWindowScaleStepsBothWaysAndTheWindowTakesItOnClose) {
+    static constexpr Point scale_button{150, 186};
+    static constexpr Point scale_value{194, 182};
+    start();  // at scale 1, on 1920 x 1080
+    open();
+    struct Step {
+        int button;
+        const char* shown;
+    };
+    const Step steps[] = {{1, "fit"}, {1, "  8"}, {0, "fit"}, {0, "  1"}, {0, "  2"}};
+    std::vector<std::string> shown;
+    for (const Step& step : steps) {
+        click_screen(wx + scale_button.x, wy + scale_button.y, step.button);
+        check([&shown, &step] {
+            if (testing::shows_text(wx + scale_value.x, wy + scale_value.y, step.shown)) shown.push_back(step.shown);
+        });
+    }
+    bool unchanged_while_open = false;
+    check([&] { unchanged_while_open = backend().surface_width == 640 && settings::settings().window_scale == 1; });
+    click(save);
+    click(close_point);
+    run();
+    EXPECT_EQ(shown, (std::vector<std::string>{"fit", "  8", "fit", "  1", "  2"}));
+    EXPECT_TRUE(unchanged_while_open) << "the window works on a copy";
+    EXPECT_EQ(settings::settings().window_scale, 2);
+    EXPECT_EQ(backend().surface_width, 1280);
+    EXPECT_EQ(backend().surface_height, 960);
+    EXPECT_EQ(saved_settings().window_scale, 2);
+}
 
 TEST_F(SettingsWindowTest, UndoPagesRoundTripAndResizeThePageListsOnClose) {
     start();

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "display/drawing_limits.h"
+#include "display/menu_bar.h"
 #include "display/point_functions.h"
 #include "display/screen_driver.h"
 #include "display/view.h"
@@ -51,6 +52,7 @@ protected:
         v.limit_top = 5;
         v.limit_right = 29;
         v.limit_bottom = 18;
+        menu_bar().menu_top = screen_height;  // the menu bar hidden: the view reaches the bottom
         for (int y = 0; y < screen_height; ++y)
             for (int x = 0; x < screen_width; ++x) platform::frame_buffer_row(y)[x] = static_cast<std::uint8_t>(x + y);
     }

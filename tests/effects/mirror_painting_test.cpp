@@ -19,6 +19,7 @@
 #include "model/menu_buttons.h"
 #include "settings/keyboard_shortcuts.h"
 #include "settings/settings.h"
+#include "platform/platform.h"
 #include "support/mouse_script.h"
 #include "support/screen_reading.h"
 #include "tools/operation_fixture.h"
@@ -64,22 +65,114 @@ protected:
     static int height() { return model::editing().main_height; }
 };
 
-// Every point of `points` and its images across the axes whose sums are given (0: that mirror
-// off), as far as they lie inside the drawing limits: like every painted point, an image under the
-// menu bar or out of the view is not painted.
+// Every point of `points` that lies inside the drawing limits, and its images across the axes
+// whose sums are given (0: that mirror off) wherever they fall in the picture: an image under the
+// menu bar or out of the view is painted too, an image of a point the limits keep out is not.
 PointSet with_images(const PointSet& points, int sum_x, int sum_y) {
     const display::View& v = display::view();
+    const model::EditingState& s = model::editing();
     PointSet all;
     const auto add = [&](Point p) {
-        if (p.x >= v.limit_left && p.x <= v.limit_right && p.y >= v.limit_top && p.y <= v.limit_bottom) all.insert(p);
+        if (p.x >= 0 && p.x < s.main_width && p.y >= 0 && p.y < s.main_height) all.insert(p);
     };
     for (const Point& p : points) {
+        if (p.x < v.limit_left || p.x > v.limit_right || p.y < v.limit_top || p.y > v.limit_bottom) continue;
         add(p);
         if (sum_x) add({sum_x - p.x, p.y});
         if (sum_y) add({p.x, sum_y - p.y});
         if (sum_x && sum_y) add({sum_x - p.x, sum_y - p.y});
     }
     return all;
+}
+
+// Whether both views, with the cursor taken away, show the page at every screen point above the
+// menu bar where they show the picture: the main view left of the separator, the magnifier right
+// of it.
+::testing::AssertionResult views_show_page() {
+    display::hide_cursor_and_preview();
+    const display::View& v = display::view();
+    const model::EditingState& s = model::editing();
+    const auto shown = [&](int sx, int sy, Point p) -> ::testing::AssertionResult {
+        if (p.x >= s.main_width || p.y >= s.main_height) return ::testing::AssertionSuccess();
+        const int on_screen = platform::frame_buffer_row(sy)[sx],
+                  in_page = s.main_pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(s.main_width) +
+                                          static_cast<std::size_t>(p.x)];
+        if (on_screen == in_page) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "screen " << sx << ", " << sy << " shows " << on_screen
+                                             << " for picture point " << p.x << ", " << p.y << " holding " << in_page;
+    };
+    for (int sy = 0; sy < display::menu_bar().menu_top; ++sy) {
+        for (int sx = 0; sx < platform::display().screen_width; ++sx) {
+            ::testing::AssertionResult right = ::testing::AssertionSuccess();
+            if (sx < display::main_view_width()) right = shown(sx, sy, {sx + v.scroll_x, sy + v.scroll_y});
+            else if (v.magnifier_on && sx >= v.magnifier_x)
+                right = shown(sx, sy, {(sx - v.magnifier_x) / v.zoom + v.magnifier_scroll_x,
+                                       sy / v.zoom + v.magnifier_scroll_y});
+            if (!right) return right;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// What the user paints stays inside the part of the picture the view shows; its images land in
+// the whole picture, seen or not, the screen shows them only where a view shows them, and undo
+// takes them all away.
+TEST_F(MirrorPaintingTest, ImagesLandInTheWholePictureAndShowOnlyWhereAViewShowsThem) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> view_keys;  // typed with the mouse at `view_at` first
+        Point view_at;
+        const char* mirror;
+        int brush_size;  // a square paintbrush, 1: a single pixel
+        Point click;     // on the screen
+        int sum_x, sum_y;  // 0: that mirror off
+    };
+    const Case cases[] = {
+        {"near the top, its image under the menu bar", {}, {0, 0}, "Vertical mirror", 1, {100, 10}, 0, 479},
+        {"scrolled down, near the bottom: its image above the view", {"Scroll Down"}, {0, 0}, "Vertical mirror", 1,
+         {100, 430}, 0, 479},
+        {"magnifier on: its image right of the separator, out of both views", {"Magnifier mode"}, {100, 200},
+         "Horizontal mirror", 1, {20, 100}, 639, 0},
+        {"a square stamp whose image is partly under the menu bar", {}, {0, 0}, "Vertical mirror", 5, {100, 44}, 0,
+         479},
+        {"a square stamp cut by the separator: the image of the part painted", {"Magnifier mode"}, {100, 200},
+         "Horizontal mirror", 5, {184, 100}, 639, 0},
+    };
+    ASSERT_EQ(width(), 640);
+    ASSERT_EQ(height(), 480);
+    ASSERT_EQ(platform::display().screen_width, 640);
+    ASSERT_EQ(platform::display().screen_height, 480);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_drawing_modes();
+        put_paintbrush_at(c.view_at);
+        for (const char* key : c.view_keys) press(key);
+        press(c.mirror);
+        click_button(model::freehand_button, left_click);
+        model::editing().paintbrush.kind = model::paintbrush_square;
+        model::set_paintbrush_size(c.brush_size, c.brush_size);
+        const display::View& v = display::view();
+        ASSERT_TRUE(c.view_keys.empty() || v.scroll_y > 0 || v.magnifier_on);
+        put_paintbrush_at(c.click);
+        fill_picture(0);
+        const int menu_top = display::menu_bar().menu_top;
+        const std::vector<std::uint8_t> menu = testing::screen_rect(0, menu_top, 640, 480 - menu_top);
+        const Point at{c.click.x + v.scroll_x, c.click.y + v.scroll_y};
+        PointSet stamp;
+        for (int dy = -c.brush_size / 2; dy <= c.brush_size / 2; ++dy)
+            for (int dx = -c.brush_size / 2; dx <= c.brush_size / 2; ++dx) stamp.insert({at.x + dx, at.y + dy});
+        drag({c.click, c.click}, left_click);
+        EXPECT_EQ(painted(), with_images(stamp, c.sum_x, c.sum_y));
+        EXPECT_EQ(painted().size(), 2 * with_images(stamp, 0, 0).size()) << "every painted point has its image";
+        EXPECT_TRUE(views_show_page());
+        EXPECT_EQ(testing::screen_rect(0, menu_top, 640, 480 - menu_top), menu) << "the menu bar is untouched";
+        click_button(model::undo_button, left_click);
+        EXPECT_EQ(painted(), PointSet{}) << "one undo takes the images away too";
+        EXPECT_TRUE(views_show_page());
+        if (v.magnifier_on) press("Magnifier mode");
+        if (v.scroll_y != 0) press("Scroll Up");
+        ASSERT_EQ(v.scroll_y, 0);
+    }
 }
 
 TEST_F(MirrorPaintingTest, EachToolsStrokeLandsAtItsImagesAcrossTheAxesInForce) {
@@ -376,20 +469,22 @@ TEST_F(MirrorPaintingTest, TheViewMarksEachAxisWithDotsInTheMenuColoursThatNever
     EXPECT_EQ(screen(0, 60), 3);
 }
 
+// Near the top, so that the images across the horizontal centre line lie under the menu bar.
 TEST_F(MirrorPaintingTest, PixelPerfectFreehandGivesTheCornersOfTheImagesBackToo) {
     fill_picture(3);
     press("Horizontal mirror");
+    press("Vertical mirror");
     press("Pixel-perfect freehand drawing");
-    std::vector<Point> staircase{{100, 100}};  // ten one-pixel steps, right then down
+    std::vector<Point> staircase{{100, 10}};  // ten one-pixel steps, right then down
     for (int i = 0; i < 10; ++i) {
-        staircase.push_back({101 + i, 100 + i});
-        staircase.push_back({101 + i, 101 + i});
+        staircase.push_back({101 + i, 10 + i});
+        staircase.push_back({101 + i, 11 + i});
     }
     drag(staircase, left_click);
     PointSet diagonal;
-    for (int i = 0; i <= 10; ++i) diagonal.insert({100 + i, 100 + i});
-    EXPECT_EQ(points_of(ink), with_images(diagonal, width() - 1, 0));
-    EXPECT_EQ(points_of(3).size(), static_cast<std::size_t>(width() * height()) - 2 * diagonal.size());
+    for (int i = 0; i <= 10; ++i) diagonal.insert({100 + i, 10 + i});
+    EXPECT_EQ(points_of(ink), with_images(diagonal, width() - 1, height() - 1));
+    EXPECT_EQ(points_of(3).size(), static_cast<std::size_t>(width() * height()) - 4 * diagonal.size());
     EXPECT_TRUE(view_shows_page());
 }
 

@@ -12,6 +12,26 @@ namespace {
 
 using testing::ProgramTest;
 
+// The fit rule: the scale asked for (0: the largest of all), lowered until the window fits the
+// usable area, and at least 1 where even that does not fit.
+TEST(WindowScaleThatFits, IsTheScaleAskedForAsFarAsTheWindowFits) {
+    struct Case {
+        int frame_width, frame_height, area_width, area_height, asked, scale;
+    };
+    const Case cases[] = {
+        {640, 480, 1920, 1080, 2, 2},    {640, 480, 1920, 1080, 3, 2},    {640, 480, 1920, 1080, 0, 2},
+        {640, 480, 1920, 1440, 0, 3},    {640, 480, 1920, 1439, 0, 2},    {640, 480, 3840, 2160, 0, 4},
+        {320, 200, 3840, 2160, 0, 8},    {320, 200, 3840, 2160, 5, 5},    {320, 200, 3840, 2160, 12, 8},
+        {1280, 1024, 1920, 1080, 0, 1},  {1280, 1024, 1920, 1080, 4, 1},  {640, 480, 600, 400, 0, 1},
+        {640, 480, 1280, 1024, -1, 1},   {800, 600, 2560, 1400, 0, 2},    {0, 0, 1920, 1080, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window_scale_that_fits(c.frame_width, c.frame_height, c.area_width, c.area_height, c.asked), c.scale)
+            << c.frame_width << " x " << c.frame_height << " in " << c.area_width << " x " << c.area_height
+            << " asking " << c.asked;
+    }
+}
+
 // The program in a window at twice its size: a stroke dragged over the window paints the picture
 // pixels under the mouse, and the window shows the frame buffer as squares of two by two.
 TEST_F(ProgramTest, AStrokeInAWindowAtTwiceTheSizePaintsThePixelsUnderTheMouse) {

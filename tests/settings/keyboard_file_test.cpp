@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "model/menu_buttons.h"
@@ -152,7 +153,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
         {"missing", [] {}, "is missing", 0},
         {"a folder", [&] { std::filesystem::create_directory(path); }, "cannot be read (Is a directory)", 0},
         {"random bytes", [&] { testing::write_text_file(path, std::string("\x89\x01[\0\xFF\xFEShortCut=", 14) + "garbage"); },
-         "is damaged: 132 of 137 actions have no key in it", 0},
+         "is damaged: 132 of 139 actions have no key in it", 0},
         // Cut short before "Undo": that row and the ones after it are gone, the others are there,
         // with one of them changed by the user.
         {"cut short", [&] {
@@ -162,7 +163,7 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
              text.replace(zoom, 12, "ShortCut='K'");
              testing::write_text_file(path, text);
          },
-         "is damaged: 12 of 137 actions have no key in it", 125},
+         "is damaged: 12 of 139 actions have no key in it", first_button_row + 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,8 +194,9 @@ TEST_F(KeyboardFileTest, WhatTheFileCannotGiveTakesTheShippedKeysAndIsSaidOnce) 
     EXPECT_EQ(key_of(first_button_row + 51), shipped.at(first_button_row + 51));  // "Quit program"
 }
 
-// A file written before the drawing aids' actions existed has no sections for them: that is no
-// damage, and they take their shipped keys. A section that is there but lost its key still is.
+// A file written before the drawing aids' and the window scale's actions existed has no sections
+// for them: that is no damage, and they take their shipped keys. A section that is there but lost
+// its key still is.
 TEST_F(KeyboardFileTest, AFileFromBeforeTheLaterActionsGivesThemTheirShippedKeysWithoutANotice) {
     const std::map<int, platform::KeyCode> shipped = shipped_keys(folder);
     std::string older = testing::read_text_file(KELVRA_KEYBOARD_FILE);
@@ -215,13 +217,14 @@ TEST_F(KeyboardFileTest, AFileFromBeforeTheLaterActionsGivesThemTheirShippedKeys
     EXPECT_EQ(settings::shortcut_key_of("Horizontal mirror"), platform::key_ctrl | 'M');
     EXPECT_EQ(settings::shortcut_key_of("Pixel-perfect freehand drawing"),
               platform::key_shift | platform::key_ctrl | 'D');
+    EXPECT_EQ(settings::shortcut_key_of("Window scale up"), platform::key_ctrl | 0x6Bu);  // KpadPlus
     // The section of one of them, without its key.
     testing::write_text_file(path, older + "\n[Vertical mirror]\nDescription=mine\n");
     reset_setting_cache();
     read_keyboard_file();
     const std::vector<std::string>& notices = file_notices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].rfind("KelvraKeyboard.ini is damaged: 1 of 137 actions have no key in it\n", 0), 0u)
+    EXPECT_EQ(notices[0].rfind("KelvraKeyboard.ini is damaged: 1 of 139 actions have no key in it\n", 0), 0u)
         << notices[0];
     EXPECT_EQ(settings::shortcut_key_of("Vertical mirror"), platform::key_shift | platform::key_ctrl | 'M');
 }

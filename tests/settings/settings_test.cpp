@@ -159,6 +159,38 @@ TEST_F(SettingsFileTest, ValuesThatWouldBreakTheProgramAreBroughtIntoRange) {
     EXPECT_EQ(load("[MISCELLANEOUS]\nUndo_pages=100000\n").undo_pages, 256);
 }
 
+// The window scale: 1 to 8 as read, 0 (the largest that fits) when missing, and anything outside
+// brought to the nearest end; what is saved reads back the same, new files and the shipped one
+// holding 0.
+TEST_F(SettingsFileTest, TheWindowScaleIsReadBroughtIntoRangeAndWrittenBack) {
+    struct Case {
+        const char* text;
+        int scale;
+    };
+    const Case cases[] = {
+        {"[MISCELLANEOUS]\nBackup=yes\n", 0},  {"[MISCELLANEOUS]\nWindow_scale=0\n", 0},
+        {"[MISCELLANEOUS]\nWindow_scale=3\n", 3}, {"[miscellaneous]\nwindow_scale = 8\n", 8},
+        {"[MISCELLANEOUS]\nWindow_scale=9\n", 8}, {"[MISCELLANEOUS]\nWindow_scale=-2\n", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(load(c.text).window_scale, c.scale) << c.text;
+    EXPECT_EQ(Settings{}.window_scale, 0);
+    Settings s;
+    s.window_scale = 5;
+    ASSERT_EQ(save_settings(s), 0);
+    const std::string text = testing::read_text_file(settings_path());
+    const std::size_t section = text.find("[MISCELLANEOUS]\n");
+    ASSERT_NE(section, std::string::npos);
+    EXPECT_GT(text.find("\nWindow_scale=5\n"), section);
+    EXPECT_NE(text.find("\nWindow_scale=5\n"), std::string::npos);
+    reset_setting_cache();
+    Settings read;
+    load_settings(read);
+    EXPECT_EQ(read.window_scale, 5);
+    const std::string shipped = testing::read_text_file(KELVRA_SETTINGS_FILE);
+    EXPECT_GT(shipped.find("\nWindow_scale=0\n"), shipped.find("[MISCELLANEOUS]\n"));
+    EXPECT_NE(shipped.find("\nWindow_scale=0\n"), std::string::npos);
+}
+
 // A settings file that cannot be read or is damaged leaves the defaults, and says so once; a
 // file that is fine, or none at all, says nothing.
 TEST_F(SettingsFileTest, AnUnreadableOrDamagedFileLeavesTheDefaultsAndIsSaidOnce) {

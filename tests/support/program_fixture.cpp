@@ -60,7 +60,14 @@ void ProgramTest::run_until_script_ends() {
 std::uint8_t ProgramTest::screen(int x, int y) const { return platform::frame_buffer_row(y)[x]; }
 
 void write_settings(const TempDirectory& folder, const std::string& text) {
-    write_text_file(folder.file("KELVRA.INI"), text);
+    std::string file = text;
+    if (file.find("Window_scale") == std::string::npos) {
+        const std::string section = "[MISCELLANEOUS]\n";
+        const std::size_t at = file.find(section);
+        if (at == std::string::npos) file += "\n" + section + "Window_scale=1\n";
+        else file.insert(at + section.size(), "Window_scale=1\n");
+    }
+    write_text_file(folder.file("KELVRA.INI"), file);
 }
 
 void write_unbound_keyboard_file(const TempDirectory& folder) {

@@ -37,7 +37,8 @@ private:
     bool started_ = false;
 };
 
-// Writes the settings file of the program folder.
+// Writes the settings file of the program folder. A text that names no window scale is given
+// Window_scale=1, so that the output's pixels are the frame buffer's and the mouse moves by them.
 void write_settings(const TempDirectory& folder, const std::string& text);
 // A keyboard file with a section for every action and no key in any.
 void write_unbound_keyboard_file(const TempDirectory& folder);
