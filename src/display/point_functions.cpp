@@ -2,7 +2,6 @@
 
 #include "display/drawing_limits.h"
 #include "display/screen_driver.h"
-#include "display/view.h"
 #include "model/editing_state.h"
 
 namespace kelvra::display {
@@ -12,10 +11,7 @@ void point_preview(int x, int y, std::uint8_t colour) {
 }
 
 void point_invert(int x, int y, std::uint8_t) {
-    if (!drawing_limits().contains(x, y)) return;
-    const View& v = view();
-    const std::uint8_t shown = read_screen_pixel(x - v.scroll_x, y - v.scroll_y);
-    preview_pixel(x, y, static_cast<std::uint8_t>(255 - shown));
+    if (drawing_limits().contains(x, y)) invert_preview_point(x, y);
 }
 
 void point_erase(int x, int y, std::uint8_t) {

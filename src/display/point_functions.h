@@ -9,8 +9,8 @@ namespace kelvra::display {
 
 // Shows the colour at the picture point in both views; the picture is not changed.
 void point_preview(int x, int y, std::uint8_t colour);
-// Shows the inverse (255 - value) of what the main view shows at the point; doing it twice
-// restores the screen. The colour is ignored.
+// Inverts (255 - value) each screen pixel that shows the point, in both views; doing it twice
+// restores the screen, whatever the views showed there. The colour is ignored.
 void point_invert(int x, int y, std::uint8_t colour);
 // Shows the picture's own pixel again, undoing a preview. The colour is ignored.
 void point_erase(int x, int y, std::uint8_t colour);

@@ -123,18 +123,36 @@ void preview_pixel_main(int x, int y, std::uint8_t colour) {
     put_screen_pixel(sx, sy, colour);
 }
 
-void preview_pixel_magnified(int x, int y, std::uint8_t colour) {
+namespace {
+
+// The block of screen pixels that shows picture point (x, y) in the magnifier, over the whole area
+// the magnifier covers, not only its part inside the picture: the picture-limit dots lie just
+// outside the picture and show in both views. False where the magnifier does not show the point.
+bool magnified_block(int x, int y, int& column, int& row, int& height) {
     const View& v = view();
-    preview_pixel_main(x, y, colour);
-    // The whole area the magnifier covers, not only its part inside the picture: the picture-limit
-    // dots lie just outside the picture and show in both views.
     if (y < v.magnifier_scroll_y || y >= v.magnifier_scroll_y + v.magnifier_height || x < v.magnifier_scroll_x ||
         x >= v.magnifier_scroll_x + v.magnifier_width)
-        return;
-    const int column = v.magnifier_x + (x - v.magnifier_scroll_x) * v.zoom;
-    const int row = (y - v.magnifier_scroll_y) * v.zoom;
-    const int height = std::min(v.zoom, menu_bar().menu_top - row);
-    fill_block(column, row, v.zoom, height, colour);
+        return false;
+    column = v.magnifier_x + (x - v.magnifier_scroll_x) * v.zoom;
+    row = (y - v.magnifier_scroll_y) * v.zoom;
+    height = std::min(v.zoom, menu_bar().menu_top - row);
+    return true;
+}
+
+}  // namespace
+
+void preview_pixel_magnified(int x, int y, std::uint8_t colour) {
+    preview_pixel_main(x, y, colour);
+    int column = 0, row = 0, height = 0;
+    if (magnified_block(x, y, column, row, height)) fill_block(column, row, view().zoom, height, colour);
+}
+
+void invert_preview_point(int x, int y) {
+    const View& v = view();
+    invert_hline(x - v.scroll_x, y - v.scroll_y, 1);
+    int column = 0, row = 0, height = 0;
+    if (state.preview_pixel != preview_pixel_magnified || !magnified_block(x, y, column, row, height)) return;
+    for (int i = 0; i < height; ++i) invert_hline(column, row + i, v.zoom);
 }
 
 void invert_hline(int x, int y, int length) {

@@ -27,6 +27,10 @@ void show_picture_main(int width, int height, int picture_width);
 void fill_block(int x, int y, int width, int height, std::uint8_t colour);
 void preview_pixel_main(int x, int y, std::uint8_t colour);
 void preview_pixel_magnified(int x, int y, std::uint8_t colour);
+// Inverts every screen pixel that shows picture point (x, y) where the preview shows it (the main
+// view, and the magnifier while it is on), each by itself: inverting again gives back exactly what
+// the views showed, even where they differ, as under an axis dot or the picture limits.
+void invert_preview_point(int x, int y);
 void invert_hline(int x, int y, int length);
 void invert_vline(int x, int y, int length);
 void show_brush(int x, int y, int brush_x, int brush_y, int width, int height, std::uint8_t transparent,

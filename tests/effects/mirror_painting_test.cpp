@@ -488,5 +488,34 @@ TEST_F(MirrorPaintingTest, PixelPerfectFreehandGivesTheCornersOfTheImagesBackToo
     EXPECT_TRUE(view_shows_page());
 }
 
+// Whether drawing the views again changes nothing above the menu bar, the magnifier included.
+::testing::AssertionResult views_show_picture() {
+    display::hide_cursor_and_preview();
+    const int width = platform::display().screen_width;
+    const std::vector<std::uint8_t> shown = testing::screen_rect(0, 0, width, display::menu_bar().menu_top);
+    display::redraw_views();
+    const std::vector<std::uint8_t> picture = testing::screen_rect(0, 0, width, display::menu_bar().menu_top);
+    for (std::size_t n = 0; n < shown.size(); ++n)
+        if (shown[n] != picture[n])
+            return ::testing::AssertionFailure() << "the screen shows " << int{shown[n]} << " at " << n % width << ", "
+                                                 << n / width << " where the picture gives " << int{picture[n]};
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(MirrorPaintingTest, AnOutlineInvertedOverAnAxisDotLeavesTheMagnifierAsItWas) {
+    fill_picture(3);
+    display::magnifier_on_at(100, 100);
+    const display::View& v = display::view();
+    // A point of the magnified area on an even screen row, where the axis through it has a dot.
+    const Point on_axis{v.magnifier_scroll_x + 4, v.magnifier_scroll_y + 4};
+    ASSERT_EQ((on_axis.y - v.scroll_y) % 2, 0);
+    put_paintbrush_at(on_axis);
+    press("Horizontal mirror at paintbrush");
+    press("Rotate by any angle");  // the cursor becomes the brush's outline, over the paintbrush point
+    ASSERT_TRUE(display::cursor().shown);
+    ASSERT_EQ(display::cursor().look, display::CursorLook::brush_outline);
+    EXPECT_TRUE(views_show_picture());
+}
+
 }  // namespace
 }  // namespace kelvra::effects
