@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -188,32 +187,6 @@ void exchange_brush_file_state() {
     files::exchange_selector_place(files::selector_state().brush);
 }
 
-// While it lives, the page's file fields and the selector's place are the brush's, so that the
-// file selector, the readers and the writers name the brush's file; they change back on every way
-// out (an early return, a refusal, an exception).
-class BrushFileInPage {
-public:
-    BrushFileInPage() { exchange_brush_file_state(); }
-    ~BrushFileInPage() { exchange_brush_file_state(); }
-    BrushFileInPage(const BrushFileInPage&) = delete;
-    BrushFileInPage& operator=(const BrushFileInPage&) = delete;
-};
-
-// The page's width and height, which a brush's read or write borrows, given back on every way out.
-class PageSizeKept {
-public:
-    PageSizeKept() : width_(model::editing().main_width), height_(model::editing().main_height) {}
-    ~PageSizeKept() {
-        model::editing().main_width = width_;
-        model::editing().main_height = height_;
-    }
-    PageSizeKept(const PageSizeKept&) = delete;
-    PageSizeKept& operator=(const PageSizeKept&) = delete;
-
-private:
-    int width_, height_;
-};
-
 // The backup to keep when `path` is replaced: empty when Backup is off or the file is a backup.
 std::string backup_for(const std::string& path) {
     return settings::settings().backup ? backup_path(path) : std::string();
@@ -228,24 +201,23 @@ bool save_after_question(bool picture) {
     if (exists(path) && !ui::confirm("Erase old file ?")) return false;
     BusyCursor busy;
     if (picture) return files::save_file(path, true, backup_for(path)) == files::file_ok;
-    const PageSizeKept size;
+    const int width = s.main_width, height = s.main_height;
     s.main_width = s.brush.width;
     s.main_height = s.brush.height;
-    return files::save_file(path, false, backup_for(path)) == files::file_ok;
+    const bool saved = files::save_file(path, false, backup_for(path)) == files::file_ok;
+    s.main_width = width;
+    s.main_height = height;
+    return saved;
 }
 
-void save_through_selector(bool picture) {
-    std::optional<BrushFileInPage> brush_file;
-    if (!picture) brush_file.emplace();
+void save_flow(bool picture) {
+    if (!picture) exchange_brush_file_state();
     const KeptName kept = keep_name();
     bool done = false;
     if (dialogs::file_selector(true, picture) && save_after_question(picture))
         done = files::is_picture_format(model::editing().main_file_format);
     if (!done) give_back(kept, false);
-}
-
-void save_flow(bool picture) {
-    save_through_selector(picture);
+    if (!picture) exchange_brush_file_state();
     finish_flow();
 }
 
@@ -322,45 +294,34 @@ void quick_save() {
     display::show_cursor();
 }
 
-namespace {
-
-// The reader's target while a brush is read, the picture again on every way out.
-class ReadingBrush {
-public:
-    ReadingBrush() { files::file_io().target = files::LoadTarget::brush; }
-    ~ReadingBrush() { files::file_io().target = files::LoadTarget::picture; }
-    ReadingBrush(const ReadingBrush&) = delete;
-    ReadingBrush& operator=(const ReadingBrush&) = delete;
-};
-
-void load_brush_through_selector() {
+void load_brush() {
     model::EditingState& s = model::editing();
     files::FileIo& io = files::file_io();
-    const BrushFileInPage brush_file;
+    exchange_brush_file_state();
+    const int width = s.main_width, height = s.main_height;
     const model::Palette palette = s.main_palette;
     const KeptName kept = keep_name();
     bool done = false;
     if (dialogs::file_selector(false, false)) {
         const bool brush_palette = ui::confirm("Use the palette of the brush?");
         const std::uint8_t* old_brush = s.brush.pixels.get();
-        bool refused = false;
         {
-            const PageSizeKept size;
-            const ReadingBrush reading;
-            {
-                BusyCursor busy;
-                files::load_file({}, false);
-            }
-            refused = io.file_error == files::file_no_memory;
-            if (!brush_palette || refused) s.main_palette = palette;
-            // A brush refused before it was made leaves the old one as it was; one refused after
-            // (its pixels never came) becomes a pixel of the fore colour.
-            if (refused && s.brush.pixels.get() != old_brush) drawing::fall_back_to_pixel_brush(s.fore_colour);
-            if (!refused) {
-                s.brush.handle_x = s.brush.width / 2;
-                s.brush.handle_y = s.brush.height / 2;
-            }
+            BusyCursor busy;
+            io.target = files::LoadTarget::brush;
+            files::load_file({}, false);
         }
+        const bool refused = io.file_error == files::file_no_memory;
+        if (!brush_palette || refused) s.main_palette = palette;
+        // A brush refused before it was made leaves the old one as it was; one refused after (its
+        // pixels never came) becomes a pixel of the fore colour.
+        if (refused && s.brush.pixels.get() != old_brush) drawing::fall_back_to_pixel_brush(s.fore_colour);
+        if (!refused) {
+            s.brush.handle_x = s.brush.width / 2;
+            s.brush.handle_y = s.brush.height / 2;
+        }
+        s.main_width = width;
+        s.main_height = height;
+        io.target = files::LoadTarget::picture;
         if (!refused) paint_with_brush();
         done = !refused && io.file_error != files::file_unusable && files::is_picture_format(s.main_file_format);
         if (done) {
@@ -370,12 +331,7 @@ void load_brush_through_selector() {
         tell_read_problem(s.main_file_name);
     }
     if (!done) give_back(kept, false);
-}
-
-}  // namespace
-
-void load_brush() {
-    load_brush_through_selector();
+    exchange_brush_file_state();
     finish_flow();
 }
 

@@ -224,30 +224,6 @@ void store_working_set_but_file(PageKind kind);
 // Copies pages[0] of its list into the working set; true when the width or height changed.
 bool load_working_set(PageKind kind);
 
-// A change of a page list while its working set is out of the way: the working set is stored into
-// pages[0] at once, and pages[0] (which the change may have replaced, rotated or exchanged) is
-// loaded back on every way out, an early return, a refusal or an exception such as
-// std::bad_alloc, so that the working set never goes on mirroring a page that is no longer first.
-class WorkingSetSwap {
-public:
-    explicit WorkingSetSwap(PageKind kind) : kind_(kind) { store_working_set(kind); }
-    ~WorkingSetSwap() {
-        if (!loaded_) load_working_set(kind_);
-    }
-    WorkingSetSwap(const WorkingSetSwap&) = delete;
-    WorkingSetSwap& operator=(const WorkingSetSwap&) = delete;
-
-    // Loads pages[0] back now, once; true when the width or height changed.
-    bool load() {
-        loaded_ = true;
-        return load_working_set(kind_);
-    }
-
-private:
-    PageKind kind_;
-    bool loaded_ = false;
-};
-
 // Rebuilds the mask of the rule-based kinds after clamping the size to 1..127.
 void set_paintbrush_size(int width, int height);
 // A kind chosen for the paintbrush. While flood fill, replace colour or the pipette keeps the

@@ -15,9 +15,9 @@ namespace {
 
 void turn(bool towards_older) {
     model::EditingState& s = model::editing();
-    model::WorkingSetSwap swap(PageKind::main);
+    model::store_working_set(PageKind::main);
     model::turn_history(s.main_pages, s.spare_pages, towards_older);
-    load_main_page(swap);
+    load_main_page();
 }
 
 }  // namespace
@@ -26,12 +26,12 @@ bool backup_page() {
     model::EditingState& s = model::editing();
     PageList& list = s.main_pages;
     if (list.count == 0) return false;
-    model::WorkingSetSwap swap(PageKind::main);
+    model::store_working_set(PageKind::main);
     if (!model::begin_change_step(list, s.spare_pages)) {
         repoint_backup();  // older pages may have been given up on the way
         return false;
     }
-    load_main_page(swap);
+    load_main_page();
     const drawing::DrawingLimits limits = display::drawing_limits();
     model::note_change(list, limits.left, limits.top, limits.right, limits.bottom);
     s.main_modified = true;
@@ -58,10 +58,10 @@ void pages_of_file_changed(const std::string& directory, const std::string& file
 bool kill_page() {
     PageList& list = model::editing().main_pages;
     if (list.count <= 1) return false;
-    model::WorkingSetSwap swap(PageKind::main);
+    model::store_working_set(PageKind::main);
     model::turn_history(list, model::editing().spare_pages, true);
     model::drop_oldest(list);
-    load_main_page(swap);
+    load_main_page();
     return true;
 }
 

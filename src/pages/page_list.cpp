@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <utility>
 
 #include "display/view.h"
@@ -95,19 +94,12 @@ bool resize_page_lists(int undo_pages) {
     return true;
 }
 
-namespace {
-
-void show_main_page(bool size_changed) {
+void load_main_page() {
+    const bool size_changed = model::load_working_set(PageKind::main);
     platform::set_window_title(model::editing().main_file_name);
     if (size_changed) display::reset_view_for_new_picture();
     repoint_backup();
 }
-
-}  // namespace
-
-void load_main_page() { show_main_page(model::load_working_set(PageKind::main)); }
-
-void load_main_page(model::WorkingSetSwap& swap) { show_main_page(swap.load()); }
 
 void repoint_backup() {
     model::EditingState& s = model::editing();
@@ -120,26 +112,25 @@ void repoint_backup() {
 
 bool new_main_page(bool store, int width, int height, bool clear) {
     model::EditingState& s = model::editing();
-    std::optional<model::WorkingSetSwap> swap;
-    if (store) swap.emplace(PageKind::main);
+    if (store) model::store_working_set(PageKind::main);
     if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.main_pages, s.spare_pages)) return false;
     if (!add_page(page_from_working_set(PageKind::main, width, height), s.main_pages, s.spare_pages)) {
         repoint_backup();
         return false;
     }
-    if (swap) load_main_page(*swap);
-    else load_main_page();
+    load_main_page();
     if (clear) clear_pixels(s.main_pixels, width, height);
     return true;
 }
 
 bool new_spare_page(int width, int height) {
     model::EditingState& s = model::editing();
-    model::WorkingSetSwap swap(PageKind::spare);
+    model::store_working_set(PageKind::spare);
     if (!display::make_line_buffer_room(width) || !page_fits(width, height, s.spare_pages, s.main_pages)) return false;
     const bool added =
         add_page(page_from_working_set(PageKind::spare, width, height), s.spare_pages, s.main_pages);
     repoint_backup();  // older main pages may have been given up
+    if (added) model::load_working_set(PageKind::spare);
     return added;
 }
 

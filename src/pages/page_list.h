@@ -33,8 +33,6 @@ std::unique_ptr<std::uint8_t[]> allocate_for_load(std::int64_t n);
 // Loads the main working set from pages[0] after a list operation: the title is renewed, the view
 // is reset when the size changed, and the backup page is re-pointed.
 void load_main_page();
-// The same through the swap that stored the working set before the list changed.
-void load_main_page(model::WorkingSetSwap& swap);
 
 // backup_pixels after any change of the lists: the picture of main pages[1] when the history keeps
 // one whole beside the current page (from the start of a change until the lists turn), otherwise

@@ -36,12 +36,13 @@ void show_exchanged_view() {
 void exchange_pages() {
     model::EditingState& s = model::editing();
     display::hide_cursor_and_preview();
-    {
-        const model::WorkingSetSwap main_set(model::PageKind::main), spare_set(model::PageKind::spare);
-        model::settle_change(s.main_pages, s.spare_pages);
-        model::settle_change(s.spare_pages, s.main_pages);
-        std::swap(s.main_pages, s.spare_pages);
-    }
+    model::store_working_set(model::PageKind::main);
+    model::store_working_set(model::PageKind::spare);
+    model::settle_change(s.main_pages, s.spare_pages);
+    model::settle_change(s.spare_pages, s.main_pages);
+    std::swap(s.main_pages, s.spare_pages);
+    model::load_working_set(model::PageKind::main);
+    model::load_working_set(model::PageKind::spare);
     std::swap(display::view(), display::spare_view());
     platform::set_window_title(s.main_file_name);
     repoint_backup();
