@@ -195,19 +195,11 @@ std::string backup_for(const std::string& path) {
 // Writes the picture or the brush to the page's full path after asking what its format cannot
 // hold of it and before a file is replaced; true when the file was written.
 bool save_after_question(bool picture) {
-    model::EditingState& s = model::editing();
     const std::string path = files::full_path();
     if (!dialogs::format_may_take(picture)) return false;
     if (exists(path) && !ui::confirm("Erase old file ?")) return false;
     BusyCursor busy;
-    if (picture) return files::save_file(path, true, backup_for(path)) == files::file_ok;
-    const int width = s.main_width, height = s.main_height;
-    s.main_width = s.brush.width;
-    s.main_height = s.brush.height;
-    const bool saved = files::save_file(path, false, backup_for(path)) == files::file_ok;
-    s.main_width = width;
-    s.main_height = height;
-    return saved;
+    return files::save_file(path, picture, backup_for(path)) == files::file_ok;
 }
 
 void save_flow(bool picture) {

@@ -30,6 +30,7 @@
 #include "support/child_run.h"
 #include "support/mouse_script.h"
 #include "support/named_pipe.h"
+#include "support/brush_fixture.h"
 #include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
@@ -905,6 +906,46 @@ TEST_F(FlowsTest, TheBrushIsLoadedAndSavedUnderItsOwnName) {
     EXPECT_EQ(s.brush.file_name, "br.png");
     EXPECT_EQ(s.main_file_name, "picture.png");
     EXPECT_FALSE(std::filesystem::exists(pictures().file("picture.png")));
+}
+
+// A brush wider and taller than the page, saved as a BMP while the system refuses a block of the
+// brush's row: the "Not enough memory!" window closes over the page as it is, drawn from the page's
+// own pixels at the page's own size, and the brush keeps its name.
+TEST_F(FlowsTest, ABrushSaveRefusedMemoryClosesItsWindowOverThePageAtItsOwnSize) {
+    constexpr int page_width = 17, page_height = 11, brush_width = 733, brush_height = 30;
+    ASSERT_TRUE(pages::new_main_page(true, page_width, page_height));
+    model::EditingState& s = model::editing();
+    for (int i = 0; i < page_width * page_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(1 + i % 13);
+    testing::set_brush(brush_width, brush_height, std::vector<int>(brush_width * brush_height, 9));
+    settings::keyboard_shortcuts().special_shortcuts[43] = 0x75;  // F6
+    name_the_picture("picture.png");
+    files::selector_state().brush.directory = pictures().path().string();
+    s.brush.file_name = "brush.bmp";
+    s.brush.file_format = 4;
+    std::optional<testing::RefusedArrays> refused;
+    bool told = false;
+    key(0x75);
+    click_selector(210, 75);
+    type("brush");
+    then([&] { refused.emplace(brush_width, brush_width, testing::RefusedArrays::every_block); });
+    key(key_return);
+    then([&] {
+        told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!");
+        EXPECT_EQ(s.main_width, page_width) << "the window shows over the page's own size";
+    });
+    key(key_return);
+    then([&] { refused.reset(); });
+    run();
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(ui::windows().open);
+    EXPECT_EQ(take_errors().size(), 0u) << "memory is told in the program's own window";
+    EXPECT_EQ(s.main_width, page_width);
+    EXPECT_EQ(s.main_height, page_height);
+    EXPECT_EQ(s.brush.file_name, "brush.bmp");
+    EXPECT_EQ(s.main_file_name, "picture.png");
+    const std::vector<std::uint8_t> shown = testing::screen_rect(0, 0, page_width, page_height);
+    EXPECT_EQ(shown, std::vector<std::uint8_t>(s.main_pixels, s.main_pixels + page_width * page_height));
+    EXPECT_FALSE(std::filesystem::exists(pictures().file("brush.bmp")));
 }
 
 TEST_F(FlowsTest, TheDesktopsChooserIsUsedWhenAskedForAndTheOwnSelectorWithoutIt) {
