@@ -167,7 +167,7 @@ void BM_ReduceTrueColour(benchmark::State& state) {
         if (!buffer.allocate(side, side)) state.SkipWithError("no memory");
         std::memcpy(buffer.rgb.get(), source.data(), source.size());
         state.ResumeTiming();
-        if (files::reduce_true_colour(pixels.data(), buffer, palette, std::size_t{1} << 30) != 0)
+        if (!files::reduce_true_colour(pixels.data(), buffer, palette, std::size_t{1} << 30))
             state.SkipWithError("reduction failed");
     }
     std::vector<std::uint8_t> reduced(pixel_count * 3);

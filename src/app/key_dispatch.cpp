@@ -161,8 +161,10 @@ void press_button_of(platform::KeyCode key) {
     // A field without a shortcut never matches, whatever the key.
     const auto matches = [key](platform::KeyCode field) { return field != model::no_shortcut && field == key; };
     for (int n = 0; n < model::button_count; ++n) {
-        const int click = matches(buttons[n].left_shortcut) ? 1 : matches(buttons[n].right_shortcut) ? 2 : 0;
-        if (click != 0) {
+        const platform::MouseButton click = matches(buttons[n].left_shortcut)    ? platform::MouseButton::left
+                                            : matches(buttons[n].right_shortcut) ? platform::MouseButton::right
+                                                                                 : platform::MouseButton::none;
+        if (click != platform::MouseButton::none) {
             tools::press_button(n, click);
             main_loop_state().last_button = -1;
             return;

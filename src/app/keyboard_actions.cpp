@@ -141,9 +141,9 @@ void zoom_step(int d) {
 }
 
 void choose_freehand(int operation) {
-    tools::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, platform::MouseButton::left);
     for (int step = 0; step < model::freehand_kind_count && model::editing().current_operation != operation; ++step)
-        tools::press_button(model::freehand_button, 2);
+        tools::press_button(model::freehand_button, platform::MouseButton::right);
 }
 
 void continuous_freehand() { choose_freehand(model::continuous_freehand_operation); }

@@ -195,19 +195,11 @@ std::string backup_for(const std::string& path) {
 // Writes the picture or the brush to the page's full path after asking what its format cannot
 // hold of it and before a file is replaced; true when the file was written.
 bool save_after_question(bool picture) {
-    model::EditingState& s = model::editing();
     const std::string path = files::full_path();
     if (!dialogs::format_may_take(picture)) return false;
     if (exists(path) && !ui::confirm("Erase old file ?")) return false;
     BusyCursor busy;
-    if (picture) return files::save_file(path, true, backup_for(path)) == files::file_ok;
-    const int width = s.main_width, height = s.main_height;
-    s.main_width = s.brush.width;
-    s.main_height = s.brush.height;
-    const bool saved = files::save_file(path, false, backup_for(path)) == files::file_ok;
-    s.main_width = width;
-    s.main_height = height;
-    return saved;
+    return files::save_file(path, picture, backup_for(path)) == files::file_ok;
 }
 
 void save_flow(bool picture) {
@@ -224,10 +216,10 @@ void save_flow(bool picture) {
 // The freehand tool with the brush as its paintbrush.
 void paint_with_brush() {
     model::EditingState& s = model::editing();
-    tools::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, platform::MouseButton::left);
     if (settings::settings().auto_discontinuous)
         for (int i = 0; i < 3 && s.current_operation != discontinuous_freehand; ++i)
-            tools::press_button(model::freehand_button, 2);
+            tools::press_button(model::freehand_button, platform::MouseButton::right);
     display::hide_cursor_and_preview();
     if (s.current_operation == flood_fill_operation) {
         s.fill_paintbrush_kind = model::paintbrush_colour_brush;
@@ -251,7 +243,7 @@ std::string split_path(const std::string& path, std::string& directory, std::str
     if (slash == 0) directory.assign(1, '/');
     if (directory.empty() || directory.front() != '/') {
         std::string current;
-        if (platform::read_current_directory(current)) return path + " cannot be read: the current folder cannot be read";
+        if (!platform::read_current_directory(current)) return path + " cannot be read: the current folder cannot be read";
         directory = directory.empty() ? current : (current == "/" ? "" : current) + "/" + directory;
     }
     return files::file_name_problem(directory, name);

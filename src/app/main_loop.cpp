@@ -37,7 +37,7 @@ bool handle_close_request() {
     platform::Input& in = platform::input();
     if (!in.close_requested) return false;
     in.close_requested = false;
-    tools::press_button(model::quit_button, 1);
+    tools::press_button(model::quit_button, platform::MouseButton::left);
     in.close_requested = false;
     return true;
 }
@@ -48,11 +48,11 @@ void handle_menu_mouse() {
     if (hovered != loop_state.last_button || !loop_state.was_in_menu || loop_state.last_button == model::palette_button)
         show_hover_text(hovered);
     loop_state.last_button = hovered;
-    if (in.mouse_buttons != 0) {
+    if (in.mouse_buttons.any()) {
         if (in.mouse_y < display::menu_bar().menu_top) {
             if (display::view().magnifier_on) display::drag_separator();
         } else if (hovered >= 0) {
-            tools::press_button(hovered, in.mouse_buttons);
+            tools::press_button(hovered, in.mouse_buttons.acting());
             loop_state.last_button = -1;
         }
     }
@@ -60,7 +60,7 @@ void handle_menu_mouse() {
 
 void handle_picture_mouse() {
     // A message in the status line stays until the mouse goes to the menu bar or a button goes down.
-    const bool message_ends = display::menu_bar().status_message_shown && platform::input().mouse_buttons != 0;
+    const bool message_ends = display::menu_bar().status_message_shown && platform::input().mouse_buttons.any();
     if ((loop_state.was_in_menu || message_ends) && display::menu_bar().menu_visible &&
         !display::menu_bar().note_shown) {
         display::hide_cursor_and_preview();

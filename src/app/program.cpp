@@ -113,7 +113,7 @@ bool start_up() {
     model::EditingState& s = model::editing();
     files::SelectorState& selector = files::selector_state();
     selector.drives = platform::list_drives();
-    if (platform::read_current_directory(selector.directory)) selector.directory.assign(1, '/');
+    if (!platform::read_current_directory(selector.directory)) selector.directory.assign(1, '/');
     s.main_directory = s.spare_directory = s.brush.directory = selector.directory;
     selector.spare.directory = selector.brush.directory = selector.directory;
     s.main_file_name = s.spare_file_name = s.brush.file_name = "Untitled.png";
@@ -135,7 +135,7 @@ bool start_up() {
     effects::load_sieve_preset(0);
 
     settings::Settings& prefs = settings::settings();
-    if (settings::load_settings(prefs) != 0) platform::signal_error("The settings cannot be read");
+    settings::load_settings(prefs);  // what the files cannot give keeps its default, and a notice says so
 
     colour::copy_menu_colour_targets();
     s.main_palette = s.default_palette;
@@ -167,7 +167,7 @@ bool start_up() {
     display::show_cursor();
 
     s.main_modified = s.spare_modified = false;
-    tools::press_button(model::freehand_button, 1);
+    tools::press_button(model::freehand_button, platform::MouseButton::left);
 
     s.brush.width = s.brush.height = 1;
     s.brush.pixels[0] = colour::menu_colours().menu_white;

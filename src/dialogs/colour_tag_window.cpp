@@ -43,8 +43,8 @@ void tag_under_mouse(std::array<std::uint8_t, 256>& table) {
     const ui::Windows& w = ui::windows();
     const int colour =
         ui::palette_block_colour(*ui::find_palette_block(grid), in.mouse_x - w.window_x, in.mouse_y - w.window_y);
-    if (colour < 0 || in.mouse_buttons == 0) return;
-    const std::uint8_t tag = (in.mouse_buttons & 1) != 0 ? 1 : 0;
+    if (colour < 0 || in.mouse_buttons.none()) return;
+    const std::uint8_t tag = in.mouse_buttons.holds(platform::MouseButton::left) ? 1 : 0;
     std::uint8_t& entry = table[static_cast<std::size_t>(colour)];
     if (entry == tag) return;
     entry = tag;
@@ -55,10 +55,11 @@ void tag_under_mouse(std::array<std::uint8_t, 256>& table) {
 
 // Space: a colour clicked anywhere on the screen is tagged (left button) or untagged (right).
 void tag_from_screen(std::array<std::uint8_t, 256>& table) {
-    int colour = 0, button = 0;
-    ui::pick_colour_from_screen(colour, button);
-    if (button == 0) return;
-    const std::uint8_t tag = (button & 1) != 0 ? 1 : 0;
+    int colour = 0;
+    platform::MouseButtons buttons;
+    ui::pick_colour_from_screen(colour, buttons);
+    if (buttons.none()) return;
+    const std::uint8_t tag = buttons.holds(platform::MouseButton::left) ? 1 : 0;
     table[static_cast<std::size_t>(colour)] = tag;
     display::hide_cursor_and_preview();
     draw_tag(colour, tag != 0);

@@ -118,9 +118,10 @@ void gradation_menu() {
         switch (event) {
         case 0:
             if (in.key_event == ui::vk_space) {
-                int colour = 0, button = 0;
-                ui::pick_colour_from_screen(colour, button);
-                if (button == 0) break;
+                int colour = 0;
+                platform::MouseButtons buttons;
+                ui::pick_colour_from_screen(colour, buttons);
+                if (buttons.none()) break;
                 e.preset().first = e.preset().last = static_cast<std::uint8_t>(colour);
                 draw_editor(e);
             }

@@ -6,7 +6,7 @@
 #include "display/cursor.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 
 namespace kelvra::dialogs {
@@ -26,7 +26,7 @@ std::optional<int> edit_number(const ui::HitArea& box, int value, int digits) {
 void show_number(const ui::HitArea& box, int value, int digits) {
     const auto& c = colour::menu_colours();
     display::hide_cursor_and_preview();
-    ui::window_text(box.x + 2, box.y + 2, ui::right_aligned(value, digits), c.menu_black, c.menu_light);
+    ui::window_text(box.x + 2, box.y + 2, display::right_aligned(value, digits), c.menu_black, c.menu_light);
     display::show_cursor();
 }
 

@@ -11,7 +11,7 @@ namespace kelvra::dialogs {
 // Lets the user type a number of at most `digits` digits into the box, starting from `value`;
 // nothing when left with Escape. The caller limits the result and shows it with show_number.
 std::optional<int> edit_number(const ui::HitArea& box, int value, int digits);
-// The value right-aligned in `digits` places (ui::right_aligned).
+// The value right-aligned in `digits` places (display::right_aligned).
 void show_number(const ui::HitArea& box, int value, int digits);
 
 }  // namespace kelvra::dialogs

@@ -1,7 +1,6 @@
 #include "dialogs/palette_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -13,6 +12,7 @@
 #include "display/button_frames.h"
 #include "display/cursor.h"
 #include "display/interface_colours.h"
+#include "display/number_text.h"
 #include "display/screen_driver.h"
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
@@ -144,7 +144,7 @@ struct Editor {
     bool dragging = false;
     int anchor = 0;
     int grid_colour = -1;
-    std::uint8_t buttons = 0;  // mouse buttons at the previous poll
+    platform::MouseButtons buttons;  // mouse buttons at the previous poll
     int slider = 0;            // the colour scroller being moved, 0 between moves
 
     bool single() const { return first == last; }
@@ -165,11 +165,7 @@ int component(const platform::RgbColour& colour, int k) { return k == 0 ? colour
 ui::Scroller& scroller(Control control) { return *ui::find_scroller(control); }
 ui::Scroller& colour_scroller(int k) { return scroller(static_cast<Control>(red_scroller + k)); }
 
-std::string three_places(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", value);
-    return text;
-}
+std::string three_places(int value) { return display::right_aligned(value, 3); }
 
 void text(int x, int y, std::string_view s) {
     const colour::MenuColours& c = colour::menu_colours();
@@ -524,7 +520,7 @@ void use_grid(Editor& e) {
     if (colour < 0 || (colour == e.grid_colour && in.mouse_buttons == e.buttons)) return;
     e.grid_colour = colour;
     CursorOff off;
-    if ((in.mouse_buttons & 1) != 0) {
+    if (in.mouse_buttons.holds(platform::MouseButton::left)) {
         if (!e.dragging) {
             e.dragging = true;
             e.anchor = colour;
@@ -533,7 +529,7 @@ void use_grid(Editor& e) {
             const int first = std::min(e.anchor, colour), last = std::max(e.anchor, colour);
             if (first != e.first || last != e.last) select_from_grid(e, first, last);
         }
-    } else if ((in.mouse_buttons & 2) != 0) {
+    } else if (in.mouse_buttons.holds(platform::MouseButton::right)) {
         model::editing().back_colour = static_cast<std::uint8_t>(colour);
         draw_preview(e);
     }
@@ -558,12 +554,13 @@ void type_target() {
 }
 
 void pick_from_screen(Editor& e) {
-    int colour = 0, button = 0;
-    ui::pick_colour_from_screen(colour, button);
+    int colour = 0;
+    platform::MouseButtons buttons;
+    ui::pick_colour_from_screen(colour, buttons);
     CursorOff off;
-    if ((button & 1) != 0) {
+    if (buttons.holds(platform::MouseButton::left)) {
         select_colour(e, colour);
-    } else if ((button & 2) != 0) {
+    } else if (buttons.holds(platform::MouseButton::right)) {
         model::editing().back_colour = static_cast<std::uint8_t>(colour);
         draw_preview(e);
     }
@@ -638,7 +635,7 @@ void handle(Editor& e, int event) {
     case target_field: type_target(); break;
     case 0: {
         const platform::Input& in = platform::input();
-        if (in.mouse_buttons == 0 && in.key_event != 0) use_key(e, in.key_event);
+        if (in.mouse_buttons.none() && in.key_event != 0) use_key(e, in.key_event);
         break;
     }
     default: break;
@@ -704,8 +701,8 @@ void palette_editor() {
         handle(e, event);
         const platform::Input& in = platform::input();
         e.buttons = in.mouse_buttons;
-        if ((in.mouse_buttons & 1) == 0) e.dragging = false;
-        if (in.mouse_buttons == 0) {
+        if (!in.mouse_buttons.holds(platform::MouseButton::left)) e.dragging = false;
+        if (in.mouse_buttons.none()) {
             e.grid_colour = -1;
             e.slider = 0;
         }

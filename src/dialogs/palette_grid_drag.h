@@ -22,7 +22,7 @@ void drag_select(Under under, Select select, Redraw redraw) {
     select(anchor, anchor);
     redraw();
     const platform::Input& in = platform::input();
-    while (in.mouse_buttons != 0) {
+    while (in.mouse_buttons.any()) {
         platform::poll_input();
         const int now = under();
         if (now < 0 || now == last) continue;

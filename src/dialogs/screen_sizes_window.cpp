@@ -16,7 +16,7 @@
 #include "tools/resize_picture.h"
 #include "ui/list_keys.h"
 #include "ui/message_boxes.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -106,7 +106,7 @@ void draw_window() {
 }
 
 void show_size(int box, int value) {
-    if (const ui::HitArea* area = ui::find_area(box)) ui::print_in_box(*area, ui::right_aligned(value, size_digits));
+    if (const ui::HitArea* area = ui::find_area(box)) ui::print_in_box(*area, display::right_aligned(value, size_digits));
 }
 
 // A picture side typed in its box; no side is narrower than one pixel.
@@ -145,7 +145,7 @@ void step_status(int entry, int line, bool back) {
 }  // namespace
 
 std::string mode_list_text(const display::VideoMode& mode) {
-    std::string text = ui::right_aligned(mode.width, 4) + ui::right_aligned(mode.height, 4);
+    std::string text = display::right_aligned(mode.width, 4) + display::right_aligned(mode.height, 4);
     switch (mode.mode_kind) {
     case display::mode_x:
         text += "   ModeX";
@@ -161,9 +161,9 @@ std::string mode_list_text(const display::VideoMode& mode) {
         break;
     }
     text += "  ";
-    if (mode.refresh > 0) text += ui::right_aligned(mode.refresh, 2) + " ";
+    if (mode.refresh > 0) text += display::right_aligned(mode.refresh, 2) + " ";
     else if (mode.refresh == -1) text += "   ";
-    else text += ui::right_aligned(std::abs(mode.refresh), 2) + "i";
+    else text += display::right_aligned(std::abs(mode.refresh), 2) + "i";
     text += "  ";
     std::string ratio(mode.ratio);
     ratio.resize(4, ' ');
@@ -208,7 +208,7 @@ void screen_sizes_window() {
             display::show_cursor();
         } else if (event == mode_list) {
             const int line = std::clamp((in.mouse_y - ui::windows().window_y - 70) / 8, 0, list_lines - 1);
-            const bool right = (in.mouse_buttons & 2) != 0;
+            const bool right = in.mouse_buttons.holds(platform::MouseButton::right);
             if (right || line != list.mode_line) {
                 display::hide_cursor_and_preview();
                 if (line != list.mode_line) {

@@ -16,7 +16,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "ui/message_boxes.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -139,7 +139,7 @@ void show_sensitivity(int scroller, int sensitivity) {
 }
 
 void show_undo_pages(int pages) {
-    if (const ui::HitArea* box = ui::find_area(undo_pages_field)) ui::print_in_box(*box, ui::right_aligned(pages, undo_digits));
+    if (const ui::HitArea* box = ui::find_area(undo_pages_field)) ui::print_in_box(*box, display::right_aligned(pages, undo_digits));
 }
 
 // Every value of the copy where the window shows it; the cursor is hidden.
@@ -159,7 +159,7 @@ void show_values(const settings::Settings& copy) {
     show_sensitivity(y_scroller, copy.y_sensitivity);
     show_undo_pages(copy.undo_pages);
     black_text(window_scale_value_x, window_scale_value_y,
-               copy.window_scale == platform::fitting_window_scale ? "fit" : ui::right_aligned(copy.window_scale, 3));
+               copy.window_scale == platform::fitting_window_scale ? "fit" : display::right_aligned(copy.window_scale, 3));
 }
 
 // One step of the window scale: fit, 1 to 8, then fit again.

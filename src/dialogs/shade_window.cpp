@@ -13,7 +13,7 @@
 #include "effects/shade_cells.h"
 #include "effects/shade_remaps.h"
 #include "model/editing_state.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -134,10 +134,10 @@ void draw_editor(Editor& e) {
     ui::mark_palette_range(e.palette_first, e.palette_last);
     ui::draw_gradient_bar(172, 27, e.palette_first, e.palette_last);
     const bool one_colour = e.palette_first == e.palette_last;
-    ui::window_text(213, 106, one_colour ? ui::right_aligned(e.palette_first, 3) : "   ", c.menu_black, c.menu_light);
+    ui::window_text(213, 106, one_colour ? display::right_aligned(e.palette_first, 3) : "   ", c.menu_black, c.menu_light);
     const std::int32_t cell = e.cells()[static_cast<std::size_t>(e.selection.first)];
     const bool shows_colour = e.selection.single() && !effects::is_blank_cell(cell);
-    ui::window_text(213, 115, shows_colour ? ui::right_aligned(cell & 0xFF, 3) : "   ", c.menu_black, c.menu_light);
+    ui::window_text(213, 115, shows_colour ? display::right_aligned(cell & 0xFF, 3) : "   ", c.menu_black, c.menu_light);
     ui::window_text(210, 55, std::to_string(e.modes.current_shade_table + 1), c.menu_black, c.menu_light);
     ui::window_text(244 + 6, 107 + 3, shade_mode_label(e.table().mode), c.menu_black, c.menu_light);
     display::show_cursor();
@@ -158,11 +158,11 @@ int wait_for_target_cell() {
     const platform::Input& in = platform::input();
     for (;;) {
         platform::poll_input();
-        if ((in.mouse_buttons & 2) != 0 || in.key_event == ui::vk_escape) {
+        if (in.mouse_buttons.holds(platform::MouseButton::right) || in.key_event == ui::vk_escape) {
             platform::wait_button_change();
             return -1;
         }
-        if ((in.mouse_buttons & 1) != 0) {
+        if (in.mouse_buttons.holds(platform::MouseButton::left)) {
             const int target = cell_under_mouse();
             platform::wait_button_change();
             if (target >= 0) return target;
@@ -192,9 +192,10 @@ bool key_action(Editor& e, platform::KeyCode key) {
     case vk_page_up: move_palette_selection(e, -1); return true;
     case vk_page_down: move_palette_selection(e, 1); return true;
     case ui::vk_space: {
-        int colour = 0, button = 0;
-        ui::pick_colour_from_screen(colour, button);
-        if (button == 0) return false;
+        int colour = 0;
+        platform::MouseButtons buttons;
+        ui::pick_colour_from_screen(colour, buttons);
+        if (buttons.none()) return false;
         e.palette_first = e.palette_last = colour;
         return true;
     }

@@ -9,7 +9,7 @@
 #include "display/skin.h"
 #include "effects/sieve.h"
 #include "ui/message_boxes.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -91,8 +91,8 @@ void draw_pattern(const effects::SievePattern& s) {
     for (int column = 0; column < effects::sieve_size; ++column)
         for (int row = 0; row < effects::sieve_size; ++row) draw_cell(s, column, row);
     draw_preview(s);
-    ui::window_text(71, 120, ui::right_aligned(s.width, 2), c.menu_black, c.menu_light);
-    ui::window_text(71, 136, ui::right_aligned(s.height, 2), c.menu_black, c.menu_light);
+    ui::window_text(71, 120, display::right_aligned(s.width, 2), c.menu_black, c.menu_light);
+    ui::window_text(71, 136, display::right_aligned(s.height, 2), c.menu_black, c.menu_light);
     display::show_cursor();
 }
 
@@ -118,10 +118,10 @@ void edit_cell(effects::SievePattern& s) {
     const platform::Input& in = platform::input();
     const ui::Windows& w = ui::windows();
     const int x = in.mouse_x - w.window_x - editor_x, y = in.mouse_y - w.window_y - editor_y;
-    if (x < 0 || y < 0 || in.mouse_buttons == 0) return;
+    if (x < 0 || y < 0 || in.mouse_buttons.none()) return;
     const int column = x / 5, row = y / 5;
     if (column >= s.width || row >= s.height) return;
-    const std::uint8_t on = (in.mouse_buttons & 1) != 0 ? 1 : 0;
+    const std::uint8_t on = in.mouse_buttons.holds(platform::MouseButton::left) ? 1 : 0;
     if (cell(s, column, row) == on) return;
     cell(s, column, row) = on;
     display::hide_cursor_and_preview();

@@ -8,7 +8,7 @@
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
 #include "tools/operation_engine.h"
-#include "ui/number_text.h"
+#include "display/number_text.h"
 #include "ui/text_field.h"
 #include "ui/window.h"
 
@@ -82,7 +82,7 @@ void draw_editor(SpraySettings& spray, int selected) {
     const auto& c = colour::menu_colours();
     display::hide_cursor_and_preview();
     draw_marks(spray, selected);
-    ui::window_text(196, 130, ui::right_aligned(flow(spray, selected), 2), c.menu_black, c.menu_light);
+    ui::window_text(196, 130, display::right_aligned(flow(spray, selected), 2), c.menu_black, c.menu_light);
     ui::window_text(50, 151, spray.mono ? " Mono" : "Multi", c.menu_black, c.menu_light);
     if (ui::Scroller* s = ui::find_scroller(flow_scroller)) {
         s->position = largest_flow - std::min<int>(flow(spray, selected), largest_flow);
@@ -99,9 +99,9 @@ void each_flow(SpraySettings& spray, Change change) {
 
 // The grid: a left press picks the colour and gives it the init flow when it has none, a right
 // press picks it and takes its flow away.
-void pick_colour(SpraySettings& spray, int& selected, int colour, int buttons) {
+void pick_colour(SpraySettings& spray, int& selected, int colour, platform::MouseButtons buttons) {
     selected = colour;
-    if ((buttons & 1) != 0) {
+    if (buttons.holds(platform::MouseButton::left)) {
         if (flow(spray, colour) == 0) flow(spray, colour) = static_cast<std::uint8_t>(spray.init_flow);
     } else {
         flow(spray, colour) = 0;
@@ -152,10 +152,11 @@ void spray_menu() {
         switch (event) {
         case 0: {
             if (in.key_event != ui::vk_space) continue;
-            int colour = 0, button = 0;
-            ui::pick_colour_from_screen(colour, button);
-            if (button == 0) continue;
-            pick_colour(spray, selected, colour, button);
+            int colour = 0;
+            platform::MouseButtons buttons;
+            ui::pick_colour_from_screen(colour, buttons);
+            if (buttons.none()) continue;
+            pick_colour(spray, selected, colour, buttons);
             break;
         }
         case flow_scroller: flow(spray, selected) = static_cast<std::uint8_t>(largest_flow - ui::windows().scroller_value); break;
@@ -163,7 +164,7 @@ void spray_menu() {
             const ui::Windows& w = ui::windows();
             const int colour = ui::palette_block_colour(*ui::find_palette_block(palette_grid), in.mouse_x - w.window_x,
                                                         in.mouse_y - w.window_y);
-            if (colour < 0 || in.mouse_buttons == 0) continue;
+            if (colour < 0 || in.mouse_buttons.none()) continue;
             pick_colour(spray, selected, colour, in.mouse_buttons);
             break;
         }

@@ -216,7 +216,7 @@ void show_cursor() {
     draw_mirror_axes(sum_x, sum_y, state.axis_dots);
     // While a button is held the preview would hide what is being painted.
     state.preview = (shape == tool_shape || shape == pipette_shape) && !s.hide_paintbrush_preview &&
-                    in.mouse_buttons == 0;
+                    in.mouse_buttons.none();
     if (state.preview) state.preview_area = show_paintbrush_preview(s.paintbrush_x, s.paintbrush_y, s.fore_colour);
     // The sprite saves what is under it after the preview was drawn, so that its restore gives
     // back the preview, which the preview's own erase then replaces by the picture.

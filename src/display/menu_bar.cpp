@@ -5,6 +5,7 @@
 #include <string>
 
 #include "colour/menu_colours.h"
+#include "display/number_text.h"
 #include "display/screen_driver.h"
 #include "display/skin.h"
 #include "display/text_output.h"
@@ -117,19 +118,6 @@ void draw_status_template() {
                colours().menu_black, colours().menu_light);
 }
 
-void format_number(char* out, int value, int width) {
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    for (int i = width - 1; i >= 0; --i) {
-        if (i == width - 1 || magnitude != 0) {
-            out[i] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } else {
-            out[i] = ' ';
-        }
-    }
-    out[width] = '\0';
-}
-
 void show_status_message(std::string_view text) {
     if (!state.menu_visible) return;
     const int width = status_area_width();
@@ -141,20 +129,16 @@ void show_status_message(std::string_view text) {
 void show_coordinates() {
     if (!state.menu_visible || state.status_message_shown || state.note_shown) return;
     model::EditingState& s = model::editing();
-    char number[8];
     if (shows_colour_under_cursor()) {
         const bool inside = s.paintbrush_x >= 0 && s.paintbrush_y >= 0 && s.paintbrush_x < s.main_width &&
                             s.paintbrush_y < s.main_height && s.main_pixels;
         s.colour_under_cursor =
             inside ? s.main_pixels[static_cast<std::size_t>(s.paintbrush_y) * s.main_width + s.paintbrush_x] : 0;
-        format_number(number, s.colour_under_cursor, 3);
-        status_text(20, number);
+        status_text(20, right_aligned(s.colour_under_cursor, 3));
         print_text(170, state.status_row, " ", colours().menu_black, static_cast<std::uint8_t>(s.colour_under_cursor));
     }
-    format_number(number, s.paintbrush_x, 4);
-    status_text(2, number);
-    format_number(number, s.paintbrush_y, 4);
-    status_text(11, number);
+    status_text(2, right_aligned(s.paintbrush_x, 4));
+    status_text(11, right_aligned(s.paintbrush_y, 4));
 }
 
 void show_file_name() {

@@ -69,8 +69,5 @@ void show_status_message(std::string_view text);
 // The picture point under the paintbrush in the status line (and, for the pipette and replace
 // colour, the colour there); the default step of every operation.
 void show_coordinates();
-// Writes `value` right-aligned in `width` characters: spaces on the left, and a value wider than
-// its field keeps only its lowest digits.
-void format_number(char* out, int value, int width);
 
 }  // namespace kelvra::display

@@ -183,7 +183,7 @@ void drag_separator() {
     show_cursor();
     const int start = state.magnifier_x;
     const int pressed_at = platform::input().mouse_x;
-    while (platform::input().mouse_buttons != 0) {
+    while (platform::input().mouse_buttons.any()) {
         const int before = state.magnifier_x;
         state.split_ratio = static_cast<float>(start + platform::input().mouse_x - pressed_at) /
                             static_cast<float>(screen_width());

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace kelvra::drawing {
 
 // The spray menu's values.
@@ -19,11 +21,11 @@ struct SpraySettings {
 SpraySettings& spray_settings();
 void reset_spray_settings();
 
-// One burst around (x, y) for button 1 (left) or 2 (right). stamp(x, y, colour) stamps the
+// One burst around (x, y) for the left or the right button. stamp(x, y, colour) stamps the
 // paintbrush; random() gives the next value 0..32767 of the program's generator, called in a
 // fixed order so that a seeded burst always lands the same. The caller hides the cursor.
 template <typename Stamp, typename Random>
-void spray(const SpraySettings& settings, int button, int x, int y, std::uint8_t fore_colour,
+void spray(const SpraySettings& settings, platform::MouseButton button, int x, int y, std::uint8_t fore_colour,
            std::uint8_t back_colour, Stamp&& stamp, Random&& random) {
     const int size = settings.size < 1 ? 1 : settings.size;
     const int r = size >> 1;
@@ -33,7 +35,7 @@ void spray(const SpraySettings& settings, int button, int x, int y, std::uint8_t
         if (dx * dx + dy * dy <= r * r) stamp(x + dx, y + dy, colour);
     };
     if (settings.mono) {
-        const std::uint8_t colour = button == 1 ? fore_colour : back_colour;
+        const std::uint8_t colour = button == platform::MouseButton::left ? fore_colour : back_colour;
         for (int i = 0; i < settings.mono_flow; ++i) one_point(colour);
         return;
     }
@@ -41,7 +43,7 @@ void spray(const SpraySettings& settings, int button, int x, int y, std::uint8_t
     int k = random() % 256;
     for (int n = 0; n < 256; ++n) {
         for (int i = 0; i < settings.flow[static_cast<std::size_t>(k)]; ++i)
-            one_point(button == 1 ? static_cast<std::uint8_t>(k) : back_colour);
+            one_point(button == platform::MouseButton::left ? static_cast<std::uint8_t>(k) : back_colour);
         k = (k + (upwards ? 1 : 255)) % 256;
     }
 }

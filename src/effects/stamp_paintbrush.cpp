@@ -304,9 +304,9 @@ void stamp_paintbrush(int x, int y, std::uint8_t colour) {
     if (smearing && s.smear_buffer) m.smear_first_stamp = false;
 }
 
-void begin_stroke(int button) {
+void begin_stroke(platform::MouseButton button) {
     DrawingModes& m = drawing_modes();
-    m.stroke_shade_remap = button == 1 ? StrokeRemap::forward : StrokeRemap::backward;
+    m.stroke_shade_remap = button == platform::MouseButton::left ? StrokeRemap::forward : StrokeRemap::backward;
     m.smear_first_stamp = true;
 }
 

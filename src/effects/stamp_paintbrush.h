@@ -4,15 +4,17 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace kelvra::effects {
 
 // Applies the current paintbrush with its handle at picture point (x, y), clipped to the drawing
 // limits, and shows what it painted. The point paintbrush paints nothing.
 void stamp_paintbrush(int x, int y, std::uint8_t colour);
 
-// At the press that starts drawing: button 1 (left) shades forward, any other backward; the next
-// stamp only picks up the picture for Smear.
-void begin_stroke(int button);
+// At the press that starts drawing: the left button shades forward, the right one backward; the
+// next stamp only picks up the picture for Smear.
+void begin_stroke(platform::MouseButton button);
 // The next stamp only picks up the picture for Smear.
 void restart_smear();
 

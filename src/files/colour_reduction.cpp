@@ -412,13 +412,13 @@ const HistogramDepth* histogram_depth_for(std::size_t available_bytes) {
 
 std::size_t reduction_bytes(const HistogramDepth& depth) { return depth.cells() * (sizeof(Cell) + sizeof(std::uint16_t)); }
 
-int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform::PaletteColours& palette,
-                       std::size_t available_bytes, std::size_t colour_limit) {
-    if (!buffer.rgb) return 1;
+bool reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform::PaletteColours& palette,
+                        std::size_t available_bytes, std::size_t colour_limit) {
+    if (!buffer.rgb) return false;
     colour_limit = std::clamp<std::size_t>(colour_limit, 1, 256);
-    if (exact_palette(buffer, pixels, palette, colour_limit)) return 0;
+    if (exact_palette(buffer, pixels, palette, colour_limit)) return true;
     const HistogramDepth* first = histogram_depth_for(available_bytes);
-    if (!first) return 1;
+    if (!first) return false;
     // The first depth that fits, or a coarser one when its tables cannot be had after all.
     for (const HistogramDepth& depth : std::span(first, histogram_depths.end())) {
         Histogram histogram(depth);
@@ -428,9 +428,9 @@ int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform:
         const std::size_t entries = build_palette(buffer, histogram, palette, colour_limit);
         NearestEntries nearest(histogram, palette, entries, table.get());
         diffuse(buffer, nearest, palette, pixels);
-        return 0;
+        return true;
     }
-    return 1;
+    return false;
 }
 
 }  // namespace kelvra::files

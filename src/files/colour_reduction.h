@@ -51,10 +51,10 @@ const HistogramDepth* histogram_depth_for(std::size_t available_bytes);
 // Builds a palette for the buffer and writes one palette index per pixel into `pixels` (width x
 // height of the buffer). The first n entries of `palette` (n = the number of colours made) are
 // replaced; the others keep their values. The buffer is used up by the diffusion. The first depth
-// whose tables fit in `available_bytes` and can be allocated is used; returns 1 when none can,
-// with nothing changed, else 0. At most `colour_limit` (1 to 256) colours are made, so that a
+// whose tables fit in `available_bytes` and can be allocated is used; false when none can, with
+// nothing changed. At most `colour_limit` (1 to 256) colours are made, so that a
 // caller can keep entries for colours of its own.
-int reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform::PaletteColours& palette,
-                       std::size_t available_bytes, std::size_t colour_limit = 256);
+[[nodiscard]] bool reduce_true_colour(std::uint8_t* pixels, TrueColourBuffer& buffer, platform::PaletteColours& palette,
+                                      std::size_t available_bytes, std::size_t colour_limit = 256);
 
 }  // namespace kelvra::files

@@ -43,6 +43,10 @@ void forget_failure() {
 
 // The window needs a screen: a conversion from the command line reports through file_error alone.
 void report_no_memory() {
+    if (state.writing) {
+        state.memory_window_due = true;
+        return;
+    }
     if (!platform::display().ready) return;
     if (hooks.tell_no_memory) hooks.tell_no_memory();
 }
@@ -134,7 +138,7 @@ void reduce_into_target() {
     const platform::RgbColour clear_colour = has_clear ? cover_clear_pixels(buffer, state.clear_pixels)
                                                        : platform::RgbColour{0, 0, 0};
     if (!pixels ||
-        reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256) != 0) {
+        !reduce_true_colour(pixels, buffer, s.main_palette, available, has_clear ? 255 : 256)) {
         if (pixels) std::memset(pixels, 0, buffer.pixel_count());
         refuse_for_memory();
     } else {
@@ -593,11 +597,49 @@ int read_file_as(const std::string& path, bool update_page, int format, void (*r
     return state.file_error;
 }
 
+// A write under way: the writers take the size of what they write from the page's fields, so
+// the brush's size stands there for as long as the object lives, and the page's size comes back
+// after it, before the memory window it held back is shown.
+class WriteAtSize {
+public:
+    WriteAtSize(int width, int height) : width_(model::editing().main_width), height_(model::editing().main_height) {
+        model::editing().main_width = width;
+        model::editing().main_height = height;
+        state.memory_refused = state.memory_window_due = false;
+        state.writing = true;
+    }
+    ~WriteAtSize() {
+        model::editing().main_width = width_;
+        model::editing().main_height = height_;
+        state.writing = false;
+    }
+    WriteAtSize(const WriteAtSize&) = delete;
+    WriteAtSize& operator=(const WriteAtSize&) = delete;
+
+private:
+    int width_, height_;
+};
+
+void write_at_size(const FileFormat& format, const std::string& path, int width, int height) {
+    {
+        const WriteAtSize write(width, height);
+        try {
+            format.writer(path);
+        } catch (const std::bad_alloc&) {
+            refuse_for_memory();
+        }
+    }
+    if (state.memory_window_due) report_no_memory();
+    state.memory_window_due = false;
+}
+
 int save_file(const std::string& given_path, bool picture, const std::string& backup_path) {
     model::EditingState& s = model::editing();
+    const int width = picture ? s.main_width : s.brush.width;
+    const int height = picture ? s.main_height : s.brush.height;
     const std::string named_path = given_path.empty() ? full_path() : given_path;
-    const std::string path = scx_file_name(named_path, s.main_width);
-    if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, s.main_width);
+    const std::string path = scx_file_name(named_path, width);
+    if (path != named_path) s.main_file_name = scx_file_name(s.main_file_name, width);
     state.file_error = file_unusable;
     state.write_error = 0;
     state.pixel_source = picture ? picture_source : brush_source;
@@ -618,16 +660,10 @@ int save_file(const std::string& given_path, bool picture, const std::string& ba
         platform::signal_error(name + " cannot be saved: " + cause);
         return state.file_error;
     }
-    state.memory_refused = false;
-    try {
-        writer_format->writer(replacement->temporary);
-    } catch (const std::bad_alloc&) {
-        refuse_for_memory();
-    }
+    write_at_size(*writer_format, replacement->temporary, width, height);
     if (state.file_error != file_ok) {
         platform::abandon_replacing(*replacement);
-        const std::string too_large =
-            size_refusal(writer_format->name, writer_format->holds, s.main_width, s.main_height);
+        const std::string too_large = size_refusal(writer_format->name, writer_format->holds, width, height);
         cause = state.write_error != 0 ? platform::writing_cause(state.write_error)
                 : !too_large.empty()   ? too_large
                                        : std::string("the ") + writer_format->name + " format cannot hold this picture";

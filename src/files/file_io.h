@@ -72,6 +72,11 @@ struct FileIo {
     bool made_page = false;
     // The read or write under way was refused memory, and has told the user so.
     bool memory_refused = false;
+    // While a file is written, the "Not enough memory!" window waits until the page's own size is
+    // back in its fields (a brush is written at its size there, and the window redraws the views
+    // when it closes); memory_window_due says it is to be shown then.
+    bool writing = false;
+    bool memory_window_due = false;
     // The picture read for a conversion.
     std::unique_ptr<std::uint8_t[]> converted_pixels;
     // The error number of the first write that failed while a file was written; 0 when none did
@@ -190,10 +195,10 @@ int load_file(const std::string& path, bool update_page);
 // What load_file does once it has found the format: reads `path` with `reader` as format number
 // `format`.
 int read_file_as(const std::string& path, bool update_page, int format, void (*reader)(const std::string& path));
-// Writes the picture (or the brush) in main_file_format. The new file is written beside the old
-// one and takes its place only once it is complete; with a backup path the old file moves there
-// at that moment (replacing an older backup). A failed save leaves both as they were and tells
-// the user why.
+// Writes the picture (or the brush, at its own size) in main_file_format. The new file is written
+// beside the old one and takes its place only once it is complete; with a backup path the old
+// file moves there at that moment (replacing an older backup). A failed save leaves both as they
+// were and tells the user why.
 int save_file(const std::string& path, bool picture, const std::string& backup_path = {});
 // main_directory, a "/" unless it ends with one, then main_file_name.
 std::string full_path();

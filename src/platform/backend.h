@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/desktop_file_dialog.h"
+#include "platform/platform.h"
 
 namespace kelvra::platform {
 
@@ -17,7 +18,7 @@ struct Event {
         key_up,         // code: virtual-key code
         character,      // code: the printable character typed with the last key press
         mouse_move,     // x, y in frame buffer pixels
-        button_down,    // code: 0 left, 1 right
+        button_down,    // button: which one
         button_up,
         focus,          // code: 1 gained, 0 lost
         close_request,  // the window's close box
@@ -28,8 +29,10 @@ struct Event {
     };
     Event() = default;
     Event(Kind k, int c = 0) : kind(k), code(c) {}
+    Event(Kind k, MouseButton b) : kind(k), button(b) {}
     Kind kind = Kind::expose;
     int code = 0;
+    MouseButton button = MouseButton::none;
     bool repeat = false;  // key_down: the key's own auto-repeat while it is held
     int x = 0;
     int y = 0;

@@ -33,8 +33,8 @@ void HeadlessBackend::move_mouse(int x, int y) {
     queue(e);
 }
 
-void HeadlessBackend::press_button(int button) { queue({Event::Kind::button_down, button}); }
-void HeadlessBackend::release_button(int button) { queue({Event::Kind::button_up, button}); }
+void HeadlessBackend::press_button(MouseButton button) { queue({Event::Kind::button_down, button}); }
+void HeadlessBackend::release_button(MouseButton button) { queue({Event::Kind::button_up, button}); }
 void HeadlessBackend::press_key(int code) { queue({Event::Kind::key_down, code}); }
 void HeadlessBackend::release_key(int code) { queue({Event::Kind::key_up, code}); }
 

@@ -28,8 +28,8 @@ public:
     // script gets here: a button held that long, a pause between two clicks.
     void wait(int ms);
     void move_mouse(int x, int y);
-    void press_button(int button);    // 0 left, 1 right
-    void release_button(int button);
+    void press_button(MouseButton button);
+    void release_button(MouseButton button);
     void press_key(int code);         // virtual-key code
     void release_key(int code);
     void type_key(int code, char character = 0);  // press with its character, held over one pump, release

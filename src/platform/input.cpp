@@ -37,11 +37,14 @@ KeyCode own_code(int code) { return static_cast<KeyCode>(code == vk_oem_7 ? quot
 
 bool matches(const KeyCode* keys, int index, KeyCode code) { return keys && keys[index] != 0 && keys[index] == code; }
 
-// The mouse buttons that the click keys (the fifth and sixth movement shortcuts) hold: the bits of
-// the buttons that `key`, with its modifiers, simulates.
-std::uint8_t click_key_buttons(KeyCode key) {
+// The mouse buttons that the click keys (the fifth and sixth movement shortcuts) hold: the buttons
+// that `key`, with its modifiers, simulates.
+MouseButtons click_key_buttons(KeyCode key) {
     const KeyCode* keys = hooks().movement_shortcuts;
-    return static_cast<std::uint8_t>((matches(keys, 4, key) ? 1 : 0) | (matches(keys, 5, key) ? 2 : 0));
+    MouseButtons buttons;
+    if (matches(keys, 4, key)) buttons |= MouseButton::left;
+    if (matches(keys, 5, key)) buttons |= MouseButton::right;
+    return buttons;
 }
 
 // The waiting key press n places after the oldest one (the ring's slot).
@@ -115,26 +118,24 @@ void key_up(int code) {
     }
     // A click key lets its button go at once, as the mouse button would: a wait for the button
     // (which pumps messages without polling) ends, and no later key can take the release away.
-    in.raw_buttons &= static_cast<std::uint8_t>(~click_key_buttons(modifier_bits() | own_code(code)));
+    in.raw_buttons.remove(click_key_buttons(modifier_bits() | own_code(code)));
 }
 
-void button_down(int button) {
+void button_down(MouseButton button) {
     Input& in = input();
-    const auto bit = static_cast<std::uint8_t>(1 << (button & 1));
-    in.raw_buttons |= bit;
-    in.unseen_presses |= bit;
-    in.pending_releases &= static_cast<std::uint8_t>(~bit);
+    in.raw_buttons |= button;
+    in.unseen_presses |= button;
+    in.pending_releases.remove(button);
 }
 
 // A release that no poll has seen coming (a quick click, or moves since the last poll) is held
 // back one poll, so that the poll sees the button still down where it was let go: a stroke
 // reaches that point.
-void button_up(int button) {
+void button_up(MouseButton button) {
     Input& in = input();
-    const auto bit = static_cast<std::uint8_t>(1 << (button & 1));
     const bool moved = in.raw_mouse_x != in.mouse_x || in.raw_mouse_y != in.mouse_y;
-    if ((in.unseen_presses & bit) || ((in.raw_buttons & bit) && moved)) in.pending_releases |= bit;
-    else in.raw_buttons &= static_cast<std::uint8_t>(~bit);
+    if (in.unseen_presses.holds(button) || (in.raw_buttons.holds(button) && moved)) in.pending_releases |= button;
+    else in.raw_buttons.remove(button);
 }
 
 // x and y are in the output's pixels.
@@ -149,16 +150,16 @@ void move_mouse(int x, int y) {
 // from the point where it happened.
 bool button_change_unseen() {
     const Input& in = input();
-    return in.unseen_presses != 0 || in.pending_releases != 0;
+    return in.unseen_presses.any() || in.pending_releases.any();
 }
 
 // The buttons as a poll reports them; releases held back for a quick click apply from now on.
 void take_buttons() {
     Input& in = input();
     in.mouse_buttons = in.raw_buttons;
-    in.raw_buttons &= static_cast<std::uint8_t>(~in.pending_releases);
-    in.unseen_presses = 0;
-    in.pending_releases = 0;
+    in.raw_buttons.remove(in.pending_releases);
+    in.unseen_presses = {};
+    in.pending_releases = {};
 }
 
 // Handles one event; a window to be redrawn sets `exposed`, and its caller shows the screen.
@@ -181,10 +182,10 @@ void handle(const Event& e, bool& exposed) {
         move_mouse(e.x, e.y);
         break;
     case Event::Kind::button_down:
-        button_down(e.code);
+        button_down(e.button);
         break;
     case Event::Kind::button_up:
-        button_up(e.code);
+        button_up(e.button);
         break;
     case Event::Kind::focus:
         in.app_active = e.code != 0;
@@ -224,7 +225,7 @@ constexpr std::uint32_t drag_backlog_ms = 40;
 // this position before the next, so that a drag reaches the tool with every move it made.
 bool drag_move_unseen(const Event& next, Backend& b) {
     const Input& in = input();
-    if (in.raw_buttons == 0 || (in.raw_mouse_x == in.mouse_x && in.raw_mouse_y == in.mouse_y)) return false;
+    if (in.raw_buttons.none() || (in.raw_mouse_x == in.mouse_x && in.raw_mouse_y == in.mouse_y)) return false;
     return next.time == 0 || b.ticks_ms() - next.time < drag_backlog_ms;
 }
 
@@ -352,7 +353,7 @@ void poll_input() {
         if (matches(keys, 3, k)) ++in.raw_mouse_x;
         // The press of a click key holds its button; a quick tap, already released, shows the
         // button down for this poll, as a quick click does.
-        const std::uint8_t clicked = click_key_buttons(k);
+        const MouseButtons clicked = click_key_buttons(k);
         in.raw_buttons |= clicked;
         if (key.released) in.pending_releases |= clicked;
         clamp_raw_mouse();
@@ -386,14 +387,14 @@ void clear_pending_keys() {
 
 void wait_button_change() {
     Input& in = input();
-    const std::uint8_t at_entry = in.raw_buttons;
-    if (at_entry == 0) {
+    const MouseButtons at_entry = in.raw_buttons;
+    if (at_entry.none()) {
         take_buttons();
         return;
     }
     // A release held back for a poll has already happened: the first take shows the button still
     // down, the second the release. The wait reports no position, so it waits for no poll.
-    while (in.raw_buttons == at_entry && in.pending_releases == 0) pump_messages();
+    while (in.raw_buttons == at_entry && in.pending_releases.none()) pump_messages();
     take_buttons();
     if (in.mouse_buttons == at_entry) take_buttons();
 }

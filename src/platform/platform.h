@@ -35,6 +35,46 @@ inline constexpr int quote_key_code = 253;
 
 inline constexpr const char* program_title = "Kelvra 2.00 a96.5%";
 
+// A mouse button, as every layer names it. The values are the button's bit in MouseButtons and
+// the rows of the operation table (no button, left, right).
+enum class MouseButton : std::uint8_t { none = 0, left = 1, right = 2 };
+
+// The mouse buttons held at once.
+class MouseButtons {
+public:
+    constexpr MouseButtons() = default;
+    constexpr MouseButtons(MouseButton button) : bits_(static_cast<std::uint8_t>(button)) {}
+
+    constexpr bool any() const { return bits_ != 0; }
+    constexpr bool none() const { return bits_ == 0; }
+    constexpr bool holds(MouseButton button) const {
+        return button != MouseButton::none && (bits_ & static_cast<std::uint8_t>(button)) != 0;
+    }
+    // Bit 0 the left button, bit 1 the right one.
+    constexpr std::uint8_t bits() const { return bits_; }
+    // The one button that a press of a menu button or a step of an operation takes these for: the
+    // left one held alone is the left one, and both held count as the right one, so that only the
+    // three rows of the operation table are ever read.
+    constexpr MouseButton acting() const {
+        return bits_ == 0 ? MouseButton::none : bits_ == 1 ? MouseButton::left : MouseButton::right;
+    }
+
+    constexpr MouseButtons operator|(MouseButtons other) const { return from_bits(bits_ | other.bits_); }
+    constexpr MouseButtons operator&(MouseButtons other) const { return from_bits(bits_ & other.bits_); }
+    constexpr MouseButtons without(MouseButtons other) const { return from_bits(bits_ & ~other.bits_); }
+    MouseButtons& operator|=(MouseButtons other) { return *this = *this | other; }
+    MouseButtons& remove(MouseButtons other) { return *this = without(other); }
+    friend constexpr bool operator==(MouseButtons, MouseButtons) = default;
+
+private:
+    static constexpr MouseButtons from_bits(int bits) {
+        MouseButtons b;
+        b.bits_ = static_cast<std::uint8_t>(bits & 3);
+        return b;
+    }
+    std::uint8_t bits_ = 0;
+};
+
 struct RgbColour {
     int r = 0, g = 0, b = 0;
 };
@@ -132,12 +172,12 @@ inline constexpr int pending_key_capacity = 64;
 struct Input {
     int raw_mouse_x = 0;
     int raw_mouse_y = 0;
-    std::uint8_t raw_buttons = 0;  // bit 0 left, bit 1 right
+    MouseButtons raw_buttons;
     // A quick click must not vanish between two polls: a button pressed since the buttons were last
     // taken stays down in raw_buttons until one poll has seen it, and its release waits here. So
     // does a release after moves no poll has seen, so that a stroke reaches where it ended.
-    std::uint8_t unseen_presses = 0;
-    std::uint8_t pending_releases = 0;
+    MouseButtons unseen_presses;
+    MouseButtons pending_releases;
     // A move that came after such a press or release, kept for the next pump.
     bool move_waiting = false;
     int waiting_move_x = 0, waiting_move_y = 0;
@@ -157,7 +197,7 @@ struct Input {
 
     int mouse_x = 0;
     int mouse_y = 0;
-    std::uint8_t mouse_buttons = 0;
+    MouseButtons mouse_buttons;
     KeyCode key_event = 0;
     char typed_char = 0;           // the printable character that came with key_event, 0 when none
 };
@@ -237,7 +277,9 @@ void delay_ticks(int ticks);
 std::uint32_t time_ms();
 std::uint64_t free_memory();
 std::vector<Drive> list_drives();
-bool read_current_directory(std::string& directory);  // true on failure
+// The process's current directory into `directory`; false (and `directory` unchanged) when it
+// cannot be read.
+[[nodiscard]] bool read_current_directory(std::string& directory);
 void set_window_title(const std::string& text);
 // Tells the user that an action failed and why ("walk.gif cannot be saved: the disk is full"): in
 // the program's own message box, or on standard error while there is no window to show it in.

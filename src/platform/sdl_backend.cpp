@@ -292,7 +292,7 @@ bool SdlBackend::next_event(Event& event) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) continue;
             event.kind = e.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::button_down : Event::Kind::button_up;
-            event.code = e.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+            event.button = e.button.button == SDL_BUTTON_LEFT ? MouseButton::left : MouseButton::right;
             return true;
         case SDL_DROPBEGIN:
             dropping_.clear();

@@ -80,9 +80,9 @@ bool read_current_directory(std::string& directory) {
     for (;;) {
         if (getcwd(buffer.data(), buffer.size())) {
             directory.assign(buffer.c_str());
-            return false;
+            return true;
         }
-        if (errno != ERANGE || buffer.size() > (1u << 20)) return true;
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return false;
         buffer.resize(buffer.size() * 2);
     }
 }

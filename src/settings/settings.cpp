@@ -219,7 +219,7 @@ std::string settings_file_to_read(const char* name) {
     return file_exists(shipped) ? shipped : own;
 }
 
-int load_settings(Settings& into) {
+void load_settings(Settings& into) {
     const std::string path = settings_file_to_read(settings_file_name);
     into.black_r = into.black_g = into.black_b = 0;
     into.white_r = into.white_g = into.white_b = 255;
@@ -279,7 +279,6 @@ int load_settings(Settings& into) {
     }
     limit_values(into);
     if (keyboard_hooks.read) keyboard_hooks.read();
-    return 0;
 }
 
 int save_settings(const Settings& from, std::string* message) {

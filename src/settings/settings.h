@@ -82,8 +82,9 @@ std::string user_settings_directory();
 // shipped with the program.
 std::string settings_file_to_read(const char* name);
 
-// Reads every key (a missing file or key keeps its default), then the keyboard file; always 0.
-int load_settings(Settings& into);
+// Reads every key, then the keyboard file. It cannot fail: a missing file or key keeps its
+// default, and file_notices() tells the user.
+void load_settings(Settings& into);
 // Writes every key, then the keyboard file. A file whose place cannot be written (a link into a
 // missing folder, a loop of links, a folder, a device) goes to the user's folder instead. 0 when
 // both files were written somewhere, non-zero when either could not be; `message`, when given,

@@ -6,10 +6,13 @@
 #include "model/editing_state.h"
 #include "model/page_history.h"
 #include "model/operation_numbers.h"
+#include "tools/tool_steps.h"
 
 namespace kelvra::tools {
 
 namespace {
+
+using namespace steps::buttons;
 
 constexpr std::uint8_t adjust_picture = model::adjust_picture_operation;
 
@@ -26,7 +29,7 @@ const std::uint8_t* picture_at_press() {
     return s.backup_pixels != s.main_pixels ? s.backup_pixels : nullptr;
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void start_adjust() {
     if (!start_stroke(Button)) return;
     const model::EditingState& s = state();
@@ -63,10 +66,10 @@ void end_adjust() {
 }
 
 constexpr StepRow rows[] = {
-    {adjust_picture, 1, 0, true, start_adjust<1>},
-    {adjust_picture, 2, 0, true, start_adjust<2>},
-    {adjust_picture, both_buttons, 4, false, shift},
-    {adjust_picture, 0, 4, true, end_adjust},
+    {adjust_picture, left, 0, true, start_adjust<left>},
+    {adjust_picture, right, 0, true, start_adjust<right>},
+    {adjust_picture, both, 4, false, shift},
+    {adjust_picture, none, 4, true, end_adjust},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "display/cursor.h"
 #include "display/drawing_limits.h"
 #include "display/menu_bar.h"
+#include "display/number_text.h"
 #include "display/point_functions.h"
 #include "display/screen_driver.h"
 #include "display/text_output.h"
@@ -47,6 +48,7 @@ constexpr char angle_template[] = "Angle:   0\xF8    ";
 using steps::moved_from;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using namespace steps::buttons;
 
 model::EditingState& state() { return model::editing(); }
 bool menu_visible() { return display::menu_bar().menu_visible; }
@@ -72,9 +74,7 @@ int towards(int far, int near) {
 }
 
 void write_number(int column, int value, int width) {
-    char text[12];
-    display::format_number(text, value, width);
-    display::status_text(column, text);
+    display::status_text(column, display::right_aligned(value, width));
 }
 
 void show_size_template() {
@@ -102,9 +102,9 @@ void choose_colour_brush() {
 }
 
 // Classical brush grabbing: [cut, x0, y0, x1, y1]. The right button cuts, so it makes the backup.
-template <int Button>
+template <platform::MouseButton Button>
 void start_grab() {
-    constexpr bool cut = Button == 2;
+    constexpr bool cut = Button == right;
     if (cut) {
         if (!start_stroke(Button)) return;
     } else {
@@ -147,11 +147,11 @@ void grab() {
 // vertex, the last one, the end of the rubber band and the starting button.
 void invert_line(int x0, int y0, int x1, int y1) { drawing::draw_line(x0, y0, x1, y1, 0, display::point_invert); }
 
-template <int Button>
+template <platform::MouseButton Button>
 void start_lasso() {
     if (!take_vertex_array()) return;
     // Only a cut changes the picture, so only the right button makes a backup.
-    if (Button == 2) {
+    if (Button == right) {
         if (!start_stroke(Button)) return free_vertex_array();
     } else {
         start_stroke_in_view();
@@ -161,17 +161,17 @@ void start_lasso() {
     const int x = paintbrush_x(), y = paintbrush_y();
     append_vertex(x, y);
     display::point_invert(x, y, 0);
-    for (int v : {x, y, static_cast<int>(button_colour(Button)), x, y, x, y, Button}) push(v);
+    for (int v : {x, y, static_cast<int>(button_colour(Button)), x, y, x, y, steps::stacked(Button)}) push(v);
 }
 
-void grab_lasso(int button) {
+void grab_lasso(platform::MouseButton button) {
     pop();
     pop();
     pop();
     platform::wait_button_change();
     display::hide_cursor_and_preview();
     display::show_coordinates();
-    drawing::grab_brush_polygon(vertex_array().used(), display::drawing_limits(), button == 2);
+    drawing::grab_brush_polygon(vertex_array().used(), display::drawing_limits(), button == right);
     free_vertex_array();
     display::redraw_views();
     state().hide_paintbrush_preview = false;
@@ -181,12 +181,12 @@ void grab_lasso(int button) {
 
 // While the starting button is held every move adds a vertex; the other button grabs.
 void add_vertex_or_grab() {
-    const int button = pop();
+    const platform::MouseButton button = steps::unstacked(pop());
     const int yc = pop(), xc = pop(), yl = pop(), xl = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
     if (steps::held_button() != button) return grab_lasso(button);
     if (x == xl && y == yl) {
-        for (int v : {xl, yl, xc, yc, button}) push(v);
+        for (int v : {xl, yl, xc, yc, steps::stacked(button)}) push(v);
         return;
     }
     if (vertex_array().full()) {
@@ -197,7 +197,7 @@ void add_vertex_or_grab() {
             invert_line(xl, yl, x, y);
             display::show_cursor();
         }
-        for (int v : {xl, yl, x, y, button}) push(v);
+        for (int v : {xl, yl, x, y, steps::stacked(button)}) push(v);
         return;
     }
     display::hide_cursor_and_preview();
@@ -205,7 +205,7 @@ void add_vertex_or_grab() {
     invert_line(xl, yl, xc, yc);
     invert_line(xl, yl, x, y);
     append_vertex(x, y);
-    for (int v : {x, y, x, y, button}) push(v);
+    for (int v : {x, y, x, y, steps::stacked(button)}) push(v);
     display::show_cursor();
 }
 
@@ -235,10 +235,10 @@ void cancel_on_release() {
 
 // Stretch: [cx, cy, ax, ay, mx, my, m] with the corner, the anchor, the last mouse position and
 // the step that ran last (1 start, 2 drag, 3 button up).
-template <int Button>
+template <platform::MouseButton Button>
 void start_stretch() {
     start_stroke_in_view();
-    if (Button == 2) return cancel_on_release();
+    if (Button == right) return cancel_on_release();
     const int x = paintbrush_x(), y = paintbrush_y();
     for (int v : {x, y, x, y, x, y, 1}) push(v);
     show_size_template();
@@ -297,10 +297,10 @@ float angle_towards(int x, int y) {
     return drawing::rotation_angle(x, y, state().rotation_centre_x, state().rotation_centre_y);
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void start_rotation() {
     start_stroke_in_view();
-    if (Button == 2) return cancel_on_release();
+    if (Button == right) return cancel_on_release();
     model::EditingState& s = state();
     const int x = paintbrush_x(), y = paintbrush_y();
     s.rotation_centre_x = x - s.brush.width + s.brush.width / 2;
@@ -352,27 +352,23 @@ void apply_rotation() {
     finish_brush_taking();
 }
 
-constexpr std::uint8_t none = 0;
-constexpr std::uint8_t left = 1;
-constexpr std::uint8_t right = 2;
-constexpr std::uint8_t both = both_buttons;
 
 constexpr StepRow rows[] = {
-    {brush_grab, left, 0, true, start_grab<1>},
-    {brush_grab, right, 0, true, start_grab<2>},
+    {brush_grab, left, 0, true, start_grab<left>},
+    {brush_grab, right, 0, true, start_grab<right>},
     {brush_grab, both, 5, false, size_grab},
     {brush_grab, none, 5, true, grab},
-    {lasso, left, 0, true, start_lasso<1>},
-    {lasso, right, 0, true, start_lasso<2>},
+    {lasso, left, 0, true, start_lasso<left>},
+    {lasso, right, 0, true, start_lasso<right>},
     {lasso, both, 8, false, add_vertex_or_grab},
     {lasso, none, 8, false, lasso_band},
-    {any_angle, left, 0, true, start_rotation<1>},
-    {any_angle, right, 0, true, start_rotation<2>},
+    {any_angle, left, 0, true, start_rotation<left>},
+    {any_angle, right, 0, true, start_rotation<right>},
     {any_angle, left, 5, false, turn},
     {any_angle, none, 5, false, hover_rotation},
     {any_angle, right, 5, true, apply_rotation},
-    {stretch, left, 0, true, start_stretch<1>},
-    {stretch, right, 0, true, start_stretch<2>},
+    {stretch, left, 0, true, start_stretch<left>},
+    {stretch, right, 0, true, start_stretch<right>},
     {stretch, left, 7, false, drag_stretch},
     {stretch, none, 7, false, hover_stretch},
     {stretch, right, 7, true, apply_stretch},
@@ -389,11 +385,11 @@ void register_brush_operations(OperationTable& table) {
 
 void finish_brush_taking() {
     display::show_cursor();
-    press_button(model::freehand_button, 1);
+    press_button(model::freehand_button, left);
     // Three presses go through every kind of freehand, so the loop ends whatever the buttons do.
     if (settings::settings().auto_discontinuous != 0)
         for (int i = 0; i < 3 && state().current_operation != discontinuous_freehand; ++i)
-            press_button(model::freehand_button, 2);
+            press_button(model::freehand_button, right);
     display::hide_cursor_and_preview();
     choose_colour_brush();
     if (relative_coordinates_shown()) display::status_text(0, "X:       Y:");

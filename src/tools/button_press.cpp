@@ -24,10 +24,10 @@ void release_family(int except, std::uint8_t family) {
 
 }  // namespace
 
-void press_button(int n, int click) {
+void press_button(int n, platform::MouseButton click) {
     if (n < 0 || n >= model::button_count) return;
     const model::MenuButton& b = model::menu_buttons()[n];
-    press_button_running(n, click == 1 ? b.left_action : b.right_action);
+    press_button_running(n, click == platform::MouseButton::left ? b.left_action : b.right_action);
 }
 
 void press_button_running(int n, model::Action action) {

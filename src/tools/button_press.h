@@ -6,8 +6,8 @@
 
 namespace kelvra::tools {
 
-// click 1 is the left button, anything else the right one.
-void press_button(int n, int click);
+// With the left button the button's left action runs, with any other its right action.
+void press_button(int n, platform::MouseButton click);
 // The same press, running `action` in place of the button's own.
 void press_button_running(int n, model::Action action);
 

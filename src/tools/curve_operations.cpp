@@ -21,6 +21,7 @@ namespace {
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
+using namespace steps::buttons;
 
 constexpr std::uint8_t three_point = model::three_point_curve_operation;
 constexpr std::uint8_t four_point = model::four_point_curve_operation;
@@ -88,7 +89,7 @@ void toggle_markers(const Curve& c) {
 }
 
 // Both curves begin as a rubber band from P0 to P3: [colour, x0, y0, x1, y1].
-template <int Button>
+template <platform::MouseButton Button>
 void start_curve() {
     if (!start_stroke(Button)) return;
     model::editing().hide_paintbrush_preview = true;
@@ -100,7 +101,7 @@ void start_curve() {
 }
 
 // The band takes the colour of the button held now; the curve keeps the one it began with.
-template <int Button>
+template <platform::MouseButton Button>
 void stretch_ends() {
     const int y1 = pop(), x1 = pop(), y0 = pop(), x0 = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -238,23 +239,18 @@ void abandon_curve() {
     }
 }
 
-constexpr std::uint8_t none = 0;
-constexpr std::uint8_t left = 1;
-constexpr std::uint8_t right = 2;
-constexpr std::uint8_t both = both_buttons;
-
 constexpr StepRow rows[] = {
-    {three_point, left, 0, true, start_curve<1>},
-    {three_point, right, 0, true, start_curve<2>},
-    {three_point, left, 5, false, stretch_ends<1>},
-    {three_point, right, 5, false, stretch_ends<2>},
+    {three_point, left, 0, true, start_curve<left>},
+    {three_point, right, 0, true, start_curve<right>},
+    {three_point, left, 5, false, stretch_ends<left>},
+    {three_point, right, 5, false, stretch_ends<right>},
     {three_point, none, 5, true, set_three_point_ends},
     {three_point, none, 11, false, bend},
     {three_point, both, 11, true, draw_three_point_curve},
-    {four_point, left, 0, true, start_curve<1>},
-    {four_point, right, 0, true, start_curve<2>},
-    {four_point, left, 5, false, stretch_ends<1>},
-    {four_point, right, 5, false, stretch_ends<2>},
+    {four_point, left, 0, true, start_curve<left>},
+    {four_point, right, 0, true, start_curve<right>},
+    {four_point, left, 5, false, stretch_ends<left>},
+    {four_point, right, 5, false, stretch_ends<right>},
     {four_point, none, 5, true, set_four_point_ends},
     {four_point, left, 9, false, move_control_point},
     {four_point, right, 9, true, draw_four_point_curve},

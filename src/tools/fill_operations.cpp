@@ -28,19 +28,20 @@ namespace {
 
 using model::flood_fill_operation;
 using model::replace_colour_operation;
+using namespace steps::buttons;
 constexpr std::uint8_t busy_cursor = 3;
 
 // The status line's template without the colour under the cursor.
 constexpr const char* plain_template = "X:       Y:             ";
 
-template <int Button>
+template <platform::MouseButton Button>
 void fill_step() {
     effects::begin_stroke(Button);
     flood_fill_at_paintbrush(button_colour(Button));
     platform::wait_button_change();
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void replace_step() {
     model::EditingState& s = model::editing();
     if (backup_page_or_warn()) {
@@ -66,10 +67,10 @@ void select(std::uint8_t operation, bool new_template) {
 }
 
 constexpr StepRow rows[] = {
-    {flood_fill_operation, 1, 0, true, fill_step<1>},
-    {flood_fill_operation, 2, 0, true, fill_step<2>},
-    {replace_colour_operation, 1, 0, true, replace_step<1>},
-    {replace_colour_operation, 2, 0, true, replace_step<2>},
+    {flood_fill_operation, left, 0, true, fill_step<left>},
+    {flood_fill_operation, right, 0, true, fill_step<right>},
+    {replace_colour_operation, left, 0, true, replace_step<left>},
+    {replace_colour_operation, right, 0, true, replace_step<right>},
 };
 
 }  // namespace

@@ -22,9 +22,10 @@ constexpr std::uint8_t pixel_perfect = model::pixel_perfect_freehand_operation;
 
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using namespace steps::buttons;
 
 // The press: the backup that undo returns to, then a stamp where the stroke begins.
-template <int Button, bool ShowCoordinates>
+template <platform::MouseButton Button, bool ShowCoordinates>
 void start_freehand() {
     if (!start_stroke(Button)) return;
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -35,7 +36,7 @@ void start_freehand() {
 }
 
 // The colour follows the button held now, so switching buttons during a stroke switches it.
-template <int Button>
+template <platform::MouseButton Button>
 void continue_line() {
     const int y0 = pop(), x0 = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -49,7 +50,7 @@ void continue_line() {
     push(y);
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void continue_dots() {
     const int y0 = pop(), x0 = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -65,7 +66,7 @@ void continue_dots() {
 
 void end_stroke() { model::editing().operation_stack.size = 0; }
 
-template <int Button>
+template <platform::MouseButton Button>
 void stamp_dot() {
     if (!start_stroke(Button)) return;
     effects::stamp_paintbrush(paintbrush_x(), paintbrush_y(), button_colour(Button));
@@ -91,7 +92,7 @@ bool l_corner(int ax, int ay, int bx, int by, int cx, int cy) {
            touch_by_side(bx, by, cx, cy);
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void start_pixel_perfect() {
     if (!start_stroke(Button)) return;
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -99,7 +100,7 @@ void start_pixel_perfect() {
     steps::push_all({x, y, x, y});
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void continue_pixel_perfect() {
     int by = pop(), bx = pop(), ay = pop(), ax = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
@@ -126,24 +127,24 @@ void continue_pixel_perfect() {
 }
 
 constexpr StepRow rows[] = {
-    {continuous, 1, 0, true, start_freehand<1, false>},
-    {continuous, 2, 0, true, start_freehand<2, false>},
-    {continuous, 1, 2, false, continue_line<1>},
-    {continuous, 2, 2, false, continue_line<2>},
-    {continuous, 0, 2, false, end_stroke},
-    {discontinuous, 1, 0, true, start_freehand<1, true>},
-    {discontinuous, 2, 0, true, start_freehand<2, true>},
-    {discontinuous, 1, 2, false, continue_dots<1>},
-    {discontinuous, 2, 2, false, continue_dots<2>},
-    {discontinuous, 0, 2, false, end_stroke},
-    {dot, 1, 0, true, stamp_dot<1>},
-    {dot, 2, 0, true, stamp_dot<2>},
-    {dot, 0, 1, false, end_dot},
-    {pixel_perfect, 1, 0, true, start_pixel_perfect<1>},
-    {pixel_perfect, 2, 0, true, start_pixel_perfect<2>},
-    {pixel_perfect, 1, 4, false, continue_pixel_perfect<1>},
-    {pixel_perfect, 2, 4, false, continue_pixel_perfect<2>},
-    {pixel_perfect, 0, 4, false, end_stroke},
+    {continuous, left, 0, true, start_freehand<left, false>},
+    {continuous, right, 0, true, start_freehand<right, false>},
+    {continuous, left, 2, false, continue_line<left>},
+    {continuous, right, 2, false, continue_line<right>},
+    {continuous, none, 2, false, end_stroke},
+    {discontinuous, left, 0, true, start_freehand<left, true>},
+    {discontinuous, right, 0, true, start_freehand<right, true>},
+    {discontinuous, left, 2, false, continue_dots<left>},
+    {discontinuous, right, 2, false, continue_dots<right>},
+    {discontinuous, none, 2, false, end_stroke},
+    {dot, left, 0, true, stamp_dot<left>},
+    {dot, right, 0, true, stamp_dot<right>},
+    {dot, none, 1, false, end_dot},
+    {pixel_perfect, left, 0, true, start_pixel_perfect<left>},
+    {pixel_perfect, right, 0, true, start_pixel_perfect<right>},
+    {pixel_perfect, left, 4, false, continue_pixel_perfect<left>},
+    {pixel_perfect, right, 4, false, continue_pixel_perfect<right>},
+    {pixel_perfect, none, 4, false, end_stroke},
 };
 
 }  // namespace

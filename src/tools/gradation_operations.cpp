@@ -25,6 +25,7 @@ namespace {
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
+using namespace steps::buttons;
 
 constexpr std::uint8_t sphere = model::gradation_sphere_operation;
 constexpr std::uint8_t ellipse = model::gradation_ellipse_operation;
@@ -34,7 +35,8 @@ constexpr std::uint8_t view_lines_cursor = 8;
 // The stack is [b, colour, cx, cy, x1, y1] while the shape is dragged and
 // [b, colour, cx, cy, x1, y1, x2, y2] while the light is placed, (x2, y2) its last position.
 struct Shape {
-    int button, cx, cy, x1, y1;
+    platform::MouseButton button;
+    int cx, cy, x1, y1;
     std::uint8_t colour;
 };
 
@@ -45,7 +47,7 @@ Shape pop_shape() {
     s.cy = pop();
     s.cx = pop();
     s.colour = static_cast<std::uint8_t>(pop());
-    s.button = pop();
+    s.button = steps::unstacked(pop());
     return s;
 }
 
@@ -66,7 +68,7 @@ void end_preview() {
 
 template <bool Ellipse>
 void start_gradation() {
-    const int button = steps::held_button();
+    const platform::MouseButton button = steps::held_button();
     if (!start_stroke(button)) return;
     model::EditingState& s = model::editing();
     const std::uint8_t colour = button_colour(button);
@@ -76,7 +78,7 @@ void start_gradation() {
     display::point_preview(x, y, colour);
     if (Ellipse) show_relative_template();
     else if (relative_coordinates_shown()) steps::status(0, "Radius:   0    ");
-    push_all({button, colour, x, y, x, y});
+    push_all({steps::stacked(button), colour, x, y, x, y});
 }
 
 // The left button goes on to the light point; the right one fills the plain shape in the back
@@ -84,9 +86,9 @@ void start_gradation() {
 template <bool Ellipse>
 void choose_light_or_fill() {
     const Shape shape = pop_shape();
-    if (shape.button == 1) {
+    if (shape.button == left) {
         model::editing().cursor_shape = view_lines_cursor;
-        push_all({shape.button, shape.colour, shape.cx, shape.cy, shape.x1, shape.y1, paintbrush_x(), paintbrush_y()});
+        push_all({steps::stacked(shape.button), shape.colour, shape.cx, shape.cy, shape.x1, shape.y1, paintbrush_x(), paintbrush_y()});
         toggle_marker(shape.cx, shape.cy);
         steps::status(0, settings::settings().coordinates != 0 ? "X:        Y:" : "X:       Y:             ");
         show_relative_coordinates(shape.cx, shape.cy);
@@ -148,8 +150,6 @@ void abandon_gradation() {
     end_preview();
 }
 
-constexpr std::uint8_t none = 0;
-constexpr std::uint8_t both = both_buttons;
 
 constexpr StepRow rows[] = {
     {sphere, both, 0, true, start_gradation<false>},

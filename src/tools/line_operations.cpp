@@ -21,6 +21,9 @@ constexpr std::int32_t first_segment = 0x80;
 using steps::moved_from;
 using steps::paintbrush_x;
 using steps::paintbrush_y;
+using steps::stacked;
+using steps::unstacked;
+using namespace steps::buttons;
 
 // The rubber band: its start point and the line from it, shown on screen only.
 void preview_band(int x0, int y0, int x1, int y1, std::uint8_t colour) {
@@ -48,7 +51,7 @@ void erase_radial_band() {
 }
 
 // Line: [colour, x0, y0, x1, y1].
-template <int Button>
+template <platform::MouseButton Button>
 void start_line() {
     if (!start_stroke(Button)) return;
     force_point_paintbrush();
@@ -61,7 +64,7 @@ void start_line() {
 }
 
 // The band takes the colour of the button held now; the line drawn keeps the one it began with.
-template <int Button>
+template <platform::MouseButton Button>
 void stretch_line() {
     const int y1 = pop(), x1 = pop();
     if (moved_from(x1, y1)) {
@@ -89,7 +92,7 @@ void finish_line() {
 
 // Knotted lines: [b | first_segment or b, colour, x0, y0, x1, y1] while a segment is dragged,
 // [b, b, colour, x0, y0, x1, y1] while the chain waits for the next press.
-template <int Button>
+template <platform::MouseButton Button>
 void start_knotted_lines() {
     if (!start_stroke(Button)) return;
     force_point_paintbrush();
@@ -97,7 +100,7 @@ void start_knotted_lines() {
     const int x = paintbrush_x(), y = paintbrush_y();
     display::point_preview(x, y, colour);
     show_relative_template();
-    for (int v : {Button | first_segment, static_cast<int>(colour), x, y, x, y}) push(v);
+    for (int v : {stacked(Button) | first_segment, static_cast<int>(colour), x, y, x, y}) push(v);
 }
 
 }  // namespace
@@ -141,7 +144,7 @@ void next_knot_or_end() {
     const int colour = pop();
     const int button = pop();
     pop();
-    if (steps::held_button() == button) {
+    if (steps::held_button() == unstacked(button)) {
         for (int v : {button, colour, x0, y0, x1, y1}) push(v);
         return;
     }
@@ -155,11 +158,11 @@ void next_knot_or_end() {
 
 // Radial lines: [b, cx, cy] while the centre is placed, then [b, cx, cy, px, py, qx, qy] with
 // the end last drawn and the end last previewed.
-template <int Button>
+template <platform::MouseButton Button>
 void start_radial_lines() {
     if (!start_stroke(Button)) return;
     show_relative_template();
-    for (int v : {Button, paintbrush_x(), paintbrush_y()}) push(v);
+    for (int v : {stacked(Button), paintbrush_x(), paintbrush_y()}) push(v);
 }
 
 void move_centre() {
@@ -172,7 +175,7 @@ void fix_centre() {
     pop();
     const int button = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
-    display::point_preview(x, y, button_colour(button));
+    display::point_preview(x, y, button_colour(unstacked(button)));
     force_point_paintbrush();
     for (int v : {button, x, y, x, y, x, y}) push(v);
 }
@@ -184,7 +187,7 @@ void stretch_ray() {
         const int cy = peek(0), cx = peek(1), button = peek(2);
         show_relative_coordinates(cx, cy);
         drawing::draw_line(cx, cy, qx, qy, 0, display::point_erase);
-        preview_band(cx, cy, paintbrush_x(), paintbrush_y(), button_colour(button));
+        preview_band(cx, cy, paintbrush_x(), paintbrush_y(), button_colour(unstacked(button)));
         display::show_cursor();
     }
     for (int v : {px, py, paintbrush_x(), paintbrush_y()}) push(v);
@@ -196,7 +199,7 @@ void draw_ray_or_end() {
     const int qy = pop(), qx = pop(), py = pop(), px = pop(), cy = pop(), cx = pop();
     const int button = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
-    if (steps::held_button() != button) {
+    if (steps::held_button() != unstacked(button)) {
         display::hide_cursor_and_preview();
         restore_paintbrush_kind();
         erase_band(cx, cy, qx, qy);
@@ -206,7 +209,7 @@ void draw_ray_or_end() {
         return;
     }
     if (x != px || y != py || x != qx || y != qy) {
-        const std::uint8_t colour = button_colour(button);
+        const std::uint8_t colour = button_colour(unstacked(button));
         display::hide_cursor_and_preview();
         restore_paintbrush_kind();
         erase_band(cx, cy, qx, qy);
@@ -220,25 +223,21 @@ void draw_ray_or_end() {
     for (int v : {button, cx, cy, x, y, x, y}) push(v);
 }
 
-constexpr std::uint8_t none = 0;
-constexpr std::uint8_t left = 1;
-constexpr std::uint8_t right = 2;
-constexpr std::uint8_t both = both_buttons;
 
 constexpr StepRow rows[] = {
-    {line, left, 0, true, start_line<1>},
-    {line, right, 0, true, start_line<2>},
-    {line, left, 5, false, stretch_line<1>},
-    {line, right, 5, false, stretch_line<2>},
+    {line, left, 0, true, start_line<left>},
+    {line, right, 0, true, start_line<right>},
+    {line, left, 5, false, stretch_line<left>},
+    {line, right, 5, false, stretch_line<right>},
     {line, none, 5, true, finish_line},
-    {knotted_lines, left, 0, true, start_knotted_lines<1>},
-    {knotted_lines, right, 0, true, start_knotted_lines<2>},
+    {knotted_lines, left, 0, true, start_knotted_lines<left>},
+    {knotted_lines, right, 0, true, start_knotted_lines<right>},
     {knotted_lines, both, 6, false, stretch_knot},
     {knotted_lines, none, 6, true, fix_knot},
     {knotted_lines, none, 7, false, stretch_knot},
     {knotted_lines, both, 7, true, next_knot_or_end},
-    {radial_lines, left, 0, true, start_radial_lines<1>},
-    {radial_lines, right, 0, true, start_radial_lines<2>},
+    {radial_lines, left, 0, true, start_radial_lines<left>},
+    {radial_lines, right, 0, true, start_radial_lines<right>},
     {radial_lines, both, 3, false, move_centre},
     {radial_lines, none, 3, true, fix_centre},
     {radial_lines, none, 7, false, stretch_ray},

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "tools/button_press.h"
+#include "tools/tool_steps.h"
 
 namespace kelvra::tools {
 
@@ -25,7 +26,7 @@ void magnify_here() {
 }
 
 constexpr StepRow rows[] = {
-    {magnifier_area, both_buttons, 0, true, magnify_here},
+    {magnifier_area, steps::buttons::both, 0, true, magnify_here},
 };
 
 // From the zoom factors window the area is always chosen with a click.

@@ -5,6 +5,7 @@
 
 #include "display/cursor.h"
 #include "display/menu_bar.h"
+#include "display/number_text.h"
 #include "display/text_output.h"
 #include "display/view.h"
 #include "effects/mirror_painting.h"
@@ -84,7 +85,10 @@ void enter_temporary(int n) {
     engine.returns[static_cast<std::size_t>(engine.return_depth++)] = s.current_operation;
 }
 
-void write_status(int column, const char* text) { display::status_text(column, text); }
+void write_status(int column, std::string_view text) { display::status_text(column, text); }
+
+// The table's row for a button.
+std::size_t row_of(platform::MouseButton button) { return static_cast<std::size_t>(button); }
 
 // "X:" plus-minus "   0   Y:" plus-minus "   0".
 constexpr char relative_template[] = {'X', ':', '\xF1', ' ', ' ', ' ', '0', ' ', ' ', ' ',
@@ -97,13 +101,10 @@ OperationTable& operation_table() { return table; }
 void add_steps(OperationTable& t, std::span<const StepRow> rows) {
     for (const StepRow& row : rows) {
         const OperationStep step{row.hide, row.action};
-        auto& sizes = t[row.operation];
-        if (row.buttons == both_buttons) {
-            sizes[1][row.stack_size] = step;
-            sizes[2][row.stack_size] = step;
-        } else {
-            sizes[row.buttons][row.stack_size] = step;
-        }
+        auto& by_button = t[row.operation];
+        if (row.buttons.none()) by_button[row_of(platform::MouseButton::none)][row.stack_size] = step;
+        for (const platform::MouseButton b : {platform::MouseButton::left, platform::MouseButton::right})
+            if (row.buttons.holds(b)) by_button[row_of(b)][row.stack_size] = step;
     }
 }
 
@@ -163,10 +164,9 @@ bool has_steps_at(int operation, int stack_size) {
 
 const OperationStep& current_step() {
     const model::EditingState& s = model::editing();
-    int buttons = platform::input().mouse_buttons;
-    if (buttons > 2) buttons = 2;
+    const platform::MouseButton button = platform::input().mouse_buttons.acting();
     const int size = s.operation_stack.size < stack_sizes ? s.operation_stack.size : stack_sizes - 1;
-    return table[s.current_operation % operation_count][static_cast<std::size_t>(buttons)][static_cast<std::size_t>(size)];
+    return table[s.current_operation % operation_count][row_of(button)][static_cast<std::size_t>(size)];
 }
 
 void run_current_step() {
@@ -266,7 +266,9 @@ void restore_hide_cursor() {
     engine.hide_cursor_overridden = false;
 }
 
-std::uint8_t button_colour(int button) { return button == 1 ? model::editing().fore_colour : model::editing().back_colour; }
+std::uint8_t button_colour(platform::MouseButton button) {
+    return button == platform::MouseButton::left ? model::editing().fore_colour : model::editing().back_colour;
+}
 
 void start_stroke_in_view() {
     const display::View& v = display::view();
@@ -274,7 +276,7 @@ void start_stroke_in_view() {
     effects::restart_smear();
 }
 
-bool start_stroke(int button) {
+bool start_stroke(platform::MouseButton button) {
     start_stroke_in_view();
     if (!backup_page_or_warn()) return false;
     model::editing().main_modified = true;
@@ -290,20 +292,12 @@ void show_relative_coordinates(int x0, int y0) {
     if (settings::settings().coordinates == 0) return display::show_coordinates();
     if (!display::menu_bar().menu_visible) return;
     const model::EditingState& s = model::editing();
-    const auto field = [](int value, int origin, char* out) {
-        if (value == origin) {
-            out[0] = static_cast<char>(241);  // the plus-minus sign
-            display::format_number(out + 1, 0, 4);
-        } else {
-            out[0] = value > origin ? '+' : '-';
-            display::format_number(out + 1, value > origin ? value - origin : origin - value, 4);
-        }
+    const auto field = [](int value, int origin) {
+        if (value == origin) return static_cast<char>(241) + display::right_aligned(0, 4);  // the plus-minus sign
+        return (value > origin ? '+' : '-') + display::right_aligned(value > origin ? value - origin : origin - value, 4);
     };
-    char text[8];
-    field(s.paintbrush_x, x0, text);
-    write_status(2, text);
-    field(s.paintbrush_y, y0, text);
-    write_status(12, text);
+    write_status(2, field(s.paintbrush_x, x0));
+    write_status(12, field(s.paintbrush_y, y0));
 }
 
 void show_relative_template() {

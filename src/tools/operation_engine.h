@@ -7,6 +7,7 @@
 #include <span>
 
 #include "model/menu_buttons.h"
+#include "platform/platform.h"
 
 namespace kelvra::tools {
 
@@ -18,15 +19,15 @@ struct OperationStep {
     model::Action action = nullptr;
 };
 
+// Indexed by operation, by the acting mouse button (none, left, right) and by stack size.
 using OperationTable = std::array<std::array<std::array<OperationStep, stack_sizes>, 3>, operation_count>;
 OperationTable& operation_table();
 
-// One entry of a tool family's part of the table. `buttons` is 0 (none), 1 (left), 2 (right) or
-// both_buttons for the same step on the left and the right button.
-inline constexpr std::uint8_t both_buttons = 3;
+// One entry of a tool family's part of the table, for no button, the left one, the right one or
+// either of them (the same step on the left and on the right button).
 struct StepRow {
     std::uint8_t operation;
-    std::uint8_t buttons;
+    platform::MouseButtons buttons;
     std::uint8_t stack_size;
     bool hide;
     model::Action action;
@@ -71,15 +72,15 @@ void restore_paintbrush_kind();
 void override_hide_cursor(bool value);
 void restore_hide_cursor();
 
-// The colour of a mouse button: the fore colour for the left one (1), the back colour otherwise.
-std::uint8_t button_colour(int button);
+// The colour of a mouse button: the fore colour for the left one, the back colour otherwise.
+std::uint8_t button_colour(platform::MouseButton button);
 
 // The stroke start of the drawing operations. The first part notes the view the press came from
 // (the mouse stays in it) and restarts Smear; the whole start also makes the backup page and
 // chooses the shade direction for the button. False when no backup could be had (the user was
 // told): the step then pushes nothing, so that the operation stays idle.
 void start_stroke_in_view();
-[[nodiscard]] bool start_stroke(int button);
+[[nodiscard]] bool start_stroke(platform::MouseButton button);
 
 // With the Coordinates setting relative and the menu bar visible: the position relative to
 // (x0, y0); otherwise the plain coordinates.

@@ -10,6 +10,7 @@
 #include "model/operation_numbers.h"
 #include "platform/platform.h"
 #include "tools/tool_state.h"
+#include "tools/tool_steps.h"
 
 namespace kelvra::tools {
 
@@ -18,6 +19,7 @@ namespace {
 constexpr std::uint8_t pipette = model::pipette_operation;
 constexpr std::uint8_t replace_colour = model::replace_colour_operation;
 using model::pipette_button;
+using namespace steps::buttons;
 
 model::EditingState& state() { return model::editing(); }
 
@@ -31,10 +33,10 @@ int colour_under_paintbrush() {
 
 // The fore colour for the left button (its cell framed in the palette strip, which scrolls to
 // it), the back colour for the right one; both in the colour box.
-void set_colour(int button, int colour) {
+void set_colour(platform::MouseButton button, int colour) {
     model::EditingState& s = state();
     const auto c = static_cast<std::uint8_t>(colour);
-    if (button == 1) {
+    if (button == left) {
         const auto& menu = colour::menu_colours();
         display::draw_palette_marker(menu.menu_black);
         s.fore_colour = c;
@@ -53,42 +55,42 @@ void note_read_position() {
 }
 
 // A click before the mouse ever showed a colour takes the one under the click.
-template <int Button>
+template <platform::MouseButton Button>
 void take_colour() {
     model::EditingState& s = state();
     start_stroke_in_view();
     if (s.colour_under_cursor < 0) s.colour_under_cursor = colour_under_paintbrush();
     set_colour(Button, s.colour_under_cursor);
     note_read_position();
-    push(Button);
+    push(steps::stacked(Button));
 }
 
-template <int Button>
+template <platform::MouseButton Button>
 void follow_colour() {
     model::EditingState& s = state();
     s.colour_under_cursor = colour_under_paintbrush();
     if (s.paintbrush_x == tool_state().pipette_x && s.paintbrush_y == tool_state().pipette_y) return;
     display::hide_cursor_and_preview();
     note_read_position();
-    const int current = Button == 1 ? s.fore_colour : s.back_colour;
+    const int current = Button == left ? s.fore_colour : s.back_colour;
     if (current != s.colour_under_cursor) set_colour(Button, s.colour_under_cursor);
     if (display::menu_bar().menu_visible) display::show_coordinates();
     display::show_cursor();
 }
 
 void end_pipette() {
-    const int button = pop();
+    const platform::MouseButton button = steps::unstacked(pop());
     if (state().colour_under_cursor >= 0) set_colour(button, state().colour_under_cursor);
     display::release_button(pipette_button);
 }
 
 constexpr StepRow rows[] = {
-    {pipette, 1, 0, true, take_colour<1>},
+    {pipette, left, 0, true, take_colour<left>},
     // The right button's press runs with the cursor shown.
-    {pipette, 2, 0, false, take_colour<2>},
-    {pipette, 1, 1, false, follow_colour<1>},
-    {pipette, 2, 1, false, follow_colour<2>},
-    {pipette, 0, 1, true, end_pipette},
+    {pipette, right, 0, false, take_colour<right>},
+    {pipette, left, 1, false, follow_colour<left>},
+    {pipette, right, 1, false, follow_colour<right>},
+    {pipette, none, 1, true, end_pipette},
 };
 
 }  // namespace

@@ -25,6 +25,9 @@ namespace {
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
+using steps::stacked;
+using steps::unstacked;
+using namespace steps::buttons;
 
 constexpr std::uint8_t empty_polygon = model::empty_polygon_operation;
 constexpr std::uint8_t empty_polyform = model::empty_polyform_operation;
@@ -51,14 +54,14 @@ void fill_collected_vertices(std::uint8_t colour) {
 
 // Empty polygon: [xf, yf] (the first vertex) below the knotted lines' values.
 void start_empty_polygon() {
-    const int button = steps::held_button();
+    const platform::MouseButton button = steps::held_button();
     if (!start_stroke(button)) return;
     force_point_paintbrush();
     const std::uint8_t colour = button_colour(button);
     const int x = paintbrush_x(), y = paintbrush_y();
     display::point_preview(x, y, colour);
     show_relative_template();
-    push_all({x, y, button | first_segment, colour, x, y, x, y});
+    push_all({x, y, stacked(button) | first_segment, colour, x, y, x, y});
 }
 
 // The starting button drags the next edge from the last vertex; the other one closes the polygon
@@ -68,7 +71,7 @@ void next_edge_or_close() {
     const auto colour = static_cast<std::uint8_t>(pop());
     const int button = pop();
     pop();
-    if (steps::held_button() == button) {
+    if (steps::held_button() == unstacked(button)) {
         push_all({button, colour, x0, y0, x1, y1});
         return;
     }
@@ -93,13 +96,13 @@ void abandon_empty_polygon() {
 // Empty polyform: [xf, yf, colour, xl, yl, xc, yc, b]: the first point, the last point drawn, the
 // end of the rubber band and the starting button.
 void start_empty_polyform() {
-    const int button = steps::held_button();
+    const platform::MouseButton button = steps::held_button();
     if (!start_stroke(button)) return;
     const std::uint8_t colour = button_colour(button);
     const int x = paintbrush_x(), y = paintbrush_y();
     effects::stamp_paintbrush(x, y, colour);
     display::point_preview(x, y, colour);
-    push_all({x, y, colour, x, y, x, y, button});
+    push_all({x, y, colour, x, y, x, y, stacked(button)});
 }
 
 // Held, the starting button draws freehand from the last point; the other one closes the shape
@@ -108,7 +111,7 @@ void draw_or_close_polyform() {
     const int button = pop();
     const int yc = pop(), xc = pop(), yl = pop(), xl = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
-    if (steps::held_button() == button) {
+    if (steps::held_button() == unstacked(button)) {
         if (x == xl && y == yl) {
             push_all({xl, yl, xc, yc, button});
             return;
@@ -154,7 +157,7 @@ void abandon_empty_polyform() { erase_band(peek(4), peek(3), peek(2), peek(1)); 
 // Filled polygon: [xf, yf] below the knotted lines' values, the vertices in the vertex array and
 // the edges inverted on screen.
 void start_filled_polygon() {
-    const int button = steps::held_button();
+    const platform::MouseButton button = steps::held_button();
     if (!take_vertex_array()) return;
     if (!start_stroke(button)) return free_vertex_array();
     model::editing().hide_paintbrush_preview = true;
@@ -163,7 +166,7 @@ void start_filled_polygon() {
     append_vertex(x, y);
     display::point_invert(x, y, 0);
     show_relative_template();
-    push_all({x, y, button | first_segment, colour, x, y, x, y});
+    push_all({x, y, stacked(button) | first_segment, colour, x, y, x, y});
 }
 
 void stretch_edge() {
@@ -201,7 +204,7 @@ void next_edge_or_fill() {
     const auto colour = static_cast<std::uint8_t>(pop());
     const int button = pop();
     pop();
-    if (steps::held_button() == button) {
+    if (steps::held_button() == unstacked(button)) {
         push_all({button, colour, x0, y0, x1, y1});
         return;
     }
@@ -217,7 +220,7 @@ void next_edge_or_fill() {
 
 // Filled polyform: [xf, yf, colour, xl, yl, xc, yc, b] as for the empty polyform.
 void start_filled_polyform() {
-    const int button = steps::held_button();
+    const platform::MouseButton button = steps::held_button();
     if (!take_vertex_array()) return;
     if (!start_stroke(button)) return free_vertex_array();
     model::editing().hide_paintbrush_preview = true;
@@ -225,7 +228,7 @@ void start_filled_polyform() {
     const int x = paintbrush_x(), y = paintbrush_y();
     append_vertex(x, y);
     display::point_invert(x, y, 0);
-    push_all({x, y, colour, x, y, x, y, button});
+    push_all({x, y, colour, x, y, x, y, stacked(button)});
 }
 
 // Held, the starting button adds a vertex at every move; once the array is full only the rubber
@@ -234,7 +237,7 @@ void add_vertex_or_fill() {
     const int button = pop();
     int yc = pop(), xc = pop();
     const int x = paintbrush_x(), y = paintbrush_y();
-    if (steps::held_button() == button) {
+    if (steps::held_button() == unstacked(button)) {
         const int yl = peek(0), xl = peek(1);
         if (x == xl && y == yl) return push_all({xc, yc, button});
         const bool full = vertex_array().full();
@@ -278,8 +281,6 @@ void stretch_filled_polyform() {
     push_all({xc, yc, button});
 }
 
-constexpr std::uint8_t none = 0;
-constexpr std::uint8_t both = both_buttons;
 
 constexpr StepRow rows[] = {
     {empty_polygon, both, 0, true, start_empty_polygon},

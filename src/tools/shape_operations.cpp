@@ -23,6 +23,7 @@ namespace {
 using steps::paintbrush_x;
 using steps::paintbrush_y;
 using steps::push_all;
+using namespace steps::buttons;
 
 constexpr std::uint8_t empty_rectangle = model::empty_rectangle_operation;
 constexpr std::uint8_t filled_rectangle = model::filled_rectangle_operation;
@@ -37,7 +38,7 @@ constexpr char size_template[] = {'\x1D', ':', ' ', ' ', ' ', '1', ' ', ' ', ' '
 // Rectangles: [colour, x0, y0, x1, y1]. Nothing is previewed: the cursor's lines across the view
 // and the size in the status line guide the drag, and the backup waits for the release.
 void start_rectangle() {
-    const int button = steps::held_button();
+    const platform::MouseButton button = steps::held_button();
     start_stroke_in_view();
     if (relative_coordinates_shown()) steps::status(0, size_template);
     effects::begin_stroke(button);
@@ -78,7 +79,7 @@ void finish_rectangle() {
 // Circles and ellipses: [colour, cx, cy, x1, y1], previewed with the point paintbrush.
 template <bool Ellipse>
 void start_round_shape() {
-    const int button = steps::held_button();
+    const platform::MouseButton button = steps::held_button();
     if (!start_stroke(button)) return;
     force_point_paintbrush();
     push(button_colour(button));
@@ -124,8 +125,6 @@ void abandon_ellipse() {
     if (model::editing().operation_stack.size == 5) erase_dragged_ellipse();
 }
 
-constexpr std::uint8_t none = 0;
-constexpr std::uint8_t both = both_buttons;
 
 constexpr StepRow rows[] = {
     {empty_rectangle, both, 0, true, start_rectangle},

@@ -6,14 +6,16 @@
 #include "effects/stamp_paintbrush.h"
 #include "model/editing_state.h"
 #include "model/operation_numbers.h"
+#include "tools/tool_steps.h"
 
 namespace kelvra::tools {
 
 namespace {
 
 using model::spray_operation;
+using namespace steps::buttons;
 
-void burst(int button) {
+void burst(platform::MouseButton button) {
     const model::EditingState& s = model::editing();
     display::hide_cursor_and_preview();
     drawing::spray(drawing::spray_settings(), button, s.paintbrush_x, s.paintbrush_y, s.fore_colour, s.back_colour,
@@ -22,17 +24,18 @@ void burst(int button) {
 }
 
 // Spray: [x, y, b].
-template <int Button>
+template <platform::MouseButton Button>
 void start_spray() {
     if (!start_stroke(Button)) return;
     burst(Button);
     const model::EditingState& s = model::editing();
-    for (int v : {s.paintbrush_x, s.paintbrush_y, Button}) push(v);
+    for (int v : {s.paintbrush_x, s.paintbrush_y, steps::stacked(Button)}) push(v);
 }
 
 // The burst keeps the button that started the stroke.
 void keep_spraying() {
-    const int button = pop(), y = pop(), x = pop();
+    const platform::MouseButton button = steps::unstacked(pop());
+    const int y = pop(), x = pop();
     const model::EditingState& s = model::editing();
     if (display::menu_bar().menu_visible && (s.paintbrush_x != x || s.paintbrush_y != y)) {
         display::hide_cursor_and_preview();
@@ -40,16 +43,16 @@ void keep_spraying() {
         display::show_cursor();
     }
     burst(button);
-    for (int v : {s.paintbrush_x, s.paintbrush_y, button}) push(v);
+    for (int v : {s.paintbrush_x, s.paintbrush_y, steps::stacked(button)}) push(v);
 }
 
 void end_spray() { model::editing().operation_stack.size = 0; }
 
 constexpr StepRow rows[] = {
-    {spray_operation, 1, 0, false, start_spray<1>},
-    {spray_operation, 2, 0, false, start_spray<2>},
-    {spray_operation, both_buttons, 3, false, keep_spraying},
-    {spray_operation, 0, 3, false, end_spray},
+    {spray_operation, left, 0, false, start_spray<left>},
+    {spray_operation, right, 0, false, start_spray<right>},
+    {spray_operation, both, 3, false, keep_spraying},
+    {spray_operation, none, 3, false, end_spray},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/menu_bar.h"
+#include "display/number_text.h"
 #include "display/text_output.h"
 #include "model/editing_state.h"
 #include "platform/platform.h"
@@ -13,15 +14,25 @@
 
 namespace kelvra::tools::steps {
 
+// The mouse buttons by the short names of the step tables: a row for no button, for the left or the
+// right one, or for both (the same step on either).
+namespace buttons {
+inline constexpr platform::MouseButton none = platform::MouseButton::none;
+inline constexpr platform::MouseButton left = platform::MouseButton::left;
+inline constexpr platform::MouseButton right = platform::MouseButton::right;
+inline constexpr platform::MouseButtons both = platform::MouseButtons(left) | right;
+}  // namespace buttons
+
 inline int paintbrush_x() { return model::editing().paintbrush_x; }
 inline int paintbrush_y() { return model::editing().paintbrush_y; }
 inline bool moved_from(int x, int y) { return paintbrush_x() != x || paintbrush_y() != y; }
 
-// The button held now: 1 left, 2 right; both held count as the right one, as in the table.
-inline int held_button() {
-    const int buttons = platform::input().mouse_buttons;
-    return buttons > 2 ? 2 : buttons;
-}
+// The button held now; both held count as the right one, as in the table.
+inline platform::MouseButton held_button() { return platform::input().mouse_buttons.acting(); }
+
+// A button pushed on the operation stack, and read back.
+inline std::int32_t stacked(platform::MouseButton button) { return static_cast<std::int32_t>(button); }
+inline platform::MouseButton unstacked(std::int32_t value) { return static_cast<platform::MouseButton>(value); }
 
 // Pushes the values in order: the last one ends on top.
 inline void push_all(std::initializer_list<int> values) {
@@ -35,9 +46,7 @@ inline void status(int column, std::string_view text) {
 
 // A number right-aligned in four places at a status column.
 inline void status_number(int column, int value) {
-    char text[8];
-    display::format_number(text, value, 4);
-    status(column, text);
+    status(column, display::right_aligned(value, 4));
 }
 
 }  // namespace kelvra::tools::steps

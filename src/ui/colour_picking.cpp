@@ -71,7 +71,7 @@ int pick_colour_in_block(int number) {
     int result = -1;
     for (;;) {
         platform::poll_input();
-        if ((in.mouse_buttons & 1) != 0) {
+        if (in.mouse_buttons.holds(platform::MouseButton::left)) {
             const Windows& w = windows();
             const int on_block = palette_block_colour(block, in.mouse_x - w.window_x, in.mouse_y - w.window_y);
             if (on_block < 0 && inside_window(in.mouse_x, in.mouse_y)) continue;
@@ -79,7 +79,7 @@ int pick_colour_in_block(int number) {
             result = on_block >= 0 ? on_block : colour_under_mouse();
             break;
         }
-        if ((in.mouse_buttons & 2) != 0 || in.key_event == vk_escape) {
+        if (in.mouse_buttons.holds(platform::MouseButton::right) || in.key_event == vk_escape) {
             platform::wait_button_change();
             break;
         }
@@ -93,14 +93,14 @@ int pick_colour_in_block(int number) {
     return result;
 }
 
-void pick_colour_from_screen(int& colour, int& button) {
+void pick_colour_from_screen(int& colour, platform::MouseButtons& buttons) {
     display::hide_cursor_and_preview();
     const std::unique_ptr<std::uint8_t[]> pixels = save_window_pixels();
     if (!pixels) {
         display::show_cursor();
         platform::signal_error("There is not enough memory to pick a colour from the screen");
         platform::wait_button_change();
-        button = 0;
+        buttons = {};
         return;
     }
     model::EditingState& s = model::editing();
@@ -119,14 +119,14 @@ void pick_colour_from_screen(int& colour, int& button) {
     int last_x = -1, last_y = -1, last_colour = -1;
     for (;;) {
         platform::poll_input();
-        if (in.mouse_buttons != 0) {
-            button = in.mouse_buttons;
+        if (in.mouse_buttons.any()) {
+            buttons = in.mouse_buttons;
             colour = colour_under_mouse();
             platform::wait_button_change();
             break;
         }
         if (in.key_event == vk_escape) {
-            button = 0;
+            buttons = {};
             break;
         }
         if (status_shown && (in.mouse_x != last_x || in.mouse_y != last_y)) {

@@ -177,7 +177,7 @@ std::vector<std::string> message_lines(std::string_view text, std::size_t column
 void message_window(std::string_view title, std::string_view text) {
     const std::vector<std::string> lines = box_lines({text});
     // The click that led here must not press OK before the box has been read.
-    if (platform::input().mouse_buttons != 0) platform::wait_button_change();
+    if (platform::input().mouse_buttons.any()) platform::wait_button_change();
     // A message's lines run on as one text, so they stand as a block, not each centred.
     wait_for_ok(open_message_box(title, lines, Alignment::block));
 }

@@ -134,7 +134,7 @@ void close_window() {
     }
     platform::Input& in = platform::input();
     in.key_event = 0;
-    in.mouse_buttons = 0;
+    in.mouse_buttons = {};
 }
 
 std::unique_ptr<std::uint8_t[]> save_window_pixels() {

@@ -174,8 +174,8 @@ void mark_palette_range(int first, int last);
 // with the right button or Escape.
 int pick_colour_in_block(int block);
 // Shows the picture and menu bar without the window until the user clicks a colour anywhere on
-// the screen (button: the mouse buttons) or presses Escape (button 0).
-void pick_colour_from_screen(int& colour, int& button);
+// the screen (`buttons`: those that clicked it) or presses Escape (no button).
+void pick_colour_from_screen(int& colour, platform::MouseButtons& buttons);
 
 // Paintbrush sprite n (0-47) on a 16 x 16 light square, its handle at (x + 8, y + 8).
 void draw_paintbrush_sprite(int x, int y, int n);

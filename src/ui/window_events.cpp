@@ -50,7 +50,7 @@ void move_window() {
     const int last_x = std::max(screen.screen_width - w.window_width, 0);
     const int last_y = std::max(screen.screen_height - w.window_height, 0);
     int x = w.window_x, y = w.window_y;
-    while (in.mouse_buttons != 0) {
+    while (in.mouse_buttons.any()) {
         platform::poll_input();
         const int new_x = std::clamp(in.mouse_x - grab_x, 0, last_x);
         const int new_y = std::clamp(in.mouse_y - grab_y, 0, last_y);
@@ -80,7 +80,7 @@ int press_window_button(const WindowButton& b) {
     display::hide_cursor_and_preview();
     draw_pressed_frame(b.x, b.y, b.width, b.height);
     display::show_cursor();
-    w.event_button = platform::input().mouse_buttons;
+    w.event_button = platform::input().mouse_buttons.bits();  // 1 left, 2 right, 3 both
     platform::wait_button_change();
     display::hide_cursor_and_preview();
     draw_raised_frame(b.x, b.y, b.width, b.height);
@@ -97,8 +97,7 @@ bool still_held_after(std::uint32_t ms) {
     const platform::Input& in = platform::input();
     const std::uint32_t start = platform::time_ms();
     for (;;) {
-        const std::uint8_t held = in.mouse_buttons & in.raw_buttons & static_cast<std::uint8_t>(~in.pending_releases);
-        if (held == 0) return false;
+        if ((in.mouse_buttons & in.raw_buttons).without(in.pending_releases).none()) return false;
         if (platform::time_ms() - start >= ms) return true;
         platform::present_and_pump();
     }
@@ -125,7 +124,7 @@ int step_scroller(Scroller& s, int step) {
     display::show_cursor();
     if (w.repeating_scroller == s.number && w.repeating_step == step) {
         const settings::Settings& prefs = settings::settings();
-        platform::delay_ticks((platform::input().mouse_buttons & 1) != 0 ? prefs.gauges_speed_left
+        platform::delay_ticks(platform::input().mouse_buttons.holds(platform::MouseButton::left) ? prefs.gauges_speed_left
                                                                           : prefs.gauges_speed_right);
     } else if (still_held_after(repeat_delay_ms)) {
         w.repeating_scroller = s.number;
@@ -192,8 +191,8 @@ int wait_window_event() {
     Windows& w = windows();
     const platform::Input& in = platform::input();
     // Once the button is let go, the next press on an arrow is a single step again.
-    if (in.mouse_buttons == 0) w.repeating_scroller = w.repeating_step = 0;
-    if (in.mouse_buttons != 0) {
+    if (in.mouse_buttons.none()) w.repeating_scroller = w.repeating_step = 0;
+    if (in.mouse_buttons.any()) {
         const int x = in.mouse_x - w.window_x, y = in.mouse_y - w.window_y;
         if (!inside(x, y, 0, 0, w.window_width, w.window_height)) return -1;
         if (y >= title_band_height) return click_test(x, y);

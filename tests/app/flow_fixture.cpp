@@ -15,7 +15,7 @@ void FlowTest::SetUp() {
     model::editing().main_directory = pictures_.path().string();
 }
 
-void FlowTest::click(int x, int y, int button) {
+void FlowTest::click(int x, int y, platform::MouseButton button) {
     click_at(backend(), {x, y}, button);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/mouse_script.h"
 #include "support/png_fixture.h"
 #include "support/program_fixture.h"
 #include "support/temp_directory.h"
@@ -22,11 +23,11 @@ protected:
 
     const TempDirectory& pictures() const { return pictures_; }
     // A press and a release at a screen point, each in a pump of its own; button 0 left, 1 right.
-    void click(int x, int y, int button = 0);
+    void click(int x, int y, platform::MouseButton button = testing::left_button);
     // A click at a point of the selector's window.
-    void click_selector(int x, int y, int button = 0) { click(selector_x + x, selector_y + y, button); }
-    void press_load(int button = 0) { click(191, 450, button); }
-    void press_save(int button = 0) { click(180, 439, button); }
+    void click_selector(int x, int y, platform::MouseButton button = testing::left_button) { click(selector_x + x, selector_y + y, button); }
+    void press_load(platform::MouseButton button = testing::left_button) { click(191, 450, button); }
+    void press_save(platform::MouseButton button = testing::left_button) { click(180, 439, button); }
     // Each character as its key with the character it types.
     void type(std::string_view text);
     void key(int code) { backend().type_key(code); }

@@ -42,8 +42,7 @@ protected:
     void type(platform::KeyCode key) { testing::type_with_modifiers(backend(), key); }
     void type_and_run(platform::KeyCode key) {
         type(key);
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
     }
 };
 
@@ -93,8 +92,7 @@ TEST_F(DefaultKeysTest, HoverTextsNameTheKeysOfBothClicks) {
         SCOPED_TRACE(c.text);
         backend().move_mouse(c.x, display::menu_bar().menu_top + c.menu_y);
         backend().end_batch();
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
         display::hide_cursor_and_preview();  // it would cover part of the status line
         EXPECT_TRUE(testing::status_area_shows(c.text));
     }

@@ -30,6 +30,7 @@
 #include "support/child_run.h"
 #include "support/mouse_script.h"
 #include "support/named_pipe.h"
+#include "support/brush_fixture.h"
 #include "support/refused_arrays.h"
 #include "support/screen_reading.h"
 #include "ui/window.h"
@@ -111,7 +112,7 @@ TEST_F(FlowsTest, APictureSavedThroughTheSelectorComesBackOnReload) {
         s.main_palette[5] = {1, 1, 1};
         s.main_modified = true;
     });
-    press_load(1);
+    press_load(platform::MouseButton::right);
     then([&] { EXPECT_TRUE(asks("Discard unsaved changes ?")); });
     type("y");
     run();
@@ -145,7 +146,7 @@ TEST_F(FlowsTest, WithBackupOnEachReplacedFileKeepsABackupOfItsOwn) {
         name_the_picture(k.name);
         model::editing().main_file_format = static_cast<std::uint8_t>(k.format);
         paint();
-        press_save(1);
+        press_save(platform::MouseButton::right);
         then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
         type("y");
         run();
@@ -178,7 +179,7 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
     const rlimit small{4096, limit.rlim_max};
     void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
     then([&] { setrlimit(RLIMIT_FSIZE, &small); });
-    press_save(1);
+    press_save(platform::MouseButton::right);
     type("y");
     then([&] {
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -191,7 +192,7 @@ TEST_F(FlowsTest, AFailedSaveShowsTheErrorAndLeavesTheOldFileAndItsBackup) {
         // Into a directory that cannot exist: its parent is a file.
         model::editing().main_directory = pictures().file("plain");
     });
-    press_save(1);
+    press_save(platform::MouseButton::right);
     then([] { EXPECT_TRUE(testing::error_box_shows("pic.png cannot be saved: a part of its path is not a folder")); });
     key(key_return);
     run();
@@ -237,7 +238,7 @@ TEST_F(FlowsTest, ASaveRefusedMemorySaysSoAndKeepsThePictureWithNoFileLeftBehind
         std::optional<testing::RefusedArrays> refused;
         bool told = false;
         then([&] { refused.emplace(c.refused, c.refused, testing::RefusedArrays::every_block); });
-        press_save(1);
+        press_save(platform::MouseButton::right);
         if (!c.saved) {
             then([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
             key(key_return);
@@ -328,7 +329,7 @@ TEST_F(FlowsTest, ASaveOfAPictureTooLargeForItsFormatSaysTheLimitAndWritesNothin
             model::editing().main_file_format = static_cast<std::uint8_t>(k.format);
             model::editing().main_modified = true;
         });
-        press_save(1);
+        press_save(platform::MouseButton::right);
         bool said = false;
         then([&] { said = testing::shows_message_box("Warning!", k.said); });
         key(key_return);
@@ -388,7 +389,7 @@ TEST_F(FlowsTest, UnsavedChangesAreOnlyDiscardedWhenTheUserSaysSo) {
             key(key_down);
             key(key_return);
         } else if (how == "reload") {
-            press_load(1);
+            press_load(platform::MouseButton::right);
         } else {
             drop(pictures().file("new.png"));
         }
@@ -437,7 +438,7 @@ TEST_F(FlowsTest, UndoAfterALoadGivesEachPictureItsOwnNameAndUnsavedState) {
         then([&] { seen.push_back({s.main_file_name, s.main_width, s.main_modified, page_pixel(4, 2)}); });
     };
     name_the_picture("A.png");
-    press_load(1);
+    press_load(platform::MouseButton::right);
     testing::drag(backend(), {{2, 2}, {10, 2}});  // a stroke in the fore colour across A
     press_load();
     key(key_down);
@@ -449,14 +450,14 @@ TEST_F(FlowsTest, UndoAfterALoadGivesEachPictureItsOwnNameAndUnsavedState) {
     testing::click_menu_button(backend(), undo_button);
     look();                                            // A with its stroke, not saved
     then([&] { EXPECT_EQ(backend().titles.back(), title_of("A.png")); });
-    press_save(1);
+    press_save(platform::MouseButton::right);
     then([&] { EXPECT_TRUE(asks("Erase old file ?")); });
     type("y");
     look();                                            // A with its stroke, saved over A.png
     testing::click_menu_button(backend(), undo_button);
     look();                                            // A as it was, which A.png no longer holds
-    testing::click_menu_button(backend(), undo_button, 1);
-    testing::click_menu_button(backend(), undo_button, 1);
+    testing::click_menu_button(backend(), undo_button, platform::MouseButton::right);
+    testing::click_menu_button(backend(), undo_button, platform::MouseButton::right);
     look();                                            // B again
     run();
     const std::uint8_t fore = s.fore_colour;
@@ -480,7 +481,7 @@ TEST_F(FlowsTest, TheSparePageKeepsItsOwnUnsavedStateAcrossExchanges) {
     write_picture("A.png", 32, 16, {1});
     model::EditingState& s = model::editing();
     name_the_picture("A.png");
-    press_load(1);
+    press_load(platform::MouseButton::right);
     testing::click_menu_button(backend(), spare_page_button);
     then([&] {
         EXPECT_EQ(s.main_file_name, "Untitled.png");
@@ -786,7 +787,7 @@ TEST_F(FlowsTest, ADamagedFileSaysHowManyRowsWereReadAndStaysUnsaved) {
         ASSERT_TRUE(pages::new_main_page(true, 640, 480));
         s.main_modified = false;
         name_the_picture(k.name);
-        press_load(1);
+        press_load(platform::MouseButton::right);
         std::string told;
         then([&] {
             const ui::Windows& w = ui::windows();
@@ -845,7 +846,7 @@ TEST_F(FlowsTest, AFileThatCannotBeReadSaysWhyAfterTheUserAgreedToDiscard) {
             name_the_picture(reload ? k.name : "mine.png");
             paint();
             if (reload) {
-                press_load(1);
+                press_load(platform::MouseButton::right);
             } else {
                 press_load();
                 click_selector(210, 75);  // the name field
@@ -905,6 +906,46 @@ TEST_F(FlowsTest, TheBrushIsLoadedAndSavedUnderItsOwnName) {
     EXPECT_EQ(s.brush.file_name, "br.png");
     EXPECT_EQ(s.main_file_name, "picture.png");
     EXPECT_FALSE(std::filesystem::exists(pictures().file("picture.png")));
+}
+
+// A brush wider and taller than the page, saved as a BMP while the system refuses a block of the
+// brush's row: the "Not enough memory!" window closes over the page as it is, drawn from the page's
+// own pixels at the page's own size, and the brush keeps its name.
+TEST_F(FlowsTest, ABrushSaveRefusedMemoryClosesItsWindowOverThePageAtItsOwnSize) {
+    constexpr int page_width = 17, page_height = 11, brush_width = 733, brush_height = 30;
+    ASSERT_TRUE(pages::new_main_page(true, page_width, page_height));
+    model::EditingState& s = model::editing();
+    for (int i = 0; i < page_width * page_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(1 + i % 13);
+    testing::set_brush(brush_width, brush_height, std::vector<int>(brush_width * brush_height, 9));
+    settings::keyboard_shortcuts().special_shortcuts[43] = 0x75;  // F6
+    name_the_picture("picture.png");
+    files::selector_state().brush.directory = pictures().path().string();
+    s.brush.file_name = "brush.bmp";
+    s.brush.file_format = 4;
+    std::optional<testing::RefusedArrays> refused;
+    bool told = false;
+    key(0x75);
+    click_selector(210, 75);
+    type("brush");
+    then([&] { refused.emplace(brush_width, brush_width, testing::RefusedArrays::every_block); });
+    key(key_return);
+    then([&] {
+        told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!");
+        EXPECT_EQ(s.main_width, page_width) << "the window shows over the page's own size";
+    });
+    key(key_return);
+    then([&] { refused.reset(); });
+    run();
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(ui::windows().open);
+    EXPECT_EQ(take_errors().size(), 0u) << "memory is told in the program's own window";
+    EXPECT_EQ(s.main_width, page_width);
+    EXPECT_EQ(s.main_height, page_height);
+    EXPECT_EQ(s.brush.file_name, "brush.bmp");
+    EXPECT_EQ(s.main_file_name, "picture.png");
+    const std::vector<std::uint8_t> shown = testing::screen_rect(0, 0, page_width, page_height);
+    EXPECT_EQ(shown, std::vector<std::uint8_t>(s.main_pixels, s.main_pixels + page_width * page_height));
+    EXPECT_FALSE(std::filesystem::exists(pictures().file("brush.bmp")));
 }
 
 TEST_F(FlowsTest, TheDesktopsChooserIsUsedWhenAskedForAndTheOwnSelectorWithoutIt) {
@@ -1062,7 +1103,7 @@ TEST_F(StartUpTest, APictureNamedOnTheCommandLineThatCannotBeReadLeavesAnUntitle
         backend().type_key(platform::vk_return);
         backend().end_batch();
         backend().queue_call([&] { name = model::editing().main_file_name; });
-        testing::click_at(backend(), {180, 439}, 1);  // the quick save of the Save button
+        testing::click_at(backend(), {180, 439}, platform::MouseButton::right);  // the quick save of the Save button
         backend().type_key('Y');  // as the user would answer "Erase old file ?" about the named file
         backend().end_batch();
         backend().queue_call([] { model::editing().quit_requested = true; });

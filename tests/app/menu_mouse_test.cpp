@@ -29,15 +29,13 @@ protected:
     void move_and_run(int x, int y) {
         backend().move_mouse(x, y);
         backend().end_batch();
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
         display::hide_cursor_and_preview();
         platform::present_screen();
     }
-    void click(int x, int y, int button) {
+    void click(int x, int y, platform::MouseButton button) {
         testing::click_at(backend(), {x, y}, button);
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
     }
 };
 
@@ -131,7 +129,7 @@ TEST_F(MenuMouseTest, ClickingAPaletteCellSetsTheColourAndRedrawsTheBoxAndTheMar
     start();
     const auto& m = colour::menu_colours();
     const auto box = [this](int x, int y) { return screen(x, top() + y); };
-    click(cell_x(40), cell_y(40), 0);
+    click(cell_x(40), cell_y(40), testing::left_button);
     EXPECT_EQ(model::editing().fore_colour, 40);
     EXPECT_EQ(box(241, 2), 40);
     EXPECT_EQ(box(248, 6), 40);
@@ -142,7 +140,7 @@ TEST_F(MenuMouseTest, ClickingAPaletteCellSetsTheColourAndRedrawsTheBoxAndTheMar
     EXPECT_EQ(box(294, 1), m.menu_white);
     EXPECT_EQ(box(302, 4), m.menu_white);
 
-    click(cell_x(9), cell_y(9), 1);
+    click(cell_x(9), cell_y(9), testing::right_button);
     EXPECT_EQ(model::editing().back_colour, 9);
     EXPECT_EQ(model::editing().fore_colour, 40);
     EXPECT_EQ(box(237, 1), 9);
@@ -152,7 +150,7 @@ TEST_F(MenuMouseTest, ClickingAPaletteCellSetsTheColourAndRedrawsTheBoxAndTheMar
     EXPECT_TRUE(testing::output_shows_frame_buffer(backend()));
 
     // A click on the black gap between two cells picks nothing.
-    click(255 + 8 * 2 + 7, cell_y(17), 0);
+    click(255 + 8 * 2 + 7, cell_y(17), testing::left_button);
     EXPECT_EQ(model::editing().fore_colour, 40);
 }
 

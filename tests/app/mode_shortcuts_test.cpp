@@ -23,7 +23,7 @@ protected:
     }
     void run() {
         model::editing().quit_requested = false;
-        run_until_script_ends();
+        ProgramTest::run();
     }
     // The top edge of the drawing modes button: dark while pressed, white while released.
     std::uint8_t modes_button_edge() { return screen(124, display::menu_bar().menu_top + 1); }

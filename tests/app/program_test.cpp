@@ -79,8 +79,7 @@ TEST_F(ProgramTest, AnIdleProgramShowsNothingNewWhereverTheMouseRests) {
         backend().end_batch();
         backend().end_batch();
         backend().queue_call([&] { EXPECT_GT(backend().shows, shows) << "the cursor moved"; });
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
     }
 }
 
@@ -126,9 +125,9 @@ TEST_F(ProgramTest, FullScreenThatIsNotGrantedGivesAWindowOfTheModesSizeAndSaysS
         EXPECT_FALSE(d.full_screen);
         status_shows(full_screen_refused_message);
     });
-    backend().press_button(0);  // a stroke writes the coordinates again
+    backend().press_button(platform::MouseButton::left);  // a stroke writes the coordinates again
     backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     backend().queue_call([&] { status_shows("X: 100   Y: 120"); });
     // Asked from inside a window opened from the menu bar, it is said once the window is closed.
@@ -142,8 +141,7 @@ TEST_F(ProgramTest, FullScreenThatIsNotGrantedGivesAWindowOfTheModesSizeAndSaysS
         EXPECT_FALSE(ui::windows().open);
         status_shows(full_screen_refused_message);
     });
-    run_until_script_ends();
-    model::editing().quit_requested = false;
+    run();
 
     ASSERT_TRUE(display::switch_video_mode(0));
     EXPECT_EQ(backend().full_screen_requests, 3) << "a new mode asks no more";
@@ -164,9 +162,9 @@ TEST_F(ProgramTest, RunsItsLoopOnScriptedInputAndWritesTheSettingsAtExit) {
     start();
     backend().move_mouse(10, 10);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     run_until_script_ends();
     EXPECT_EQ(model::editing().paintbrush_x, 10);
@@ -283,8 +281,8 @@ TEST_F(ProgramTest, BothMouseButtonsOverThePictureAreTakenAsTheRightOne) {
     runs = 0;
     tools::operation_table()[0][2][0] = {false, [] { ++runs; }};
     backend().move_mouse(50, 50);
-    backend().press_button(0);
-    backend().press_button(1);
+    backend().press_button(platform::MouseButton::left);
+    backend().press_button(platform::MouseButton::right);
     backend().end_batch();
     run_until_script_ends();
     EXPECT_GT(runs, 0);
@@ -295,9 +293,9 @@ TEST_F(ProgramTest, TheQuitButtonEndsTheLoopWhenNothingIsModified) {
     // The Quit button's face, at menu (213, 22), 19 x 12.
     backend().move_mouse(220, 436 + 27);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     main_loop();  // ends by itself
     EXPECT_TRUE(model::editing().quit_requested);
@@ -310,8 +308,8 @@ TEST_F(ProgramTest, AQuickClickOnQuitEndsTheLoop) {
     still_running = false;
     backend().move_mouse(220, 436 + 27);
     backend().end_batch();
-    backend().press_button(0);  // a tap: press and release reach the program in one pump
-    backend().release_button(0);
+    backend().press_button(platform::MouseButton::left);  // a tap: press and release reach the program in one pump
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     backend().end_batch();
     backend().queue_call([] {

@@ -189,7 +189,7 @@ TEST_F(BrushEffectsWindowTest, TheBrushShortcutsActOnTheBrush) {
         EXPECT_EQ(brush().handle_y, c.handle_y);
         EXPECT_EQ(model::editing().current_operation, c.operation);
         settings::clear_shortcut(c.special);
-        tools::press_button(model::freehand_button, 1);
+        tools::press_button(model::freehand_button, platform::MouseButton::left);
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(DrawingModesWindowTest, LeftClicksAndFunctionKeysSwitchRightClicksOpenThe
         EXPECT_TRUE(shows_state(0, "Shade", true));
         EXPECT_TRUE(shows_state(5, "Stencil", true));
     });
-    click(mode_button_x(4), mode_button_y(4), 1);  // Smear has no window: it switches
+    click(mode_button_x(4), mode_button_y(4), platform::MouseButton::right);  // Smear has no window: it switches
     check([] {
         EXPECT_TRUE(ui::windows().open);
         EXPECT_TRUE(effects::drawing_modes().smear_on);
@@ -111,7 +111,7 @@ TEST_F(DrawingModesWindowTest, LeftClicksAndFunctionKeysSwitchRightClicksOpenThe
     });
     key(numpad_decimal);  // All off
     check([] { EXPECT_FALSE(effects::any_mode_on(effects::drawing_modes())); });
-    click(mode_button_x(8), mode_button_y(8), 1);  // Grid's window
+    click(mode_button_x(8), mode_button_y(8), platform::MouseButton::right);  // Grid's window
     check([] {
         EXPECT_EQ(ui::windows().window_width, 133);
         EXPECT_TRUE(ui::windows().outer.empty()) << "the modes window is closed first";
@@ -136,8 +136,8 @@ TEST_F(DrawingModesWindowTest, TheMirrorsSwitchByEitherClickOrTheirKeysAndKeepTh
         EXPECT_TRUE(shows_state(window_modes::vertical_mirror, "V-mirr.", true));
     });
     key(f12);  // the vertical mirror off again
-    click(mode_button_x(window_modes::horizontal_mirror), mode_button_y(window_modes::horizontal_mirror), 1);
-    click(mode_button_x(window_modes::horizontal_mirror), mode_button_y(window_modes::horizontal_mirror), 1);
+    click(mode_button_x(window_modes::horizontal_mirror), mode_button_y(window_modes::horizontal_mirror), testing::right_button);
+    click(mode_button_x(window_modes::horizontal_mirror), mode_button_y(window_modes::horizontal_mirror), testing::right_button);
     check([] {
         const effects::DrawingModes& m = effects::drawing_modes();
         EXPECT_TRUE(ui::windows().open) << "a mirror has no window of its own";

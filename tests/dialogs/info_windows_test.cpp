@@ -34,9 +34,6 @@ constexpr int help_x = 203, help_y = menu_top + 26;  // "Help / Statistics"
 
 class InfoWindowTest : public testing::ProgramTest {
 protected:
-    void click(int x, int y, int button = 0) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     // The whole screen once the main loop has gone round twice more.
     void snapshot_later(std::vector<std::uint8_t>& into) {
         backend().end_batch();
@@ -64,9 +61,9 @@ TEST_F(InfoWindowTest, TheHelpButtonOpensTheAboutWindowAndItsKeysAndOkCloseIt) {
         bool shown = false, closed = false;
         backend().move_mouse(help_x, help_y);
         snapshot_later(before);
-        backend().press_button(0);
+        backend().press_button(platform::MouseButton::left);
         backend().end_batch();
-        backend().release_button(0);
+        backend().release_button(platform::MouseButton::left);
         backend().end_batch();
         backend().queue_call([&] {
             shown = ui::windows().open && shows_text(165 + 123, 152 + 3, "About...") &&
@@ -77,8 +74,7 @@ TEST_F(InfoWindowTest, TheHelpButtonOpensTheAboutWindowAndItsKeysAndOkCloseIt) {
         backend().queue_call([&] { closed = !ui::windows().open && model::menu_buttons()[29].pressed == 0; });
         backend().move_mouse(help_x, help_y);  // OK leaves the mouse over the picture
         snapshot_later(after);
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(closed);
         EXPECT_EQ(after, before) << "the picture and the menu bar are as they were";
@@ -106,7 +102,7 @@ TEST_F(InfoWindowTest, StatisticsShowTheMemoryThePictureAndTheScreen) {
         bool shown = false, closed = false;
         // Opened with the mouse, and the last time with the button's shortcut.
         if (&k == &cases[2]) backend().type_key('S');
-        else click(help_x, help_y, 1);
+        else click(help_x, help_y, platform::MouseButton::right);
         backend().queue_call([&] {
             const auto& c = colour::menu_colours();
             const auto label = [&](int x, int y, const char* text) {
@@ -121,8 +117,7 @@ TEST_F(InfoWindowTest, StatisticsShowTheMemoryThePictureAndTheScreen) {
         });
         k.close();
         backend().queue_call([&] { closed = !ui::windows().open && model::menu_buttons()[29].pressed == 0; });
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(closed);
     }

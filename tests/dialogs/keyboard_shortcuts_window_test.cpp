@@ -30,11 +30,8 @@ protected:
         ProgramTest::SetUp();
         testing::install_shipped_keyboard_file(program_folder());
     }
-    void click(int x, int y, int button = 0) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     // The right click of "Settings / Keyboard".
-    void open() { click(186, 436 + 26, 1); }
+    void open() { click(186, 436 + 26, platform::MouseButton::right); }
     void press_ok() { click(wx + 256, wy + 25); }
     void press_cancel() { click(wx + 256, wy + 42); }
     // Assign, and a moment in which the window asks for the key.
@@ -48,10 +45,6 @@ protected:
     }
     // Checks made while the window is open, at their place in the script.
     void check(std::function<void()> test) { backend().queue_call(std::move(test)); }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
     static ::testing::AssertionResult list_line_shows(int line, std::string text, bool selected = false) {
         const auto& c = colour::menu_colours();
         text.resize(31, ' ');

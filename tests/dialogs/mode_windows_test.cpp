@@ -60,7 +60,7 @@ protected:
     }
     void paint(const Stroke& s) {
         check([colour = s.colour] { model::editing().fore_colour = static_cast<std::uint8_t>(colour); });
-        drag(s.x1, s.y1, s.x2, s.y2, s.right ? 1 : 0);
+        drag(s.x1, s.y1, s.x2, s.y2, s.right ? testing::right_button : testing::left_button);
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
         std::vector<Stroke> strokes;
         std::vector<Pixel> expected;
     };
-    const auto tag_colour = [&](int c, int button = 0) {
+    const auto tag_colour = [&](int c, platform::MouseButton button = testing::left_button) {
         const Point p = colour_square(tag_x + 6, tag_y + 38, c);
         click(p.x, p.y, button);
     };
@@ -117,7 +117,7 @@ TEST_F(ModeWindowsTest, ConfirmedWindowsChangeWhatIsPainted) {
              shortcut(mask_menu_key);
              tag_colour(5);
              tag_colour(6);
-             tag_colour(6, 1);  // untagged again with the right button
+             tag_colour(6, platform::MouseButton::right);  // untagged again with the right button
              key(enter);
          },
          {{20, 20, 22, 20, 9}}, {{20, 20, 0}, {21, 20, 9}, {22, 20, 9}}},
@@ -366,7 +366,7 @@ TEST_F(ModeWindowsTest, QuickShadeMovesAFilledRectangleByTheButtonThatDrewIt) {
     key(enter);
     press_menu_button(filled_rectangles_button);
     // The rectangle is painted at the release, when no button is held any more.
-    drag(102, 102, 110, 110, 1);  // right: towards the back colour 0
+    drag(102, 102, 110, 110, platform::MouseButton::right);  // right: towards the back colour 0
     drag(120, 102, 130, 110);     // left: towards the fore colour 15
     run();
     EXPECT_EQ(page(105, 105), 11);
@@ -386,7 +386,7 @@ TEST_F(ModeWindowsTest, SpaceTagsAColourPickedOnThePicture) {
     key(' ');
     click(10, 10);  // left: tagged
     key(' ');
-    click(300, 300, 1);  // right, on colour 0: untagged
+    click(300, 300, platform::MouseButton::right);  // right, on colour 0: untagged
     key(enter);
     run();
     EXPECT_EQ(effects::drawing_modes().stencil_table[44], 1);

@@ -73,18 +73,15 @@ protected:
         const model::EditingState& s = model::editing();
         return s.main_pixels[y * s.main_width + x];
     }
-    void click(int x, int y, int button = 0) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     void click_in(const Rect& r) { click(wx + r.x + r.width / 2, wy + r.y + r.height / 2); }
     void drag(int x0, int y0, int x1, int y1) {
         backend().move_mouse(x0, y0);
         backend().end_batch();
-        backend().press_button(0);
+        backend().press_button(platform::MouseButton::left);
         backend().end_batch();
         backend().move_mouse(x1, y1);
         backend().end_batch();
-        backend().release_button(0);
+        backend().release_button(platform::MouseButton::left);
         backend().end_batch();
     }
     void open_editor() { click(244, menu_top + 12); }  // the "Palette editor" button
@@ -96,10 +93,6 @@ protected:
             display::hide_cursor_and_preview();
             check();
         });
-    }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
     }
     std::vector<std::uint8_t> picture_on_screen() const {
         display::hide_cursor_and_preview();
@@ -120,10 +113,10 @@ TEST_F(PaletteEditorTest, AClickOnAColourArrowStepsTheColourOnce) {
     const auto slow_click = [&](int x, int y) {
         backend().move_mouse(x, y);
         backend().end_batch();
-        backend().press_button(0);
+        backend().press_button(platform::MouseButton::left);
         backend().end_batch();
         backend().wait(150);
-        backend().release_button(0);
+        backend().release_button(platform::MouseButton::left);
         backend().end_batch();
     };
     slow_click(wx + red_scroller_x + 5, up_arrow_y);         // red up
@@ -236,7 +229,7 @@ TEST_F(XSwapTest, CancelRestoresPaletteAndPictureAndRedoBringsTheEditBackAsItLoo
     EXPECT_TRUE(same(s.main_palette[12], original_[12]));
     EXPECT_EQ(looks(), look_);
 
-    click(222, menu_top + 6, 1);  // Redo
+    click(222, menu_top + 6, platform::MouseButton::right);  // Redo
     run();
     EXPECT_EQ(pixels(), (std::vector<int>{12, 10, 14, 11, 3}));
     EXPECT_EQ(looks(), look_) << "the page left behind holds the colours its pixels were remapped for";
@@ -421,7 +414,7 @@ TEST_F(PaletteEditorTest, KeysMoveTheSelectionAndTheBackColourPickFromTheScreenA
 
 TEST_F(PaletteEditorTest, OnTheSmallestScreenTheWindowStaysAboveTheMenuBarItCovers) {
     start_with({});
-    click(169, menu_top + 8, 1);  // "Safe. res.": 320 x 200, the menu bar from row 156
+    click(169, menu_top + 8, platform::MouseButton::right);  // "Safe. res.": 320 x 200, the menu bar from row 156
     constexpr int small_wx = 10, small_wy = 6, small_menu_top = 156;
     auto square = [](int i) {
         return std::pair{small_wx + 5 + 6 + 10 * (i >> 4) + 2, small_wy + 79 + 3 + 5 * (i & 15) + 2};

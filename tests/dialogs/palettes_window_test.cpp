@@ -18,13 +18,13 @@ constexpr int palettes_x = 220, palettes_y = 200, tag_x = 232, tag_y = 165;
 
 class PalettesWindowTest : public testing::EffectWindowTest {
 protected:
-    void click_colour(int c, int button = 0) {
+    void click_colour(int c, platform::MouseButton button = testing::left_button) {
         click(tag_x + 6 + 8 + 10 * (c >> 4), tag_y + 38 + 5 + 5 * (c & 15), button);
     }
 };
 
 TEST_F(PalettesWindowTest, BestMatchColoursAreTaggedFromThePalettesWindowOrTheShortcut) {
-    press_menu_button(palette_editor_button, 1);
+    press_menu_button(palette_editor_button, platform::MouseButton::right);
     check([] {
         EXPECT_EQ(ui::windows().window_width, 200);
         EXPECT_EQ(ui::windows().buttons.size(), 2u) << "the colour series button is shown disabled";
@@ -41,7 +41,7 @@ TEST_F(PalettesWindowTest, BestMatchColoursAreTaggedFromThePalettesWindowOrTheSh
     EXPECT_EQ(model::menu_buttons()[palette_editor_button].pressed, 0);
 
     shortcut(exclude_colours_shortcut);
-    click_colour(4, 1);
+    click_colour(4, platform::MouseButton::right);
     key(enter);
     run();
     EXPECT_EQ(excluded[4], 0);

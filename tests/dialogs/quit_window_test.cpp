@@ -29,9 +29,9 @@ protected:
     void click(int x, int y) {
         backend().move_mouse(x, y);
         backend().end_batch();
-        backend().press_button(0);
+        backend().press_button(platform::MouseButton::left);
         backend().end_batch();
-        backend().release_button(0);
+        backend().release_button(platform::MouseButton::left);
         backend().end_batch();
     }
     // Presses Quit with unsaved changes on the main page, then answers with `answer`; true when

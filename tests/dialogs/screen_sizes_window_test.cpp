@@ -56,19 +56,19 @@ protected:
     // The window's corner on the current screen.
     static int wx() { return (platform::display().screen_width - window_width) / 2; }
     static int wy() { return (platform::display().screen_height - window_height) / 2; }
-    void click_screen(int x, int y, int button = 0) {
+    void click_screen(int x, int y, platform::MouseButton button = testing::left_button) {
         testing::click_at(backend(), {x, y}, button);
     }
     // A window point; the window lies where it was opened.
-    void click(int x, int y, int button = 0) { click_screen(open_x + x, open_y + y, button); }
+    void click(int x, int y, platform::MouseButton button = testing::left_button) { click_screen(open_x + x, open_y + y, button); }
     // The left click of "Screen size / Safe. res." on the screen as it is now.
     void open() {
         open_x = wx();
         open_y = wy();
         click_screen(168, platform::display().screen_height - 44 + 8);
     }
-    void click_line(int line, int button = 0) { click(100, 70 + 8 * line + 3, button); }
-    void click_mark(int line, int button = 0) { click(23, 70 + 8 * line + 3, button); }
+    void click_line(int line, platform::MouseButton button = testing::left_button) { click(100, 70 + 8 * line + 3, button); }
+    void click_mark(int line, platform::MouseButton button = testing::left_button) { click(23, 70 + 8 * line + 3, button); }
     void press_ok() { click(256, 25); }
     void type_size(int box_x, int value) {
         click(box_x + 10, 40);
@@ -79,10 +79,6 @@ protected:
         backend().type_key(platform::vk_return);
     }
     void check(std::function<void()> test) { backend().queue_call(std::move(test)); }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
     ::testing::AssertionResult line_shows(int line, int entry, bool selected) const {
         const auto& c = colour::menu_colours();
         const display::VideoMode& mode = display::video_modes().modes[static_cast<std::size_t>(entry)];
@@ -130,7 +126,7 @@ TEST_F(ScreenSizesTest, ARightClickTakesTheModesSizeAndOkAppliesBoth) {
     start();
     bool boxes = false;
     open();
-    click_line(10, 1);  // entry 58, 800 x 600
+    click_line(10, platform::MouseButton::right);  // entry 58, 800 x 600
     check([&] {
         boxes = testing::shows_text(open_x + 62, open_y + 37, " 800") &&
                 testing::shows_text(open_x + 166, open_y + 37, " 600");
@@ -150,7 +146,7 @@ TEST_F(ScreenSizesTest, ARightClickOnTheEmptyEntryLeavesThePictureSize) {
     bool boxes = false;
     open();
     backend().type_key(key_end);  // entry 61 on the last line, entry 60 above it
-    click_line(10, 1);
+    click_line(10, platform::MouseButton::right);
     check([&] {
         boxes = testing::shows_text(open_x + 62, open_y + 37, " 640") &&
                 testing::shows_text(open_x + 166, open_y + 37, " 480");
@@ -174,11 +170,11 @@ TEST_F(ScreenSizesTest, StatusMarksCycleBothWaysExceptTheFirstModes) {
         check([&] { steps.push_back(flags(53)); });
         if (i == 0) check([&] { block_after_first_click = status_block(5); });
     }
-    click_mark(5, 1);
+    click_mark(5, platform::MouseButton::right);
     check([&] { steps.push_back(flags(53)); });
     backend().type_key(0x24);  // Home: entry 0 on the first line
     click_mark(0);
-    click_mark(0, 1);
+    click_mark(0, platform::MouseButton::right);
     backend().type_key(escape);
     run();
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 0, 3}));
@@ -230,7 +226,7 @@ TEST_P(RefusedModeTest, ShowsTheErrorAndKeepsTheMode) {
         backend().type_key(key_up);   // entry 60
         break;
     case Refusal::marked_unsupported:
-        click_mark(10, 1);  // entry 58 back to "Unsupported"
+        click_mark(10, platform::MouseButton::right);  // entry 58 back to "Unsupported"
         click_line(10);
         break;
     case Refusal::larger_than_desktop:

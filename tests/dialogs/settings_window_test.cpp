@@ -39,7 +39,7 @@ constexpr int backspace = 8;
 
 class SettingsWindowTest : public testing::ProgramTest {
 protected:
-    void click_screen(int x, int y, int button = 0) {
+    void click_screen(int x, int y, platform::MouseButton button = testing::left_button) {
         testing::click_at(backend(), {x, y}, button);
     }
     void click(Point p) { click_screen(wx + p.x, wy + p.y); }
@@ -50,10 +50,6 @@ protected:
         for (int i = 0; i < 3; ++i) backend().type_key(backspace);
         for (char c : digits) backend().type_key(c, c);
         backend().type_key(platform::vk_return);
-    }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
     }
     // What the settings file holds now.
     static settings::Settings saved_settings() {
@@ -177,10 +173,11 @@ TEST_F(SettingsWindowTest, TheWindowScaleStepsBothWaysAndTheWindowTakesItOnClose
     start();  // at scale 1, on 1920 x 1080
     open();
     struct Step {
-        int button;
+        platform::MouseButton button;
         const char* shown;
     };
-    const Step steps[] = {{1, "fit"}, {1, "  8"}, {0, "fit"}, {0, "  1"}, {0, "  2"}};
+    using enum platform::MouseButton;
+    const Step steps[] = {{right, "fit"}, {right, "  8"}, {left, "fit"}, {left, "  1"}, {left, "  2"}};
     std::vector<std::string> shown;
     for (const Step& step : steps) {
         click_screen(wx + scale_button.x, wy + scale_button.y, step.button);

@@ -39,7 +39,7 @@ class ShadeWindowTest : public testing::EffectWindowTest {
 protected:
     static int cell_x(int i) { return wx + 8 + 4 * (i % 64) + 1; }
     static int cell_y(int i) { return wy + 127 + 7 * (i / 64) + 1; }
-    void click_cell(int i, int button = 0) { click(cell_x(i), cell_y(i), button); }
+    void click_cell(int i, platform::MouseButton button = testing::left_button) { click(cell_x(i), cell_y(i), button); }
     void drag_cells(int from, int to) { drag(cell_x(from), cell_y(from), cell_x(to), cell_y(to)); }
     void drag_colours(int from, int to) {
         drag(wx + 5 + 8 + 10 * (from >> 4), wy + 16 + 5 + 5 * (from & 15), wx + 5 + 8 + 10 * (to >> 4),
@@ -114,7 +114,7 @@ TEST_F(ShadeWindowTest, InsertWithTheRightButtonOverwritesAndUndoGivesTheCellsBa
     key(insert_key);
     drag_colours(40, 41);
     click_cell(1);
-    click(wx + 6 + 13, wy + 107 + 7, 1);  // Ins, right click
+    click(wx + 6 + 13, wy + 107 + 7, platform::MouseButton::right);  // Ins, right click
     expect_cells(0, 4, "20 40 41 23 _");
     key('U');
     expect_cells(0, 4, "20 21 22 23 _");

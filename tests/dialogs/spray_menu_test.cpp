@@ -22,8 +22,8 @@ constexpr int numpad_multiply = 0x6A, numpad_plus = 0x6B, numpad_minus = 0x6D, n
 
 class SprayMenuTest : public testing::EffectWindowTest {
 protected:
-    void open() { press_menu_button(spray_button, 1); }
-    void click_colour(int c, int button = 0) {
+    void open() { press_menu_button(spray_button, platform::MouseButton::right); }
+    void click_colour(int c, platform::MouseButton button = testing::left_button) {
         click(wx + 7 + 8 + 10 * (c >> 4), wy + 56 + 5 + 5 * (c & 15), button);
     }
     void expect_flow(int colour, int flow) {
@@ -67,7 +67,7 @@ TEST_F(SprayMenuTest, FlowsSetInTheWindowStayAndSelectTheSpray) {
     click(wx + 178 + 5, wy + 62 + 5);  // the scroller's up arrow: one more
     expect_flow(7, 11);
     click_colour(9);
-    click_colour(9, 1);  // the right button takes the flow away
+    click_colour(9, platform::MouseButton::right);  // the right button takes the flow away
     expect_flow(9, 0);
     key(tab);
     key(enter);

@@ -20,13 +20,11 @@ void EffectWindowTest::SetUp() {
     start();
 }
 
-void EffectWindowTest::click(int x, int y, int button) { testing::click_at(backend(), {x, y}, button); }
-
-void EffectWindowTest::drag(int x1, int y1, int x2, int y2, int button) {
+void EffectWindowTest::drag(int x1, int y1, int x2, int y2, platform::MouseButton button) {
     testing::drag(backend(), {{x1, y1}, {x2, y2}}, button);
 }
 
-void EffectWindowTest::press_menu_button(int n, int button) {
+void EffectWindowTest::press_menu_button(int n, platform::MouseButton button) {
     const model::MenuButton& b = model::menu_buttons()[static_cast<std::size_t>(n)];
     const int top = display::menu_bar().menu_top;
     // The lower-right triangles are hit near their bottom-right corner, the others in the middle.
@@ -66,8 +64,7 @@ void EffectWindowTest::check(std::function<void()> test) { backend().queue_call(
 
 void EffectWindowTest::run() {
     model::editing().quit_requested = false;
-    run_until_script_ends();
-    model::editing().quit_requested = false;
+    ProgramTest::run();
 }
 
 std::vector<std::uint8_t> EffectWindowTest::screen_contents() {

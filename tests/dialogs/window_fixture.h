@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/mouse_script.h"
 #include "support/program_fixture.h"
 
 namespace kelvra::testing {
@@ -19,11 +20,10 @@ protected:
     static int window_x(int width) { return (640 - width) / 2; }
     static int window_y(int height) { return (480 - height) / 2; }
 
-    // button 0 is the left mouse button, 1 the right one.
-    void click(int x, int y, int button = 0);
-    void drag(int x1, int y1, int x2, int y2, int button = 0);
+    using ProgramTest::click;
+    void drag(int x1, int y1, int x2, int y2, platform::MouseButton button = testing::left_button);
     // A menu button clicked in its middle.
-    void press_menu_button(int n, int button = 0);
+    void press_menu_button(int n, platform::MouseButton button = testing::left_button);
     void key(int code, char character = 0);
     void shifted_key(int code);
     // Binds special shortcut `index` to a letter key of its own and types it.

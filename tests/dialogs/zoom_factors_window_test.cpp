@@ -27,14 +27,10 @@ protected:
         ProgramTest::SetUp();
         start();
     }
-    void click(int x, int y, int button = 0) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     void open_and_answer(const std::function<void()>& answer) {
-        click(magnifier_x, magnifier_y, 1);
+        click(magnifier_x, magnifier_y, platform::MouseButton::right);
         answer();
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        run();
     }
 };
 

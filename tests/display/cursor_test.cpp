@@ -65,7 +65,7 @@ protected:
             for (int x = 0; x < width; ++x) s.main_pixels[static_cast<std::size_t>(y) * width + x] = pattern(x, y);
         redraw_views();
     }
-    static void put_mouse(int x, int y, std::uint8_t buttons = 0) {
+    static void put_mouse(int x, int y, platform::MouseButtons buttons = {}) {
         platform::set_mouse_position(x, y);
         platform::input().mouse_buttons = buttons;
         update_paintbrush_position();
@@ -501,7 +501,7 @@ TEST_F(CursorTest, NoPreviewIsShownWhileAMouseButtonIsHeld) {
     model::EditingState& s = model::editing();
     s.hide_cursor = true;
     use_paintbrush(model::paintbrush_disc, 9, 9);
-    for (const std::uint8_t buttons : {1, 2, 3}) {
+    for (const platform::MouseButtons buttons : {platform::MouseButtons(platform::MouseButton::left), platform::MouseButtons(platform::MouseButton::right), platform::MouseButtons(platform::MouseButton::left) | platform::MouseButton::right}) {
         put_mouse(200, 200, buttons);
         const std::vector<std::uint8_t> before = frame();
         show_cursor();
@@ -510,15 +510,15 @@ TEST_F(CursorTest, NoPreviewIsShownWhileAMouseButtonIsHeld) {
     }
     // A button that goes down while the preview is shown (a wait for a release does that)
     // still lets the hiding take the preview away, and one that comes up shows none.
-    put_mouse(200, 200, 0);
+    put_mouse(200, 200, {});
     const std::vector<std::uint8_t> before = frame();
     show_cursor();
     ASSERT_NE(frame(), before);
-    platform::input().mouse_buttons = 1;
+    platform::input().mouse_buttons = platform::MouseButton::left;
     hide_cursor_and_preview();
     EXPECT_FRAME(frame(), before);
     show_cursor();
-    platform::input().mouse_buttons = 0;
+    platform::input().mouse_buttons = {};
     hide_cursor_and_preview();
     EXPECT_FRAME(frame(), before);
 }
@@ -639,7 +639,7 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
         EXPECT_TRUE(shows(100, 97, picture_at(100, 97)));
     });
     // While the button is held the screen under the paintbrush shows the picture itself.
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     backend().move_mouse(310, 205);
     backend().end_batch();
@@ -648,7 +648,7 @@ TEST_F(CursorTest, MovingTheMouseOverThePictureShowsTheCursorAndPreviewThereAndL
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i) EXPECT_TRUE(shows(310 + i, 205 + j, picture_at(310 + i, 205 + j)));
     });
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     backend().move_mouse(400, 300);
     backend().end_batch();

@@ -11,6 +11,7 @@
 #include "colour/menu_colours.h"
 #include "display/interface_colours.h"
 #include "display/menu_bar.h"
+#include "display/number_text.h"
 #include "display/skin.h"
 #include "display/video_modes.h"
 #include "display/view.h"
@@ -227,11 +228,7 @@ TEST(StatusNumbers, AreRightAlignedAndKeepTheirLowestDigits) {
     };
     const Case cases[] = {{5, 4, "   5"},     {1234, 4, "1234"}, {0, 4, "   0"},
                           {12345, 4, "2345"}, {7, 3, "  7"},     {100, 3, "100"}};
-    for (const Case& c : cases) {
-        char text[8];
-        format_number(text, c.value, c.width);
-        EXPECT_STREQ(text, c.text) << c.value;
-    }
+    for (const Case& c : cases) EXPECT_EQ(right_aligned(c.value, c.width), c.text) << c.value;
 }
 
 TEST_F(ProgramTest, TheStatusLineShowsThePictureCoordinatesUnderTheMouse) {

@@ -31,11 +31,11 @@ TEST(Spray, MonoStampsTheRandomPointsInsideTheDisc) {
     settings.size = 5;  // r = 2
     settings.mono_flow = 4;
     // (dx, dy) = (0, 1) in; (-2, -2) out; (2, 0) in, on the rim; (2, 1) out.
-    for (const int button : {1, 2}) {
+    for (const platform::MouseButton button : {platform::MouseButton::left, platform::MouseButton::right}) {
         ScriptedRandom random{{7, 8, 0, 5, 9, 12, 4, 3}};
         PointRecorder recorder;
         spray(settings, button, 100, 50, 15, 3, recorder, random);
-        const std::uint8_t colour = button == 1 ? 15 : 3;
+        const std::uint8_t colour = button == platform::MouseButton::left ? 15 : 3;
         EXPECT_EQ(recorder.points, (std::vector<RecordedPoint>{{100, 51, colour}, {102, 50, colour}}));
         EXPECT_EQ(random.taken, 8u);
     }
@@ -46,7 +46,7 @@ TEST(Spray, OfSizeOneAlwaysStampsAtThePaintbrush) {
     settings.size = 1;
     settings.mono_flow = 3;
     PointRecorder recorder;
-    spray(settings, 1, 7, 9, 15, 0, recorder, model::random_number);
+    spray(settings, platform::MouseButton::left, 7, 9, 15, 0, recorder, model::random_number);
     EXPECT_EQ(recorder.points, (std::vector<RecordedPoint>{{7, 9, 15}, {7, 9, 15}, {7, 9, 15}}));
 }
 
@@ -57,14 +57,14 @@ TEST(Spray, MultiWalksThroughTheColoursFromARandomOne) {
     settings.flow[254] = 1;
     settings.flow[1] = 2;
     struct Case {
-        int button;
+        platform::MouseButton button;
         std::vector<int> values;  // direction, first colour, then two per stamp
         std::vector<std::uint8_t> colours;
     };
     const std::vector<Case> cases{
-        {1, {1, 254, 0, 0, 0, 0, 0, 0}, {254, 1, 1}},      // odd: upwards, through 255 and 0
-        {1, {6, 2 + 256, 0, 0, 0, 0, 0, 0}, {1, 1, 254}},  // even: downwards
-        {2, {1, 254, 0, 0, 0, 0, 0, 0}, {3, 3, 3}},        // the right button sprays the back colour
+        {platform::MouseButton::left, {1, 254, 0, 0, 0, 0, 0, 0}, {254, 1, 1}},      // odd: upwards, through 255 and 0
+        {platform::MouseButton::left, {6, 2 + 256, 0, 0, 0, 0, 0, 0}, {1, 1, 254}},  // even: downwards
+        {platform::MouseButton::right, {1, 254, 0, 0, 0, 0, 0, 0}, {3, 3, 3}},        // the right button sprays the back colour
     };
     for (const Case& c : cases) {
         ScriptedRandom random{c.values};
@@ -85,9 +85,9 @@ TEST(Spray, LandsTheSameOnTheSameSeedInBothModes) {
     for (const SpraySettings& settings : {mono, multi}) {
         PointRecorder first, second;
         model::seed_random(12345);
-        spray(settings, 1, 200, 100, 15, 0, first, model::random_number);
+        spray(settings, platform::MouseButton::left, 200, 100, 15, 0, first, model::random_number);
         model::seed_random(12345);
-        spray(settings, 1, 200, 100, 15, 0, second, model::random_number);
+        spray(settings, platform::MouseButton::left, 200, 100, 15, 0, second, model::random_number);
         ASSERT_FALSE(first.points.empty());
         EXPECT_EQ(first.points, second.points);
         for (const auto& p : first.points)

@@ -62,9 +62,9 @@ TEST(Shade, ShadesForwardWithTheLeftButtonAndBackWithTheRight) {
     table.step = 1;
     build_shade_remaps(table);
     set_colour_effect(ColourMode::shade, true);
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     plot_with_effects(0, 0, 99);
-    begin_stroke(2);
+    begin_stroke(platform::MouseButton::right);
     plot_with_effects(1, 0, 99);
     EXPECT_EQ(picture.text(), "30 10");
 }
@@ -80,26 +80,27 @@ TEST(QuickShade, MovesAlongTheRangeOfTheTwoColours) {
     struct Case {
         int fore, back, step;
         std::uint8_t mode;
-        int buttons;       // held now, which never decides
-        int stroke_button; // the button that began the stroke
+        platform::MouseButtons buttons;       // held now, which never decides
+        platform::MouseButton stroke_button;  // the button that began the stroke
         int pixel, result;
     };
+    using enum platform::MouseButton;
     const Case cases[] = {
-        {15, 0, 3, shade_normal, 1, 1, 14, 15},
-        {15, 0, 3, shade_loop, 1, 1, 14, 1},
-        {15, 0, 3, shade_no_saturation, 1, 1, 14, 14},
-        {15, 0, 3, shade_normal, 1, 1, 20, 20},  // outside 0..15
-        {15, 0, 3, shade_normal, 2, 2, 14, 11},  // the right button moves towards the back colour
-        {15, 0, 3, shade_loop, 2, 2, 1, 14},
-        {0, 15, 3, shade_normal, 1, 1, 14, 11},  // fore below back: the left button moves down
-        {15, 0, 19, shade_normal, 1, 1, 5, 8},   // the step is taken modulo the range's size
-        {7, 7, 3, shade_normal, 1, 1, 7, 7},     // a range of one colour
+        {15, 0, 3, shade_normal, left, left, 14, 15},
+        {15, 0, 3, shade_loop, left, left, 14, 1},
+        {15, 0, 3, shade_no_saturation, left, left, 14, 14},
+        {15, 0, 3, shade_normal, left, left, 20, 20},  // outside 0..15
+        {15, 0, 3, shade_normal, right, right, 14, 11},  // the right button moves towards the back colour
+        {15, 0, 3, shade_loop, right, right, 1, 14},
+        {0, 15, 3, shade_normal, left, left, 14, 11},  // fore below back: the left button moves down
+        {15, 0, 19, shade_normal, left, left, 5, 8},   // the step is taken modulo the range's size
+        {7, 7, 3, shade_normal, left, left, 7, 7},     // a range of one colour
         // A shape is painted at the release, or while another button is down: the stroke's
         // button decides.
-        {15, 0, 3, shade_normal, 0, 2, 14, 11},
-        {15, 0, 3, shade_normal, 0, 1, 14, 15},
-        {15, 0, 3, shade_normal, 1, 2, 14, 11},
-        {15, 0, 3, shade_normal, 2, 1, 14, 15},
+        {15, 0, 3, shade_normal, none, right, 14, 11},
+        {15, 0, 3, shade_normal, none, left, 14, 15},
+        {15, 0, 3, shade_normal, left, right, 14, 11},
+        {15, 0, 3, shade_normal, right, left, 14, 15},
     };
     for (const Case& c : cases) {
         SmallPicture picture(1, 1, {c.pixel});
@@ -109,10 +110,10 @@ TEST(QuickShade, MovesAlongTheRangeOfTheTwoColours) {
         drawing_modes().quick_shade_mode = c.mode;
         set_colour_effect(ColourMode::quick_shade, true);
         begin_stroke(c.stroke_button);
-        platform::input().mouse_buttons = static_cast<std::uint8_t>(c.buttons);
+        platform::input().mouse_buttons = c.buttons;
         plot_with_effects(0, 0, 200);
         EXPECT_EQ(picture.at(0, 0), c.result) << "pixel " << c.pixel << " step " << c.step << " mode " << int(c.mode)
-                                              << " buttons " << c.buttons;
+                                              << " buttons " << int(c.buttons.bits());
     }
 }
 

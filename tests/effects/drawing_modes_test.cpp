@@ -30,7 +30,7 @@ struct Case {
 void paint_row(int width) {
     model::EditingState& s = model::editing();
     s.paintbrush.mask[0] = 1;
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     for (int x = 0; x < width; ++x) {
         platform::input().mouse_x = x;
         platform::input().mouse_y = 0;

@@ -24,7 +24,7 @@ void use_paintbrush(std::uint8_t kind, int width, int height) {
 TEST(StampPaintbrush, PaintsTheSetCellsOfADiscAroundItsCentre) {
     SmallPicture picture(7, 6);
     use_paintbrush(model::paintbrush_disc, 5, 5);
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     stamp_paintbrush(3, 3, 9);
     EXPECT_EQ(picture.text(),
               "0 0 0 0 0 0 0/0 0 9 9 9 0 0/0 9 9 9 9 9 0/0 9 9 9 9 9 0/0 9 9 9 9 9 0/0 0 9 9 9 0 0");
@@ -34,15 +34,15 @@ TEST(StampPaintbrush, PaintsTheBrushByKindAndStrokeButton) {
     struct Case {
         const char* name;
         std::uint8_t kind;
-        int button;
+        platform::MouseButton button;
         const char* painted;
     };
     // The brush 1 0 / 2 3 with its handle at (1, 1); back colour 0 is transparent.
     const Case cases[] = {
-        {"colour brush, left", model::paintbrush_colour_brush, 1, "4 4 4/4 1 4/4 2 3"},
-        {"colour brush, right: a silhouette", model::paintbrush_colour_brush, 2, "4 4 4/4 9 4/4 9 9"},
-        {"monochrome brush", model::paintbrush_monochrome_brush, 1, "4 4 4/4 9 4/4 9 9"},
-        {"point", model::paintbrush_point, 1, "4 4 4/4 4 4/4 4 4"},
+        {"colour brush, left", model::paintbrush_colour_brush, platform::MouseButton::left, "4 4 4/4 1 4/4 2 3"},
+        {"colour brush, right: a silhouette", model::paintbrush_colour_brush, platform::MouseButton::right, "4 4 4/4 9 4/4 9 9"},
+        {"monochrome brush", model::paintbrush_monochrome_brush, platform::MouseButton::left, "4 4 4/4 9 4/4 9 9"},
+        {"point", model::paintbrush_point, platform::MouseButton::left, "4 4 4/4 4 4/4 4 4"},
     };
     for (const Case& c : cases) {
         SmallPicture picture(3, 3, std::vector<int>(9, 4));
@@ -63,7 +63,7 @@ TEST(StampPaintbrush, IsCutToTheDrawingLimitsOnAllFourSides) {
     v.limit_left = v.limit_top = 1;
     v.limit_right = v.limit_bottom = 3;
     use_paintbrush(model::paintbrush_square, 3, 3);
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     for (const auto& [x, y] : {std::pair{0, 0}, {4, 0}, {0, 4}, {4, 4}, {-3, 2}, {7, 2}, {2, -3}, {2, 7}})
         stamp_paintbrush(x, y, 9);
     EXPECT_EQ(picture.text(), "0 0 0 0 0/0 9 0 9 0/0 0 0 0 0/0 9 0 9 0/0 0 0 0 0");
@@ -79,7 +79,7 @@ TEST(Stencil, ProtectsPixelsPaintedToATaggedColourEarlierInTheStroke) {
     SmallPicture picture(3, 1, {1, 5, 1});
     drawing_modes().stencil_table[5] = 1;
     drawing_modes().stencil_on = true;
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     plot_with_effects(0, 0, 5);
     for (int x = 0; x < 3; ++x) plot_with_effects(x, 0, 9);
     EXPECT_EQ(picture.text(), "5 5 9");
@@ -92,7 +92,7 @@ TEST(Mask, ReadsTheSparePageAndNothingBeyondIt) {
     drawing_modes().mask_table[3] = 1;
     drawing_modes().mask_on = true;
     use_paintbrush(model::paintbrush_square, 3, 2);
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     stamp_paintbrush(1, 1, 9);
     EXPECT_EQ(picture.text(), "0 0 9/9 9 9");
 }
@@ -101,7 +101,7 @@ TEST(Smear, TheFirstStampOfAStrokeChangesNothing) {
     SmallPicture picture(4, 1, {1, 2, 3, 4});
     use_paintbrush(model::paintbrush_horizontal_bar, 3, 1);
     set_colour_effect(ColourMode::smear, true);
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     stamp_paintbrush(1, 0, 9);
     EXPECT_EQ(picture.text(), "1 2 3 4");
     // Moved one to the right, the bar puts down what lay under it: only the cells that overlap
@@ -114,7 +114,7 @@ TEST(Smear, ARightButtonStrokePaintsTheGivenColour) {
     SmallPicture picture(3, 1, {1, 2, 3});
     use_paintbrush(model::paintbrush_horizontal_bar, 3, 1);
     set_colour_effect(ColourMode::smear, true);
-    begin_stroke(2);
+    begin_stroke(platform::MouseButton::right);
     stamp_paintbrush(1, 0, 0);
     EXPECT_EQ(picture.text(), "0 0 0");
 }
@@ -124,7 +124,7 @@ TEST(Smear, BlendsTheSmearedColourWithTransparencyOn) {
     set_colour_effect(ColourMode::transparency, true);
     set_colour_effect(ColourMode::smear, true);
     model::editing().paintbrush.mask[0] = 1;
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     stamp_paintbrush(0, 0, 9);
     stamp_paintbrush(1, 0, 9);
     EXPECT_EQ(picture.text(), "200 150");
@@ -140,7 +140,7 @@ TEST_F(StampOnScreenTest, ShowsWhatItPaintsInTheMainViewAndTheMagnifier) {
     display::magnifier_on_at(100, 100);
     const int px = v.magnifier_scroll_x + 2, py = v.magnifier_scroll_y + 3;
     use_paintbrush(model::paintbrush_square, 3, 3);
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     stamp_paintbrush(px, py, 9);
     EXPECT_EQ(s.main_pixels[py * s.main_width + px + 1], 9);
     EXPECT_EQ(screen(px + 1 - v.scroll_x, py - v.scroll_y), 9);
@@ -160,7 +160,7 @@ TEST_F(StampOnScreenTest, ALargeDiscAtTheEdgeOfTheViewShowsExactlyThePage) {
     for (int i = 0; i < s.main_width * s.main_height; ++i) s.main_pixels[i] = static_cast<std::uint8_t>(i % 7);
     display::redraw_views();
     use_paintbrush(model::paintbrush_sieved_disc, 127, 127);
-    begin_stroke(1);
+    begin_stroke(platform::MouseButton::left);
     stamp_paintbrush(30, 40, 9);
     const display::View& v = display::view();
     int painted = 0;

@@ -42,7 +42,7 @@ TEST(ColourReduction, APictureOfAtMost256ColoursKeepsThemExactly) {
     TrueColourBuffer buffer = buffer_of(7, 5, pixels);
     std::vector<std::uint8_t> indices(pixels.size());
     platform::PaletteColours palette = marked_palette();
-    ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, plenty), 0);
+    ASSERT_TRUE(reduce_true_colour(indices.data(), buffer, palette, plenty));
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         ASSERT_LT(indices[i], 10);
         EXPECT_EQ(colour_at(palette, indices[i]), pixels[i]) << i;
@@ -72,7 +72,7 @@ TEST(ColourReduction, ThePaletteRunsByHueThenLightnessWithGreysAmongTheReds) {
         TrueColourBuffer buffer = buffer_of(static_cast<int>(pixels.size()), 1, pixels);
         std::vector<std::uint8_t> indices(pixels.size());
         platform::PaletteColours palette = marked_palette();
-        ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, plenty), 0);
+        ASSERT_TRUE(reduce_true_colour(indices.data(), buffer, palette, plenty));
         for (std::size_t j = 0; j < c.palette.size(); ++j) EXPECT_EQ(colour_at(palette, static_cast<std::uint8_t>(j)), c.palette[j]) << c.name << " " << j;
     }
 }
@@ -96,7 +96,7 @@ TEST(ColourReduction, DiffusionKeepsTheAverageColourOfEveryArea) {
     TrueColourBuffer buffer = buffer_of(side, side, pixels);
     std::vector<std::uint8_t> indices(pixels.size());
     platform::PaletteColours palette = marked_palette();
-    ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, plenty), 0);
+    ASSERT_TRUE(reduce_true_colour(indices.data(), buffer, palette, plenty));
     double worst = 0;
     for (int by = block; by < side - block; by += block)
         for (int bx = block; bx < side - block; bx += block)
@@ -119,7 +119,7 @@ TEST(ColourReduction, PicturesOnePixelWideOrHighHandOnOnlyTheSharesInside) {
         TrueColourBuffer buffer = buffer_of(width, height, pixels);
         std::vector<std::uint8_t> indices(pixels.size(), 255);
         platform::PaletteColours palette = marked_palette();
-        ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, plenty), 0);
+        ASSERT_TRUE(reduce_true_colour(indices.data(), buffer, palette, plenty));
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const Colour got = colour_at(palette, indices[i]);
             for (std::size_t c = 0; c < 3; ++c) ASSERT_LE(std::abs(got[c] - pixels[i][c]), 24) << width << "x" << height << " " << i;
@@ -146,7 +146,7 @@ TEST(ColourReduction, CountsAndSumsHoldAPictureOfSixteenMillionPixels) {
     }
     std::vector<std::uint8_t> indices(buffer.pixel_count());
     platform::PaletteColours palette = marked_palette();
-    ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, plenty), 0);
+    ASSERT_TRUE(reduce_true_colour(indices.data(), buffer, palette, plenty));
     // The error the first row hands down dies out within a few rows.
     const std::uint8_t base = indices[static_cast<std::size_t>(width) * (height - 1)];
     EXPECT_EQ(colour_at(palette, base), (Colour{255, 250, 245}));
@@ -169,7 +169,7 @@ TEST(ColourReduction, EveryOccupiedCellGetsItsOwnEntryWhenTheyAreFewerThanTheSlo
     TrueColourBuffer buffer = buffer_of(32, 32, pixels);
     std::vector<std::uint8_t> indices(pixels.size());
     platform::PaletteColours palette = marked_palette();
-    ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, plenty), 0);
+    ASSERT_TRUE(reduce_true_colour(indices.data(), buffer, palette, plenty));
     std::vector<Colour> made;
     for (std::size_t j = 0; j < means.size(); ++j) made.push_back(colour_at(palette, static_cast<std::uint8_t>(j)));
     std::sort(made.begin(), made.end());
@@ -190,13 +190,13 @@ TEST(ColourReduction, ShortOfMemoryItTakesACoarserHistogramOrNone) {
     platform::PaletteColours palette = marked_palette();
     const std::size_t smallest = reduction_bytes(histogram_depths.back());
     TrueColourBuffer buffer = buffer_of(40, 20, pixels);
-    EXPECT_EQ(reduce_true_colour(indices.data(), buffer, palette, smallest - 1), 1);
+    EXPECT_FALSE(reduce_true_colour(indices.data(), buffer, palette, smallest - 1));
     EXPECT_EQ(indices, std::vector<std::uint8_t>(pixels.size(), 7)) << "nothing changes";
     for (const platform::RgbColour& entry : palette) ASSERT_EQ(entry.b, 3);
-    ASSERT_EQ(reduce_true_colour(indices.data(), buffer, palette, smallest), 0);
+    ASSERT_TRUE(reduce_true_colour(indices.data(), buffer, palette, smallest));
     // A few colours need no histogram at all.
     TrueColourBuffer few = buffer_of(2, 1, {{9, 9, 9}, {200, 0, 0}});
-    EXPECT_EQ(reduce_true_colour(indices.data(), few, palette, 0), 0);
+    EXPECT_TRUE(reduce_true_colour(indices.data(), few, palette, 0));
 }
 
 }  // namespace

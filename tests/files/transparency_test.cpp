@@ -149,7 +149,7 @@ TEST_F(TransparencyTest, AQuickSaveKeepsTheTransparencyTheFileHad) {
             ASSERT_EQ(load_file({}, true), file_ok);
             s.main_modified = true;
         });
-        press_save(1);
+        press_save(platform::MouseButton::right);
         type("y");
         run();
         expect_same(original, name);
@@ -194,13 +194,8 @@ TEST_F(TransparencyTest, ABrushGrabbedFromThePageIsSavedWithItsTransparency) {
         ASSERT_TRUE(page.any());
         s.brush.transparency = model::Transparency{};
         grab();
-        // As the brush save does: the brush is written at its own size.
-        const int width = s.brush.width, page_width = s.main_width, page_height = s.main_height;
-        s.main_width = width;
-        s.main_height = s.brush.height;
+        const int width = s.brush.width;
         ASSERT_EQ(save_file(file("brush.png"), false), file_ok);
-        s.main_width = page_width;
-        s.main_height = page_height;
         ASSERT_EQ(load_file(file("brush.png"), true), file_ok);
         EXPECT_EQ(s.main_width, width) << "the brush was saved";
         EXPECT_EQ(s.main_transparency, page);

@@ -127,7 +127,7 @@ TEST_F(CopyToSpareTest, ARefusedSparePageLeavesTheSparePageAsItWas) {
 // 176 x 150, at (232, 165).
 class CopyToSpareWindowTest : public CopyToSpareTest {
 protected:
-    void click_at(int x, int y, int button = left_click) { testing::click_at(backend(), {x, y}, button); }
+    void click_at(int x, int y, platform::MouseButton button = left_click) { testing::click_at(backend(), {x, y}, button); }
     // Opens the window with a right click on button 24, then answers with `script`.
     void copy_with(const std::function<void()>& script) {
         queue_click(spare_page_button, right_click);
@@ -137,7 +137,7 @@ protected:
         EXPECT_FALSE(model::menu_buttons()[spare_page_button].pressed);
     }
     // Colour 4's square in the tag window's grid.
-    void click_colour_4(int button) { click_at(232 + 6 + 6 + 2, 165 + 38 + 3 + 5 * 4 + 2, button); }
+    void click_colour_4(platform::MouseButton button) { click_at(232 + 6 + 6 + 2, 165 + 38 + 3 + 5 * 4 + 2, button); }
 };
 
 struct ChoiceCase {

@@ -18,13 +18,13 @@ inline constexpr int spare_page_button = 24;
 inline constexpr int clear_button = 28;
 inline constexpr int undo_button = 30;
 inline constexpr int kill_button = 31;
-inline constexpr int left_click = 0;
-inline constexpr int right_click = 1;
+inline constexpr platform::MouseButton left_click = platform::MouseButton::left;
+inline constexpr platform::MouseButton right_click = platform::MouseButton::right;
 
 class PageTest : public testing::ProgramTest {
 protected:
     // Queues a click on a menu button.
-    void queue_click(int n, int mouse_button) { testing::click_menu_button(backend(), n, mouse_button); }
+    void queue_click(int n, platform::MouseButton mouse_button) { testing::click_menu_button(backend(), n, mouse_button); }
     // Runs `check` at its place in the script, inside whatever window is open by then.
     void queue_check(std::function<void()> check) {
         backend().queue_call(std::move(check));
@@ -34,11 +34,7 @@ protected:
         backend().type_key(code);
         backend().end_batch();
     }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
-    void click(int n, int mouse_button) {
+    void click(int n, platform::MouseButton mouse_button) {
         queue_click(n, mouse_button);
         run();
     }

@@ -101,25 +101,25 @@ TEST_F(InputTest, AltGrIsCtrlAltSoItsKeyAndCharacterArrive) {
 }
 
 TEST_F(InputTest, AClickWithinOnePumpIsSeenDownByOnePollThenUp) {
-    for (int button : {0, 1}) {
-        const int bit = 1 << button;
+    for (const platform::MouseButton button : {platform::MouseButton::left, platform::MouseButton::right}) {
+        const int bit = button == platform::MouseButton::left ? 1 : 2;
         script().press_button(button);
         script().release_button(button);
         script().end_batch();
         poll_input();
-        EXPECT_EQ(input().mouse_buttons, bit) << "button " << button;
+        EXPECT_EQ(input().mouse_buttons.bits(), bit) << "button " << bit;
         script().end_batch();
         poll_input();
-        EXPECT_EQ(input().mouse_buttons, 0) << "button " << button;
+        EXPECT_EQ(input().mouse_buttons.bits(), 0) << "button " << bit;
     }
     // A button held over the pump is released at once.
-    script().press_button(0);
+    script().press_button(platform::MouseButton::left);
     script().end_batch();
     poll_input();
-    script().release_button(0);
+    script().release_button(platform::MouseButton::left);
     script().end_batch();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
 }
 
 // A poll sees the button down at the point where it went down, every move of the drag, and the
@@ -130,7 +130,7 @@ TEST_F(InputTest, APollSeesThePressEveryMoveOfTheDragAndTheReleaseWhereTheyHappe
     };
     const auto poll = [] {
         poll_input();
-        return Seen{input().mouse_x, input().mouse_y, input().mouse_buttons};
+        return Seen{input().mouse_x, input().mouse_y, input().mouse_buttons.bits()};
     };
     const auto expect = [](Seen seen, Seen want, const char* what) {
         EXPECT_EQ(seen.x, want.x) << what;
@@ -138,7 +138,7 @@ TEST_F(InputTest, APollSeesThePressEveryMoveOfTheDragAndTheReleaseWhereTheyHappe
         EXPECT_EQ(seen.buttons, want.buttons) << what;
     };
     script().move_mouse(10, 10);
-    script().press_button(0);
+    script().press_button(platform::MouseButton::left);
     script().move_mouse(20, 10);
     script().move_mouse(30, 10);
     script().end_batch();
@@ -147,50 +147,50 @@ TEST_F(InputTest, APollSeesThePressEveryMoveOfTheDragAndTheReleaseWhereTheyHappe
     expect(poll(), {30, 10, 1}, "the second");
     script().move_mouse(40, 12);
     script().move_mouse(50, 14);
-    script().release_button(0);
+    script().release_button(platform::MouseButton::left);
     script().move_mouse(60, 16);
     script().end_batch();
     expect(poll(), {40, 12, 1}, "a move");
     expect(poll(), {50, 14, 1}, "the release, with the button still down");
     expect(poll(), {60, 16, 0}, "after the release");
     // A release where the last poll saw the button down is no news: it counts at once.
-    script().press_button(1);
+    script().press_button(platform::MouseButton::right);
     script().end_batch();
     expect(poll(), {60, 16, 2}, "a press that stays");
-    script().release_button(1);
+    script().release_button(platform::MouseButton::right);
     script().move_mouse(70, 16);
     script().end_batch();
     expect(poll(), {70, 16, 0}, "a release without moves");
 }
 
 TEST_F(InputTest, AQuickClickReachesAButtonWaitingForItsRelease) {
-    script().press_button(0);
-    script().release_button(0);
+    script().press_button(platform::MouseButton::left);
+    script().release_button(platform::MouseButton::left);
     script().end_batch();
     poll_input();
-    ASSERT_EQ(input().mouse_buttons, 1);
+    ASSERT_EQ(input().mouse_buttons.bits(), 1);
     wait_button_change();  // must not wait for a release that has already happened
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
 }
 
 TEST_F(InputTest, AQuickClickStillHeldBackEndsTheWaitWithTheButtonUp) {
-    script().press_button(0);
-    script().release_button(0);
+    script().press_button(platform::MouseButton::left);
+    script().release_button(platform::MouseButton::left);
     script().end_batch();
     pump_messages();  // the release is held back until the buttons are next taken
     wait_button_change();
-    EXPECT_EQ(input().mouse_buttons, 0);
-    EXPECT_EQ(input().raw_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
+    EXPECT_EQ(input().raw_buttons.bits(), 0);
 }
 
 TEST_F(InputTest, TheQuoteKeyAsLeftClickReleasesTheButton) {
     shortcuts[4] = quote_key_code;
     script().type_key(vk_oem_7);
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 1);
+    EXPECT_EQ(input().mouse_buttons.bits(), 1);
     poll_input();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
 }
 
 TEST_F(InputTest, SimulatedLeftClickHoldsTheButtonUntilItsKeyIsReleased) {
@@ -198,14 +198,14 @@ TEST_F(InputTest, SimulatedLeftClickHoldsTheButtonUntilItsKeyIsReleased) {
     script().press_key(key_f2);
     script().end_batch();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 1);
+    EXPECT_EQ(input().mouse_buttons.bits(), 1);
     EXPECT_EQ(input().key_event, static_cast<KeyCode>(key_f2));  // the press is reported too
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 1);
+    EXPECT_EQ(input().mouse_buttons.bits(), 1);
     script().release_key(key_f2);
     script().end_batch();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
     EXPECT_EQ(input().key_event, 0u);
 }
 
@@ -217,13 +217,13 @@ TEST_F(InputTest, ASimulatedClickLetsGoEvenWhenAnotherKeyTakesTheLatchFromItsRel
     script().press_key(key_f2);
     script().end_batch();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 2);
+    EXPECT_EQ(input().mouse_buttons.bits(), 2);
     script().release_key(key_f2);
     script().press_key(key_a);
     script().end_batch();
     EXPECT_EQ(read_key(), static_cast<KeyCode>(key_a)) << "a window reads A, which took the latch from the release";
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
 }
 
 // A command that waits for the button to change (a shortcut pressing a menu button, a step
@@ -234,22 +234,22 @@ TEST_F(InputTest, AWaitForTheButtonEndsWhenTheClickKeyIsReleased) {
     script().press_key(key_f2);
     script().end_batch();
     poll_input();
-    ASSERT_EQ(input().mouse_buttons, 2);
+    ASSERT_EQ(input().mouse_buttons.bits(), 2);
     script().release_key(key_f2);
     script().end_batch();
     wait_button_change();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
     // A quick tap, pressed and released within one pump: one poll shows the button down, and a
     // wait then ends at once.
     script().press_key(key_f2);
     script().release_key(key_f2);
     script().end_batch();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 2);
+    EXPECT_EQ(input().mouse_buttons.bits(), 2);
     wait_button_change();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
 }
 
 TEST_F(InputTest, MovementKeysMoveTheMouseButNeverOffTheScreen) {
@@ -349,10 +349,10 @@ TEST_F(InputTest, AKeyTappedWithinOnePumpIsStillPressed) {
     script().release_key(key_f2);
     script().end_batch();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 1);
+    EXPECT_EQ(input().mouse_buttons.bits(), 1);
     poll_input();
     poll_input();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
 }
 
 // Fast typing and key repeat bring several keys into one pump, and a key may go down before the
@@ -428,15 +428,15 @@ TEST_F(InputTest, KeyRepeatAddsNoPressWhileTheKeysLastOneStillWaits) {
 }
 
 TEST_F(InputTest, WaitButtonChangeWaitsForTheRelease) {
-    script().press_button(0);
+    script().press_button(platform::MouseButton::left);
     script().end_batch();
     poll_input();
-    ASSERT_EQ(input().mouse_buttons, 1);
+    ASSERT_EQ(input().mouse_buttons.bits(), 1);
     script().end_batch();
     script().end_batch();
-    script().release_button(0);
+    script().release_button(platform::MouseButton::left);
     wait_button_change();
-    EXPECT_EQ(input().mouse_buttons, 0);
+    EXPECT_EQ(input().mouse_buttons.bits(), 0);
     EXPECT_TRUE(script().script_empty());
 }
 
@@ -575,11 +575,11 @@ TEST_F(InputTest, ADragThatFallsBehindTheMouseTakesItsLatestPosition) {
         script().queue(e);
     };
     move(10, 1000);
-    script().press_button(0);
+    script().press_button(platform::MouseButton::left);
     script().end_batch();
     poll_input();
     poll_input();
-    ASSERT_EQ(input().mouse_buttons, 1);
+    ASSERT_EQ(input().mouse_buttons.bits(), 1);
     move(20, 900);
     move(30, 900);
     script().end_batch();

@@ -82,7 +82,7 @@ TEST_F(EndingFromAnyWait, TheMainLoopAMessageBoxAButtonHeldAFieldAndADelayEndAtT
          [] { signal_error("walk.gif cannot be saved: the disk is full"); }},
         {"a wait for the button's release", SIGHUP,
          [this] {
-             backend().press_button(0);
+             backend().press_button(platform::MouseButton::left);
              backend().end_batch();
          },
          [] {

@@ -30,11 +30,6 @@ void BrushProgramTest::SetUp() {
     start();
 }
 
-void BrushProgramTest::run() {
-    run_until_script_ends();
-    model::editing().quit_requested = false;
-}
-
 std::uint8_t& BrushProgramTest::pixel(int x, int y) {
     model::EditingState& s = model::editing();
     return s.main_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.main_width) + static_cast<std::size_t>(x)];

@@ -14,8 +14,6 @@ namespace kelvra::testing {
 class BrushProgramTest : public ProgramTest {
 protected:
     void SetUp() override;
-    // Runs the queued script and lets the main loop be run again.
-    void run();
     std::uint8_t& pixel(int x, int y);
     // Every pixel 1 + (x + 3 y) mod 7: no pixel has the back colour 0.
     static std::uint8_t pattern(int x, int y) { return static_cast<std::uint8_t>(1 + (x + 3 * y) % 7); }

@@ -553,7 +553,7 @@ private:
     void check_screen() {
         const model::EditingState& s = model::editing();
         const platform::Input& in = platform::input();
-        if (ui::windows().open || s.operation_stack.size != 0 || in.raw_buttons != 0 || in.mouse_buttons != 0 ||
+        if (ui::windows().open || s.operation_stack.size != 0 || in.raw_buttons.any() || in.mouse_buttons.any() ||
             display::cursor().shown || display::menu_bar().dialog_active)
             return;
         const int rows = std::min(display::menu_bar().menu_top, screen_height());

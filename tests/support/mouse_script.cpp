@@ -20,15 +20,15 @@ Point button_point(int n) {
     return {x, top + y};
 }
 
-void click_menu_button(platform::HeadlessBackend& backend, int n, int mouse_button) {
+void click_menu_button(platform::HeadlessBackend& backend, int n, platform::MouseButton mouse_button) {
     click_at(backend, button_point(n), mouse_button);
 }
 
-void click_at(platform::HeadlessBackend& backend, Point at, int mouse_button) {
+void click_at(platform::HeadlessBackend& backend, Point at, platform::MouseButton mouse_button) {
     drag(backend, {at}, mouse_button);
 }
 
-void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points, int mouse_button) {
+void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points, platform::MouseButton mouse_button) {
     backend.move_mouse(points.begin()->first, points.begin()->second);
     backend.end_batch();
     backend.press_button(mouse_button);

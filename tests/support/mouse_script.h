@@ -11,13 +11,16 @@ namespace kelvra::testing {
 
 using Point = std::pair<int, int>;
 
+inline constexpr platform::MouseButton left_button = platform::MouseButton::left;
+inline constexpr platform::MouseButton right_button = platform::MouseButton::right;
+
 // A screen point that the menu bar's hit test gives to button n.
 Point button_point(int n);
-// mouse_button: 0 left, 1 right.
-void click_menu_button(platform::HeadlessBackend& backend, int n, int mouse_button = 0);
-void click_at(platform::HeadlessBackend& backend, Point at, int mouse_button = 0);
+void click_menu_button(platform::HeadlessBackend& backend, int n, platform::MouseButton mouse_button = left_button);
+void click_at(platform::HeadlessBackend& backend, Point at, platform::MouseButton mouse_button = left_button);
 // Presses at the first point, moves through the others with the button held and lets go at the last.
-void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points, int mouse_button = 0);
+void drag(platform::HeadlessBackend& backend, std::initializer_list<Point> points,
+          platform::MouseButton mouse_button = left_button);
 // Types a whole KeyCode: its Shift and Ctrl held down around its key, as the user does.
 void type_with_modifiers(platform::HeadlessBackend& backend, platform::KeyCode key);
 

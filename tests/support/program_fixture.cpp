@@ -7,6 +7,7 @@
 #include "model/editing_state.h"
 #include "platform/platform.h"
 #include "settings/shortcut_table.h"
+#include "support/mouse_script.h"
 
 namespace kelvra::testing {
 
@@ -51,6 +52,13 @@ std::vector<std::string> ProgramTest::take_errors() {
     shown_errors.clear();
     return errors;
 }
+
+void ProgramTest::run() {
+    run_until_script_ends();
+    model::editing().quit_requested = false;
+}
+
+void ProgramTest::click(int x, int y, platform::MouseButton button) { click_at(backend(), {x, y}, button); }
 
 void ProgramTest::run_until_script_ends() {
     backend().queue_call([] { model::editing().quit_requested = true; });

@@ -25,6 +25,10 @@ protected:
     void start();
     // Runs the main loop until the queued script is used up, then ends it.
     void run_until_script_ends();
+    // The same, taking back the quit that ends it, so that a later run goes on with the program.
+    void run();
+    // A click at a screen point, queued for the main loop.
+    void click(int x, int y, platform::MouseButton button = platform::MouseButton::left);
     // One frame buffer pixel.
     std::uint8_t screen(int x, int y) const;
     // The messages of the error boxes shown since start() or the last call. Each box is the

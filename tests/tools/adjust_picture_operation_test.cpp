@@ -57,7 +57,7 @@ TEST_F(AdjustPictureTest, EachStepShiftsThePictureAsItWasAtThePress) {
     click_menu_button(backend(), adjust_button);
     backend().move_mouse(10, 30);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     backend().move_mouse(50, 25);
     backend().end_batch();
@@ -66,7 +66,7 @@ TEST_F(AdjustPictureTest, EachStepShiftsThePictureAsItWasAtThePress) {
     // Dragged by exactly the width the picture is back as it was.
     backend().move_mouse(110, 30);
     backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     run();
     EXPECT_TRUE(shifted);
@@ -74,7 +74,7 @@ TEST_F(AdjustPictureTest, EachStepShiftsThePictureAsItWasAtThePress) {
     EXPECT_EQ(model::editing().current_operation, 25);
     EXPECT_FALSE(model::editing().hide_cursor);
 
-    drag(backend(), {{40, 40}, {37, 42}}, 1);
+    drag(backend(), {{40, 40}, {37, 42}}, platform::MouseButton::right);
     run();
     EXPECT_TRUE(picture_is_pattern_shifted_by(97, 2));
     click_menu_button(backend(), undo_button);
@@ -105,7 +105,7 @@ TEST_F(AdjustPictureTest, AnUndoInTheMiddleOfTheDragNeverShiftsAPictureOfAnother
     click_menu_button(backend(), adjust_button);
     backend().move_mouse(10, 10);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     backend().move_mouse(20, 10);
     backend().end_batch();
@@ -113,7 +113,7 @@ TEST_F(AdjustPictureTest, AnUndoInTheMiddleOfTheDragNeverShiftsAPictureOfAnother
     backend().type_key(0x71);
     backend().move_mouse(30, 12);
     backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     run();
     EXPECT_EQ(model::editing().main_width, 640);

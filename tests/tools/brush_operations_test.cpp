@@ -47,7 +47,7 @@ TEST_F(BrushGrabTest, ARightButtonGrabCutsTheAreaToTheBackColourAndUndoBringsItB
     click_menu_button(backend(), brush_grab_button);
     backend().move_mouse(10, 10);
     backend().end_batch();
-    backend().press_button(1);
+    backend().press_button(platform::MouseButton::right);
     backend().end_batch();
     backend().move_mouse(19, 14);
     backend().end_batch();
@@ -56,7 +56,7 @@ TEST_F(BrushGrabTest, ARightButtonGrabCutsTheAreaToTheBackColourAndUndoBringsItB
         const int row = display::menu_bar().status_row;
         size_shown = testing::shows_text(18, row, "\x1D:  10   \x12:   5");
     });
-    backend().release_button(1);
+    backend().release_button(platform::MouseButton::right);
     backend().end_batch();
     run();
     EXPECT_TRUE(size_shown);
@@ -192,7 +192,7 @@ TEST_F(BrushGrabTest, ALassoTakesTheInsideOfItsOutlineAndLeavesTheRestTransparen
     drag(backend(), {{10, 10}, {20, 10}, {10, 20}});
     backend().move_mouse(12, 12);
     backend().end_batch();
-    click_at(backend(), {12, 12}, 1);
+    click_at(backend(), {12, 12}, platform::MouseButton::right);
     run();
     const model::Brush& brush = model::editing().brush;
     ASSERT_EQ(brush.width, 11);
@@ -215,8 +215,8 @@ TEST_F(BrushGrabTest, ARightButtonLassoCutsAndALassoOutsideThePictureKeepsTheBru
     paint_pattern();
     model::editing().back_colour = 0;
     click_menu_button(backend(), lasso_button);
-    drag(backend(), {{30, 30}, {34, 30}, {34, 34}, {30, 34}}, 1);
-    click_at(backend(), {31, 31}, 0);
+    drag(backend(), {{30, 30}, {34, 30}, {34, 34}, {30, 34}}, platform::MouseButton::right);
+    click_at(backend(), {31, 31}, platform::MouseButton::left);
     run();
     EXPECT_EQ(model::editing().brush.width, 5);
     EXPECT_EQ(picture_text(30, 30, 5, 1), "0 0 0 0 0");
@@ -231,7 +231,7 @@ TEST_F(BrushGrabTest, ARightButtonLassoCutsAndALassoOutsideThePictureKeepsTheBru
     display::reset_view_for_new_picture();
     click_menu_button(backend(), lasso_button);
     drag(backend(), {{200, 200}, {220, 200}, {200, 220}});
-    click_at(backend(), {201, 201}, 1);
+    click_at(backend(), {201, 201}, platform::MouseButton::right);
     run();
     EXPECT_EQ(brush_text(), "7 8");
 }
@@ -252,16 +252,16 @@ TEST_F(BrushTransformTest, StretchingLeftOfTheAnchorMirrorsTheBrushAndShowsItWhi
     choose_effect(stretch_key);
     backend().move_mouse(100, 100);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     backend().move_mouse(97, 102);
     backend().end_batch();
     // The lines through both corners cover the preview's edges; its inside shows the new brush.
     std::string preview;
     backend().queue_call([&] { preview = screen_text(98, 101, 2, 1); });
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
-    click_at(backend(), {97, 102}, 1);
+    click_at(backend(), {97, 102}, platform::MouseButton::right);
     run();
     EXPECT_EQ(preview, "7 6");
     EXPECT_EQ(brush_text(), "4 3 2 1/8 7 6 5/12 11 10 9");
@@ -273,7 +273,7 @@ TEST_F(BrushTransformTest, StretchingUpAndToTwiceTheSizeRepeatsEveryCellTurnedUp
     set_brush(2, 2, {1, 2, 3, 4});
     choose_effect(stretch_key);
     drag(backend(), {{50, 50}, {53, 47}});
-    click_at(backend(), {53, 47}, 1);
+    click_at(backend(), {53, 47}, platform::MouseButton::right);
     run();
     EXPECT_EQ(brush_text(), "3 3 4 4/3 3 4 4/1 1 2 2/1 1 2 2");
 }
@@ -287,7 +287,7 @@ TEST_F(BrushTransformTest, TheRightButtonAtTheStartOfAStretchOrARotationCancelsI
             click_menu_button(backend(), 18);
             click_at(backend(), {165 + 58 + 10, 159 + 61 + 5});  // "any angle"
         }
-        click_at(backend(), {60, 60}, 1);
+        click_at(backend(), {60, 60}, platform::MouseButton::right);
         run();
         EXPECT_EQ(model::editing().current_operation, 0);
         EXPECT_FALSE(model::editing().rotation_in_progress);
@@ -302,11 +302,11 @@ TEST_F(BrushTransformTest, TurningA3By1BrushByDraggingStraightUpGivesA1By3Brush)
     // The brush turns about its first column: the press at (100, 100) puts the centre at (98, 100).
     backend().move_mouse(100, 100);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     backend().move_mouse(98, 80);
     backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     // Let go, the angle is rounded to the nearest degree (while dragging it is cut, and this
     // angle shows as 89).
@@ -320,7 +320,7 @@ TEST_F(BrushTransformTest, TurningA3By1BrushByDraggingStraightUpGivesA1By3Brush)
     std::string preview;
     backend().queue_call([&] { preview = screen_text(99, 98, 1, 3); });
     backend().end_batch();
-    click_at(backend(), {110, 90}, 1);
+    click_at(backend(), {110, 90}, platform::MouseButton::right);
     run();
     EXPECT_EQ(preview, "3/2/1");
     EXPECT_TRUE(angle_shown);
@@ -348,7 +348,7 @@ protected:
         set_brush(2, 2, {5, 0, 0, 6});
         s.brush.handle_x = s.brush.handle_y = 1;
         click_menu_button(backend(), model::freehand_button);
-        click_menu_button(backend(), brush_grab_button, 1);
+        click_menu_button(backend(), brush_grab_button, platform::MouseButton::right);
         run();
     }
 };
@@ -357,17 +357,18 @@ TEST_F(BrushAsPaintbrushTest, TheToolsAndTheModesPaintWithTheBrush) {
     constexpr int lines_button = 4, paintbrush_button = 0;
     struct Case {
         const char* name;
-        int tool_button, tool_click;  // -1: freehand
-        int mouse_button;
+        int tool_button;  // -1: freehand
+        platform::MouseButton tool_click, mouse_button;
         bool stencil_on_3;
         const char* painted;  // the picture from (99, 99), 4 x 2
     };
+    using enum platform::MouseButton;
     const Case cases[] = {
-        {"freehand, its own colours", -1, 0, 0, false, "5 3 3 3/3 6 3 3"},
-        {"freehand, right button: a silhouette in the back colour", -1, 0, 1, false, "0 3 3 3/3 0 3 3"},
-        {"a line from (100, 100) to (102, 100)", lines_button, 0, 0, false, "5 5 5 3/3 6 6 6"},
-        {"the monochrome brush in the fore colour", paintbrush_button, 1, 0, false, "9 3 3 3/3 9 3 3"},
-        {"the stencil protects colour 3", -1, 0, 0, true, "3 3 3 3/3 3 3 3"},
+        {"freehand, its own colours", -1, left, left, false, "5 3 3 3/3 6 3 3"},
+        {"freehand, right button: a silhouette in the back colour", -1, left, right, false, "0 3 3 3/3 0 3 3"},
+        {"a line from (100, 100) to (102, 100)", lines_button, left, left, false, "5 5 5 3/3 6 6 6"},
+        {"the monochrome brush in the fore colour", paintbrush_button, right, left, false, "9 3 3 3/3 9 3 3"},
+        {"the stencil protects colour 3", -1, left, left, true, "3 3 3 3/3 3 3 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,7 +410,7 @@ TEST_F(BrushGrabTest, TheRightClickOfEitherBrushButtonMakesTheBrushThePaintbrush
     for (int button : {lasso_button, brush_grab_button}) {
         SCOPED_TRACE(button);
         model::editing().paintbrush.kind = model::paintbrush_square;
-        click_menu_button(backend(), button, 1);
+        click_menu_button(backend(), button, platform::MouseButton::right);
         run();
         EXPECT_EQ(model::editing().paintbrush.kind, model::paintbrush_colour_brush);
         EXPECT_EQ(model::editing().current_operation, 0);
@@ -418,7 +419,7 @@ TEST_F(BrushGrabTest, TheRightClickOfEitherBrushButtonMakesTheBrushThePaintbrush
     // From the lasso, which leaves first and gives its paintbrush back.
     model::editing().paintbrush.kind = model::paintbrush_square;
     click_menu_button(backend(), lasso_button);
-    click_menu_button(backend(), brush_grab_button, 1);
+    click_menu_button(backend(), brush_grab_button, platform::MouseButton::right);
     run();
     EXPECT_EQ(model::editing().paintbrush.kind, model::paintbrush_colour_brush);
     EXPECT_EQ(model::editing().current_operation, 0);

@@ -24,7 +24,7 @@ TEST_F(FreehandTest, AStrokePaintsTheButtonsColourAlongTheMousePath) {
     struct Case {
         const char* name;
         int kind;  // how many right clicks on the freehand button
-        int mouse_button;
+        platform::MouseButton mouse_button;
         PointSet expected;
         std::uint8_t colour;
     };

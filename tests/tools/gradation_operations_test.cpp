@@ -31,7 +31,7 @@ protected:
         preset.last = 42;
         drawing::select_gradation();
     }
-    void drag_shape(int tool_click, int button) {
+    void drag_shape(platform::MouseButton tool_click, platform::MouseButton button) {
         choose(gradation_button, tool_click);
         drag({{cx, cy}, {cx + 10, cy + 10}, {x1, y1}}, button);
     }
@@ -40,7 +40,7 @@ protected:
 TEST_F(GradationOperationsTest, TheLeftButtonFillsTheShapeLitFromThePointClickedNext) {
     struct Case {
         const char* name;
-        int tool_click;
+        platform::MouseButton tool_click;
         bool ellipse;
     };
     const Case cases[] = {{"sphere", testing::left_button, false}, {"ellipse", testing::right_button, true}};

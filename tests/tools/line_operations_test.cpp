@@ -53,7 +53,7 @@ TEST_F(LineTest, ADragDrawsOneStraightLineFromThePressToTheRelease) {
     model::editing().back_colour = 9;
     select_line_kind(3);
     struct Case {
-        int mouse_button;
+        platform::MouseButton mouse_button;
         std::uint8_t colour;
     };
     for (const Case& c : {Case{left_click, 15}, Case{right_click, 9}}) {
@@ -90,12 +90,12 @@ TEST_F(LineTest, TheStatusLineShowsTheDragRelativeToItsStart) {
     select_line_kind(3);
     const std::string plus_minus(1, '\xF1');
     queue_move({40, 50});
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     queue_check([&] { EXPECT_TRUE(testing::status_area_shows("X:" + plus_minus + "   0   Y:" + plus_minus + "   0")); });
     queue_move({70, 38});
     queue_check([] { EXPECT_TRUE(testing::status_area_shows("X:+  30   Y:-  12")); });
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     queue_check([] { EXPECT_TRUE(testing::status_area_shows("X:  70   Y:  38")); });
     run();

@@ -121,11 +121,11 @@ TEST_F(OperationEngineTest, AStrokeThatGetsNoBackupIsAbandonedAndLeavesNothingBe
     backend().move_mouse(100, 100);
     backend().end_batch();
     backend().memory = model::memory_reserve + 1000;
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     bool told = false;
     backend().queue_call([&] { told = testing::shows_text(212 + 36, 202 + 3, "Not enough memory!"); });
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     backend().type_key(platform::vk_return);
     backend().end_batch();
@@ -157,10 +157,10 @@ TEST_F(OperationEngineTest, StackValuesAreReadAndRewrittenBelowTheTop) {
 TEST(OperationStack, AStepThatLeavesASizeWithoutStepsIsCaughtInDebugBuilds) {
     app::reset_program_state();
     build_operation_table();
-    const StepRow row{30, 1, 0, false, [] { push(1); }};
+    const StepRow row{30, platform::MouseButton::left, 0, false, [] { push(1); }};
     add_steps(operation_table(), std::span(&row, 1));
     start_operation(30);
-    platform::input().mouse_buttons = 1;
+    platform::input().mouse_buttons = platform::MouseButton::left;
     EXPECT_DEBUG_DEATH(run_current_step(), "has_steps_at");
     app::reset_program_state();
 }

@@ -21,8 +21,8 @@
 
 namespace kelvra::tools {
 
-inline constexpr int left_click = 0;
-inline constexpr int right_click = 1;
+inline constexpr platform::MouseButton left_click = platform::MouseButton::left;
+inline constexpr platform::MouseButton right_click = platform::MouseButton::right;
 
 struct Point {
     int x, y;
@@ -46,20 +46,20 @@ inline PointSet joined(std::initializer_list<PointSet> sets) {
 class OperationTest : public testing::ProgramTest {
 protected:
     // A click in the middle of a rectangular menu button.
-    void queue_button(int n, int mouse_button) {
+    void queue_button(int n, platform::MouseButton mouse_button) {
         const model::MenuButton& b = model::menu_buttons()[static_cast<std::size_t>(n)];
         queue_click(b.x + b.width_m1 / 2, display::menu_bar().menu_top + b.y + b.height_m1 / 2, mouse_button);
     }
-    void queue_click(int x, int y, int mouse_button) { testing::click_at(backend(), {x, y}, mouse_button); }
+    void queue_click(int x, int y, platform::MouseButton mouse_button) { testing::click_at(backend(), {x, y}, mouse_button); }
     void queue_move(Point p) {
         backend().move_mouse(p.x, p.y);
         backend().end_batch();
     }
     // Press at the first point, move through the others with the button held, release at the last.
-    void queue_drag(std::initializer_list<Point> path, int mouse_button) {
+    void queue_drag(std::initializer_list<Point> path, platform::MouseButton mouse_button) {
         queue_drag(std::vector<Point>(path), mouse_button);
     }
-    void queue_drag(const std::vector<Point>& path, int mouse_button) {
+    void queue_drag(const std::vector<Point>& path, platform::MouseButton mouse_button) {
         queue_move(path.front());
         backend().press_button(mouse_button);
         backend().end_batch();
@@ -71,19 +71,15 @@ protected:
         backend().queue_call(std::move(check));
         backend().end_batch();
     }
-    void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
-    }
-    void click_button(int n, int mouse_button) {
+    void click_button(int n, platform::MouseButton mouse_button) {
         queue_button(n, mouse_button);
         run();
     }
-    void drag(std::initializer_list<Point> path, int mouse_button) {
+    void drag(std::initializer_list<Point> path, platform::MouseButton mouse_button) {
         queue_drag(path, mouse_button);
         run();
     }
-    void drag(const std::vector<Point>& path, int mouse_button) {
+    void drag(const std::vector<Point>& path, platform::MouseButton mouse_button) {
         queue_drag(path, mouse_button);
         run();
     }

@@ -39,7 +39,7 @@ TEST_F(PipetteTest, TheLeftButtonTakesTheForeColourAndTheRightOneTheBackColour) 
     EXPECT_EQ(model::editing().fore_colour, pattern(30, 40));
     expect_pipette_left();
     click_menu_button(backend(), pipette_button);
-    click_at(backend(), {31, 40}, 1);
+    click_at(backend(), {31, 40}, platform::MouseButton::right);
     run();
     EXPECT_EQ(model::editing().back_colour, pattern(31, 40));
     expect_pipette_left();
@@ -53,7 +53,7 @@ TEST_F(PipetteTest, WhileHeldTheColourFollowsTheMouseAndTheStatusLineShowsIt) {
     click_menu_button(backend(), pipette_button);
     backend().move_mouse(10, 10);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     backend().end_batch();
     backend().move_mouse(12, 11);
     backend().end_batch();
@@ -68,7 +68,7 @@ TEST_F(PipetteTest, WhileHeldTheColourFollowsTheMouseAndTheStatusLineShowsIt) {
     });
     backend().move_mouse(20, 5);
     backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     run();
     EXPECT_TRUE(followed);
@@ -85,8 +85,8 @@ TEST_F(PipetteTest, AClickBeforeAnyColourWasReadTakesTheColourUnderIt) {
     backend().move_mouse(50, 60);
     backend().end_batch();
     backend().type_key(0x71);
-    backend().press_button(0);
-    backend().release_button(0);
+    backend().press_button(platform::MouseButton::left);
+    backend().release_button(platform::MouseButton::left);
     backend().end_batch();
     backend().end_batch();
     run();

@@ -178,8 +178,8 @@ TEST_F(PolygonOperationsTest, AFilledPolyformTakesAVertexAtEveryMoveAndAtEachNew
 TEST_F(PolygonOperationsTest, AnAbandonedFilledShapeGivesBackItsArrayAndItsEdges) {
     start_with("");
     model::menu_buttons()[9].left_shortcut = 'R';
-    for (int click : {testing::left_button, testing::right_button}) {
-        SCOPED_TRACE(click);
+    for (const platform::MouseButton click : {testing::left_button, testing::right_button}) {
+        SCOPED_TRACE(click == testing::left_button ? "left" : "right");
         choose(polyfill_button, click);
         drag({{100, 300}, {150, 300}, {150, 350}});
         move(120, 360);

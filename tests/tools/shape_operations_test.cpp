@@ -105,7 +105,7 @@ TEST_F(ShapeOperationsTest, CirclesAndEllipsesAreDrawnFromTheCentreToTheDraggedP
     struct Case {
         const char* name;
         int tool_button;
-        int click;
+        platform::MouseButton click;
         std::function<void(ExpectedPicture&)> draw;
     };
     const Case cases[] = {

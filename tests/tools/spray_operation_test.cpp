@@ -18,8 +18,8 @@ TEST_F(SprayTest, HeldStillItKeepsAddingPaintInsideItsDisc) {
     model::editing().back_colour = 9;
     click_button(spray_button, left_click);
     ASSERT_EQ(model::editing().current_operation, 20);
-    for (int mouse_button : {left_click, right_click}) {
-        SCOPED_TRACE(mouse_button);
+    for (const platform::MouseButton mouse_button : {left_click, right_click}) {
+        SCOPED_TRACE(mouse_button == left_click ? "left" : "right");
         fill_picture(0);
         std::size_t early = 0, late = 0;
         queue_move({200, 200});

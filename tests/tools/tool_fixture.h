@@ -19,9 +19,6 @@
 
 namespace kelvra::testing {
 
-inline constexpr int left_button = 0;
-inline constexpr int right_button = 1;
-
 // A picture of the program's page size, for the pixels a test expects.
 struct ExpectedPicture {
     int width = 0;
@@ -36,30 +33,29 @@ struct ExpectedPicture {
 class ToolTest : public ProgramTest {
 protected:
     // A click on menu button n, with the left (0) or right (1) mouse button.
-    void choose(int n, int button = left_button) { click_menu_button(backend(), n, button); }
+    void choose(int n, platform::MouseButton button = left_button) { click_menu_button(backend(), n, button); }
     void move(int x, int y) {
         backend().move_mouse(x, y);
         backend().end_batch();
     }
-    void press(int x, int y, int button = left_button) {
+    void press(int x, int y, platform::MouseButton button = left_button) {
         move(x, y);
         backend().press_button(button);
         backend().end_batch();
     }
-    void release(int button = left_button) {
+    void release(platform::MouseButton button = left_button) {
         backend().release_button(button);
         backend().end_batch();
     }
-    void click(int x, int y, int button = left_button) { click_at(backend(), {x, y}, button); }
+    void click(int x, int y, platform::MouseButton button = left_button) { click_at(backend(), {x, y}, button); }
     // Press at the first point, move through the others, release at the last.
-    void drag(std::initializer_list<std::pair<int, int>> path, int button = left_button) {
+    void drag(std::initializer_list<std::pair<int, int>> path, platform::MouseButton button = left_button) {
         testing::drag(backend(), path, button);
     }
     // Runs the main loop over what was queued; the cursor is hidden afterwards, so that the
     // screen shows only the picture and what the tools drew.
     void run() {
-        run_until_script_ends();
-        model::editing().quit_requested = false;
+        ProgramTest::run();
         display::hide_cursor_and_preview();
     }
 

@@ -29,9 +29,6 @@ protected:
         ProgramTest::SetUp();
         start();
     }
-    void click(int x, int y, int button = 0) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     // Runs `check` inside the window once it is on screen.
     void while_open(std::function<void()> check) { backend().queue_call(std::move(check)); }
     std::vector<std::uint8_t> picture_area() const {
@@ -49,7 +46,7 @@ TEST_F(MessageBoxTest, ConfirmAnswersFromItsButtonsAndKeys) {
     };
     const Case cases[] = {
         {"Yes clicked", [&] { click(260 + 30, 210 + 40); }, true},
-        {"Yes right-clicked", [&] { click(260 + 59, 210 + 50, 1); }, true},
+        {"Yes right-clicked", [&] { click(260 + 59, 210 + 50, platform::MouseButton::right); }, true},
         {"No clicked", [&] { click(260 + 70, 210 + 45); }, false},
         {"Return", [&] { backend().type_key(platform::vk_return); }, true},
         {"Escape", [&] { backend().type_key(0x1B); }, false},

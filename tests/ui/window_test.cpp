@@ -46,9 +46,6 @@ protected:
         if (windows().open) close_window();
         ProgramTest::TearDown();
     }
-    void click(int x, int y, int button = 0) {
-        testing::click_at(backend(), {x, y}, button);
-    }
     void shifted_key(int code) {
         backend().press_key(shift);
         backend().type_key(code);
@@ -95,7 +92,7 @@ TEST_F(WindowTest, OpeningCentresTheWindowAndClosingGivesBackTheScreenAndTheMenu
     EXPECT_TRUE(model::editing().hide_paintbrush_preview);
 
     platform::input().key_event = 'A';
-    platform::input().mouse_buttons = 1;
+    platform::input().mouse_buttons = platform::MouseButton::left;
     close_window();
     EXPECT_EQ(whole_screen(), before);
     EXPECT_EQ(display::menu_bar().menu_top, 436);
@@ -104,7 +101,7 @@ TEST_F(WindowTest, OpeningCentresTheWindowAndClosingGivesBackTheScreenAndTheMenu
     EXPECT_EQ(model::editing().cursor_shape, 2);
     EXPECT_FALSE(model::editing().hide_paintbrush_preview);
     EXPECT_EQ(platform::input().key_event, 0u);
-    EXPECT_EQ(platform::input().mouse_buttons, 0);
+    EXPECT_EQ(platform::input().mouse_buttons.bits(), 0);
 }
 
 TEST_F(WindowTest, FramesColourTheirEdgesAndCorners) {
@@ -159,7 +156,7 @@ TEST_F(WindowTest, ButtonsAnswerClicksAndKeysAndInactiveOnesNeverAnswer) {
     };
     const Case cases[] = {
         {"left click", [&] { click(wx + 20, wy + 25); }, active, 1},
-        {"right click", [&] { click(wx + 49, wy + 33, 1); }, active, 2},
+        {"right click", [&] { click(wx + 49, wy + 33, platform::MouseButton::right); }, active, 2},
         {"its key", [&] { backend().type_key('G'); }, active, 1},
         {"Shift with its key, as a right click", [&] { shifted_key('G'); }, active, 2},
         {"Ctrl with its key", [&] {
@@ -199,9 +196,9 @@ TEST_F(WindowTest, ScrollerArrowsStepTheListAndStopAtItsEnds) {
     // Holding the down arrow repeats a step per event until the last items are shown.
     backend().move_mouse(wx + 105, wy + 14 + 75);
     backend().end_batch();
-    backend().press_button(0);
+    backend().press_button(platform::MouseButton::left);
     for (int i = 0; i < 40; ++i) backend().end_batch();
-    backend().release_button(0);
+    backend().release_button(platform::MouseButton::left);
     std::vector<int> values;
     while (!backend().script_empty())
         if (wait_window_event() == list) values.push_back(windows().scroller_value);
@@ -221,10 +218,10 @@ TEST_F(WindowTest, AClickOnAnArrowIsOneStepAndOnlyAHeldArrowRepeats) {
     const auto press_down_arrow = [&](int held_ms, int pause_ms) {
         backend().move_mouse(wx + 105, wy + 14 + 75);
         backend().end_batch();
-        backend().press_button(0);
+        backend().press_button(platform::MouseButton::left);
         backend().end_batch();
         backend().wait(held_ms);
-        backend().release_button(0);
+        backend().release_button(platform::MouseButton::left);
         backend().end_batch();
         backend().wait(pause_ms);
     };
@@ -299,13 +296,13 @@ TEST_F(WindowTest, TheTitleBandDragsTheWindowAndTheScreenEdgesStopIt) {
         const std::vector<std::uint8_t> window = screen_rect(wx, wy, 200, 100);
         backend().move_mouse(wx + 30, wy + 5);
         backend().end_batch();
-        backend().press_button(0);
+        backend().press_button(platform::MouseButton::left);
         backend().end_batch();
         backend().move_mouse(300, 300);
         backend().end_batch();
         backend().move_mouse(k.to_x, k.to_y);
         backend().end_batch();
-        backend().release_button(0);
+        backend().release_button(platform::MouseButton::left);
         backend().end_batch();
         EXPECT_EQ(next_event(), 0);
         EXPECT_EQ(windows().window_x, k.x);
@@ -358,13 +355,14 @@ TEST_F(ColourPickingTest, PickingFromTheScreenTakesThePictureUnderTheCursorNotTh
     backend().end_batch();
     backend().move_mouse(5, 6);
     backend().end_batch();
-    backend().press_button(1);
+    backend().press_button(platform::MouseButton::right);
     backend().end_batch();
-    backend().release_button(1);
-    int colour = -1, button = -1;
+    backend().release_button(platform::MouseButton::right);
+    int colour = -1;
+    platform::MouseButtons button;
     pick_colour_from_screen(colour, button);
     EXPECT_EQ(colour, picture(5, 6));
-    EXPECT_EQ(button, 2);
+    EXPECT_EQ(button.bits(), 2);
     display::hide_cursor_and_preview();
     EXPECT_EQ(screen_rect(wx, wy, 200, 100), window);
     const int row = display::menu_bar().status_row;
@@ -375,7 +373,7 @@ TEST_F(ColourPickingTest, PickingFromTheScreenTakesThePictureUnderTheCursorNotTh
 
     backend().type_key(0x1B);
     pick_colour_from_screen(colour, button);
-    EXPECT_EQ(button, 0);
+    EXPECT_EQ(button.bits(), 0);
 }
 
 TEST_F(ColourPickingTest, PickingInABlockTakesTheSquareClickedOrTheScreenOutsideTheWindow) {
@@ -391,7 +389,7 @@ TEST_F(ColourPickingTest, PickingInABlockTakesTheSquareClickedOrTheScreenOutside
         {"a square", [&] { click(wx + 40, wy + 44); }, 37},
         {"a mark strip, then the right button", [&] {
              click(wx + 10 + 33, wy + 44);
-             click(wx + 40, wy + 44, 1);
+             click(wx + 40, wy + 44, platform::MouseButton::right);
          }, -1},
         {"Escape", [&] { backend().type_key(0x1B); }, -1},
         {"the picture", [&] { click(100, 50); }, picture(100, 50)},

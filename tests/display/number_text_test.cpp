@@ -1,8 +1,8 @@
-#include "ui/number_text.h"
+#include "display/number_text.h"
 
 #include <gtest/gtest.h>
 
-namespace kelvra::ui {
+namespace kelvra::display {
 namespace {
 
 TEST(NumberText, RightAlignedPadsOnTheLeftAndKeepsTheLowestDigitsOfAWiderValue) {
@@ -15,4 +15,4 @@ TEST(NumberText, RightAlignedPadsOnTheLeftAndKeepsTheLowestDigitsOfAWiderValue) 
 }
 
 }  // namespace
-}  // namespace kelvra::ui
+}  // namespace kelvra::display
