@@ -24,7 +24,7 @@
 #include "model/editing_state.h"
 #include "model/menu_buttons.h"
 #include "settings/keyboard_shortcuts.h"
-#include "settings/special_actions.h"
+#include "settings/action_names.h"
 #include "tools/brush_commands.h"
 #include "tools/button_press.h"
 #include "tools/operation_engine.h"

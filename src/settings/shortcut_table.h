@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "settings/special_actions.h"
+#include "settings/action_names.h"
 
 namespace kelvra::settings {
 
